@@ -1,0 +1,562 @@
+#include "common/Serializable.h"
+
+#include "common/Log.h"
+#include "common/Path.h"
+#include "platform/system/HostPath.h"
+#include "platform/system/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+int32_t g_nLoadVersion = 0;
+int32_t g_nDataVersion = kDataVersion;
+int g_bRemoveCR = 0;
+std::string g_strDummy;
+int32_t g_nDummy = 0;
+int16_t g_sDummy = 0;
+
+void SetDataVersion(int version, int removeCR)
+{
+    g_nDataVersion = version;
+    g_bRemoveCR = removeCR;
+}
+
+// --- Member lists ---------------------------------------------------------
+
+namespace {
+
+// Lists are taken from a per-thread pool, so an operation allocates nothing
+// once the pool has warmed up; nested operations take further lists.
+struct cListPool {
+    std::vector<std::unique_ptr<cMemberList>> lists;
+    size_t used = 0;
+};
+thread_local cListPool t_Pool;
+
+} // namespace
+
+cMemberScope::cMemberScope(const cSerializable& rec, int version)
+    : m_Rec(const_cast<cSerializable&>(rec)), m_pPrev(rec.m_pList)
+{
+    if (t_Pool.used == t_Pool.lists.size())
+        t_Pool.lists.push_back(std::make_unique<cMemberList>());
+    m_pList = t_Pool.lists[t_Pool.used++].get();
+    m_pList->Clear();
+    m_Rec.m_pList = m_pList;
+    m_Rec.RegisterMembers(version);
+}
+
+cMemberScope::~cMemberScope()
+{
+    m_Rec.m_pList = m_pPrev;
+    --t_Pool.used;
+}
+
+void cSerializable::ClearMembers()
+{
+    if (m_pList)
+        m_pList->Clear();
+}
+
+void cSerializable::Declare(void* p, int count, int size)
+{
+    if (m_pList && count > 0)
+        m_pList->m_vMember.push_back(MEMBERINFO{this, p, count, static_cast<int8_t>(size)});
+}
+
+void cSerializable::RegisterChar(void* p, int count) { Declare(p, count, 1); }
+void cSerializable::RegisterShort(void* p, int count) { Declare(p, count, 2); }
+void cSerializable::RegisterInt(void* p, int count) { Declare(p, count, 4); }
+void cSerializable::RegisterDouble(void* p, int count) { Declare(p, count, 8); }
+
+void cSerializable::RegisterString(std::string* p, int count)
+{
+    if (!m_pList)
+        return;
+    for (int i = 0; i < count; ++i)
+        m_pList->m_vString.push_back(STRINGINFO{this, p + i});
+}
+
+// --- Record operations ----------------------------------------------------
+
+void cSerializable::Init()
+{
+    cMemberScope scope(*this, g_nDataVersion);
+    for (const MEMBERINFO& m : scope.List().m_vMember)
+        std::memset(m.lpData, 0, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
+    for (const STRINGINFO& s : scope.List().m_vString)
+        s.lpString->clear();
+}
+
+void cSerializable::CopyMembers(const cSerializable& other)
+{
+    if (&other == this)
+        return;
+    cMemberScope mine(*this, g_nDataVersion);
+    cMemberScope theirs(other, g_nDataVersion);
+    const auto& a = mine.List();
+    const auto& b = theirs.List();
+    size_t n = std::min(a.m_vMember.size(), b.m_vMember.size());
+    for (size_t i = 0; i < n; ++i) {
+        size_t bytes = static_cast<size_t>(a.m_vMember[i].nCount) * static_cast<size_t>(a.m_vMember[i].nSize);
+        size_t have = static_cast<size_t>(b.m_vMember[i].nCount) * static_cast<size_t>(b.m_vMember[i].nSize);
+        std::memcpy(a.m_vMember[i].lpData, b.m_vMember[i].lpData, std::min(bytes, have));
+    }
+    size_t ns = std::min(a.m_vString.size(), b.m_vString.size());
+    for (size_t i = 0; i < ns; ++i)
+        *a.m_vString[i].lpString = *b.m_vString[i].lpString;
+}
+
+namespace {
+
+template <class T>
+bool EqualBlock(const void* a, const void* b, int count)
+{
+    const T* x = static_cast<const T*>(a);
+    const T* y = static_cast<const T*>(b);
+    for (int i = 0; i < count; ++i)
+        if (!(x[i] == y[i]))
+            return false;
+    return true;
+}
+
+// Strings compare up to their first zero byte, as the file holds them.
+bool EqualText(const std::string& a, const std::string& b)
+{
+    return std::strcmp(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+bool cSerializable::EqualMembers(const cSerializable& other) const
+{
+    cMemberScope mine(*this, g_nDataVersion);
+    cMemberScope theirs(other, g_nDataVersion);
+    const auto& a = mine.List();
+    const auto& b = theirs.List();
+    if (a.m_vMember.size() != b.m_vMember.size() || a.m_vString.size() != b.m_vString.size())
+        return false;
+    for (size_t i = 0; i < a.m_vMember.size(); ++i) {
+        const MEMBERINFO& x = a.m_vMember[i];
+        const MEMBERINFO& y = b.m_vMember[i];
+        if (x.nCount != y.nCount || x.nSize != y.nSize)
+            return false;
+        bool same = true;
+        switch (x.nSize) {
+        case 1: same = EqualBlock<int8_t>(x.lpData, y.lpData, x.nCount); break;
+        case 2: same = EqualBlock<int16_t>(x.lpData, y.lpData, x.nCount); break;
+        case 4: same = EqualBlock<int32_t>(x.lpData, y.lpData, x.nCount); break;
+        case 8: same = EqualBlock<double>(x.lpData, y.lpData, x.nCount); break;
+        default: same = std::memcmp(x.lpData, y.lpData, static_cast<size_t>(x.nCount)) == 0;
+        }
+        if (!same)
+            return false;
+    }
+    for (size_t i = 0; i < a.m_vString.size(); ++i)
+        if (!EqualText(*a.m_vString[i].lpString, *b.m_vString[i].lpString))
+            return false;
+    return true;
+}
+
+void cSerializable::RemoveCR()
+{
+    cMemberScope scope(*this, g_nDataVersion);
+    for (const STRINGINFO& s : scope.List().m_vString)
+        s.lpString->erase(std::remove(s.lpString->begin(), s.lpString->end(), '\r'),
+                          s.lpString->end());
+}
+
+void cSerializable::Load(FILE* fp)
+{
+    cMemberScope scope(*this, g_nLoadVersion);
+    auto& list = scope.List();
+    int32_t n = 0;
+    if (!RecReadCount(fp, n, 0))
+        return;
+    size_t declared = list.m_vMember.size();
+    size_t stored = static_cast<size_t>(n);
+    for (size_t i = 0; i < std::min(stored, declared); ++i) {
+        const MEMBERINFO& m = list.m_vMember[i];
+        if (!RecRead(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize)))
+            return;
+    }
+    if (stored > declared) {
+        // More blocks than this version declares: report once, then consume
+        // the blocks (each sized like declaration 0, as the reader would
+        // have taken them) into scratch storage instead of over member 0.
+        ReportAccessFailure('V', static_cast<long long>(declared), static_cast<long long>(declared),
+                            static_cast<long long>(sizeof(MEMBERINFO)));
+        if (declared == 0) {
+            RecMarkDamaged(fp, "member count without members");
+            return;
+        }
+        const MEMBERINFO& m0 = list.m_vMember[0];
+        size_t block = static_cast<size_t>(m0.nCount) * static_cast<size_t>(m0.nSize);
+        unsigned long long excess = (stored - declared) * static_cast<unsigned long long>(block);
+        if (excess > static_cast<unsigned long long>(RecBytesLeft(fp))) {
+            RecMarkDamaged(fp, "member blocks past the end");
+            return;
+        }
+        std::vector<char> scratch(block);
+        for (size_t i = declared; i < stored; ++i)
+            if (!RecRead(fp, scratch.data(), block))
+                return;
+    }
+    LoadStrings(fp);
+}
+
+void cSerializable::LoadStrings(FILE* fp)
+{
+    // Called by Load, whose declaration is active; on its own it builds one.
+    std::unique_ptr<cMemberScope> own;
+    if (!m_pList)
+        own = std::make_unique<cMemberScope>(*this, g_nLoadVersion);
+    cMemberList& list = *m_pList;
+    int32_t n = 0;
+    if (!RecReadCount(fp, n, 4))
+        return;
+    bool reported = false;
+    std::string scratch;
+    for (int32_t i = 0; i < n; ++i) {
+        std::string* target = &scratch;
+        if (static_cast<size_t>(i) < list.m_vString.size()) {
+            target = list.m_vString[static_cast<size_t>(i)].lpString;
+        } else if (!reported) {
+            ReportAccessFailure('V', i, static_cast<long long>(list.m_vString.size()),
+                                static_cast<long long>(sizeof(STRINGINFO)));
+            reported = true;
+        }
+        if (!RecReadString(fp, *target))
+            return;
+    }
+}
+
+void cSerializable::Save(FILE* fp)
+{
+    cMemberScope scope(*this, g_nDataVersion);
+    auto& list = scope.List();
+    RecWriteInt(fp, static_cast<int32_t>(list.m_vMember.size()));
+    for (const MEMBERINFO& m : list.m_vMember)
+        RecWrite(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
+    SaveStrings(fp);
+}
+
+void cSerializable::SaveStrings(FILE* fp)
+{
+    std::unique_ptr<cMemberScope> own;
+    if (!m_pList)
+        own = std::make_unique<cMemberScope>(*this, g_nDataVersion);
+    cMemberList& list = *m_pList;
+    RecWriteInt(fp, static_cast<int32_t>(list.m_vString.size()));
+    for (const STRINGINFO& s : list.m_vString)
+        RecWriteString(fp, *s.lpString);
+}
+
+int cSerializable::LoadFile(const std::string& path)
+{
+    FILE* fp = OpenLoadFile(path);
+    if (!fp)
+        return 0;
+    Load(fp);
+    CloseFile(fp);
+    return 1;
+}
+
+int cSerializable::SaveFile(const std::string& path)
+{
+    FILE* fp = OpenSaveFile(path);
+    if (!fp)
+        return 0;
+    Save(fp);
+    return CloseFile(fp) ? 1 : 0;
+}
+
+int cSerializable::LoadNewest(const std::string& path, const char* ext)
+{
+    std::string found;
+    if (!GetNewestFileName(found, path, ext))
+        return 0;
+    return LoadFile(found);
+}
+
+// --- Files ----------------------------------------------------------------
+
+namespace {
+
+struct cFileState {
+    FILE* fp = nullptr;
+    bool bSave = false;
+    std::string strPath;     // as the caller named it (CP932)
+    std::string strHost;     // host path of the target
+    std::string strTemp;     // host path being written
+    long long nSize = 0;     // bytes in the file (load)
+    long long nPos = 0;      // bytes consumed (load) or written (save)
+    bool bDamaged = false;
+    bool bWriteFailed = false;
+};
+
+std::recursive_mutex g_FileLock;
+std::vector<cFileState> g_Files; // guarded by g_FileLock
+bool g_bLastDamaged = false;
+
+cFileState* StateOf(FILE* fp)
+{
+    for (auto& s : g_Files)
+        if (s.fp == fp)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+FILE* OpenLoadFile(const std::string& pathIn)
+{
+    std::string path = pathIn.empty() ? std::string("err") : pathIn;
+    auto host = ToHostPath(path);
+    if (!host)
+        return nullptr;
+    FILE* fp = std::fopen(host->c_str(), "rb");
+    if (!fp)
+        return nullptr;
+    g_FileLock.lock();
+    cFileState st;
+    st.fp = fp;
+    st.strPath = path;
+    st.strHost = *host;
+    if (std::fseek(fp, 0, SEEK_END) == 0) {
+        st.nSize = std::ftell(fp);
+        std::fseek(fp, 0, SEEK_SET);
+    }
+    if (st.nSize < 0)
+        st.nSize = 0;
+    g_Files.push_back(st);
+    g_bLastDamaged = false;
+    int32_t version = 0;
+    if (!RecRead(fp, &version, 4))
+        version = 0;
+    g_nLoadVersion = version;
+    return fp;
+}
+
+FILE* OpenLoadMemory(const void* data, size_t size, const std::string& name)
+{
+    static const char kEmpty = 0;
+    FILE* fp = ::fmemopen(size ? const_cast<void*>(data) : const_cast<char*>(&kEmpty), size ? size : 1, "rb");
+    if (!fp)
+        return nullptr;
+    g_FileLock.lock();
+    cFileState st;
+    st.fp = fp;
+    st.strPath = name;
+    st.nSize = static_cast<long long>(size);
+    g_Files.push_back(st);
+    g_bLastDamaged = false;
+    int32_t version = 0;
+    if (!RecRead(fp, &version, 4))
+        version = 0;
+    g_nLoadVersion = version;
+    return fp;
+}
+
+FILE* OpenSaveFile(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    auto host = ToHostPath(path);
+    if (!host)
+        return nullptr;
+    std::string temp = *host + ".tmp" + std::to_string(::getpid());
+    FILE* fp = std::fopen(temp.c_str(), "wb");
+    if (!fp)
+        return nullptr;
+    g_FileLock.lock();
+    cFileState st;
+    st.fp = fp;
+    st.bSave = true;
+    st.strPath = path;
+    st.strHost = *host;
+    st.strTemp = temp;
+    g_Files.push_back(st);
+    RecWriteInt(fp, g_nDataVersion);
+    return fp;
+}
+
+bool CloseFile(FILE* fp)
+{
+    if (!fp)
+        return false;
+    cFileState* st = StateOf(fp);
+    if (!st) {
+        std::fclose(fp);
+        return true;
+    }
+    bool ok = true;
+    if (st->bSave) {
+        if (std::fflush(fp) != 0 || std::ferror(fp))
+            st->bWriteFailed = true;
+        if (std::fclose(fp) != 0)
+            st->bWriteFailed = true;
+        if (!st->bWriteFailed && std::rename(st->strTemp.c_str(), st->strHost.c_str()) != 0)
+            st->bWriteFailed = true;
+        if (st->bWriteFailed) {
+            std::remove(st->strTemp.c_str());
+            ReportLog("%s の書き込みに失敗！", U8(st->strPath).c_str());
+            ok = false;
+        }
+    } else {
+        std::fclose(fp);
+        g_bLastDamaged = st->bDamaged;
+    }
+    g_Files.erase(g_Files.begin() + (st - g_Files.data()));
+    g_FileLock.unlock();
+    return ok;
+}
+
+bool LastLoadDamaged()
+{
+    return g_bLastDamaged;
+}
+
+void RecMarkDamaged(FILE* fp, const char* reason)
+{
+    cFileState* st = StateOf(fp);
+    if (!st || st->bDamaged)
+        return;
+    st->bDamaged = true;
+    g_bLastDamaged = true;
+    ReportLog("%s は破損しています (オフセット %lld : %s)", U8(st->strPath).c_str(), st->nPos,
+              reason ? reason : "");
+}
+
+bool RecIsDamaged(FILE* fp)
+{
+    cFileState* st = StateOf(fp);
+    return st && st->bDamaged;
+}
+
+long long RecBytesLeft(FILE* fp)
+{
+    cFileState* st = StateOf(fp);
+    if (!st || st->bDamaged)
+        return 0;
+    return st->nSize - st->nPos;
+}
+
+long long RecOffset(FILE* fp)
+{
+    cFileState* st = StateOf(fp);
+    return st ? st->nPos : 0;
+}
+
+bool RecRead(FILE* fp, void* p, size_t n)
+{
+    cFileState* st = StateOf(fp);
+    if (!st)
+        return std::fread(p, 1, n, fp) == n;
+    if (st->bDamaged)
+        return false;
+    if (static_cast<long long>(n) > st->nSize - st->nPos) {
+        RecMarkDamaged(fp, "unexpected end of file");
+        return false;
+    }
+    if (n == 0)
+        return true;
+    size_t got = std::fread(p, 1, n, fp);
+    st->nPos += static_cast<long long>(got);
+    if (got != n) {
+        RecMarkDamaged(fp, "read error");
+        return false;
+    }
+    return true;
+}
+
+bool RecReadInt(FILE* fp, int32_t& v)
+{
+    return RecRead(fp, &v, 4);
+}
+
+bool RecReadCount(FILE* fp, int32_t& n, size_t minBytes)
+{
+    int32_t v = 0;
+    n = 0;
+    if (!RecReadInt(fp, v))
+        return false;
+    if (v < 0) {
+        RecMarkDamaged(fp, "negative count");
+        return false;
+    }
+    if (minBytes > 0 && static_cast<long long>(v) > RecBytesLeft(fp) / static_cast<long long>(minBytes)) {
+        RecMarkDamaged(fp, "count larger than the file");
+        return false;
+    }
+    n = v;
+    return true;
+}
+
+bool RecReadString(FILE* fp, std::string& s)
+{
+    int32_t len = 0;
+    if (!RecReadInt(fp, len))
+        return false;
+    if (len <= 0) {
+        RecMarkDamaged(fp, "string length 0 or less");
+        return false;
+    }
+    if (len == 1) {
+        s.clear();
+        return true;
+    }
+    if (static_cast<long long>(len) > RecBytesLeft(fp)) {
+        RecMarkDamaged(fp, "string longer than the file");
+        return false;
+    }
+    std::string buf(static_cast<size_t>(len), '\0');
+    if (!RecRead(fp, buf.data(), buf.size()))
+        return false;
+    buf.resize(std::strlen(buf.c_str()));
+    if (g_bRemoveCR)
+        buf.erase(std::remove(buf.begin(), buf.end(), '\r'), buf.end());
+    s = std::move(buf);
+    return true;
+}
+
+bool RecWrite(FILE* fp, const void* p, size_t n)
+{
+    if (n == 0)
+        return true;
+    bool ok = std::fwrite(p, 1, n, fp) == n;
+    if (cFileState* st = StateOf(fp)) {
+        st->nPos += static_cast<long long>(n);
+        if (!ok)
+            st->bWriteFailed = true;
+    }
+    return ok;
+}
+
+bool RecWriteInt(FILE* fp, int32_t v)
+{
+    return RecWrite(fp, &v, 4);
+}
+
+bool RecWriteString(FILE* fp, const std::string& s)
+{
+    size_t len = std::strlen(s.c_str());
+    int32_t stored = static_cast<int32_t>(len + 1);
+    if (!RecWriteInt(fp, stored))
+        return false;
+    if (stored == 1)
+        return true;
+    return RecWrite(fp, s.c_str(), len + 1);
+}
+
+bool RecWriteString(FILE* fp, std::string& s)
+{
+    size_t len = std::strlen(s.c_str());
+    if (len != s.size())
+        s.resize(len);
+    return RecWriteString(fp, static_cast<const std::string&>(s));
+}

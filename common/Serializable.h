@@ -1,0 +1,270 @@
+// Versioned record files and serialisable records.
+//
+// A record derives from cSerializable and declares its stored members for a
+// data version in RegisterMembers(version): plain blocks of 1, 2, 4 or 8-byte
+// elements and strings, in file order. Reading, writing, clearing, copying and
+// comparing all walk that declaration. The declaration is rebuilt by every
+// operation into a list that lives only for that operation, so a record costs
+// no memory for it between operations.
+//
+// File layout: int32 data version, then the record body: int32 N, N plain
+// blocks back to back, int32 S, S strings (int32 length + 1, then the text and
+// its zero byte; nothing more for an empty string). Derived records append
+// their own data. All little-endian.
+//
+// Reading is bounded: every count and length is checked against the bytes
+// left in the file. An impossible value ends the reading of that file as
+// damaged (one report-log line with the file and offset); what was read
+// stays, the rest keeps its previous values, and LastLoadDamaged() tells the
+// caller. Between OpenLoadFile/OpenSaveFile and CloseFile one process-wide
+// lock is held, because the version globals describe the file being read.
+// Writes go to a temporary file in the same folder that CloseFile renames
+// into place, so a failed write leaves the previous file intact.
+#pragma once
+
+#include "common/Vector.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr int kDataVersion = 441;
+
+extern int32_t g_nLoadVersion;
+extern int32_t g_nDataVersion;
+extern int g_bRemoveCR;
+extern std::string g_strDummy;
+extern int32_t g_nDummy;
+extern int16_t g_sDummy;
+
+void SetDataVersion(int version, int removeCR);
+
+struct MEMBERINFO {
+    const void* lpOwner;
+    void* lpData;
+    int32_t nCount;
+    int8_t nSize;
+};
+
+struct STRINGINFO {
+    const void* lpOwner;
+    std::string* lpString;
+};
+
+// The declaration of one record for one operation.
+struct cMemberList {
+    std::vector<MEMBERINFO> m_vMember;
+    std::vector<STRINGINFO> m_vString;
+    void Clear()
+    {
+        m_vMember.clear();
+        m_vString.clear();
+    }
+};
+
+class cSerializable {
+public:
+    cSerializable() = default;
+    // The declaration is per operation, so copying a record copies nothing of
+    // the base; derived records copy their fields member by member.
+    cSerializable(const cSerializable&) noexcept {}
+    cSerializable(cSerializable&&) noexcept {}
+    cSerializable& operator=(const cSerializable&) noexcept { return *this; }
+    cSerializable& operator=(cSerializable&&) noexcept { return *this; }
+    virtual ~cSerializable() = default;
+
+    virtual void RegisterBase(int) {}
+    virtual void RegisterMembers(int) {}
+    virtual void Load(FILE* fp);
+    virtual void Save(FILE* fp);
+
+    // Zero bytes over every plain member, "" into every string member.
+    void Init();
+    // Copies the declared members of a record of the same class.
+    void CopyMembers(const cSerializable& other);
+    // Compares the declared members: 1, 2 and 4-byte elements as integers,
+    // 8-byte ones as doubles, strings by their bytes.
+    bool EqualMembers(const cSerializable& other) const;
+    cSerializable& AssignBase(const cSerializable&) { return *this; }
+
+    // Opens, reads (or writes) and closes a record file. 1 when the file was
+    // opened (read) or written and renamed into place; 0 otherwise, the record
+    // unchanged on a failed open.
+    int LoadFile(const std::string& path);
+    int SaveFile(const std::string& path);
+    int LoadNewest(const std::string& path, const char* ext);
+
+    void LoadStrings(FILE* fp);
+    void SaveStrings(FILE* fp);
+    void RemoveCR();
+
+    template <class V>
+    static void LoadVector(V& v, FILE* fp);
+    template <class V>
+    static void SaveVector(const V& v, FILE* fp);
+
+protected:
+    void ClearMembers();
+    void RegisterChar(void* p, int count);
+    void RegisterShort(void* p, int count);
+    void RegisterInt(void* p, int count);
+    void RegisterDouble(void* p, int count);
+    void RegisterString(std::string* p, int count = 1);
+
+private:
+    friend class cMemberScope;
+    void Declare(void* p, int count, int size);
+    cMemberList* m_pList = nullptr;
+};
+
+// Builds a record's declaration for one version for the scope's lifetime.
+class cMemberScope {
+public:
+    cMemberScope(const cSerializable& rec, int version);
+    ~cMemberScope();
+    cMemberScope(const cMemberScope&) = delete;
+    cMemberScope& operator=(const cMemberScope&) = delete;
+    cMemberList& List() { return *m_pList; }
+
+private:
+    cSerializable& m_Rec;
+    cMemberList* m_pList;
+    cMemberList* m_pPrev;
+};
+
+// --- Record file functions ------------------------------------------------
+
+// An empty path opens "err". Paths are the system's CP932 paths (stored paths
+// relative to the project folder, or host paths starting with '/').
+FILE* OpenLoadFile(const std::string& path);
+FILE* OpenSaveFile(const std::string& path);
+// Reads a record file from memory (fuzzing, embedded data); `name` is what
+// the log calls it. Close with CloseFile.
+FILE* OpenLoadMemory(const void* data, size_t size, const std::string& name);
+// Ends the file; for a save, renames the temporary file into place. False
+// when any write or the rename failed (the old file is then left as it was).
+bool CloseFile(FILE* fp);
+
+// Whether the last file read (since its OpenLoadFile) was found damaged.
+bool LastLoadDamaged();
+// Marks the file being read as damaged, logging the file, offset and reason.
+// Later reads of that file read nothing.
+void RecMarkDamaged(FILE* fp, const char* reason);
+bool RecIsDamaged(FILE* fp);
+// Bytes left to read (0 after damage).
+long long RecBytesLeft(FILE* fp);
+long long RecOffset(FILE* fp);
+
+// Bounded reads: false (and the file marked damaged) when fewer bytes are left.
+bool RecRead(FILE* fp, void* p, size_t n);
+bool RecReadInt(FILE* fp, int32_t& v);
+// A count of elements that take at least minBytes each: false and damaged
+// when negative or larger than the bytes left allow; n is then 0.
+bool RecReadCount(FILE* fp, int32_t& n, size_t minBytes);
+// A string in the record format; false and damaged on a length of 0 or less
+// or past the end. Cut at its first zero byte; CRs dropped when g_bRemoveCR.
+bool RecReadString(FILE* fp, std::string& s);
+
+bool RecWrite(FILE* fp, const void* p, size_t n);
+bool RecWriteInt(FILE* fp, int32_t v);
+// Writes the text up to its first zero byte, and cuts `s` there too.
+bool RecWriteString(FILE* fp, std::string& s);
+bool RecWriteString(FILE* fp, const std::string& s);
+
+// Newest versioned copy of a file: base = path with its extension replaced by
+// ext, then base + "_" + three digits, the highest number that exists (file
+// names matched case-insensitively, one folder listing). out gets the folder
+// part of path and the real file name; unchanged when nothing is found.
+int GetNewestFileName(std::string& out, const std::string& path, const char* ext);
+inline int GetNewestFileNameStr(std::string& out, const std::string& path, const char* ext)
+{
+    return GetNewestFileName(out, path, ext);
+}
+
+template <class V>
+int LoadTableFile(V& v, const std::string& path);
+template <class V>
+int SaveTableFile(V& v, const std::string& path);
+
+// --- Templates ------------------------------------------------------------
+
+namespace rec_detail {
+// Every record body holds at least its two counts.
+constexpr size_t kMinRecordBytes = 8;
+} // namespace rec_detail
+
+template <class V>
+void cSerializable::LoadVector(V& v, FILE* fp)
+{
+    using T = typename V::value_type;
+    int32_t n = 0;
+    RecReadCount(fp, n, rec_detail::kMinRecordBytes);
+    v.clear();
+    if (n <= 0)
+        return;
+    const T proto;
+    v.reserve(std::min<size_t>(static_cast<size_t>(n), 1024));
+    for (int32_t i = 0; i < n; ++i) {
+        v.push_back(proto);
+        v.back().Load(fp);
+        if (RecIsDamaged(fp))
+            break;
+    }
+}
+
+template <class V>
+void cSerializable::SaveVector(const V& v, FILE* fp)
+{
+    RecWriteInt(fp, static_cast<int32_t>(v.size()));
+    for (auto& e : v)
+        const_cast<typename V::value_type&>(e).Save(fp);
+}
+
+template <class T>
+void cVector<T>::LoadRecords(FILE* fp)
+{
+    int32_t n = 0;
+    RecReadCount(fp, n, rec_detail::kMinRecordBytes);
+    size_t keep = std::min(static_cast<size_t>(n), this->size());
+    this->resize(keep);
+    for (int32_t i = 0; i < n; ++i) {
+        if (static_cast<size_t>(i) >= this->size())
+            this->push_back(T());
+        std::vector<T>::operator[](static_cast<size_t>(i)).Load(fp);
+        if (RecIsDamaged(fp))
+            break;
+    }
+}
+
+template <class T>
+void cVector<T>::SaveRecords(FILE* fp)
+{
+    RecWriteInt(fp, static_cast<int32_t>(this->size()));
+    for (auto& e : *this)
+        e.Save(fp);
+}
+
+template <class V>
+int LoadTableFile(V& v, const std::string& path)
+{
+    FILE* fp = OpenLoadFile(path);
+    if (!fp)
+        return 0;
+    v.LoadRecords(fp);
+    if (g_bRemoveCR)
+        for (auto& e : v)
+            e.RemoveCR();
+    CloseFile(fp);
+    return 1;
+}
+
+template <class V>
+int SaveTableFile(V& v, const std::string& path)
+{
+    FILE* fp = OpenSaveFile(path);
+    if (!fp)
+        return 0;
+    v.SaveRecords(fp);
+    return CloseFile(fp) ? 1 : 0;
+}

@@ -1,0 +1,41 @@
+// Worker threads with an orderly stop.
+//
+// A thread procedure looks at its message queue (SysPeekMessage) and ends
+// when it finds WM_QUIT. Exit posts WM_QUIT and waits; a thread is never
+// killed: one that has not ended after 200 polls of 1 ms is logged and
+// abandoned (it keeps running detached and its state stays alive).
+// Suspend and Resume are cooperative: the thread blocks at its next
+// checkpoint (SysPeekMessage, SysSleep, SysCheckpoint) while suspended.
+// Exceptions escaping the procedure are caught and logged.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+typedef unsigned (*THREADPROC)(void* arg);
+
+class cThread {
+public:
+    cThread() = default;
+    ~cThread();
+    cThread(const cThread&) = delete;
+    cThread& operator=(const cThread&) = delete;
+
+    int Start(THREADPROC proc, void* arg);
+    bool Resume();
+    bool Suspend();
+    void Wait();
+    void Exit();
+
+    bool IsRunning() const;
+    uint32_t GetThreadId() const { return m_dwThreadID; }
+    // The procedure's return value after Wait or Exit (0 if abandoned).
+    unsigned ExitCode() const { return m_nExitCode; }
+
+    struct cState;
+
+private:
+    uint32_t m_dwThreadID = 0;
+    std::shared_ptr<cState> m_hThread;
+    unsigned m_nExitCode = 0;
+};

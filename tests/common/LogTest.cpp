@@ -1,0 +1,79 @@
+#include "common/Log.h"
+
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+TEST(LogTest, ReportLogBeforeCreateWritesNothing)
+{
+    // A fresh path that was never created: lines go nowhere.
+    cTempProject project;
+    CreateReportLog("");
+    EXPECT_EQ(CreateReportLog("/nonexistent-folder/x.txt"), 0);
+}
+
+TEST(LogTest, PercentIsWrittenAsItStandsAndEnvironmentIsReported)
+{
+    cTempProject project;
+    ReportLog("App : ver %s", "441");
+    ReportLogText("100% done");
+    ReportLogEC("%s", "50%");
+    ASSERT_EQ(ReportEnvironment(), 1);
+    std::string log = project.ReadLog();
+    EXPECT_EQ(log.rfind("App : ver 441\n", 0), 0u);
+    EXPECT_NE(log.find("100% done\n"), std::string::npos);
+    EXPECT_NE(log.find("50%\n"), std::string::npos);
+    for (const char* key : {"OS : Linux", "CPU : ", "Mem Total : ", "Mem Free : ", "Vir Total : ",
+                            "Vir Free : ", "HD Free : "})
+        EXPECT_NE(log.find(key), std::string::npos) << key;
+}
+
+TEST(LogTest, ErrorCheckLogIsOffUnlessEnabled)
+{
+    cTempProject project;
+    InitECLog(0, "EC_Test.txt");
+    EXPECT_EQ(ECLog("x"), 0);
+    EXPECT_FALSE(std::filesystem::exists(project.Root() / "EC_Test.txt"));
+    cTempProject::WriteText(project.Root() / "EC_Test.txt", "old run\n");
+    InitECLog(1, "EC_Test.txt");
+    ECLog("first %");
+    ECLogF("second %d", 2);
+    EXPECT_EQ(cTempProject::ReadText(project.Root() / "EC_Test.txt"), "first %\nsecond 2\n");
+    InitECLog(0, "EC_Test.txt");
+}
+
+TEST(LogTest, LinesFromManyThreadsNeverInterleave)
+{
+    cTempProject project;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i)
+                ReportLog("thread %d line %03d ....................................", t, i);
+        });
+    for (auto& th : threads)
+        th.join();
+    std::istringstream in(project.ReadLog());
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        EXPECT_EQ(line.size(), std::string("thread 0 line 000 ....................................").size());
+    }
+    EXPECT_EQ(n, 800);
+}
+
+TEST(LogTest, FiguresSaturate)
+{
+    MEMORYSTATUS m;
+    GetMemoryStatus(&m);
+    EXPECT_EQ(m.dwLength, 32u);
+    EXPECT_GT(m.dwTotalPhys, 0u);
+    EXPECT_LE(GetDiskFreeBytes(nullptr), 2147483647);
+    EXPECT_TRUE(CheckWindowsVersion(6, 0));
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+#include "common/Serializable.h"
+
+#include "platform/system/ThreadQueue.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The worked example: an int, three shorts, a char and a string.
+struct cSample : cSerializable {
+    int32_t m_nA = 0;
+    int16_t m_sB[3] = {};
+    int8_t m_cC = 0;
+    std::string m_strD;
+    // Added in version 200, so older files do not hold it.
+    int32_t m_nLate = 0;
+    // Dropped in version 300: older files hold a 4-byte member here.
+    cSample() { Defaults(); }
+    void Defaults()
+    {
+        Init();
+        m_nLate = 77;
+    }
+    void RegisterMembers(int v) override
+    {
+        ClearMembers();
+        RegisterInt(&m_nA, 1);
+        RegisterShort(m_sB, 3);
+        RegisterChar(&m_cC, 1);
+        if (v < 300)
+            RegisterInt(&g_nDummy, 1);
+        if (v >= 200)
+            RegisterInt(&m_nLate, 1);
+        RegisterString(&m_strD);
+    }
+};
+
+// A record with a nested vector, as derived records write them.
+struct cOwner : cSerializable {
+    int32_t m_nId = 0;
+    std::vector<cSample> m_vItems;
+    cOwner() { Init(); }
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterInt(&m_nId, 1);
+    }
+    void Load(FILE* fp) override
+    {
+        cSerializable::Load(fp);
+        LoadVector(m_vItems, fp);
+    }
+    void Save(FILE* fp) override
+    {
+        cSerializable::Save(fp);
+        SaveVector(m_vItems, fp);
+    }
+};
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Le32(int32_t v)
+{
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A record with exactly the worked example's members.
+struct cExample : cSerializable {
+    int32_t a = 1;
+    int16_t b[3] = {2, 3, 4};
+    int8_t c = 5;
+    std::string s = "ab";
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterInt(&a, 1);
+        RegisterShort(b, 3);
+        RegisterChar(&c, 1);
+        RegisterString(&s);
+    }
+};
+
+class SerializableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDataVersion(kDataVersion, 0);
+        SysResetCloseRequests();
+    }
+    void TearDown() override { SetDataVersion(kDataVersion, 0); }
+    cTempProject m_Project;
+};
+
+TEST_F(SerializableTest, WorkedExampleBytesAndRoundTrip)
+{
+    cExample rec;
+    ASSERT_EQ(rec.SaveFile("ex.dat"), 1);
+    Bytes expect = {0xB9, 0x01, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 3, 0, 4, 0, 5,
+                    1, 0, 0, 0, 3, 0, 0, 0, 0x61, 0x62, 0};
+    EXPECT_EQ(cTempProject::ReadBytes(m_Project.Root() / "ex.dat"), expect);
+
+    cExample back;
+    back.a = 0;
+    back.s.clear();
+    ASSERT_EQ(back.LoadFile("ex.dat"), 1);
+    EXPECT_TRUE(back.EqualMembers(rec));
+    EXPECT_FALSE(LastLoadDamaged());
+}
+
+TEST_F(SerializableTest, EmptyStringIsLengthOneAndEmbeddedZeroCuts)
+{
+    cExample rec;
+    rec.s = std::string("x\0y", 3);
+    ASSERT_EQ(rec.SaveFile("z.dat"), 1);
+    Bytes bytes = cTempProject::ReadBytes(m_Project.Root() / "z.dat");
+    Bytes tail(bytes.end() - 6, bytes.end());
+    EXPECT_EQ(tail, (Bytes{2, 0, 0, 0, 'x', 0}));
+    EXPECT_EQ(rec.s, "x"); // the record's own string is cut as well
+
+    rec.s.clear();
+    ASSERT_EQ(rec.SaveFile("e.dat"), 1);
+    bytes = cTempProject::ReadBytes(m_Project.Root() / "e.dat");
+    EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), Le32(1));
+}
+
+TEST_F(SerializableTest, OlderVersionReadsOldMembersAndWritesCurrent)
+{
+    // A version-160 file: A, B[3], C, the dropped dummy (99), no m_nLate.
+    Bytes old = Cat({Le32(160), Le32(4), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(99), Le32(1),
+                     Le32(3), {'h', 'i', 0}});
+    cTempProject::WriteBytes(m_Project.Root() / "old.dat", old);
+    cSample rec;
+    ASSERT_EQ(rec.LoadFile("old.dat"), 1);
+    EXPECT_EQ(g_nLoadVersion, 160);
+    EXPECT_EQ(rec.m_nA, 7);
+    EXPECT_EQ(rec.m_sB[2], 3);
+    EXPECT_EQ(rec.m_cC, 9);
+    EXPECT_EQ(rec.m_strD, "hi");
+    EXPECT_EQ(rec.m_nLate, 77) << "a member added later keeps its default";
+    EXPECT_FALSE(LastLoadDamaged());
+
+    ASSERT_EQ(rec.SaveFile("new.dat"), 1);
+    Bytes expect = Cat({Le32(441), Le32(4), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(77), Le32(1),
+                        Le32(3), {'h', 'i', 0}});
+    EXPECT_EQ(cTempProject::ReadBytes(m_Project.Root() / "new.dat"), expect);
+}
+
+TEST_F(SerializableTest, EqualityComparesEveryElement)
+{
+    cSample a, b;
+    EXPECT_TRUE(a.EqualMembers(b));
+    b.m_sB[2] = 1;
+    EXPECT_FALSE(a.EqualMembers(b));
+    b.m_sB[2] = 0;
+    b.m_strD = "x";
+    EXPECT_FALSE(a.EqualMembers(b));
+    cSample c;
+    c.CopyMembers(b);
+    EXPECT_TRUE(c.EqualMembers(b));
+}
+
+TEST_F(SerializableTest, RemoveCRFollowsTheFlag)
+{
+    cExample rec;
+    rec.s = "a\r\nb";
+    ASSERT_EQ(rec.SaveFile("cr.dat"), 1);
+    cExample kept;
+    ASSERT_EQ(kept.LoadFile("cr.dat"), 1);
+    EXPECT_EQ(kept.s, "a\r\nb");
+    SetDataVersion(kDataVersion, 1);
+    cExample game;
+    ASSERT_EQ(game.LoadFile("cr.dat"), 1);
+    EXPECT_EQ(game.s, "a\nb");
+}
+
+TEST_F(SerializableTest, MissingFilesAndEmptyPath)
+{
+    cExample rec;
+    rec.a = 42;
+    EXPECT_EQ(rec.LoadFile(""), 0) << "an empty path opens \"err\", which does not exist";
+    EXPECT_EQ(rec.LoadFile("nope.dat"), 0);
+    EXPECT_EQ(rec.a, 42);
+    EXPECT_EQ(rec.SaveFile("no/such/folder/x.dat"), 0);
+    cTempProject::WriteBytes(m_Project.Root() / "err", Cat({Le32(441), Le32(0), Le32(0)}));
+    EXPECT_EQ(rec.LoadFile(""), 1);
+}
+
+TEST_F(SerializableTest, ExcessMemberCountIsLoggedConsumedAndDoesNotOverwrite)
+{
+    // Five blocks stored where four are declared; the fifth (4 bytes, the size
+    // of declaration 0) must not land on m_nA; the string after it still reads.
+    Bytes bytes = Cat({Le32(441), Le32(5), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(8), Le32(-5),
+                       Le32(1), Le32(2), {'q', 0}});
+    cTempProject::WriteBytes(m_Project.Root() / "x.dat", bytes);
+    cSample rec;
+    ASSERT_EQ(rec.LoadFile("x.dat"), 1);
+    EXPECT_EQ(rec.m_nA, 7);
+    EXPECT_EQ(rec.m_nLate, 8);
+    EXPECT_EQ(rec.m_strD, "q");
+    EXPECT_NE(m_Project.ReadLog().find("err V[4] ( 4 , "), std::string::npos);
+    EXPECT_EQ(SysCloseRequestCount(), 1);
+}
+
+struct cDamageCase {
+    const char* name;
+    Bytes body; // after the version
+};
+
+TEST_F(SerializableTest, DamagedInputStopsCleanlyAndKeepsWhatWasRead)
+{
+    const cDamageCase cases[] = {
+        {"negative member count", Le32(-1)},
+        {"member count past the end", Le32(1000000)},
+        {"truncated block", Cat({Le32(4), Le32(7), {1, 0}})},
+        {"string length zero", Cat({Le32(4), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(8), Le32(1), Le32(0)})},
+        {"string length negative", Cat({Le32(4), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(8), Le32(1), Le32(-3)})},
+        {"string past the end", Cat({Le32(4), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(8), Le32(1), Le32(99), {'a'}})},
+        {"huge string count", Cat({Le32(4), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(8), Le32(0x7fffffff)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cTempProject::WriteBytes(m_Project.Root() / "d.dat", Cat({Le32(441), c.body}));
+        cSample rec;
+        rec.m_strD = "keep";
+        EXPECT_EQ(rec.LoadFile("d.dat"), 1) << "a file that opened still answers 1";
+        EXPECT_TRUE(LastLoadDamaged());
+        EXPECT_EQ(rec.m_strD, "keep");
+        if (c.body.size() > 8) {
+            EXPECT_EQ(rec.m_nA, 7) << "what was read stays";
+        }
+    }
+    EXPECT_NE(m_Project.ReadLog().find("d.dat"), std::string::npos);
+}
+
+TEST_F(SerializableTest, NestedVectorRoundTripAndHugeCount)
+{
+    cOwner owner;
+    owner.m_nId = 3;
+    owner.m_vItems.resize(2);
+    owner.m_vItems[1].m_strD = "second";
+    ASSERT_EQ(owner.SaveFile("o.dat"), 1);
+    cOwner back;
+    ASSERT_EQ(back.LoadFile("o.dat"), 1);
+    ASSERT_EQ(back.m_vItems.size(), 2u);
+    EXPECT_EQ(back.m_vItems[1].m_strD, "second");
+
+    // A count that the file cannot hold is damage, not a giant allocation.
+    Bytes bad = Cat({Le32(441), Le32(1), Le32(3), Le32(0), Le32(0x10000000)});
+    cTempProject::WriteBytes(m_Project.Root() / "bad.dat", bad);
+    cOwner hurt;
+    ASSERT_EQ(hurt.LoadFile("bad.dat"), 1);
+    EXPECT_TRUE(LastLoadDamaged());
+    EXPECT_EQ(hurt.m_nId, 3);
+    EXPECT_TRUE(hurt.m_vItems.empty());
+}
+
+TEST_F(SerializableTest, TableFilesAndFailedWritesKeepTheOldFile)
+{
+    cVector<cSample> table;
+    table.resize(3);
+    table[2].m_nA = 9;
+    ASSERT_EQ(SaveTableFile(table, "t.dat"), 1);
+    cVector<cSample> back;
+    ASSERT_EQ(LoadTableFile(back, "t.dat"), 1);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2].m_nA, 9);
+
+    // A save whose rename cannot happen (the target is a folder) fails and
+    // leaves no temporary file behind.
+    std::filesystem::create_directory(m_Project.Root() / "dir.dat");
+    EXPECT_EQ(SaveTableFile(table, "dir.dat"), 0);
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(m_Project.Root()))
+        files += e.path().filename().string().find(".tmp") != std::string::npos;
+    EXPECT_EQ(files, 0);
+}
+
+TEST_F(SerializableTest, LoadNewestPicksTheHighestThreeDigitVersion)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_Project.Root() / "data/stg4");
+    cExample v440;
+    v440.a = 440;
+    cExample v441;
+    v441.a = 441;
+    ASSERT_EQ(v440.SaveFile("data\\stg4\\a.stg4_440"), 1);
+    ASSERT_EQ(v441.SaveFile("data\\stg4\\a.stg4_441"), 1);
+    cExample decoy;
+    decoy.a = 1000;
+    ASSERT_EQ(decoy.SaveFile("data\\stg4\\a.stg4_1000"), 1);
+    ASSERT_EQ(decoy.SaveFile("data\\stg4\\a.stg4_95"), 1);
+    cExample got;
+    ASSERT_EQ(got.LoadNewest("data\\stg4\\a.stg4", "stg4"), 1);
+    EXPECT_EQ(got.a, 441);
+
+    std::string found;
+    fs::rename(m_Project.Root() / "data/stg4/a.stg4_441", m_Project.Root() / "data/stg4/A.STG4_441");
+    ASSERT_EQ(GetNewestFileName(found, "data\\stg4\\a.stg4", "stg4"), 1);
+    EXPECT_EQ(found, "data\\stg4\\A.STG4_441");
+    found = "unchanged";
+    EXPECT_EQ(GetNewestFileName(found, "data\\stg4\\b.stg4", "stg4"), 0);
+    EXPECT_EQ(found, "unchanged");
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "common/Thread.h"
+
+#include "common/CursorStack.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ThreadQueue.h"
+#include "tests/support/TempProject.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+unsigned QueueLoop(void* arg)
+{
+    auto* count = static_cast<std::atomic<int>*>(arg);
+    for (;;) {
+        SYSMSG msg;
+        if (SysPeekMessage(&msg, true)) {
+            if (msg.message == WM_QUIT)
+                return 7;
+            ++*count;
+        }
+        SysSleep(1);
+    }
+}
+
+std::atomic<bool> g_bStopStubborn{false};
+
+unsigned Stubborn(void*)
+{
+    while (!g_bStopStubborn)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+}
+
+unsigned Throws(void*)
+{
+    cVector<int> empty;
+    return static_cast<unsigned>(empty[0]);
+}
+
+TEST(ThreadTest, ExitStopsAThreadThatServesItsQueue)
+{
+    std::atomic<int> count{0};
+    cThread t;
+    ASSERT_EQ(t.Start(QueueLoop, &count), 1);
+    SysPostThreadMessage(t.GetThreadId(), WM_USER, 0, 0);
+    while (count == 0)
+        SysSleep(1);
+    t.Exit();
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_EQ(t.ExitCode(), 7u);
+}
+
+TEST(ThreadTest, SuspendHoldsTheThreadAtItsCheckpoint)
+{
+    std::atomic<int> count{0};
+    cThread t;
+    ASSERT_EQ(t.Start(QueueLoop, &count), 1);
+    t.Suspend();
+    SysSleep(20);
+    int before = count;
+    SysPostThreadMessage(t.GetThreadId(), WM_USER, 0, 0);
+    SysSleep(30);
+    EXPECT_EQ(count, before);
+    t.Resume();
+    while (count == before)
+        SysSleep(1);
+    t.Exit();
+}
+
+TEST(ThreadTest, AThreadIgnoringQuitIsAbandonedNotKilled)
+{
+    cTempProject project;
+    g_bStopStubborn = false;
+    cThread t;
+    ASSERT_EQ(t.Start(Stubborn, nullptr), 1);
+    uint32_t start = SysTimeMs();
+    t.Exit();
+    int32_t took = TimeDiffMs(SysTimeMs(), start);
+    EXPECT_GE(took, 200);
+    EXPECT_LT(took, 2000);
+    EXPECT_NE(project.ReadLog().find("放棄"), std::string::npos);
+    g_bStopStubborn = true; // let the abandoned thread finish
+    SysSleep(10);
+}
+
+TEST(ThreadTest, AnExceptionInAThreadIsLoggedNotFatal)
+{
+    cTempProject project;
+    cThread t;
+    ASSERT_EQ(t.Start(Throws, nullptr), 1);
+    t.Wait();
+    EXPECT_NE(project.ReadLog().find("invalid vector<T> subscript"), std::string::npos);
+}
+
+TEST(CursorStackTest, PushPopModes)
+{
+    cCursorStack s;
+    s.Pop(0);
+    EXPECT_EQ(s.Depth(), 1u);
+    EXPECT_EQ(s.m_lpPrev, nullptr);
+    s.m_lpCur->nX = 3;
+    s.Push(1);
+    EXPECT_EQ(s.m_lpCur->nX, 3);
+    EXPECT_EQ(s.m_lpPrev->nX, 3);
+    s.m_lpCur->nX = 9;
+    s.Pop(2);
+    EXPECT_EQ(s.m_lpCur->nX, 9);
+    s.Push(0);
+    EXPECT_EQ(s.m_lpCur->nX, 0);
+    s.Pop(0);
+    EXPECT_EQ(s.m_lpCur->nX, 0);
+}
+
+} // namespace
