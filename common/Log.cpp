@@ -1,5 +1,7 @@
 #include "common/Log.h"
 
+#include "common/Path.h"
+#include "platform/system/HostPath.h"
 #include "platform/system/SysInfo.h"
 
 #include <algorithm>
@@ -253,4 +255,17 @@ int ReportEnvironment()
     text += FormatText("Vir Free : %3.fMB\n", mem.dwAvailVirtual * mb);
     text += FormatText("HD Free : %3.fMB", GetDiskFreeBytes(nullptr) * mb);
     return WriteReport(text);
+}
+
+int StartProgramLogs(const char* reportName, const char* ecName)
+{
+    InitECLog(0, ecName);
+    std::string path = reportName ? reportName : "";
+    MakeFullPath(path);
+    auto host = ToHostPath(path);
+    if (!host || !CreateReportLog(host->c_str()))
+        return 0;
+    ReportLog("App : ver %s", "441");
+    ReportEnvironment();
+    return 1;
 }

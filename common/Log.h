@@ -34,6 +34,12 @@ std::string ReportLogPath();
 std::string FormatText(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatTextV(const char* fmt, va_list args);
 
+// The start-up sequence of both programs: the error-check log switched off,
+// the report log (made absolute against the working folder) created, then
+// "App : ver 441" and the environment report. 0 when the report log cannot be
+// created; the program must not start then.
+int StartProgramLogs(const char* reportName, const char* ecName);
+
 // --- Environment ----------------------------------------------------------
 
 struct CPUINFO {

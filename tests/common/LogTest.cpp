@@ -31,6 +31,16 @@ TEST(LogTest, PercentIsWrittenAsItStandsAndEnvironmentIsReported)
         EXPECT_NE(log.find(key), std::string::npos) << key;
 }
 
+TEST(LogTest, StartUpWritesTheVersionLineThenTheEnvironment)
+{
+    cTempProject project;
+    ASSERT_EQ(StartProgramLogs("Report_Game.txt", "EC_Game.txt"), 1);
+    std::string log = cTempProject::ReadText(project.Root() / "Report_Game.txt");
+    EXPECT_EQ(log.rfind("App : ver 441\nOS : ", 0), 0u) << log;
+    EXPECT_NE(log.find("\nHD Free : "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(project.Root() / "EC_Game.txt"));
+}
+
 TEST(LogTest, ErrorCheckLogIsOffUnlessEnabled)
 {
     cTempProject project;
