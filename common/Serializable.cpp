@@ -261,7 +261,13 @@ int cSerializable::LoadFile(const std::string& path)
     FILE* fp = OpenLoadFile(path);
     if (!fp)
         return 0;
-    Load(fp);
+    try {
+        Load(fp);
+    } catch (...) {
+        // A checked access that threw must not leave the file lock held.
+        CloseFile(fp);
+        throw;
+    }
     CloseFile(fp);
     return 1;
 }
@@ -271,7 +277,12 @@ int cSerializable::SaveFile(const std::string& path)
     FILE* fp = OpenSaveFile(path);
     if (!fp)
         return 0;
-    Save(fp);
+    try {
+        Save(fp);
+    } catch (...) {
+        AbortSaveFile(fp);
+        throw;
+    }
     return CloseFile(fp) ? 1 : 0;
 }
 
@@ -414,6 +425,13 @@ bool CloseFile(FILE* fp)
     g_Files.erase(g_Files.begin() + (st - g_Files.data()));
     g_FileLock.unlock();
     return ok;
+}
+
+void AbortSaveFile(FILE* fp)
+{
+    if (cFileState* st = StateOf(fp))
+        st->bWriteFailed = true;
+    CloseFile(fp);
 }
 
 bool LastLoadDamaged()

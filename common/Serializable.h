@@ -145,6 +145,8 @@ FILE* OpenLoadMemory(const void* data, size_t size, const std::string& name);
 // Ends the file; for a save, renames the temporary file into place. False
 // when any write or the rename failed (the old file is then left as it was).
 bool CloseFile(FILE* fp);
+// Ends a save without replacing the target (the temporary file is removed).
+void AbortSaveFile(FILE* fp);
 
 // Whether the last file read (since its OpenLoadFile) was found damaged.
 bool LastLoadDamaged();
@@ -251,10 +253,15 @@ int LoadTableFile(V& v, const std::string& path)
     FILE* fp = OpenLoadFile(path);
     if (!fp)
         return 0;
-    v.LoadRecords(fp);
-    if (g_bRemoveCR)
-        for (auto& e : v)
-            e.RemoveCR();
+    try {
+        v.LoadRecords(fp);
+        if (g_bRemoveCR)
+            for (auto& e : v)
+                e.RemoveCR();
+    } catch (...) {
+        CloseFile(fp);
+        throw;
+    }
     CloseFile(fp);
     return 1;
 }
@@ -265,6 +272,11 @@ int SaveTableFile(V& v, const std::string& path)
     FILE* fp = OpenSaveFile(path);
     if (!fp)
         return 0;
-    v.SaveRecords(fp);
+    try {
+        v.SaveRecords(fp);
+    } catch (...) {
+        AbortSaveFile(fp);
+        throw;
+    }
     return CloseFile(fp) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -283,6 +284,31 @@ TEST_F(SerializableTest, TableFilesAndFailedWritesKeepTheOldFile)
     for (auto& e : std::filesystem::directory_iterator(m_Project.Root()))
         files += e.path().filename().string().find(".tmp") != std::string::npos;
     EXPECT_EQ(files, 0);
+}
+
+// A record whose Save throws half-way (an empty checked vector).
+struct cThrowing : cExample {
+    cVector<int> m_vEmpty;
+    void Save(FILE* fp) override
+    {
+        cExample::Save(fp);
+        RecWriteInt(fp, m_vEmpty[0]);
+    }
+};
+
+TEST_F(SerializableTest, AThrowingSaveKeepsTheOldFileAndReleasesTheLock)
+{
+    cExample good;
+    ASSERT_EQ(good.SaveFile("keep.dat"), 1);
+    auto before = cTempProject::ReadBytes(m_Project.Root() / "keep.dat");
+    cThrowing bad;
+    EXPECT_THROW(bad.SaveFile("keep.dat"), std::out_of_range);
+    EXPECT_EQ(cTempProject::ReadBytes(m_Project.Root() / "keep.dat"), before);
+    // Another thread can still open record files.
+    int result = 0;
+    std::thread other([&] { result = good.LoadFile("keep.dat"); });
+    other.join();
+    EXPECT_EQ(result, 1);
 }
 
 TEST_F(SerializableTest, LoadNewestPicksTheHighestThreeDigitVersion)
