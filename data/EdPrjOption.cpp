@@ -1,0 +1,193 @@
+#include "data/EdPrjOption.h"
+
+#include "data/WndPlacement.h"
+#include "platform/system/Text.h"
+
+#include <algorithm>
+
+cEdPrjOption PrjOption;
+
+const std::string OldStageFileNames[4] = {
+    SJ("旧バージョンのステージファイルを「old_ver」フォルダへ移動(推奨)"),
+    SJ("旧バージョンのステージファイルをそのまま残す"),
+    SJ("旧バージョンのステージファイルを削除"),
+    "",
+};
+const std::string InheritSrcCommonNames[3] = {SJ("継承しない"), SJ("コモンパレット"), ""};
+const std::string InheritSrcStageNames[3] = {SJ("継承しない"), SJ("ステージパレット"), ""};
+
+namespace {
+
+// A painted cell inherits every group except block group 1, character
+// groups 4, 5, 33 and 35 and item group 1, which it keeps as its own.
+void FillPlaceDefaults(cVector<int8_t> (&flags)[kEntryKinds])
+{
+    for (int k = 0; k < kEntryKinds; ++k)
+        flags[k].assign(static_cast<size_t>(InheritGroupCount(k)), 1);
+    flags[kEntryBlock][1] = 0;
+    for (int g : {4, 5, 33, 35})
+        flags[kEntryChara][g] = 0;
+    flags[kEntryItem][1] = 0;
+}
+
+void ReadFlags(FILE* fp, cVector<int8_t>& flags)
+{
+    int32_t n = 0;
+    if (!RecReadCount(fp, n, 1))
+        return;
+    flags.assign(static_cast<size_t>(n), 0);
+    RecRead(fp, flags.data(), static_cast<size_t>(n));
+}
+
+void WriteFlags(FILE* fp, const cVector<int8_t>& flags)
+{
+    RecWriteInt(fp, static_cast<int32_t>(flags.size()));
+    RecWrite(fp, flags.data(), flags.size());
+}
+
+} // namespace
+
+int InheritGroupCount(int kind)
+{
+    switch (kind) {
+    case kEntryBlock: return cEdBlock::kInheritGroups;
+    case kEntryChara: return cEdChara::kInheritGroups;
+    default: return cEdItem::kInheritGroups;
+    }
+}
+
+void InsertInheritFlag(cVector<int8_t>& flags, int kind, int k, int8_t v)
+{
+    int n = InheritGroupCount(kind);
+    flags.resize(static_cast<size_t>(n), 0);
+    if (k < 0 || k >= n)
+        return;
+    std::copy_backward(flags.begin() + k, flags.end() - 1, flags.end());
+    flags[k] = v;
+}
+
+void cEdPrjOption::RegisterMembers(int version)
+{
+    ClearMembers();
+    if (version < 130)
+        RegisterInt(&g_nDummy, 1);
+    if (version >= 51)
+        for (int32_t& src : m_nInheritSrcNew)
+            RegisterInt(&src, 1);
+    if (version >= 70)
+        for (int32_t& src : m_nInheritSrcCommonPlace)
+            RegisterInt(&src, 1);
+    if (version >= 51)
+        for (int32_t& src : m_nInheritSrcStagePlace)
+            RegisterInt(&src, 1);
+    RegisterInt(&m_bAutoGamePath, 1);
+    if (version >= 142)
+        RegisterInt(&m_nOldStageFile, 1);
+
+    if (version < 130)
+        for (int i = 0; i < 3; ++i)
+            RegisterString(&g_strDummy);
+    RegisterString(&m_strGamePath);
+}
+
+void cEdPrjOption::Init()
+{
+    cSerializable::Init();
+    m_DefBlock.Init();
+    m_DefChara.Init();
+    m_DefItem.Init();
+    m_DefBlock.m_nGraphic = 1;
+    m_DefChara.m_nGraphic = 1;
+    m_DefItem.m_nGraphic = 1;
+    for (int k = 0; k < kEntryKinds; ++k) {
+        m_nInheritSrcNew[k] = 0;
+        m_nInheritSrcCommonPlace[k] = 1;
+        m_nInheritSrcStagePlace[k] = 2;
+        m_bbInheritNew[k].assign(static_cast<size_t>(InheritGroupCount(k)), 0);
+    }
+    FillPlaceDefaults(m_bbInheritCommonPlace);
+    FillPlaceDefaults(m_bbInheritStagePlace);
+    m_bAutoGamePath = 1;
+    m_strGamePath.clear();
+    m_nOldStageFile = 0;
+}
+
+void cEdPrjOption::Load(FILE* fp)
+{
+    cSerializable::Load(fp);
+    const int v = g_nLoadVersion;
+    if (v >= 120) {
+        m_DefBlock.Load(fp);
+        m_DefChara.Load(fp);
+        m_DefItem.Load(fp);
+    }
+    if (v >= 71 && v <= 129) {
+        cWndPlacement dropped;
+        for (int i = 0; i < 11; ++i)
+            dropped.Load(fp);
+    }
+    if (v >= 50) {
+        for (auto& f : m_bbInheritNew)
+            ReadFlags(fp, f);
+        if (v >= 70)
+            for (auto& f : m_bbInheritCommonPlace)
+                ReadFlags(fp, f);
+        for (auto& f : m_bbInheritStagePlace)
+            ReadFlags(fp, f);
+    }
+    if (v <= 440)
+        ApplyFixUps(v);
+    m_DefBlock.m_bbInherit.Fill(0);
+    m_DefChara.m_bbInherit.Fill(0);
+    m_DefItem.m_bbInherit.Fill(0);
+}
+
+void cEdPrjOption::ApplyFixUps(int v)
+{
+    // Every insertion goes into the three columns: 0 for stage palette
+    // entries, 1 for both cell columns.
+    auto insert = [this](int kind, int k) {
+        InsertInheritFlag(m_bbInheritNew[kind], kind, k, 0);
+        InsertInheritFlag(m_bbInheritCommonPlace[kind], kind, k, 1);
+        InsertInheritFlag(m_bbInheritStagePlace[kind], kind, k, 1);
+    };
+    auto resize = [this](int kind) {
+        size_t n = static_cast<size_t>(InheritGroupCount(kind));
+        m_bbInheritNew[kind].resize(n, 0);
+        m_bbInheritCommonPlace[kind].resize(n, 0);
+        m_bbInheritStagePlace[kind].resize(n, 0);
+    };
+    if (v <= 80)
+        resize(kEntryChara);
+    if (v < 88) {
+        insert(kEntryBlock, 5);
+        insert(kEntryChara, 14);
+        insert(kEntryItem, 7);
+    }
+    if (v < 92)
+        resize(kEntryBlock);
+    if (v < 105)
+        insert(kEntryChara, 3);
+    if (v < 142)
+        m_nOldStageFile = 0;
+    if (v < 168)
+        insert(kEntryChara, 27);
+    if (v <= 200)
+        insert(kEntryChara, 24);
+    if (v < 210)
+        insert(kEntryChara, 21);
+}
+
+void cEdPrjOption::Save(FILE* fp)
+{
+    cSerializable::Save(fp);
+    m_DefBlock.Save(fp);
+    m_DefChara.Save(fp);
+    m_DefItem.Save(fp);
+    for (auto& f : m_bbInheritNew)
+        WriteFlags(fp, f);
+    for (auto& f : m_bbInheritCommonPlace)
+        WriteFlags(fp, f);
+    for (auto& f : m_bbInheritStagePlace)
+        WriteFlags(fp, f);
+}

@@ -1,0 +1,404 @@
+#include "data/EdStage.h"
+
+#include "common/Log.h"
+
+#include <type_traits>
+
+cEdStage Stage;
+
+cStagePaletteScope::cStagePaletteScope(const cEdStage& stage) : cStagePaletteScope(stage.PaletteEntries()) {}
+
+cStagePaletteScope::cStagePaletteScope(const cPaletteEntries& palette) : m_Prev(RecordContext().Stage)
+{
+    RecordContext().Stage = palette;
+}
+
+cEdStage::cEdStage()
+{
+    Init();
+}
+
+void cEdStage::RegisterMembers(int v)
+{
+    ClearMembers();
+    auto reg = [this](int32_t& m) { RegisterInt(&m, 1); };
+    reg(m_nWidth);
+    reg(m_nPitch);
+    reg(m_nPitchShift);
+    reg(m_nHeight);
+    for (int32_t* m : {&m_bScrollLimitL, &m_bScrollLimitR, &m_bScrollLimitT, &m_bScrollLimitB,
+                       &m_nScrollLimitL, &m_nScrollLimitR, &m_nScrollLimitT, &m_nScrollLimitB,
+                       &m_nFrameRate, &m_bTimeLimit, &m_nTimeLimit, &m_nTimeWarning, &m_nScrollTypeX,
+                       &m_nScrollTypeY, &m_nAutoScrollX, &m_nAutoScrollY})
+        reg(*m);
+    RegisterDouble(&m_dGravity, 1);
+    reg(m_nHitLevel);
+    reg(m_nShotPrecision);
+    reg(m_nBgm);
+    if (v >= 166)
+        reg(m_bBgmLoop);
+    if (v >= 199)
+        reg(m_bBgmKeep);
+    reg(m_bUseZ);
+    reg(m_bStockLoad);
+    reg(m_bStockSave);
+    if (v >= 183)
+        reg(m_bShowStatus);
+    if (v >= 184)
+        reg(m_bSkipClearWait);
+    reg(m_bShowStageImage);
+    if (v >= 225)
+        reg(m_bShowReady);
+    reg(m_bShowClear);
+    reg(m_bShowGameOver);
+
+    const bool blockBoxes = v >= 200; // boxes against blocks got their own members
+    const bool flyBoxes = v >= 155;   // flying boxes against characters
+    if (blockBoxes)
+        for (int32_t* m : {&m_nHeroBlockW, &m_nHeroBlockH, &m_nHeroBlockFlyW, &m_nHeroBlockFlyH})
+            reg(*m);
+    reg(m_nHeroCharaW);
+    reg(m_nHeroCharaH);
+    if (flyBoxes) {
+        reg(m_nHeroCharaFlyW);
+        reg(m_nHeroCharaFlyH);
+    }
+    for (int32_t* m : {&m_nHeroShotW, &m_nHeroShotH, &m_nHeroItemW, &m_nHeroItemH})
+        reg(*m);
+    if (blockBoxes) {
+        reg(m_nHeroBlockPos);
+        reg(m_nHeroBlockFlyPos);
+    }
+    if (flyBoxes) {
+        reg(m_nHeroCharaPos);
+        reg(m_nHeroCharaFlyPos);
+    }
+    if (blockBoxes)
+        reg(m_nHeroBlockShow);
+    reg(m_nHeroCharaShow);
+    reg(m_nHeroShotShow);
+    reg(m_nHeroItemShow);
+    if (blockBoxes)
+        reg(m_nHeroBlockColor);
+    reg(m_nHeroCharaColor);
+    reg(m_nHeroShotColor);
+    reg(m_nHeroItemColor);
+    if (blockBoxes)
+        for (int32_t* m : {&m_nEnemyBlockW, &m_nEnemyBlockH, &m_nEnemyBlockFlyW, &m_nEnemyBlockFlyH})
+            reg(*m);
+    reg(m_nEnemyCharaW);
+    reg(m_nEnemyCharaH);
+    if (flyBoxes) {
+        reg(m_nEnemyCharaFlyW);
+        reg(m_nEnemyCharaFlyH);
+    }
+    reg(m_nEnemyShotW);
+    reg(m_nEnemyShotH);
+    if (blockBoxes) {
+        reg(m_nEnemyBlockPos);
+        reg(m_nEnemyBlockFlyPos);
+    }
+    if (flyBoxes) {
+        reg(m_nEnemyCharaPos);
+        reg(m_nEnemyCharaFlyPos);
+    }
+    for (int32_t* m : {&m_nItemCharaW, &m_nItemCharaH, &m_nHeroShotCharaW, &m_nHeroShotCharaH,
+                       &m_nHeroShotShotW, &m_nHeroShotShotH, &m_nEnemyShotCharaW, &m_nEnemyShotCharaH,
+                       &m_nEnemyShotShotW, &m_nEnemyShotShotH, &m_nUndoNum, &m_nPixelWidth,
+                       &m_nPixelHeight, &m_nSubSteps})
+        reg(*m);
+    for (double* d : {&m_dSubSteps, &m_dSubSteps2, &m_dSpeedLimit, &m_dGravityStep, &m_dSpeedLimitStep})
+        RegisterDouble(d, 1);
+    for (int32_t* m : {&m_nSubSteps8, &m_bNoDamageOffScreen, &m_nHeroSameInvincible, &m_nHeroInvincible,
+                       &m_nEnemySameInvincible, &m_nEnemyInvincible})
+        reg(*m);
+
+    RegisterString(&m_strName);
+}
+
+void cEdStage::InitVanishRules()
+{
+    m_VanishRule.Reset(kVanishRuleNum);
+    m_VanishRule[3].Set(1, 1, 1, 1, 0, 0, 0, 0);
+    m_VanishRule[4].Set(1, 1, 1, 1, 10, 10, 10, 10);
+}
+
+void cEdStage::InitHitBoxes()
+{
+    m_nHeroBlockW = 16, m_nHeroBlockH = 24, m_nHeroBlockFlyW = 16, m_nHeroBlockFlyH = 16;
+    m_nHeroCharaW = 16, m_nHeroCharaH = 24, m_nHeroCharaFlyW = 16, m_nHeroCharaFlyH = 16;
+    m_nHeroShotW = 12, m_nHeroShotH = 8;
+    m_nHeroItemW = 16, m_nHeroItemH = 16;
+    m_nHeroBlockPos = 1, m_nHeroBlockFlyPos = 0, m_nHeroCharaPos = 1, m_nHeroCharaFlyPos = 0;
+    m_nHeroBlockShow = 0, m_nHeroCharaShow = 0, m_nHeroShotShow = 0, m_nHeroItemShow = 0;
+    m_nHeroBlockColor = 0, m_nHeroCharaColor = 0, m_nHeroShotColor = 0, m_nHeroItemColor = 0;
+    m_nEnemyBlockW = 16, m_nEnemyBlockH = 24, m_nEnemyBlockFlyW = 16, m_nEnemyBlockFlyH = 16;
+    m_nEnemyCharaW = 12, m_nEnemyCharaH = 24, m_nEnemyCharaFlyW = 12, m_nEnemyCharaFlyH = 16;
+    m_nEnemyShotW = 30, m_nEnemyShotH = 30;
+    m_nEnemyBlockPos = 1, m_nEnemyBlockFlyPos = 0, m_nEnemyCharaPos = 1, m_nEnemyCharaFlyPos = 0;
+    m_nItemCharaW = 28, m_nItemCharaH = 28;
+    m_nHeroShotCharaW = 16, m_nHeroShotCharaH = 16, m_nHeroShotShotW = 16, m_nHeroShotShotH = 16;
+    m_nEnemyShotCharaW = 16, m_nEnemyShotCharaH = 16, m_nEnemyShotShotW = 16, m_nEnemyShotShotH = 16;
+}
+
+void cEdStage::Init()
+{
+    cSerializable::Init();
+    m_Block.clear();
+    m_Chara.clear();
+    m_Item.clear();
+    m_PltBlock.Reset(1);
+    m_PltChara.Reset(1);
+    m_PltItem.Reset(1);
+    m_bTimeLimit = 0;
+    m_nTimeLimit = 200;
+    m_nTimeWarning = 20;
+    m_dGravity = 0.4;
+    m_nFrameRate = 60;
+    m_nHitLevel = 10;
+    m_nShotPrecision = 0;
+    m_bUseZ = 1;
+    m_bNoDamageOffScreen = 1;
+    m_bShowStatus = 1;
+    m_bSkipClearWait = 0;
+    m_bShowStageImage = 0;
+    m_bShowReady = 1;
+    m_bShowClear = 1;
+    m_bShowGameOver = 1;
+    m_nHeroSameInvincible = 30;
+    m_nHeroInvincible = 0;
+    m_nEnemySameInvincible = 30;
+    m_nEnemyInvincible = 0;
+    m_BackLayer.Reset(1);
+    m_BackLayer[0].m_bUseColor = 1;
+    m_BackLayer[0].m_nColor = 16;
+    m_Ranking.assign(kRankingItemNum, 1);
+    InitVanishRules();
+    InitHitBoxes();
+    m_nUndoNum = 1;
+    SetSize(20, 15, false, false);
+    SetHitLevel(m_nHitLevel);
+    m_ValInfo.Reset(kStageValNum);
+}
+
+// --- Reading ----------------------------------------------------------------
+
+template <class T>
+void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid, int& badCells)
+{
+    // Each entry is a cell index and a record of at least its two counts.
+    int32_t n = 0;
+    if (!RecReadCount(fp, n, 4 + rec_detail::kMinRecordBytes))
+        return;
+    T scratch;
+    for (int32_t i = 0; i < n; ++i) {
+        if (m_lpCancel && (i & 1023) == 0 && m_lpCancel->load()) {
+            RecMarkDamaged(fp, "load cancelled");
+            return;
+        }
+        int32_t index = 0;
+        if (!RecReadInt(fp, index))
+            return;
+        bool inside = index >= 0 && static_cast<size_t>(index) < grid.size() &&
+                      (index & (m_nPitch - 1)) < m_nWidth;
+        if (inside) {
+            grid[index].Load(fp);
+        } else {
+            // Read it anyway so the rest of the file stays aligned.
+            if (badCells++ == 0)
+                ReportLog("ステージのセル番号 %d が範囲外です (%d x %d)", index, m_nWidth, m_nHeight);
+            scratch.Load(fp);
+        }
+        if (RecIsDamaged(fp))
+            return;
+    }
+}
+
+void cEdStage::Load(FILE* fp)
+{
+    cStagePaletteScope scope(*this);
+    const int v = g_nLoadVersion;
+    cSerializable::Load(fp);
+    if (m_nWidth < 1 || m_nWidth > kStageMaxCells || m_nHeight < 1 || m_nHeight > kStageMaxCells) {
+        ReportLog("ステージの大きさ %d x %d が範囲外です", m_nWidth, m_nHeight);
+        RecMarkDamaged(fp, "stage size out of range");
+        Init();
+        return;
+    }
+
+    int32_t n = 0;
+    if (RecReadCount(fp, n, 4)) {
+        m_Ranking.assign(static_cast<size_t>(n), 0);
+        for (int32_t& r : m_Ranking)
+            RecReadInt(fp, r);
+    }
+    if (m_VanishRule.size() != kVanishRuleNum)
+        m_VanishRule.Reset(kVanishRuleNum);
+    for (cEdVanishRule& r : m_VanishRule)
+        r.Load(fp);
+
+    LoadVector(m_PltBlock, fp);
+    LoadVector(m_PltChara, fp);
+    LoadVector(m_PltItem, fp);
+    if (!m_PltBlock.empty())
+        m_PltBlock[0].Init();
+    if (!m_PltChara.empty())
+        m_PltChara[0].Init();
+    if (!m_PltItem.empty())
+        m_PltItem[0].Init();
+
+    m_Block.clear();
+    m_Chara.clear();
+    m_Item.clear();
+    SetSize(m_nWidth, m_nHeight, false, false);
+
+    int badCells = 0;
+    LoadLayer(fp, m_Block, badCells);
+    LoadLayer(fp, m_Chara, badCells);
+    LoadLayer(fp, m_Item, badCells);
+    LoadVector(m_BackLayer, fp);
+    LoadVector(m_ValInfo, fp);
+    if (v >= 173) {
+        int32_t trailer = 0;
+        RecReadInt(fp, trailer);
+    }
+    if (badCells > 0)
+        RecMarkDamaged(fp, "cell index outside the grid");
+
+    if (v < kDataVersion)
+        ApplyLoadFixUps(v);
+    Normalize();
+}
+
+void cEdStage::ApplyLoadFixUps(int v)
+{
+    if (v < 155) {
+        m_nHeroCharaFlyW = m_nHeroCharaW;
+        m_nHeroCharaFlyH = m_nHeroCharaH;
+        m_nEnemyCharaFlyW = m_nEnemyCharaW;
+        m_nEnemyCharaFlyH = m_nEnemyCharaH;
+        m_nHeroCharaPos = m_nHeroCharaFlyPos = 0;
+        m_nEnemyCharaPos = m_nEnemyCharaFlyPos = 0;
+    }
+    if (v < 166)
+        m_bBgmLoop = 1;
+    if (v < 181) {
+        m_Ranking.resize(kRankingItemNum, 0);
+        m_Ranking[3] = 0;
+        m_Ranking[4] = 0;
+    }
+    if (v < 183)
+        m_bShowStatus = 1;
+    if (v < 184)
+        m_bSkipClearWait = 0;
+    if (v < 199)
+        m_bBgmKeep = 0;
+    if (v < 200) {
+        m_nHeroBlockW = 16, m_nHeroBlockH = 24, m_nHeroBlockFlyW = 16, m_nHeroBlockFlyH = 16;
+        m_nHeroBlockPos = 1, m_nHeroBlockFlyPos = 0;
+        m_nHeroBlockShow = 0, m_nHeroBlockColor = 5;
+        m_nEnemyBlockW = 16, m_nEnemyBlockH = 30, m_nEnemyBlockFlyW = 16, m_nEnemyBlockFlyH = 30;
+        m_nEnemyBlockPos = 1, m_nEnemyBlockFlyPos = 1;
+    }
+    if (v < 208)
+        m_nWheelDir = 0;
+    if (v < 225)
+        m_bShowReady = 0;
+}
+
+// --- Writing ----------------------------------------------------------------
+
+namespace {
+
+bool IsUsed(const cEdBlock& r) { return r.m_nGraphic != 0; }
+bool IsUsed(const cEdChara& r) { return r.m_nGraphic != 0; }
+bool IsUsed(const cEdItem& r) { return r.m_nGraphic != 0; }
+
+void SaveRanking(FILE* fp, const cVector<int32_t>& ranking)
+{
+    RecWriteInt(fp, static_cast<int32_t>(ranking.size()));
+    for (int32_t r : ranking)
+        RecWriteInt(fp, r);
+}
+
+} // namespace
+
+template <class T>
+void cEdStage::SaveLayer(FILE* fp, cVector<T>& grid)
+{
+    for (T& r : grid)
+        if (IsUsed(r))
+            r.ApplyInherit();
+    // Counted after the inheritance, which may change a graphic, and over
+    // the same cells the second pass writes.
+    int32_t used = 0;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+            used += IsUsed(grid[CellIndex(x, y)]) ? 1 : 0;
+    RecWriteInt(fp, used);
+    // A carried item is named by its position among the used item cells,
+    // which are written in the same ascending order.
+    int32_t itemsBefore = 0;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x) {
+            long long index = CellIndex(x, y);
+            T& r = grid[index];
+            bool itemHere = false;
+            if constexpr (std::is_same_v<T, cEdChara>)
+                itemHere = IsUsed(m_Item[index]);
+            if (IsUsed(r)) {
+                r.m_nX = static_cast<int16_t>(x);
+                r.m_nY = static_cast<int16_t>(y);
+                if constexpr (std::is_same_v<T, cEdChara>)
+                    r.m_nPlaceValue = (r.m_nControl == 1 && r.m_bCarryItem && itemHere) ? itemsBefore : -1;
+                RecWriteInt(fp, static_cast<int32_t>(index));
+                r.Save(fp);
+            }
+            itemsBefore += itemHere ? 1 : 0;
+        }
+}
+
+void cEdStage::Save(FILE* fp)
+{
+    cStagePaletteScope scope(*this);
+    Normalize();
+    cSerializable::Save(fp);
+    SaveRanking(fp, m_Ranking);
+    for (cEdVanishRule& r : m_VanishRule)
+        r.Save(fp);
+    SaveVector(m_PltBlock, fp);
+    SaveVector(m_PltChara, fp);
+    SaveVector(m_PltItem, fp);
+    SaveLayer(fp, m_Block);
+    SaveLayer(fp, m_Chara);
+    SaveLayer(fp, m_Item);
+    SaveVector(m_BackLayer, fp);
+    SaveVector(m_ValInfo, fp);
+    RecWriteInt(fp, kStageTrailer);
+}
+
+void cEdStage::SaveVariant(FILE* fp, cEdStage& settings)
+{
+    cStagePaletteScope scope(*this);
+    Normalize();
+    settings.cSerializable::Save(fp);
+    SaveRanking(fp, settings.m_Ranking);
+    for (cEdVanishRule& r : settings.m_VanishRule)
+        r.Save(fp);
+    SaveVector(m_PltBlock, fp);
+    SaveVector(m_PltChara, fp);
+    SaveVector(m_PltItem, fp);
+    auto saveAll = [fp](auto& layer) {
+        RecWriteInt(fp, static_cast<int32_t>(layer.size()));
+        for (auto& r : layer) {
+            RecWriteInt(fp, 0);
+            r.Save(fp);
+        }
+    };
+    saveAll(m_Block);
+    saveAll(m_Chara);
+    saveAll(m_Item);
+    SaveVector(settings.m_BackLayer, fp);
+    SaveVector(settings.m_ValInfo, fp);
+    RecWriteInt(fp, kStageTrailer);
+}

@@ -1,0 +1,235 @@
+// The stage record (global Stage in the editor): three layers of 32-pixel
+// cells (blocks, characters, items), the stage palette they are painted
+// from, and the stage's settings.
+//
+// Grids are flat vectors of m_nPitch x m_nHeight records; the cell in column
+// x, row y is at (y << m_nPitchShift) + x. Columns m_nWidth..m_nPitch-1 are
+// padding and always hold empty records. A cell is used when its record's
+// m_nGraphic is not 0. At most one character cell is the player (a used
+// record with m_nControl 0).
+//
+// Stage file (all little-endian): int32 version, the record base (98 plain
+// settings, the name), the ranking switches (count, int32s), five vanish
+// rules, the stage palette (three counted vectors), for each layer a count
+// and (cell index, record) pairs of the used cells in ascending index order,
+// the background layers and the variable names (counted vectors), and the
+// trailer 123456789 that marks a finished write.
+//
+// Loading is bounded: a stored width or height outside 1..512 or a cell
+// index outside the grid marks the file damaged (RecIsDamaged /
+// LastLoadDamaged); a bad cell's record is read into scratch and dropped so
+// the rest of the file stays readable. Load, Save and Normalize point the
+// record context's stage palette at this stage's palette while they run, so
+// entries and cells inherit from the palette of the stage they belong to.
+#pragma once
+
+#include "common/Serializable.h"
+#include "data/CalcPitch.h"
+#include "data/EdBackLayer.h"
+#include "data/EdBlock.h"
+#include "data/EdChara.h"
+#include "data/EdItem.h"
+#include "data/EdValInfo.h"
+#include "data/EdVanishRule.h"
+#include "data/RecordContext.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+constexpr int32_t kStageTrailer = 123456789;
+constexpr int kStageMaxCells = 512; // largest width and height a file may hold
+constexpr int kStageValNum = 255;   // stage variable names
+constexpr int kVanishRuleNum = 5;   // enemies, block enemies, items, hero shots, enemy shots
+constexpr int kRankingItemNum = 5;  // score, time left, clear time, HP left, SP left
+
+// Option labels of the stage settings (CP932, each ended by "").
+extern const std::string ScrollTypeNames[3];
+extern const std::string ExtendHorzNames[3];
+extern const std::string ExtendVertNames[3];
+extern const std::string HitLevelNames[20];     // entry level - 1
+extern const std::string ShotPrecisionNames[7];
+extern const std::string HitBoxPosNames[3];
+extern const std::string HitBoxShowNames[4];
+extern const std::string HitBoxColorNames[9];
+extern const std::string WheelDirNames[3];
+extern const std::string RankingItemNames[6];
+extern const std::string VanishRuleNames[6];
+
+class cEdStage : public cSerializable {
+public:
+    cEdStage();
+
+    void RegisterMembers(int version) override;
+    void Load(FILE* fp) override;
+    void Save(FILE* fp) override;
+    // The replay form: the settings, ranking switches, vanish rules,
+    // background layers and variable names of `settings`, this stage's
+    // palette, and every record of this stage's layer vectors with cell
+    // index 0 (readers take positions from the records).
+    void SaveVariant(FILE* fp, cEdStage& settings);
+
+    // An empty 20 x 15 stage without a player.
+    void Init();
+    void InitVanishRules();
+    void InitHitBoxes();
+
+    // Lowers the scroll limits into the stage, re-derives the hit level
+    // values, drops a music index past the database, gives every stage
+    // palette vector two entries and normalises every entry and cell.
+    void Normalize();
+    void NormalizeAll(bool full);
+
+    // Rebuilds the grids for a new size (cells). extendLeft / extendUp add
+    // or drop columns on the left / rows at the top instead of the right /
+    // bottom. A player that would be cut off is first copied into cell 0.
+    // False (stage unchanged) for a zero or negative size.
+    bool SetSize(int width, int height, bool extendLeft, bool extendUp);
+    // Stores the hit level (1..19; anything else counts as 10) and the
+    // sub-step values derived from it.
+    void SetHitLevel(int level);
+
+    // First player cell row by row; false and (-1, -1) when there is none.
+    bool FindPlayer(int& x, int& y) const;
+    bool HasPlayer() const;
+    bool IsPlayerCell(long long index) const;
+    // Stores a character keeping at most one player: a player placed here
+    // empties the old player cell; a computer character placed over the
+    // player moves the player to the first empty cell (cell 0 when none).
+    void SetCharaCell(long long index, const cEdChara& chara);
+    void SetCharaCellAt(int x, int y, const cEdChara& chara);
+    // Clears player cells from the top until only the last one is left.
+    void KeepOnePlayer();
+
+    // Re-apply inheritance: stage palette entries from the common palette,
+    // then cells from the common and the stage palette.
+    void InheritBlocks();
+    void InheritCharas();
+    void InheritItems();
+    // Only the cells that inherit from the stage palette.
+    void InheritBlockCells();
+    void InheritCharaCells();
+    void InheritItemCells();
+
+    // Copies the stored settings, background layers, variable names, vanish
+    // rules and ranking switches; withoutLayers then empties the grids and
+    // the palette of this stage.
+    void CopySettings(const cEdStage& src, bool withoutLayers);
+
+    // Stage palette files ("*.plt4"). LoadPalette: 1 when read; 0 (with an
+    // error box, the current palette kept) when the file cannot be opened
+    // or is damaged. The palette gets two entries per vector and entry 0
+    // reset; the cells that inherit from it re-apply their inheritance.
+    // strip removes CRs from every text read. SavePalette: 1 when written.
+    int LoadPalette(const std::string& path, bool strip);
+    int SavePalette(const std::string& path);
+
+    long long CellIndex(int x, int y) const { return (static_cast<long long>(y) << m_nPitchShift) + x; }
+    cPaletteEntries PaletteEntries() const { return {&m_PltBlock, &m_PltChara, &m_PltItem}; }
+
+    std::string m_strName;
+    cVector<cEdBlock> m_Block;   // grids, m_nPitch x m_nHeight
+    cVector<cEdChara> m_Chara;
+    cVector<cEdItem> m_Item;
+    cVector<cEdBlock> m_PltBlock; // stage palette; entry 0 empty
+    cVector<cEdChara> m_PltChara;
+    cVector<cEdItem> m_PltItem;
+    cVector<cEdBackLayer> m_BackLayer;
+    cVector<cEdValInfo> m_ValInfo;
+    cVector<int32_t> m_Ranking;        // kRankingItemNum switches
+    cVector<cEdVanishRule> m_VanishRule; // kVanishRuleNum rules
+
+    // --- Stored settings, in file order ---
+    int32_t m_nWidth = 20;   // cells
+    int32_t m_nPitch = 32;   // CalcPitch(m_nWidth)
+    int32_t m_nPitchShift = 5;
+    int32_t m_nHeight = 15;
+    int32_t m_bScrollLimitL = 0, m_bScrollLimitR = 0, m_bScrollLimitT = 0, m_bScrollLimitB = 0;
+    int32_t m_nScrollLimitL = 0, m_nScrollLimitR = 0, m_nScrollLimitT = 0, m_nScrollLimitB = 0; // cells
+    int32_t m_nFrameRate = 60;
+    int32_t m_bTimeLimit = 0;
+    int32_t m_nTimeLimit = 200;   // seconds
+    int32_t m_nTimeWarning = 20;  // warning sound from this many seconds left
+    int32_t m_nScrollTypeX = 0;   // ScrollTypeNames
+    int32_t m_nScrollTypeY = 0;
+    int32_t m_nAutoScrollX = 0;
+    int32_t m_nAutoScrollY = 0;
+    double m_dGravity = 0.4;
+    int32_t m_nHitLevel = 10;     // 1..19, HitLevelNames[level - 1]
+    int32_t m_nShotPrecision = 0; // ShotPrecisionNames
+    int32_t m_nBgm = 0;           // database music index
+    int32_t m_bBgmLoop = 0;
+    int32_t m_bBgmKeep = 0;       // keep playing when the next stage uses the same music
+    int32_t m_bUseZ = 1;
+    int32_t m_bStockLoad = 0;     // take the player status from the stock
+    int32_t m_bStockSave = 0;     // store it after a clear
+    int32_t m_bShowStatus = 1;
+    int32_t m_bSkipClearWait = 0;
+    int32_t m_bShowStageImage = 0, m_bShowReady = 1, m_bShowClear = 1, m_bShowGameOver = 1;
+    // Hit boxes (dots): W/H sizes, Pos 0 centred / 1 on the bottom, Show
+    // HitBoxShowNames, Color HitBoxColorNames.
+    int32_t m_nHeroBlockW = 16, m_nHeroBlockH = 24, m_nHeroBlockFlyW = 16, m_nHeroBlockFlyH = 16;
+    int32_t m_nHeroCharaW = 16, m_nHeroCharaH = 24, m_nHeroCharaFlyW = 16, m_nHeroCharaFlyH = 16;
+    int32_t m_nHeroShotW = 12, m_nHeroShotH = 8;
+    int32_t m_nHeroItemW = 16, m_nHeroItemH = 16;
+    int32_t m_nHeroBlockPos = 1, m_nHeroBlockFlyPos = 0, m_nHeroCharaPos = 1, m_nHeroCharaFlyPos = 0;
+    int32_t m_nHeroBlockShow = 0, m_nHeroCharaShow = 0, m_nHeroShotShow = 0, m_nHeroItemShow = 0;
+    int32_t m_nHeroBlockColor = 0, m_nHeroCharaColor = 0, m_nHeroShotColor = 0, m_nHeroItemColor = 0;
+    int32_t m_nEnemyBlockW = 16, m_nEnemyBlockH = 24, m_nEnemyBlockFlyW = 16, m_nEnemyBlockFlyH = 16;
+    int32_t m_nEnemyCharaW = 12, m_nEnemyCharaH = 24, m_nEnemyCharaFlyW = 12, m_nEnemyCharaFlyH = 16;
+    int32_t m_nEnemyShotW = 30, m_nEnemyShotH = 30;
+    int32_t m_nEnemyBlockPos = 1, m_nEnemyBlockFlyPos = 0, m_nEnemyCharaPos = 1, m_nEnemyCharaFlyPos = 0;
+    int32_t m_nItemCharaW = 28, m_nItemCharaH = 28;
+    int32_t m_nHeroShotCharaW = 16, m_nHeroShotCharaH = 16, m_nHeroShotShotW = 16, m_nHeroShotShotH = 16;
+    int32_t m_nEnemyShotCharaW = 16, m_nEnemyShotCharaH = 16, m_nEnemyShotShotW = 16, m_nEnemyShotShotH = 16;
+    int32_t m_nUndoNum = 1;       // undo depth of the stage editor, 0..9
+    int32_t m_nPixelWidth = 640;  // m_nWidth x 32
+    int32_t m_nPixelHeight = 480;
+    int32_t m_nSubSteps = 10;     // derived from the hit level
+    double m_dSubSteps = 10.0;
+    double m_dSubSteps2 = 100.0;
+    double m_dSpeedLimit = 60.0;
+    double m_dGravityStep = 0.004;   // gravity per sub-step
+    double m_dSpeedLimitStep = 6.0;  // speed limit per sub-step
+    int32_t m_nSubSteps8 = 80;
+    int32_t m_bNoDamageOffScreen = 1;
+    int32_t m_nHeroSameInvincible = 30; // 1/60 s
+    int32_t m_nHeroInvincible = 0;
+    int32_t m_nEnemySameInvincible = 30;
+    int32_t m_nEnemyInvincible = 0;
+
+    // --- Not stored ---
+    int32_t m_nWheelDir = 0;     // WheelDirNames: mouse wheel scrolls 0 across, 1 down
+    int32_t m_nSubSteps6 = 60;   // 6 x sub-steps
+    std::string m_strLoadPath;   // file being loaded
+    int32_t m_bLoadNewest = 0;   // the load looked for the newest version
+    int32_t m_bLoadOk = 0;       // the last load succeeded
+    // When set (by the loading thread's owner), Load stops at the next cell
+    // and marks the file damaged.
+    const std::atomic<bool>* m_lpCancel = nullptr;
+
+private:
+    void LowerScrollLimits();
+    void NormalizePalette();
+    template <class T>
+    void LoadLayer(FILE* fp, cVector<T>& grid, int& badCells);
+    template <class T>
+    void SaveLayer(FILE* fp, cVector<T>& grid);
+    void ApplyLoadFixUps(int version);
+};
+
+extern cEdStage Stage;
+
+// Points the record context's stage palette at a stage's palette for the
+// scope's lifetime.
+class cStagePaletteScope {
+public:
+    explicit cStagePaletteScope(const cEdStage& stage);
+    explicit cStagePaletteScope(const cPaletteEntries& palette);
+    ~cStagePaletteScope() { RecordContext().Stage = m_Prev; }
+    cStagePaletteScope(const cStagePaletteScope&) = delete;
+    cStagePaletteScope& operator=(const cStagePaletteScope&) = delete;
+
+private:
+    cPaletteEntries m_Prev;
+};

@@ -1,0 +1,346 @@
+// Size, hit level, player rules, normalisation and inheritance passes of the
+// stage record.
+#include "data/EdStage.h"
+
+#include "common/Log.h"
+#include "data/EdPalette.h"
+#include "data/EdPrjOption.h"
+#include "data/StageServices.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsPlayer(const cEdChara& c)
+{
+    return c.m_nGraphic != 0 && c.m_nControl == 0;
+}
+
+// Copies the overlapping part of an old grid into a new one.
+struct cGridCopy {
+    int nRows, nCols;
+    int nSrcRow, nDstRow, nSrcCol, nDstCol;
+    int nOldShift, nNewShift;
+
+    template <class T>
+    void Run(const cVector<T>& from, cVector<T>& to) const
+    {
+        for (int y = 0; y < nRows; ++y)
+            for (int x = 0; x < nCols; ++x) {
+                long long src = (static_cast<long long>(y + nSrcRow) << nOldShift) + x + nSrcCol;
+                long long dst = (static_cast<long long>(y + nDstRow) << nNewShift) + x + nDstCol;
+                to[dst] = from[src];
+            }
+    }
+};
+
+// Offsets of one axis: growing at the near side shifts the destination,
+// shrinking there skips source rows or columns.
+void AxisOffsets(int oldN, int newN, bool nearSide, int& src, int& dst)
+{
+    src = dst = 0;
+    if (!nearSide)
+        return;
+    if (newN > oldN)
+        dst = newN - oldN;
+    else
+        src = oldN - newN;
+}
+
+template <class T>
+void NormalizeAllOf(cVector<T>& v, bool refs)
+{
+    for (T& e : v) {
+        if (refs)
+            e.NormalizePaletteRefs();
+        else
+            e.Normalize();
+    }
+}
+
+template <class T>
+void InheritWhere(cVector<T>& v, int kind)
+{
+    for (T& e : v)
+        if (e.m_nGraphic != 0 && e.m_nInheritKind == kind)
+            e.ApplyInherit();
+}
+
+} // namespace
+
+bool cEdStage::SetSize(int width, int height, bool extendLeft, bool extendUp)
+{
+    ECLogF("SetSize In");
+    if (width <= 0 || height <= 0) {
+        stage_detail::DebugErrorBox("SetSize()で 0 を指定しました！");
+        return false;
+    }
+    int px = 0, py = 0;
+    if (!m_Chara.empty() && FindPlayer(px, py) && (px >= width || py >= height))
+        m_Chara[0] = m_Chara[CellIndex(px, py)];
+
+    const int oldW = m_nWidth, oldH = m_nHeight, oldShift = m_nPitchShift;
+    const bool keep = !m_Block.empty();
+    cVector<cEdBlock> oldBlock;
+    cVector<cEdChara> oldChara;
+    cVector<cEdItem> oldItem;
+    if (keep) {
+        oldBlock.swap(m_Block);
+        oldChara.swap(m_Chara);
+        oldItem.swap(m_Item);
+    }
+
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nPixelWidth = width * 32;
+    m_nPixelHeight = height * 32;
+    CalcPitch(width, m_nPitch, m_nPitchShift);
+    const size_t cells = static_cast<size_t>(m_nPitch) * static_cast<size_t>(height);
+    m_Block.Reset(static_cast<unsigned>(cells));
+    m_Chara.Reset(static_cast<unsigned>(cells));
+    m_Item.Reset(static_cast<unsigned>(cells));
+
+    if (keep) {
+        cGridCopy copy{};
+        copy.nRows = std::min(oldH, height);
+        copy.nCols = std::min(oldW, width);
+        AxisOffsets(oldH, height, extendUp, copy.nSrcRow, copy.nDstRow);
+        AxisOffsets(oldW, width, extendLeft, copy.nSrcCol, copy.nDstCol);
+        copy.nOldShift = oldShift;
+        copy.nNewShift = m_nPitchShift;
+        // A grid shorter than its size claims (never written by SetSize)
+        // is not copied.
+        size_t need = static_cast<size_t>(oldH) << oldShift;
+        if (oldBlock.size() >= need && oldChara.size() >= need && oldItem.size() >= need) {
+            copy.Run(oldBlock, m_Block);
+            copy.Run(oldChara, m_Chara);
+            copy.Run(oldItem, m_Item);
+        }
+    }
+    // The member declarations are built per operation, so the moved records
+    // need no re-declaration here.
+    LowerScrollLimits();
+    return true;
+}
+
+void cEdStage::LowerScrollLimits()
+{
+    m_nScrollLimitL = std::min(m_nScrollLimitL, m_nWidth - 20);
+    m_nScrollLimitR = std::min(m_nScrollLimitR, m_nWidth - 1);
+    m_nScrollLimitT = std::min(m_nScrollLimitT, m_nHeight - 15);
+    m_nScrollLimitB = std::min(m_nScrollLimitB, m_nHeight - 1);
+}
+
+void cEdStage::SetHitLevel(int level)
+{
+    // Level 0 would leave no sub-step to divide by.
+    if (level < 1 || level > 19)
+        level = 10;
+    m_nHitLevel = level;
+    const bool fine = level >= 11;
+    const int n = fine ? level - 10 : level;
+    m_nSubSteps = n;
+    m_dSubSteps = n;
+    m_dSubSteps2 = static_cast<double>(n) * n;
+    m_nSubSteps6 = 6 * n;
+    m_dSpeedLimit = fine ? 60.0 : 6.0 * n;
+    m_dSpeedLimitStep = m_dSpeedLimit / n;
+    m_dGravityStep = m_dGravity / m_dSubSteps2;
+    m_nSubSteps8 = n << 3;
+}
+
+// --- Players ----------------------------------------------------------------
+
+bool cEdStage::IsPlayerCell(long long index) const
+{
+    return m_Chara.InRange(index) && IsPlayer(m_Chara[index]);
+}
+
+bool cEdStage::FindPlayer(int& x, int& y) const
+{
+    for (int row = 0; row < m_nHeight; ++row)
+        for (int col = 0; col < m_nWidth; ++col)
+            if (IsPlayerCell(CellIndex(col, row))) {
+                x = col;
+                y = row;
+                return true;
+            }
+    x = y = -1;
+    return false;
+}
+
+bool cEdStage::HasPlayer() const
+{
+    int x, y;
+    return FindPlayer(x, y);
+}
+
+void cEdStage::SetCharaCell(long long index, const cEdChara& chara)
+{
+    cEdChara rec = chara;
+    if (rec.m_bbInherit.size() > 1)
+        rec.m_bbInherit[1] = 0; // the placed character keeps its own control type
+    cEdChara& cur = m_Chara[index];
+    const bool curPlayer = IsPlayer(cur), newPlayer = IsPlayer(rec);
+    if (curPlayer == newPlayer) {
+        cur = rec;
+        return;
+    }
+    if (curPlayer) {
+        // Cell 0 also when no empty cell exists.
+        long long target = 0;
+        bool found = false;
+        for (int y = 0; y < m_nHeight && !found; ++y)
+            for (int x = 0; x < m_nWidth && !found; ++x) {
+                long long i = CellIndex(x, y);
+                if (i != index && m_Chara[i].m_nGraphic == 0) {
+                    target = i;
+                    found = true;
+                }
+            }
+        m_Chara[target] = cur;
+    } else {
+        int x, y;
+        if (FindPlayer(x, y))
+            m_Chara[CellIndex(x, y)] = m_PltChara.empty() ? cEdChara() : m_PltChara[0];
+    }
+    m_Chara[index] = rec;
+}
+
+void cEdStage::SetCharaCellAt(int x, int y, const cEdChara& chara)
+{
+    SetCharaCell(CellIndex(x, y), chara);
+}
+
+void cEdStage::KeepOnePlayer()
+{
+    int players = 0;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+            players += IsPlayerCell(CellIndex(x, y)) ? 1 : 0;
+    for (int y = 0; y < m_nHeight && players > 1; ++y)
+        for (int x = 0; x < m_nWidth && players > 1; ++x) {
+            long long i = CellIndex(x, y);
+            if (IsPlayerCell(i)) {
+                m_Chara[i].Init();
+                --players;
+            }
+        }
+}
+
+// --- Normalisation ----------------------------------------------------------
+
+void cEdStage::NormalizePalette()
+{
+    // Entry 1 of a grown vector inherits as a new stage palette entry does.
+    if (EnsureTwoEntries(m_PltBlock))
+        SetInheritSource(&m_PltBlock[1], kEntryBlock, PrjOption.m_nInheritSrcNew[kEntryBlock], 1,
+                         PrjOption.m_bbInheritNew[kEntryBlock]);
+    if (EnsureTwoEntries(m_PltChara))
+        SetInheritSource(&m_PltChara[1], kEntryChara, PrjOption.m_nInheritSrcNew[kEntryChara], 1,
+                         PrjOption.m_bbInheritNew[kEntryChara]);
+    if (EnsureTwoEntries(m_PltItem))
+        SetInheritSource(&m_PltItem[1], kEntryItem, PrjOption.m_nInheritSrcNew[kEntryItem], 1,
+                         PrjOption.m_bbInheritNew[kEntryItem]);
+}
+
+void cEdStage::Normalize()
+{
+    cStagePaletteScope scope(*this);
+    LowerScrollLimits();
+    SetHitLevel(m_nHitLevel);
+    if (DbPastEnd(eDbTable::Bgm, m_nBgm))
+        m_nBgm = 0;
+    NormalizePalette();
+    auto both = [](auto& v) {
+        for (auto& e : v) {
+            e.Normalize();
+            e.NormalizePaletteRefs();
+        }
+    };
+    both(m_PltBlock);
+    both(m_PltChara);
+    both(m_PltItem);
+    both(m_Block);
+    both(m_Chara);
+    both(m_Item);
+}
+
+void cEdStage::NormalizeAll(bool full)
+{
+    cStagePaletteScope scope(*this);
+    for (bool refs : {false, true}) {
+        if (refs && !full)
+            break;
+        NormalizeAllOf(m_PltBlock, refs);
+        NormalizeAllOf(m_PltChara, refs);
+        NormalizeAllOf(m_PltItem, refs);
+        NormalizeAllOf(m_Block, refs);
+        NormalizeAllOf(m_Chara, refs);
+        NormalizeAllOf(m_Item, refs);
+    }
+}
+
+// --- Inheritance ------------------------------------------------------------
+
+void cEdStage::InheritBlocks()
+{
+    cStagePaletteScope scope(*this);
+    InheritWhere(m_PltBlock, 1);
+    InheritWhere(m_Block, 1);
+    InheritWhere(m_Block, 2);
+}
+
+void cEdStage::InheritCharas()
+{
+    cStagePaletteScope scope(*this);
+    InheritWhere(m_PltChara, 1);
+    InheritWhere(m_Chara, 1);
+    InheritWhere(m_Chara, 2);
+}
+
+void cEdStage::InheritItems()
+{
+    cStagePaletteScope scope(*this);
+    InheritWhere(m_PltItem, 1);
+    InheritWhere(m_Item, 1);
+    InheritWhere(m_Item, 2);
+}
+
+void cEdStage::InheritBlockCells()
+{
+    cStagePaletteScope scope(*this);
+    InheritWhere(m_Block, 2);
+}
+
+void cEdStage::InheritCharaCells()
+{
+    cStagePaletteScope scope(*this);
+    InheritWhere(m_Chara, 2);
+}
+
+void cEdStage::InheritItemCells()
+{
+    cStagePaletteScope scope(*this);
+    InheritWhere(m_Item, 2);
+}
+
+void cEdStage::CopySettings(const cEdStage& src, bool withoutLayers)
+{
+    if (&src == this)
+        return;
+    CopyMembers(src);
+    m_nSubSteps6 = src.m_nSubSteps6;
+    m_BackLayer = src.m_BackLayer;
+    m_ValInfo = src.m_ValInfo;
+    m_VanishRule = src.m_VanishRule;
+    m_Ranking = src.m_Ranking;
+    if (withoutLayers) {
+        m_Block.clear();
+        m_Chara.clear();
+        m_Item.clear();
+        m_PltBlock.clear();
+        m_PltChara.clear();
+        m_PltItem.clear();
+    }
+}

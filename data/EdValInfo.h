@@ -1,0 +1,19 @@
+// The name of one variable: a stage holds 255 of them for its stage
+// variables, GValInfo the project's common variables.
+#pragma once
+
+#include "common/Serializable.h"
+
+#include <string>
+
+class cEdValInfo : public cSerializable {
+public:
+    cEdValInfo() = default;
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterString(&m_strName);
+    }
+
+    std::string m_strName; // CP932
+};

@@ -1,0 +1,112 @@
+#include "data/EditConfig.h"
+
+#include "platform/system/Text.h"
+
+const std::string NewStagePaletteNames[5] = {
+    SJ("上記ステージのパレットをそのまま使用"),
+    SJ("データなし"),
+    SJ("コモンパレットをコピー"),
+    SJ("ステージパレットファイルからコピー"),
+    "",
+};
+
+void cEditConfig::RegisterMembers(int version)
+{
+    ClearMembers();
+    if (version >= 288) {
+        RegisterInt(&m_nStatusBarHeight, 1);
+        RegisterInt(&m_nToolBarHeight, 1);
+    }
+    if (version >= 130)
+        RegisterInt(&m_nNewStagePalette, 1);
+    if (version >= 95) {
+        RegisterInt(&m_nBlockPage, 1);
+        RegisterInt(&m_nCharaPage, 1);
+        RegisterInt(&m_nItemPage, 1);
+    }
+    if (version >= 198) {
+        RegisterInt(&m_nExtendHorz, 1);
+        RegisterInt(&m_nExtendVert, 1);
+    }
+    RegisterInt(&m_bEditPlacedEvent, 1);
+    RegisterInt(&m_bEditBeforePlace, 1);
+    RegisterInt(&m_bAutoWorldNumber, 1);
+    RegisterInt(&m_bUseTransColor, 1);
+    RegisterInt(&m_nTransColor, 1);
+    if (version >= 87) {
+        RegisterInt(&m_bReplaceLineColor, 1);
+        RegisterInt(&m_nLineColorIn, 1);
+        RegisterInt(&m_nLineColorOut, 1);
+    }
+    RegisterInt(&m_bSameAsInput, 1);
+
+    if (version <= 128)
+        RegisterString(&g_strDummy);
+    if (version >= 73)
+        RegisterString(&m_strLastStage);
+    if (version >= 130) {
+        RegisterString(&m_strTemplateStage);
+        RegisterString(&m_strStagePaletteFile);
+    }
+    if (version == 130)
+        RegisterString(&g_strDummy);
+    RegisterString(&m_strOutputFolder);
+}
+
+void cEditConfig::Init()
+{
+    cSerializable::Init();
+    m_Placement.Reset(kPlacementCount);
+    m_Placement[kPlaceStageEdit].m_nX = 50;
+    m_Placement[kPlaceStageEdit].m_nY = 50;
+    m_Placement[kPlaceStageEdit].m_nWidth = 640;
+    m_Placement[kPlaceStageEdit].m_nHeight = 480;
+    m_nStatusBarHeight = 20;
+    m_nToolBarHeight = 28;
+    m_strTemplateStage = "data\\stg4\\Default.stg4_***";
+    m_nNewStagePalette = 1;
+    m_bEditBeforePlace = 1;
+    m_bAutoWorldNumber = 1;
+    m_bUseTransColor = 1;
+    m_nLineColorIn = 1;
+    m_nLineColorOut = 15;
+    m_strOutputFolder = "bmp\\convert";
+}
+
+void cEditConfig::Load(FILE* fp)
+{
+    cSerializable::Load(fp);
+    if (g_nLoadVersion >= 130) {
+        if (m_Placement.size() != kPlacementCount)
+            m_Placement.Reset(kPlacementCount);
+        for (auto& p : m_Placement)
+            p.Load(fp);
+    }
+    if (g_nLoadVersion < 198) {
+        m_nExtendHorz = 0;
+        m_nExtendVert = 0;
+    }
+    if (g_nLoadVersion < 288) {
+        m_nStatusBarHeight = 20;
+        m_nToolBarHeight = 28;
+    }
+    SyncSizes();
+}
+
+void cEditConfig::Save(FILE* fp)
+{
+    SyncSizes();
+    cSerializable::Save(fp);
+    for (auto& p : m_Placement)
+        p.Save(fp);
+}
+
+void cEditConfig::SyncSizes()
+{
+    if (m_Placement.size() != kPlacementCount)
+        m_Placement.resize(kPlacementCount);
+    m_Placement[kPlaceCommonChara].m_bVisible = m_Placement[kPlaceCommonBlock].m_bVisible;
+    m_Placement[kPlaceCommonItem].m_bVisible = m_Placement[kPlaceCommonBlock].m_bVisible;
+    m_Placement[kPlaceStageChara].m_bVisible = m_Placement[kPlaceStageBlock].m_bVisible;
+    m_Placement[kPlaceStageItem].m_bVisible = m_Placement[kPlaceStageBlock].m_bVisible;
+}

@@ -1,0 +1,66 @@
+// The editor installation's configuration (global EditConfig, file
+// "e_data\EditConfig.dat"): window placements, the last open stage, the last
+// choices of several dialogs and the bitmap conversion tool's settings.
+//
+// Loaded before the project at start-up and written at shut-down; Save and
+// Load both keep the palette windows' visibility in step (SyncSizes).
+#pragma once
+
+#include "common/Serializable.h"
+#include "data/WndPlacement.h"
+
+#include <cstdint>
+#include <string>
+
+// Placements by window.
+enum : int {
+    kPlaceStageEdit = 0,
+    kPlaceCommonBlock = 1, kPlaceStageBlock = 2,
+    kPlaceCommonChara = 3, kPlaceStageChara = 4,
+    kPlaceCommonItem = 5, kPlaceStageItem = 6,
+    kPlaceCharaGroup = 7,
+    kPlaceWorldMap = 8, kPlaceMapChip = 9, kPlaceEvent = 10,
+    kPlacementCount = 11,
+};
+
+// Choices of the new-stage dialog's palette source (CP932, ended by "").
+extern const std::string NewStagePaletteNames[5];
+
+class cEditConfig : public cSerializable {
+public:
+    cEditConfig() { Init(); }
+
+    void RegisterMembers(int version) override;
+    void Load(FILE* fp) override;
+    void Save(FILE* fp) override;
+
+    // The defaults; the stage editor window's placement is 50, 50, 640 x 480
+    // (not marked valid).
+    void Init();
+    // All common palette windows show or hide together (placement 1 sets 3
+    // and 5), likewise all stage palette windows (2 sets 4 and 6).
+    void SyncSizes();
+
+    std::string m_strLastStage;           // stage open at the last shut-down
+    cVector<cWndPlacement> m_Placement;   // kPlacementCount placements
+    int32_t m_nStatusBarHeight = 20;      // pixels, measured by the stage editor
+    int32_t m_nToolBarHeight = 28;
+    std::string m_strTemplateStage;       // new-stage dialog: stage to copy
+    int32_t m_nNewStagePalette = 1;       // NewStagePaletteNames
+    std::string m_strStagePaletteFile;    // for choice 3
+    int32_t m_nBlockPage = 0;             // page shown last by the data windows
+    int32_t m_nCharaPage = 0;
+    int32_t m_nItemPage = 0;
+    int32_t m_nExtendHorz = 0;            // stage settings: ExtendHorzNames
+    int32_t m_nExtendVert = 0;            // ExtendVertNames
+    int32_t m_bEditPlacedEvent = 0;       // event palette options
+    int32_t m_bEditBeforePlace = 1;
+    int32_t m_bAutoWorldNumber = 1;
+    int32_t m_bUseTransColor = 1;         // bitmap conversion tool
+    int32_t m_nTransColor = 0;            // colour number 0..255
+    int32_t m_bReplaceLineColor = 0;
+    int32_t m_nLineColorIn = 1;
+    int32_t m_nLineColorOut = 15;
+    int32_t m_bSameAsInput = 0;
+    std::string m_strOutputFolder;
+};

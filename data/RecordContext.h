@@ -1,0 +1,132 @@
+// What the palette-entry and behaviour records look at when they validate
+// their indices (Normalize) and copy inherited property groups
+// (ApplyInherit): the project database, the entry vectors of the common
+// palette and those of the current stage's palette.
+//
+// Each program points the context at its global objects once they exist;
+// tests point it at small tables of their own (cRecordContextScope). Like
+// the record-file version globals it is process-wide and unguarded: a
+// process reads or validates one set of records at a time.
+//
+// A part that is not set (a null pointer) is unknown, not empty: indices
+// into it are neither checked nor reset, and no entry is inherited from it.
+// So a record read before its palette or database exists keeps its data.
+// A palette reading its own entry vectors should leave itself unknown while
+// it reads (the vectors are only partly filled then) and apply inheritance
+// and Normalize to its entries once they are complete.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class cEdDatabase;
+class cEdBlock;
+class cEdChara;
+class cEdItem;
+
+// The three entry vectors of one palette; entry 0 is the empty entry.
+struct cPaletteEntries {
+    const std::vector<cEdBlock>* lpBlock = nullptr;
+    const std::vector<cEdChara>* lpChara = nullptr;
+    const std::vector<cEdItem>* lpItem = nullptr;
+};
+
+struct cRecordContext {
+    const cEdDatabase* lpDatabase = nullptr;
+    cPaletteEntries Common; // the common palette
+    cPaletteEntries Stage;  // the palette of the stage being edited or played
+};
+
+// The process's context (all parts unknown until a program sets them).
+cRecordContext& RecordContext();
+
+// Sets the context for the scope's lifetime and restores the previous one.
+class cRecordContextScope {
+public:
+    explicit cRecordContextScope(const cRecordContext& ctx) : m_Prev(RecordContext())
+    {
+        RecordContext() = ctx;
+    }
+    ~cRecordContextScope() { RecordContext() = m_Prev; }
+    cRecordContextScope(const cRecordContextScope&) = delete;
+    cRecordContextScope& operator=(const cRecordContextScope&) = delete;
+
+private:
+    cRecordContext m_Prev;
+};
+
+// --- Lookups the records use ----------------------------------------------
+
+// The database tables that records index.
+enum class eDbTable { AnimeSet, Anime, BmpCharaExc, SwordType, Effect, CharaEffect, ScrEffect, Picture, Sound, Bgm };
+
+// Number of records in a table, or -1 when no database is set.
+long long DbTableSize(eDbTable table);
+
+// True when a stored index addresses no record of a known table. Negative
+// indices count as past the end (the comparison is unsigned); with no
+// database set nothing counts as past the end.
+bool DbPastEnd(eDbTable table, long long index);
+
+// The value an out-of-range index of a table that counts from 1 is reset
+// to: 1 when the table has a record 1, else 0 (a fresh project may hold a
+// single record, and 1 would then be out of range itself).
+int16_t DbFirstIndex(eDbTable table);
+
+// Total display time of a sword type in 1/10 s: the sum of its positions'
+// times, capped at 9999 after each addition; 0 for an index outside the
+// table or with no database.
+int16_t DbSwordTime(long long swordType);
+
+// The palettes an entry or command names.
+enum class ePalette { Common, Stage };
+const cPaletteEntries& PaletteEntries(ePalette palette);
+
+// True when index is a position of a vector of known size n (n >= 0).
+inline bool IndexInRange(long long index, long long n)
+{
+    return index >= 0 && index < n;
+}
+
+// --- Helpers the palette entries share -------------------------------------
+
+// The entry an inheritance source names. bDrop: the source lies past the
+// end of its (known) palette, so the entry's kind is to be dropped; lpEntry:
+// the source entry. Neither: kind 0 or another kind, index 0, or an unknown
+// palette, and nothing is to be done.
+template <class T>
+struct cInheritSource {
+    bool bDrop = false;
+    const T* lpEntry = nullptr;
+};
+
+template <class T>
+cInheritSource<T> FindInheritSource(int kind, long long index, const std::vector<T>* cPaletteEntries::*part)
+{
+    if (index == 0 || (kind != 1 && kind != 2))
+        return {};
+    const std::vector<T>* v = PaletteEntries(kind == 1 ? ePalette::Common : ePalette::Stage).*part;
+    if (!v)
+        return {};
+    if (!IndexInRange(index, static_cast<long long>(v->size())))
+        return {true, nullptr};
+    return {false, &(*v)[static_cast<size_t>(index)]};
+}
+
+// True when a palette index of kind 1 (common) or 2 (stage) lies past the
+// end of that known palette's vector; false for other kinds.
+template <class T>
+bool PalettePastEnd(int kind, long long index, const std::vector<T>* cPaletteEntries::*part)
+{
+    if (kind != 1 && kind != 2)
+        return false;
+    const std::vector<T>* v = PaletteEntries(kind == 1 ? ePalette::Common : ePalette::Stage).*part;
+    return v && !IndexInRange(index, static_cast<long long>(v->size()));
+}
+
+// Reads an inheritance flag vector (int32 count, one byte per flag). A
+// vector shorter than the entry's number of groups (files older than the
+// groups added later) is filled up with cleared flags.
+void LoadInheritFlags(FILE* fp, std::vector<int8_t>& flags, size_t groups);
+void SaveInheritFlags(FILE* fp, const std::vector<int8_t>& flags);

@@ -1,0 +1,96 @@
+// The few stage-editor services that stage loading and the stage record
+// rely on, kept small until the stage editor takes them over:
+// SetInheritSource (give an entry its inheritance source and default
+// flags), a minimal stage document state, and the in-place stage save whose
+// order (move the file to data\work\, write, delete the moved copy) the
+// damaged-file recovery depends on.
+#pragma once
+
+#include "common/Log.h"
+#include "common/MessageBox.h"
+#include "common/Vector.h"
+#include "data/RecordContext.h"
+
+#include <cstdint>
+#include <string>
+
+class cEdStage;
+
+namespace stage_detail {
+
+// An error box shown only while the error-check log is on.
+inline void DebugErrorBox(const std::string& text)
+{
+    if (IsECLogEnabled())
+        ErrorBox(text);
+}
+
+// Size of the entry vector of one kind (0 block, 1 character, 2 item) of a
+// palette of the record context; -1 when that palette is unknown.
+inline long long PaletteSize(const cPaletteEntries& p, int kind)
+{
+    switch (kind) {
+    case 0: return p.lpBlock ? static_cast<long long>(p.lpBlock->size()) : -1;
+    case 1: return p.lpChara ? static_cast<long long>(p.lpChara->size()) : -1;
+    default: return p.lpItem ? static_cast<long long>(p.lpItem->size()) : -1;
+    }
+}
+
+} // namespace stage_detail
+
+// Gives an entry the inheritance source (0 none, 1 common palette, 2 stage
+// palette; index into that palette's vector of `kind`) and a copy of the
+// default flags, then lets it apply the inheritance. An index outside a
+// known palette clears the source and all flags instead. The palettes are
+// those of the record context.
+template <class T>
+void SetInheritSource(T* lpData, int kind, int source, int16_t index, cVector<int8_t> DefInheritCheck)
+{
+    if (!lpData)
+        return;
+    long long size = -1;
+    if (source == 1)
+        size = stage_detail::PaletteSize(RecordContext().Common, kind);
+    else if (source == 2)
+        size = stage_detail::PaletteSize(RecordContext().Stage, kind);
+    // A negative index counts as past the end.
+    bool invalid = (source == 1 || source == 2) && size >= 0 && (index < 0 || index >= size);
+    if (invalid) {
+        lpData->m_nInheritKind = 0;
+        lpData->m_nInheritIndex = 0;
+        lpData->m_bbInherit.Fill(0);
+    } else {
+        lpData->m_nInheritKind = static_cast<int8_t>(source);
+        lpData->m_nInheritIndex = index;
+        if (lpData->m_bbInherit.size() != DefInheritCheck.size())
+            stage_detail::DebugErrorBox(
+                "lpData->m_bbInherit.size() != DefInheritCheck.size()\nデフォルトの継承設定がおかしい？");
+        lpData->m_bbInherit = std::move(DefInheritCheck);
+    }
+    lpData->ApplyInherit();
+}
+
+// The stage editor's document, as far as stage files need it.
+class cStageDoc {
+public:
+    cStageDoc() { Reset(); }
+    void Reset();
+
+    std::string m_strPath;  // open stage file, relative to the project folder
+    int32_t m_bStageOpen = 0;
+    int32_t m_bModified = 0;
+};
+
+extern cStageDoc StageDoc;
+
+// Writes a stage over its file: the file is first moved to data\work\ under
+// its own name, the stage is written to `path`, and the moved copy is
+// deleted once the write succeeded (a failed delete shows "バックアップファ
+// イルの削除に失敗しました！" only while the error-check log is on). A save
+// that dies in between leaves the copy in data\work\, from which stage
+// loading restores the file. A stage without a file yet is simply written.
+// 1 when the stage was written.
+int SaveStageInPlace(cEdStage& stage, const std::string& path);
+
+// data\work\ followed by the file name of a stored path.
+std::string StageBackupPath(const std::string& path);

@@ -1,0 +1,562 @@
+#include "data/EdBlock.h"
+#include "data/EdChara.h"
+#include "data/EdItem.h"
+
+#include "platform/system/Text.h"
+#include "tests/data/RecordBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The nested parts of an entry file after its base part, as an old file
+// holds them: position, flags, no conditions (and no flows or effects).
+void BlockTail(cFileBytes& f, const cEdBlock& b)
+{
+    f.Short(b.m_nX).Short(b.m_nY).Int(static_cast<int32_t>(b.m_bbInherit.size()));
+    for (int8_t v : b.m_bbInherit)
+        f.Char(v);
+    f.Int(0);
+}
+
+void CharaTail(cFileBytes& f, const cEdChara& c, size_t flags)
+{
+    f.Short(c.m_nX).Short(c.m_nY).Int(c.m_nPlaceValue).Int(static_cast<int32_t>(flags));
+    for (size_t i = 0; i < flags; ++i)
+        f.Char(i < c.m_bbInherit.size() ? c.m_bbInherit[i] : 0);
+    f.Int(0).Int(0);
+}
+
+void ItemTail(cFileBytes& f, size_t flags)
+{
+    f.Short(0).Short(0).Int(static_cast<int32_t>(flags));
+    for (size_t i = 0; i < flags; ++i)
+        f.Char(1);
+    f.Int(0).Int(0);
+}
+
+cEdFlow FlowWithCommand(int kind)
+{
+    cEdFlow f;
+    cEdCommand c;
+    c.m_nKind = static_cast<int8_t>(kind);
+    f.m_Command.push_back(c);
+    return f;
+}
+
+// Palettes and a database for the inheritance and validation tests.
+struct cWorld {
+    std::vector<cEdBlock> commonBlocks = std::vector<cEdBlock>(3), stageBlocks = std::vector<cEdBlock>(2);
+    std::vector<cEdChara> commonCharas = std::vector<cEdChara>(3), stageCharas = std::vector<cEdChara>(2);
+    std::vector<cEdItem> commonItems = std::vector<cEdItem>(3), stageItems = std::vector<cEdItem>(2);
+    cTestWorld w;
+    cWorld()
+    {
+        w.ctx.Common = {&commonBlocks, &commonCharas, &commonItems};
+        w.ctx.Stage = {&stageBlocks, &stageCharas, &stageItems};
+        w.Apply();
+    }
+};
+
+// --- Blocks -----------------------------------------------------------------
+
+TEST(EdBlock, NewBlockIsSolidAndIgnoresNoFaction)
+{
+    cEdBlock b;
+    EXPECT_EQ(b.m_nBlockType, 1);
+    EXPECT_EQ(b.m_nIgnoreFaction, -1);
+    EXPECT_EQ(b.m_nGraphic, 0);
+    EXPECT_EQ(b.m_bbInherit.size(), 11u);
+}
+
+TEST(EdBlock, RoundTripsByteForByte)
+{
+    cEdBlock b;
+    b.m_nGraphic = 12;
+    b.m_strName = SJ("レンガ");
+    b.m_nX = 30;
+    b.m_nY = 4;
+    b.m_nActionValue = -999;
+    b.m_bbInherit[10] = 1;
+    b.m_Cond.resize(2);
+    b.m_Cond[1].m_nType = 3;
+    RecBytes first = SaveBytes(b);
+    cEdBlock back = LoadFresh<cEdBlock>(first);
+    EXPECT_EQ(back, b);
+    EXPECT_EQ(back.m_nX, 30);
+    EXPECT_EQ(SaveBytes(back), first);
+}
+
+TEST(EdBlock, EmptyBlockIsSavedPassable)
+{
+    cEdBlock b;
+    b.m_bNoSummon = 1;
+    cEdBlock back = LoadFresh<cEdBlock>(SaveBytes(b));
+    EXPECT_EQ(back.m_nBlockType, 0);
+    EXPECT_EQ(back.m_bNoSummon, 0);
+    cEdBlock other;
+    other.m_strName = "x";
+    EXPECT_EQ(b, other) << "two empty blocks are equal";
+    other.m_nGraphic = 1;
+    EXPECT_NE(b, other);
+}
+
+TEST(EdBlock, OldShotSheetCellsMoveUp)
+{
+    struct {
+        int version;
+        int8_t source;
+        int16_t cell, want;
+    } cases[] = {{218, 3, 5, 6}, {218, 3, 119, 119}, {218, 0, 5, 5}, {219, 3, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "version " << c.version << " cell " << c.cell);
+        cEdBlock src;
+        src.m_nGraphicSource = c.source;
+        src.m_nGraphic = c.cell;
+        cFileBytes f(c.version);
+        f.Base(src, c.version);
+        BlockTail(f, src);
+        EXPECT_EQ(LoadFresh<cEdBlock>(f.Bytes()).m_nGraphic, c.want);
+    }
+}
+
+TEST(EdBlock, ShortFlagVectorIsFilledUp)
+{
+    cEdBlock src;
+    src.m_nGraphic = 1;
+    src.m_bbInherit.assign(6, 1);
+    cFileBytes f(150);
+    f.Base(src, 150);
+    BlockTail(f, src);
+    cEdBlock b = LoadFresh<cEdBlock>(f.Bytes());
+    ASSERT_EQ(b.m_bbInherit.size(), 11u);
+    EXPECT_EQ(b.m_bbInherit[5], 1);
+    EXPECT_EQ(b.m_bbInherit[6], 0);
+    EXPECT_EQ(b.m_bbInherit[10], 0);
+}
+
+TEST(EdBlock, InheritsTheFlaggedGroups)
+{
+    cWorld world;
+    cEdBlock& src = world.commonBlocks[2];
+    src.m_strName = "src";
+    src.m_nGraphic = 40;
+    src.m_nGraphicSource = 4;
+    src.m_nFrames = 3;
+    src.m_nBlockType = 2;
+    src.m_nDropKind = 1;
+    src.m_nDropItem = 2;
+    cEdBlock b;
+    b.m_nGraphic = 1;
+    b.m_nInheritKind = 1;
+    b.m_nInheritIndex = 2;
+    b.m_bbInherit[2] = 1;
+    b.m_bbInherit[9] = 1;
+    b.ApplyInherit();
+    EXPECT_EQ(b.m_nGraphic, 40);
+    EXPECT_EQ(b.m_nGraphicSource, 4);
+    EXPECT_EQ(b.m_nFrames, 3);
+    EXPECT_EQ(b.m_nDropItem, 2);
+    EXPECT_EQ(b.m_strName, "") << "group 0 not flagged";
+    EXPECT_EQ(b.m_nBlockType, 1) << "group 6 not flagged";
+
+    b.m_nInheritKind = 2; // stage palette has 2 entries
+    b.ApplyInherit();
+    EXPECT_EQ(b.m_nInheritKind, 0) << "a missing source is dropped";
+}
+
+TEST(EdBlock, SourceKeptWhileThePaletteIsUnknown)
+{
+    cRecordContextScope none{cRecordContext{}};
+    cEdBlock b;
+    b.m_nGraphic = 3;
+    b.m_nInheritKind = 2;
+    b.m_nInheritIndex = 40;
+    b.m_bbInherit[2] = 1;
+    b.m_nDropKind = 1;
+    b.m_nDropItem = 40;
+    cEdBlock back = LoadFresh<cEdBlock>(SaveBytes(b));
+    back.NormalizePaletteRefs();
+    EXPECT_EQ(back.m_nInheritKind, 2);
+    EXPECT_EQ(back.m_nInheritIndex, 40);
+    EXPECT_EQ(back.m_nGraphic, 3);
+    EXPECT_EQ(back.m_nDropItem, 40);
+}
+
+TEST(EdBlock, StageValidationDropsAMissingItem)
+{
+    cWorld world;
+    cEdBlock b;
+    b.m_nGraphic = 1;
+    b.m_nDropKind = 2;
+    b.m_nDropItem = 2;
+    b.NormalizePaletteRefs();
+    EXPECT_EQ(b.m_nDropKind, 0);
+    EXPECT_EQ(b.m_nDropItem, 0);
+    b.m_nDropKind = 1;
+    b.m_nDropItem = 2;
+    b.NormalizePaletteRefs();
+    EXPECT_EQ(b.m_nDropKind, 1);
+}
+
+TEST(EdBlock, NormalizeDropsASourcePastThePalette)
+{
+    cWorld world;
+    cEdBlock b;
+    b.m_nInheritKind = 2;
+    b.m_nInheritIndex = 5;
+    b.Normalize();
+    EXPECT_EQ(b.m_nInheritKind, 0);
+    EXPECT_EQ(b.m_nInheritIndex, 0);
+}
+
+TEST(EntryVectors, EraseNStopsAtTheEnd)
+{
+    cVector<cEdBlock> v(4);
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i].m_nMark = static_cast<int16_t>(i);
+    EXPECT_EQ(v.EraseN(1, 2), 1);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1].m_nMark, 3);
+    EXPECT_EQ(v.EraseN(1, 3), 0);
+    EXPECT_EQ(v.size(), 1u) << "the elements removed before the end stay removed";
+}
+
+// --- Characters ---------------------------------------------------------------
+
+TEST(EdChara, NewCharacterDefaults)
+{
+    cEdChara c;
+    EXPECT_EQ(c.m_nControl, 1);
+    EXPECT_EQ(c.m_nFaction, 1);
+    EXPECT_EQ(c.m_nZ, 3);
+    EXPECT_EQ(c.m_nHP, 10);
+    EXPECT_EQ(c.m_nStopEase, 10);
+    EXPECT_EQ(c.m_nGraphicSource, 1);
+    EXPECT_EQ(c.m_nGiant, 1);
+    EXPECT_EQ(c.m_bFixedFacing, 1);
+    EXPECT_EQ(c.m_bCarryItem, 1);
+    EXPECT_EQ(c.m_bStartEffectLoop, 1);
+    EXPECT_EQ(c.m_nGraphic, 0);
+    EXPECT_EQ(c.m_bbInherit.size(), 37u);
+}
+
+TEST(EdChara, RoundTripsByteForByteWithFlows)
+{
+    cEdChara c;
+    c.m_nGraphic = 9;
+    c.m_strName = SJ("主人公");
+    c.m_nPlaceValue = 0x12345678;
+    c.m_nHP = 999999;
+    c.m_nActGroup = 59;
+    c.m_bbInherit[36] = 1;
+    c.m_Cond.resize(1);
+    c.m_Flow.push_back(FlowWithCommand(1));
+    c.m_Flow[0].m_Command[0].m_nTime = 30;
+    RecBytes first = SaveBytes(c);
+    cEdChara back = LoadFresh<cEdChara>(first);
+    EXPECT_EQ(back, c);
+    EXPECT_EQ(back.m_nPlaceValue, 0x12345678);
+    EXPECT_EQ(SaveBytes(back), first);
+}
+
+TEST(EdChara, Version167GetsTheThreeNewGroupFlags)
+{
+    cEdChara src;
+    src.m_nGraphic = 5;
+    src.m_nHitRange = 2; // not stored by 167
+    src.m_nDefence = 50;
+    src.m_bScrollSync = 1;
+    cFileBytes f(167);
+    f.Base(src, 167);
+    CharaTail(f, src, 34);
+    cEdChara c;
+    c.m_nDefence = 7;
+    c.m_nHitRange = 2;
+    c.m_bScrollSync = 1;
+    ASSERT_TRUE(LoadBytes(c, f.Bytes()));
+    ASSERT_EQ(c.m_bbInherit.size(), 37u);
+    for (int i = 0; i < 37; ++i)
+        EXPECT_EQ(c.m_bbInherit[i], (i == 21 || i == 25 || i == 29) ? 1 : 0) << "flag " << i;
+    EXPECT_EQ(c.m_nDefence, 0);
+    EXPECT_EQ(c.m_nHitRange, 0);
+    EXPECT_EQ(c.m_bScrollSync, 0);
+    EXPECT_EQ(c.m_bInvincibleEffect, 1);
+}
+
+TEST(EdChara, OldFlagsMoveBehindTheInsertedOnes)
+{
+    // Flags 27 and 35 of a version-167 file: 27 moves past the insertions at
+    // 27, 24 and 21 to 30; 35 ends at 36; 20 stays.
+    cEdChara src;
+    src.m_nGraphic = 5;
+    src.m_bbInherit.assign(34, 0);
+    src.m_bbInherit[20] = 1;
+    src.m_bbInherit[27] = 1;
+    src.m_bbInherit[33] = 1;
+    cFileBytes f(167);
+    f.Base(src, 167);
+    CharaTail(f, src, 34);
+    cEdChara c = LoadFresh<cEdChara>(f.Bytes());
+    std::vector<int> set;
+    for (int i = 0; i < 37; ++i)
+        if (c.m_bbInherit[i])
+            set.push_back(i);
+    EXPECT_EQ(set, (std::vector<int>{20, 21, 25, 29, 30, 36}));
+}
+
+TEST(EdChara, HitRangeAndOtherMigrations)
+{
+    struct {
+        int version;
+        int8_t hitRange, want;
+    } cases[] = {{205, 2, 3}, {205, 1, 1}, {205, 0, 0}, {206, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "version " << c.version << " hit range " << int(c.hitRange));
+        cEdChara src;
+        src.m_nGraphic = 1;
+        src.m_nHitRange = c.hitRange;
+        src.m_nGraphicSource = 3;
+        src.m_nGraphic = 5;
+        src.m_bInvincibleEffect = 0;
+        cFileBytes f(c.version);
+        f.Base(src, c.version);
+        CharaTail(f, src, 37);
+        cEdChara back = LoadFresh<cEdChara>(f.Bytes());
+        EXPECT_EQ(back.m_nHitRange, c.want);
+        EXPECT_EQ(back.m_nGraphic, 6) << "shot sheet cell before 219";
+        EXPECT_EQ(back.m_bInvincibleEffect, 1) << "before 285";
+    }
+}
+
+TEST(EdChara, InheritanceNeedsKindAndIndex)
+{
+    cWorld world;
+    world.commonCharas[0].m_nHP = 500;
+    world.commonCharas[1].m_nHP = 700;
+    cEdChara c;
+    c.m_bbInherit.assign(37, 1);
+    c.m_nInheritKind = 1;
+    c.m_nInheritIndex = 0;
+    c.ApplyInherit();
+    EXPECT_EQ(c.m_nHP, 10) << "index 0 inherits nothing";
+    c.m_nInheritIndex = 1;
+    c.ApplyInherit();
+    EXPECT_EQ(c.m_nHP, 700);
+}
+
+TEST(EdChara, InheritingNoFlowsLeavesOneDefaultFlow)
+{
+    cWorld world;
+    cEdChara c;
+    c.m_Flow.push_back(FlowWithCommand(1));
+    c.m_Flow.push_back(FlowWithCommand(2));
+    c.m_nInheritKind = 2;
+    c.m_nInheritIndex = 1;
+    c.m_bbInherit[36] = 1;
+    c.ApplyInherit();
+    ASSERT_EQ(c.m_Flow.size(), 1u);
+    EXPECT_EQ(c.m_Flow[0], cEdFlow());
+
+    world.stageCharas[1].m_Flow.push_back(FlowWithCommand(5));
+    c.ApplyInherit();
+    ASSERT_EQ(c.m_Flow.size(), 1u);
+    EXPECT_EQ(c.m_Flow[0].m_Command[0].m_nKind, 5);
+}
+
+TEST(EdChara, EveryGroupCopiesItsMembers)
+{
+    cWorld world;
+    cEdChara& src = world.commonCharas[1];
+    src.m_nGraphic = 50;
+    src.m_nDefence = 123;
+    src.m_nHitRange = 3;
+    src.m_bScrollSync = 1;
+    src.m_nActGroup = 9;
+    src.m_bHasGroup = 1;
+    src.m_bInvincibleEffect = 1;
+    src.m_nInvincible = 2;
+    struct {
+        int group;
+        bool (*copied)(const cEdChara&);
+    } cases[] = {
+        {29, [](const cEdChara& c) { return c.m_nDefence == 123; }},
+        {25, [](const cEdChara& c) { return c.m_nHitRange == 3; }},
+        {21, [](const cEdChara& c) { return c.m_bScrollSync == 1; }},
+        {33, [](const cEdChara& c) { return c.m_nActGroup == 9 && c.m_bHasGroup == 1; }},
+        {18, [](const cEdChara& c) { return c.m_nInvincible == 2 && c.m_bInvincibleEffect == 1; }},
+        {9, [](const cEdChara& c) { return c.m_nGraphic == 50; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "group " << k.group);
+        cEdChara c;
+        c.m_nInheritKind = 1;
+        c.m_nInheritIndex = 1;
+        c.m_bbInherit[k.group] = 1;
+        c.ApplyInherit();
+        EXPECT_TRUE(k.copied(c));
+        cEdChara none;
+        none.m_nInheritKind = 1;
+        none.m_nInheritIndex = 1;
+        none.ApplyInherit();
+        EXPECT_FALSE(k.copied(none)) << "no flag, no copy";
+    }
+}
+
+TEST(EdChara, NormalizeResetsIndicesAndDropsEmptyFlows)
+{
+    cWorld world;
+    world.w.db.m_AnimeSet.resize(3);
+    world.w.db.m_CharaEffect.resize(2);
+    cEdChara c;
+    c.m_nGraphic = 1;
+    c.m_nAnimeSet = 3;
+    c.m_nStartEffect = 2;
+    c.m_nDeathEffect = -1;
+    c.m_nGiant = 0;
+    cEdFlow timingOnly;
+    timingOnly.m_nTiming = 4;
+    c.m_Flow.push_back(timingOnly);
+    c.m_Flow.push_back(FlowWithCommand(1));
+    cEdFlow keyOnly;
+    keyOnly.m_KeyCond.resize(1);
+    c.m_Flow.push_back(keyOnly);
+    cEdChara back = LoadFresh<cEdChara>(SaveBytes(c));
+    EXPECT_EQ(back.m_nAnimeSet, 1);
+    EXPECT_EQ(back.m_nStartEffect, 0);
+    EXPECT_EQ(back.m_nDeathEffect, 0);
+    EXPECT_EQ(back.m_nGiant, 1);
+    ASSERT_EQ(back.m_Flow.size(), 2u) << "the timing-only flow is dropped on save";
+    EXPECT_EQ(back.m_Flow[0].m_Command.size(), 1u);
+    EXPECT_EQ(back.m_Flow[1].m_KeyCond.size(), 1u);
+}
+
+TEST(EdChara, AnimeSetOfAFreshProjectResetsTo0)
+{
+    cWorld world; // the default database holds a single animation set
+    ASSERT_EQ(world.w.db.m_AnimeSet.size(), 1u);
+    cEdChara c;
+    c.m_nAnimeSet = 1;
+    c.Normalize();
+    EXPECT_EQ(c.m_nAnimeSet, 0);
+}
+
+TEST(EdChara, EmptyCharactersCompareEqual)
+{
+    cEdChara a, b;
+    b.m_nHP = 77;
+    b.m_Flow.push_back(FlowWithCommand(3));
+    EXPECT_EQ(a, b);
+    a.m_nGraphic = b.m_nGraphic = 2;
+    EXPECT_NE(a, b);
+}
+
+TEST(EdChara, NormalizePaletteRefsReachesTheFlows)
+{
+    cWorld world;
+    cEdChara c;
+    c.m_Flow.push_back(FlowWithCommand(24));
+    c.m_Flow[0].m_Command[0].m_Param = {1, 9};
+    c.NormalizePaletteRefs();
+    EXPECT_EQ(c.m_Flow[0].m_Command[0].m_Param[1], 1);
+}
+
+// --- Items ----------------------------------------------------------------------
+
+TEST(EdItem, NewItemDefaults)
+{
+    cEdItem i;
+    EXPECT_EQ(i.m_nGraphicSource, 2);
+    EXPECT_EQ(i.m_nZ, 6);
+    EXPECT_EQ(i.m_bShowOnPickup, 1);
+    EXPECT_EQ(i.m_nGiant, 1);
+    EXPECT_EQ(i.m_bbInherit.size(), 13u);
+}
+
+TEST(EdItem, RoundTripsAndStoresShowBeforePickup)
+{
+    cEdItem i;
+    i.m_nGraphic = 3;
+    i.m_bShowOnPickup = 0x21;
+    i.m_nPickup = 0x22;
+    i.m_nGiant = 4;
+    i.m_nSound = 0;
+    i.m_strName = SJ("コイン");
+    cEdCommand score;
+    score.m_nCategory = 1;
+    score.m_nKind = 7;
+    i.m_Effect.push_back(score);
+    RecBytes first = SaveBytes(i);
+    cEdItem back = LoadFresh<cEdItem>(first);
+    EXPECT_EQ(back, i);
+    EXPECT_EQ(SaveBytes(back), first);
+    // version, count, 4 + 2*3 + 1 + 2 + 4 + 2 bytes before the two flags.
+    const size_t at = 4 + 4 + 1 + 2 + 1 + 1 + 2 + 2 + 2 + 1 + 2 + 1 + 1 + 1 + 2;
+    ASSERT_GT(first.size(), at + 1);
+    EXPECT_EQ(first[at], 0x21);
+    EXPECT_EQ(first[at + 1], 0x22);
+}
+
+TEST(EdItem, ShortFlagVectorIsFilledUp)
+{
+    cEdItem src;
+    src.m_nGraphic = 2;
+    cFileBytes f(200);
+    f.Base(src, 200);
+    ItemTail(f, 9);
+    cEdItem i = LoadFresh<cEdItem>(f.Bytes());
+    ASSERT_EQ(i.m_bbInherit.size(), 13u);
+    EXPECT_EQ(i.m_bbInherit[8], 1);
+    EXPECT_EQ(i.m_bbInherit[9], 0);
+    EXPECT_EQ(i.m_bbInherit[12], 0);
+}
+
+TEST(EdItem, InheritingTheEffectReplacesTheWholeList)
+{
+    cWorld world;
+    cEdItem& src = world.stageItems[1];
+    src.m_Effect.resize(2);
+    src.m_Effect[1].m_nKind = 19;
+    src.m_nSound = 4;
+    cEdItem i;
+    i.m_Effect.resize(5);
+    i.m_nInheritKind = 2;
+    i.m_nInheritIndex = 1;
+    i.m_bbInherit[12] = 1;
+    i.ApplyInherit();
+    EXPECT_EQ(i.m_Effect, src.m_Effect);
+    EXPECT_EQ(i.m_nSound, 0) << "group 11 not flagged";
+    EXPECT_EQ(cEdItem::GetInheritSource(2, 1), &src);
+    EXPECT_EQ(cEdItem::GetInheritSource(2, 2), nullptr);
+    EXPECT_EQ(cEdItem::GetInheritSource(0, 1), nullptr);
+    EXPECT_EQ(cEdItem::GetInheritSource(1, -1), nullptr);
+}
+
+TEST(EdItem, ValidationResetsSoundAndItemAcquisition)
+{
+    cWorld world;
+    world.w.db.m_Sound.resize(3);
+    cEdItem i;
+    i.m_nGraphic = 1;
+    i.m_nSound = 3;
+    i.m_nGiant = -1;
+    cEdCommand get;
+    get.m_nCategory = 1;
+    get.m_nKind = 9;
+    get.m_Param = {1, 2}; // stage item palette of two entries
+    i.m_Effect.push_back(get);
+    i.Normalize();
+    i.NormalizePaletteRefs();
+    EXPECT_EQ(i.m_nSound, 0);
+    EXPECT_EQ(i.m_nGiant, 1);
+    EXPECT_EQ(i.m_Effect[0].m_Param[1], 1);
+}
+
+TEST(EdItem, EmptyItemsCompareEqual)
+{
+    cEdItem a, b;
+    b.m_nSound = 5;
+    EXPECT_EQ(a, b);
+}
+
+} // namespace

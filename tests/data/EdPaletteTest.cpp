@@ -1,0 +1,115 @@
+#include "data/EdPalette.h"
+
+#include "data/EdPrjOption.h"
+#include "data/EdStage.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class PaletteTest : public testing::Test {
+protected:
+    void TearDown() override { PrjOption = m_SavedOption; }
+
+    cTempProject m_Project;
+    cEdPrjOption m_SavedOption = PrjOption;
+};
+
+TEST_F(PaletteTest, SavingOneEntryPerKindWritesTheDefaultEntryOne)
+{
+    PrjOption.m_DefChara.m_strName = "hero";
+    cEdPalette p;
+    ASSERT_EQ(p.SaveFile("c.cplt4"), 1);
+    cEdPalette back;
+    ASSERT_EQ(back.LoadFile("c.cplt4"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    ASSERT_EQ(back.m_Block.size(), 2u);
+    ASSERT_EQ(back.m_Chara.size(), 2u);
+    ASSERT_EQ(back.m_Item.size(), 2u);
+    EXPECT_EQ(back.m_Block[0].m_nGraphic, 0);
+    EXPECT_EQ(back.m_Item[1].m_nGraphic, 1);
+    EXPECT_EQ(back.m_Chara[1].m_strName, "hero");
+}
+
+TEST_F(PaletteTest, CommonPaletteLoadClearsFlagsAndEntryZero)
+{
+    cEdPalette p;
+    p.Normalize();
+    p.m_Block[0].m_strName = "junk";
+    p.m_Block[0].m_nGraphic = 3;
+    p.m_Chara[1].m_bbInherit.Fill(1);
+    p.m_Chara[1].m_nInheritKind = 1;
+    p.m_Chara[1].m_nInheritIndex = 1;
+    ASSERT_EQ(p.SaveFile("c.cplt4"), 1);
+    cEdPalette back;
+    ASSERT_EQ(back.LoadFile("c.cplt4"), 1);
+    EXPECT_EQ(back.m_Block[0].m_strName, "");
+    EXPECT_EQ(back.m_Block[0].m_nGraphic, 0);
+    EXPECT_EQ(back.m_Chara[1].m_bbInherit, cVector<int8_t>(37, 0));
+    EXPECT_EQ(back.m_Chara[1].m_nInheritKind, 1);
+}
+
+TEST_F(PaletteTest, StagePaletteFileLacksTheTwoZeroCounts)
+{
+    cEdStage s;
+    s.Normalize();
+    s.m_PltBlock.resize(5);
+    s.m_PltItem[1].m_strName = "key";
+    ASSERT_EQ(s.SavePalette("p.plt4"), 1);
+    cEdPalette common;
+    common.m_Block = s.m_PltBlock;
+    common.m_Chara = s.m_PltChara;
+    common.m_Item = s.m_PltItem;
+    ASSERT_EQ(common.SaveFile("c.cplt4"), 1);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::file_size(m_Project.Root() / "p.plt4") + 8, fs::file_size(m_Project.Root() / "c.cplt4"));
+}
+
+TEST_F(PaletteTest, LoadPaletteReplacesThePaletteAndReinheritsCells)
+{
+    cEdStage src;
+    src.m_PltBlock[0].m_strName = "not empty";
+    src.m_PltBlock.resize(3);
+    src.m_PltBlock[2].m_strName = "ice";
+    src.m_PltBlock[2].m_nGraphic = 8;
+    src.m_PltChara.clear();
+    ASSERT_EQ(src.SavePalette("p.plt4"), 1);
+
+    cEdStage s;
+    cEdBlock& cell = s.m_Block[s.CellIndex(1, 1)];
+    cell.m_nGraphic = 1;
+    cell.m_nInheritKind = 2;
+    cell.m_nInheritIndex = 2;
+    cell.m_bbInherit[0] = 1;
+    ASSERT_EQ(s.LoadPalette("p.plt4", false), 1);
+    ASSERT_EQ(s.m_PltBlock.size(), 3u);
+    EXPECT_EQ(s.m_PltBlock[0].m_strName, "");
+    EXPECT_EQ(s.m_PltChara.size(), 2u);
+    EXPECT_EQ(s.m_Block[s.CellIndex(1, 1)].m_strName, "ice");
+}
+
+TEST_F(PaletteTest, UnreadablePaletteFileKeepsTheCurrentPalette)
+{
+    cEdStage src;
+    src.m_PltItem.resize(40);
+    ASSERT_EQ(src.SavePalette("p.plt4"), 1);
+    auto bytes = cTempProject::ReadBytes(m_Project.Root() / "p.plt4");
+    bytes.resize(bytes.size() - 30);
+    cTempProject::WriteBytes(m_Project.Root() / "cut.plt4", bytes);
+
+    for (const char* name : {"missing.plt4", "cut.plt4"}) {
+        SCOPED_TRACE(name);
+        cEdStage s;
+        s.Normalize();
+        s.m_PltItem[1].m_strName = "mine";
+        EXPECT_EQ(s.LoadPalette(name, false), 0);
+        EXPECT_EQ(s.m_PltItem.size(), 2u);
+        EXPECT_EQ(s.m_PltItem[1].m_strName, "mine");
+    }
+    EXPECT_NE(m_Project.ReadLog().find("MessageBox [エラー] ステージパレットファイル cut.plt4"), std::string::npos);
+}
+
+} // namespace

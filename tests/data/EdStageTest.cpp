@@ -1,0 +1,578 @@
+#include "data/EdStage.h"
+
+#include "data/EdPalette.h"
+#include "data/EdPrjOption.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+int32_t IntAt(const std::vector<unsigned char>& b, size_t off)
+{
+    int32_t v = 0;
+    std::memcpy(&v, b.data() + off, 4);
+    return v;
+}
+
+double DoubleAt(const std::vector<unsigned char>& b, size_t off)
+{
+    double v = 0;
+    std::memcpy(&v, b.data() + off, 8);
+    return v;
+}
+
+void PutInt(std::vector<unsigned char>& b, size_t off, int32_t v)
+{
+    std::memcpy(b.data() + off, &v, 4);
+}
+
+// Bytes after the last placed cell: three parts of fixed size for a stage
+// with the Init background layer and variable names.
+constexpr size_t kBackLayerBytes = 4 + (4 + 16 + 16 + 8 + 16 + 4 + 4);
+constexpr size_t kValInfoBytes = 4 + 255 * 12;
+constexpr size_t kTailBytes = kBackLayerBytes + kValInfoBytes + 4;
+
+cEdChara Player()
+{
+    cEdChara c;
+    c.m_nGraphic = 3;
+    c.m_nControl = 0;
+    return c;
+}
+
+cEdChara Enemy(int graphic = 5)
+{
+    cEdChara c;
+    c.m_nGraphic = static_cast<int16_t>(graphic);
+    c.m_nControl = 1;
+    return c;
+}
+
+// A project folder, the current data version and the project options and
+// record context as they were before the test.
+class StageTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetDataVersion(kDataVersion, 0);
+        PrjOption = m_SavedOption;
+        RecordContext() = m_SavedContext;
+    }
+
+    std::vector<unsigned char> SavedBytes(cEdStage& s, const char* name = "s.stg4_441")
+    {
+        EXPECT_EQ(s.SaveFile(name), 1);
+        return cTempProject::ReadBytes(m_Project.Root() / name);
+    }
+
+    cTempProject m_Project;
+    cEdPrjOption m_SavedOption = PrjOption;
+    cRecordContext m_SavedContext = RecordContext();
+};
+
+TEST_F(StageTest, NewStageHeaderAndTrailer)
+{
+    cEdStage s;
+    auto b = SavedBytes(s);
+    EXPECT_EQ(IntAt(b, 0), 441);
+    EXPECT_EQ(IntAt(b, 4), 98);
+    EXPECT_EQ(IntAt(b, 8), 20);
+    EXPECT_EQ(IntAt(b, 12), 32);
+    EXPECT_EQ(IntAt(b, 16), 5);
+    EXPECT_EQ(IntAt(b, 20), 15);
+    EXPECT_DOUBLE_EQ(DoubleAt(b, 88), 0.4);
+    EXPECT_EQ(IntAt(b, 96), 10);
+    EXPECT_EQ(IntAt(b, 344), 1);
+    EXPECT_EQ(IntAt(b, 348), 640);
+    EXPECT_EQ(IntAt(b, 352), 480);
+    EXPECT_EQ(IntAt(b, 356), 10);
+    EXPECT_DOUBLE_EQ(DoubleAt(b, 368), 100.0);
+    EXPECT_DOUBLE_EQ(DoubleAt(b, 384), 0.004);
+    EXPECT_EQ(IntAt(b, 400), 80);
+    EXPECT_EQ(IntAt(b, 420), 0);
+    EXPECT_EQ(IntAt(b, 424), 1); // one string
+    EXPECT_EQ(IntAt(b, 428), 1); // the empty name
+    EXPECT_EQ(IntAt(b, 432), 5); // ranking switches
+    EXPECT_EQ(IntAt(b, 436), 1);
+    EXPECT_EQ(IntAt(b, 456), 8); // first vanish rule
+
+    ASSERT_GT(b.size(), kTailBytes + 12);
+    size_t cells = b.size() - kTailBytes - 12;
+    EXPECT_EQ(IntAt(b, cells), 0);
+    EXPECT_EQ(IntAt(b, cells + 4), 0);
+    EXPECT_EQ(IntAt(b, cells + 8), 0);
+    EXPECT_EQ(IntAt(b, cells + 12), 1);  // one background layer
+    EXPECT_EQ(IntAt(b, cells + 16), 10); // its member count
+    EXPECT_EQ(IntAt(b, cells + 12 + kBackLayerBytes), 255);
+    const unsigned char trailer[4] = {0x15, 0xCD, 0x5B, 0x07};
+    EXPECT_EQ(0, std::memcmp(b.data() + b.size() - 4, trailer, 4));
+
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("s.stg4_441"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(SavedBytes(back, "t.stg4_441"), b);
+}
+
+TEST_F(StageTest, FilledStageRoundTripsByteForByte)
+{
+    cEdStage s;
+    ASSERT_TRUE(s.SetSize(40, 20, false, false));
+    s.m_strName = "castle";
+    s.m_Block[s.CellIndex(3, 4)].m_nGraphic = 7;
+    s.m_Block[s.CellIndex(39, 19)].m_nGraphic = 8;
+    s.SetCharaCellAt(1, 1, Player());
+    s.m_Item[s.CellIndex(5, 5)].m_nGraphic = 2;
+    s.m_BackLayer[0].m_strFile = "bmp\\back\\sky.bmp";
+    s.m_ValInfo[7].m_strName = "coins";
+    auto b = SavedBytes(s);
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("s.stg4_441"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(back.m_nPitch, 64);
+    EXPECT_EQ(back.m_Block[back.CellIndex(39, 19)].m_nGraphic, 8);
+    EXPECT_EQ(back.m_Block[back.CellIndex(39, 19)].m_nX, 39);
+    EXPECT_TRUE(back.IsPlayerCell(back.CellIndex(1, 1)));
+    EXPECT_EQ(back.m_ValInfo[7].m_strName, "coins");
+    EXPECT_EQ(SavedBytes(back, "t.stg4_441"), b);
+}
+
+TEST(CalcPitchTest, SmallestPowerOfTwoNotBelow)
+{
+    struct Case {
+        int n, pitch, shift;
+    } cases[] = {{1, 1, 0}, {20, 32, 5}, {32, 32, 5}, {33, 64, 6}, {512, 512, 9}, {2, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        int32_t pitch = 0, shift = 0;
+        CalcPitch(c.n, pitch, shift);
+        EXPECT_EQ(pitch, c.pitch);
+        EXPECT_EQ(shift, c.shift);
+    }
+}
+
+TEST(EdStageHitLevelTest, DerivedValues)
+{
+    struct Case {
+        int level, stored, steps;
+        double limit, perStep;
+    } cases[] = {
+        {15, 15, 5, 60.0, 12.0}, {3, 3, 3, 18.0, 6.0}, {10, 10, 10, 60.0, 6.0}, {19, 19, 9, 60.0, 60.0 / 9},
+        {0, 10, 10, 60.0, 6.0},  {20, 10, 10, 60.0, 6.0}, // no level 0: it would divide by zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        cEdStage s;
+        s.m_dGravity = 0.5;
+        s.SetHitLevel(c.level);
+        EXPECT_EQ(s.m_nHitLevel, c.stored);
+        EXPECT_EQ(s.m_nSubSteps, c.steps);
+        EXPECT_DOUBLE_EQ(s.m_dSpeedLimit, c.limit);
+        EXPECT_DOUBLE_EQ(s.m_dSpeedLimitStep, c.perStep);
+        EXPECT_DOUBLE_EQ(s.m_dGravityStep, 0.5 / (c.steps * c.steps));
+        EXPECT_EQ(s.m_nSubSteps8, 8 * c.steps);
+        EXPECT_EQ(s.m_nSubSteps6, 6 * c.steps);
+    }
+}
+
+// Marks every block cell with a graphic that encodes its position.
+void MarkBlocks(cEdStage& s)
+{
+    for (int y = 0; y < s.m_nHeight; ++y)
+        for (int x = 0; x < s.m_nWidth; ++x)
+            s.m_Block[s.CellIndex(x, y)].m_nGraphic = static_cast<int16_t>(1 + x + 100 * y);
+}
+
+TEST(EdStageSetSizeTest, ExtendLeftMovesEveryRecordRight)
+{
+    cEdStage s;
+    MarkBlocks(s);
+    ASSERT_TRUE(s.SetSize(30, 15, true, false));
+    EXPECT_EQ(s.m_nPitch, 32);
+    EXPECT_EQ(s.m_nPixelWidth, 960);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 30; ++x) {
+            int want = x < 10 ? 0 : 1 + (x - 10) + 100 * y;
+            ASSERT_EQ(s.m_Block[s.CellIndex(x, y)].m_nGraphic, want) << x << "," << y;
+        }
+}
+
+TEST(EdStageSetSizeTest, ExtendUpAddsRowsAtTheTop)
+{
+    cEdStage s;
+    MarkBlocks(s);
+    ASSERT_TRUE(s.SetSize(20, 17, false, true));
+    EXPECT_EQ(s.m_Block[s.CellIndex(4, 1)].m_nGraphic, 0);
+    EXPECT_EQ(s.m_Block[s.CellIndex(4, 2)].m_nGraphic, 5);
+    EXPECT_EQ(s.m_Block[s.CellIndex(4, 16)].m_nGraphic, 1 + 4 + 100 * 14);
+    ASSERT_TRUE(s.SetSize(20, 15, false, true)); // and drops them there again
+    EXPECT_EQ(s.m_Block[s.CellIndex(4, 0)].m_nGraphic, 5);
+}
+
+TEST(EdStageSetSizeTest, ShrinkingRightPutsACutOffPlayerIntoCellZero)
+{
+    cEdStage s;
+    s.m_Chara[0] = Enemy(9);
+    s.SetCharaCellAt(12, 3, Player());
+    ASSERT_TRUE(s.SetSize(10, 15, false, false));
+    int x, y;
+    ASSERT_TRUE(s.FindPlayer(x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(s.m_Chara.size(), 16u * 15u);
+}
+
+TEST(EdStageSetSizeTest, ShrinkingLeftKeepsTheRightColumns)
+{
+    struct Case {
+        int playerX;
+        bool kept;
+        int newX;
+    } cases[] = {{15, true, 5}, {10, true, 0}, {5, false, -1}, {0, false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerX);
+        cEdStage s;
+        s.m_Block[0].m_nGraphic = 1; // the stage's grids exist
+        s.SetCharaCellAt(c.playerX, 2, Player());
+        ASSERT_TRUE(s.SetSize(10, 15, true, false));
+        int x, y;
+        EXPECT_EQ(s.FindPlayer(x, y), c.kept);
+        EXPECT_EQ(x, c.newX);
+        if (c.kept)
+            EXPECT_EQ(y, 2);
+        EXPECT_EQ(s.m_Block[0].m_nGraphic, 0); // old column 0 is gone
+    }
+}
+
+TEST(EdStageSetSizeTest, ZeroSizeChangesNothing)
+{
+    cEdStage s;
+    MarkBlocks(s);
+    EXPECT_FALSE(s.SetSize(0, 15, false, false));
+    EXPECT_FALSE(s.SetSize(10, 0, false, false));
+    EXPECT_EQ(s.m_nWidth, 20);
+    EXPECT_EQ(s.m_Block[s.CellIndex(19, 14)].m_nGraphic, 1 + 19 + 1400);
+}
+
+TEST(EdStageSetSizeTest, ScrollLimitsAreLoweredNeverRaised)
+{
+    cEdStage s;
+    ASSERT_TRUE(s.SetSize(100, 100, false, false));
+    s.m_nScrollLimitL = 70;
+    s.m_nScrollLimitR = 10;
+    s.m_nScrollLimitB = 99;
+    ASSERT_TRUE(s.SetSize(60, 50, false, false));
+    EXPECT_EQ(s.m_nScrollLimitL, 40);
+    EXPECT_EQ(s.m_nScrollLimitR, 10);
+    EXPECT_EQ(s.m_nScrollLimitB, 49);
+}
+
+TEST(EdStagePlayerTest, OnePlayerRules)
+{
+    cEdStage s;
+    const long long a = s.CellIndex(3, 3), b = s.CellIndex(7, 2);
+
+    s.SetCharaCell(a, Player());
+    cEdChara other = Player();
+    other.m_nGraphic = 11;
+    s.SetCharaCell(a, other); // a player over the player replaces it
+    EXPECT_EQ(s.m_Chara[a].m_nGraphic, 11);
+
+    s.SetCharaCell(b, Player()); // elsewhere: the old player cell empties
+    EXPECT_EQ(s.m_Chara[a].m_nGraphic, 0);
+    EXPECT_TRUE(s.IsPlayerCell(b));
+
+    s.m_Chara[0] = Enemy();
+    s.SetCharaCell(b, Enemy(6)); // an enemy over the player moves the player
+    EXPECT_EQ(s.m_Chara[b].m_nGraphic, 6);
+    int x, y;
+    ASSERT_TRUE(s.FindPlayer(x, y));
+    EXPECT_EQ(x, 1); // the first empty cell in row order
+    EXPECT_EQ(y, 0);
+}
+
+TEST(EdStagePlayerTest, PlacedCharacterKeepsItsOwnControl)
+{
+    cEdStage s;
+    cEdChara c = Player();
+    c.m_bbInherit[1] = 1;
+    s.SetCharaCellAt(2, 2, c);
+    EXPECT_EQ(s.m_Chara[s.CellIndex(2, 2)].m_bbInherit[1], 0);
+}
+
+TEST(EdStagePlayerTest, KeepOnePlayerLeavesTheLastInRowOrder)
+{
+    cEdStage s;
+    for (auto [x, y] : {std::pair{5, 1}, {2, 4}, {9, 4}})
+        s.m_Chara[s.CellIndex(x, y)] = Player();
+    s.KeepOnePlayer();
+    EXPECT_FALSE(s.IsPlayerCell(s.CellIndex(5, 1)));
+    EXPECT_FALSE(s.IsPlayerCell(s.CellIndex(2, 4)));
+    EXPECT_TRUE(s.IsPlayerCell(s.CellIndex(9, 4)));
+    EXPECT_EQ(s.m_Chara[s.CellIndex(5, 1)].m_nGraphic, 0);
+}
+
+TEST_F(StageTest, CarriedItemPlaceValue)
+{
+    cEdStage s;
+    for (auto [x, y] : {std::pair{1, 0}, {8, 0}, {4, 2}, {6, 3}})
+        s.m_Item[s.CellIndex(x, y)].m_nGraphic = 1;
+    auto place = [&](int x, int y, int carry, int control) {
+        cEdChara c = Enemy();
+        c.m_nControl = static_cast<int8_t>(control);
+        c.m_bCarryItem = static_cast<int8_t>(carry);
+        s.m_Chara[s.CellIndex(x, y)] = c;
+    };
+    place(4, 2, 1, 1); // the third used item cell
+    place(6, 3, 0, 1); // not carrying
+    place(5, 5, 1, 1); // no item there
+    place(8, 0, 1, 0); // a player never carries
+    SavedBytes(s);
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("s.stg4_441"), 1);
+    EXPECT_EQ(back.m_Chara[back.CellIndex(4, 2)].m_nPlaceValue, 2);
+    EXPECT_EQ(back.m_Chara[back.CellIndex(6, 3)].m_nPlaceValue, -1);
+    EXPECT_EQ(back.m_Chara[back.CellIndex(5, 5)].m_nPlaceValue, -1);
+    EXPECT_EQ(back.m_Chara[back.CellIndex(8, 0)].m_nPlaceValue, -1);
+}
+
+TEST_F(StageTest, Version154TakesTheWalkingBoxesAgainstCharacters)
+{
+    cEdStage s;
+    s.m_nHeroCharaW = 20, s.m_nHeroCharaH = 30;
+    s.m_nEnemyCharaW = 14, s.m_nEnemyCharaH = 28;
+    s.m_nHeroCharaPos = 1, s.m_nEnemyCharaPos = 1;
+    SetDataVersion(154, 0);
+    ASSERT_EQ(s.SaveFile("old.stg4_154"), 1);
+    SetDataVersion(kDataVersion, 0);
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("old.stg4_154"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(back.m_nHeroCharaFlyW, 20);
+    EXPECT_EQ(back.m_nHeroCharaFlyH, 30);
+    EXPECT_EQ(back.m_nEnemyCharaFlyW, 14);
+    EXPECT_EQ(back.m_nEnemyCharaFlyH, 28);
+    EXPECT_EQ(back.m_nHeroCharaPos + back.m_nHeroCharaFlyPos + back.m_nEnemyCharaPos + back.m_nEnemyCharaFlyPos, 0);
+    EXPECT_EQ(back.m_bBgmLoop, 1);
+    EXPECT_EQ(back.m_bShowReady, 0);
+    EXPECT_EQ(back.m_nHeroBlockColor, 5);
+}
+
+TEST_F(StageTest, Version199GetsTheEnemyBlockBoxes)
+{
+    cEdStage s;
+    s.m_bBgmKeep = 1;
+    s.m_bShowStatus = 0; // stored from 183 on
+    s.m_bBgmLoop = 0;
+    s.m_nHeroCharaFlyW = 9;
+    SetDataVersion(199, 0);
+    ASSERT_EQ(s.SaveFile("old.stg4_199"), 1);
+    SetDataVersion(kDataVersion, 0);
+    cEdStage back;
+    back.m_nWheelDir = 1;
+    ASSERT_EQ(back.LoadFile("old.stg4_199"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(back.m_nEnemyBlockW, 16);
+    EXPECT_EQ(back.m_nEnemyBlockH, 30);
+    EXPECT_EQ(back.m_nEnemyBlockFlyH, 30);
+    EXPECT_EQ(back.m_nEnemyBlockFlyPos, 1);
+    EXPECT_EQ(back.m_nHeroBlockH, 24);
+    EXPECT_EQ(back.m_nHeroCharaFlyW, 9); // stored since 155
+    EXPECT_EQ(back.m_bBgmKeep, 1); // stored from 199 on
+    EXPECT_EQ(back.m_bBgmLoop, 0);
+    EXPECT_EQ(back.m_nWheelDir, 0);
+    EXPECT_EQ(back.m_bShowStatus, 0);
+}
+
+// Offset of the block count in a file of a stage with the Init palette.
+size_t BlockListOffset(const std::vector<unsigned char>& emptyStage)
+{
+    return emptyStage.size() - kTailBytes - 12;
+}
+
+TEST_F(StageTest, CellOutsideTheGridIsDroppedAndTheFileReportedDamaged)
+{
+    cEdStage empty;
+    size_t blocks = BlockListOffset(SavedBytes(empty, "e.stg4_441"));
+    cEdStage s;
+    s.m_Block[s.CellIndex(0, 0)].m_nGraphic = 4;
+    s.m_Block[s.CellIndex(1, 0)].m_nGraphic = 6;
+    s.m_Item[s.CellIndex(2, 2)].m_nGraphic = 3;
+    auto good = SavedBytes(s);
+    ASSERT_EQ(IntAt(good, blocks), 2);
+    ASSERT_EQ(IntAt(good, blocks + 4), 0);
+    for (int32_t bad : {25, 31, 480, 100000, -1}) {
+        SCOPED_TRACE(bad);
+        auto b = good;
+        PutInt(b, blocks + 4, bad);
+        cTempProject::WriteBytes(m_Project.Root() / "bad.stg4_441", b);
+        cEdStage back;
+        ASSERT_EQ(back.LoadFile("bad.stg4_441"), 1);
+        EXPECT_TRUE(LastLoadDamaged());
+        EXPECT_EQ(back.m_Block.size(), 32u * 15u);
+        EXPECT_EQ(back.m_Block[0].m_nGraphic, 0);
+        EXPECT_EQ(back.m_Block[1].m_nGraphic, 6); // the rest was read in step
+        EXPECT_EQ(back.m_Item[back.CellIndex(2, 2)].m_nGraphic, 3);
+    }
+    EXPECT_NE(m_Project.ReadLog().find("25"), std::string::npos);
+}
+
+TEST_F(StageTest, StoredSizeOutsideTheEditorsRangeIsDamaged)
+{
+    cEdStage s;
+    auto good = SavedBytes(s);
+    struct Case {
+        size_t off;
+        int32_t value;
+    } cases[] = {{8, 513}, {8, 0}, {8, -3}, {20, 100000}, {20, 0}, {8, 0x7fffffff}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto b = good;
+        PutInt(b, c.off, c.value);
+        cTempProject::WriteBytes(m_Project.Root() / "bad.stg4_441", b);
+        cEdStage back;
+        back.m_strName = "kept?";
+        ASSERT_EQ(back.LoadFile("bad.stg4_441"), 1);
+        EXPECT_TRUE(LastLoadDamaged());
+        EXPECT_EQ(back.m_nWidth, 20);
+        EXPECT_EQ(back.m_nHeight, 15);
+        EXPECT_EQ(back.m_Block.size(), 32u * 15u);
+    }
+}
+
+TEST_F(StageTest, StoredHitLevelZeroBecomesTen)
+{
+    cEdStage s;
+    auto b = SavedBytes(s);
+    PutInt(b, 96, 0);
+    cTempProject::WriteBytes(m_Project.Root() / "h.stg4_441", b);
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("h.stg4_441"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(back.m_nHitLevel, 10);
+    EXPECT_DOUBLE_EQ(back.m_dSpeedLimitStep, 6.0);
+}
+
+TEST_F(StageTest, TruncatedFilesNeverCrashAndReportDamage)
+{
+    cEdStage s;
+    ASSERT_TRUE(s.SetSize(64, 30, false, false));
+    for (int x = 0; x < 64; ++x)
+        s.m_Block[s.CellIndex(x, 29)].m_nGraphic = 1;
+    auto good = SavedBytes(s);
+    for (size_t cut : {size_t(3), size_t(100), size_t(430), good.size() / 2, good.size() - 5}) {
+        SCOPED_TRACE(cut);
+        auto b = good;
+        b.resize(cut);
+        cTempProject::WriteBytes(m_Project.Root() / "cut.stg4_441", b);
+        cEdStage back;
+        ASSERT_EQ(back.LoadFile("cut.stg4_441"), 1);
+        EXPECT_TRUE(LastLoadDamaged());
+        EXPECT_EQ(back.m_Block.size(), static_cast<size_t>(back.m_nPitch) * back.m_nHeight);
+    }
+}
+
+TEST_F(StageTest, PaletteWithOneEntryGetsEntryOneWithTheDefaultSource)
+{
+    cEdPalette common;
+    common.m_Block[0].Init();
+    common.m_Block.resize(3);
+    common.m_Block[1].m_strName = "brick";
+    common.m_Block[1].m_nGraphic = 12;
+    cRecordContext ctx;
+    ctx.Common = common.Entries();
+    RecordContext() = ctx;
+    PrjOption.m_DefBlock.m_nGraphic = 4;
+    PrjOption.m_nInheritSrcNew[kEntryBlock] = 1;
+    PrjOption.m_bbInheritNew[kEntryBlock].Fill(0);
+    PrjOption.m_bbInheritNew[kEntryBlock][0] = 1; // the name
+
+    cEdStage s;
+    s.m_PltBlock.resize(1);
+    s.m_PltChara.clear();
+    s.Normalize();
+    ASSERT_EQ(s.m_PltBlock.size(), 2u);
+    EXPECT_EQ(s.m_PltBlock[1].m_nInheritKind, 1);
+    EXPECT_EQ(s.m_PltBlock[1].m_nInheritIndex, 1);
+    EXPECT_EQ(s.m_PltBlock[1].m_bbInherit[0], 1);
+    EXPECT_EQ(s.m_PltBlock[1].m_strName, "brick");
+    EXPECT_EQ(s.m_PltBlock[1].m_nGraphic, 4);
+    ASSERT_EQ(s.m_PltChara.size(), 2u);
+    EXPECT_EQ(s.m_PltChara[1].m_nGraphic, 1);
+    EXPECT_EQ(s.m_PltChara[1].m_nInheritKind, 0);
+}
+
+TEST_F(StageTest, CellsInheritFromThePaletteOfTheStageBeingRead)
+{
+    cEdStage s;
+    s.Normalize(); // two entries per palette vector
+    s.m_PltBlock[1].m_strName = "lava";
+    s.m_PltBlock[1].m_nGraphic = 9;
+    cEdBlock& cell = s.m_Block[s.CellIndex(2, 3)];
+    cell.m_nGraphic = 1;
+    cell.m_nInheritKind = 2;
+    cell.m_nInheritIndex = 1;
+    cell.m_bbInherit[0] = 1;
+    SavedBytes(s);
+    RecordContext() = cRecordContext{}; // no palette set by a program
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("s.stg4_441"), 1);
+    EXPECT_EQ(back.m_Block[back.CellIndex(2, 3)].m_strName, "lava");
+    EXPECT_EQ(back.m_Block[back.CellIndex(2, 3)].m_nInheritKind, 2);
+    EXPECT_EQ(RecordContext().Stage.lpBlock, nullptr);
+
+    back.m_PltBlock[1].m_strName = "ice";
+    back.InheritBlockCells();
+    EXPECT_EQ(back.m_Block[back.CellIndex(2, 3)].m_strName, "ice");
+}
+
+TEST_F(StageTest, CopySettingsWithoutLayers)
+{
+    cEdStage src;
+    ASSERT_TRUE(src.SetSize(50, 40, false, false));
+    src.SetHitLevel(14);
+    src.m_strName = "boss";
+    src.m_BackLayer.resize(3);
+    src.m_VanishRule[0].m_nTop = 7;
+    src.m_Ranking[2] = 0;
+    cEdStage dst;
+    dst.CopySettings(src, true);
+    EXPECT_EQ(dst.m_nWidth, 50);
+    EXPECT_EQ(dst.m_nPitch, 64);
+    EXPECT_EQ(dst.m_nSubSteps, 4);
+    EXPECT_EQ(dst.m_strName, "boss");
+    EXPECT_EQ(dst.m_BackLayer.size(), 3u);
+    EXPECT_EQ(dst.m_VanishRule[0].m_nTop, 7);
+    EXPECT_EQ(dst.m_Ranking[2], 0);
+    EXPECT_TRUE(dst.m_Block.empty());
+    EXPECT_TRUE(dst.m_PltItem.empty());
+}
+
+TEST_F(StageTest, SaveVariantWritesEveryLayerRecordWithTheSettingsStage)
+{
+    cEdStage settings;
+    settings.m_strName = "settings";
+    settings.m_ValInfo[0].m_strName = "v0";
+    cEdStage objects;
+    objects.Normalize();
+    objects.m_PltItem[1].m_strName = "gem";
+    objects.m_Block.resize(3);
+    objects.m_Block[2].m_nGraphic = 5;
+    objects.m_Chara.resize(1);
+    objects.m_Item.clear();
+    FILE* fp = OpenSaveFile("v.stg4_441");
+    ASSERT_NE(fp, nullptr);
+    objects.SaveVariant(fp, settings);
+    ASSERT_TRUE(CloseFile(fp));
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("v.stg4_441"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(back.m_strName, "settings");
+    EXPECT_EQ(back.m_ValInfo[0].m_strName, "v0");
+    EXPECT_EQ(back.m_PltItem[1].m_strName, "gem");
+    EXPECT_EQ(back.m_Block[0].m_nGraphic, 5); // all three records went to index 0
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "data/EditConfig.h"
+
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Writes records at an older data version for the scope's lifetime.
+struct cWriteVersion {
+    explicit cWriteVersion(int v) { SetDataVersion(v, 0); }
+    ~cWriteVersion() { SetDataVersion(kDataVersion, 0); }
+};
+
+struct cScreenProvider {
+    explicit cScreenProvider(cScreenSize size)
+    {
+        m_Prev = SetWndScreenSizeProvider([size] { return size; });
+    }
+    ~cScreenProvider() { SetWndScreenSizeProvider(m_Prev); }
+    std::function<cScreenSize()> m_Prev;
+};
+
+TEST(WndPlacementTest, LoadClampsTheCornerIntoTheScreen)
+{
+    struct Case {
+        int x, y, wantX, wantY;
+    } cases[] = {
+        {-50, 10, 0, 10}, {5000, 10, 1280, 10}, {100, -1, 100, 0}, {100, 900, 100, 720}, {1280, 720, 1280, 720},
+    };
+    cTempProject project;
+    cScreenProvider screen({1280, 720});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        cWndPlacement p;
+        p.Set(c.x, c.y, 300, 200);
+        ASSERT_EQ(p.SaveFile("p.dat"), 1);
+        cWndPlacement q;
+        ASSERT_EQ(q.LoadFile("p.dat"), 1);
+        EXPECT_EQ(q.m_nX, c.wantX);
+        EXPECT_EQ(q.m_nY, c.wantY);
+        EXPECT_EQ(q.m_nWidth, 300);
+        EXPECT_EQ(q.m_bValid, 1);
+    }
+}
+
+TEST(WndPlacementTest, WithoutAScreenOnlyNegativeCornersMove)
+{
+    cWndPlacement p;
+    p.Set(-5, 99999, 10, 10);
+    p.ClampToScreen();
+    EXPECT_EQ(p.m_nX, 0);
+    EXPECT_EQ(p.m_nY, 99999);
+}
+
+TEST(EditConfigTest, DefaultsAndFileLayout)
+{
+    cTempProject project;
+    cEditConfig cfg;
+    EXPECT_EQ(cfg.m_Placement.size(), 11u);
+    EXPECT_EQ(cfg.m_Placement[0].m_nWidth, 640);
+    EXPECT_EQ(cfg.m_Placement[0].m_bValid, 0);
+    EXPECT_EQ(cfg.m_strTemplateStage, "data\\stg4\\Default.stg4_***");
+    EXPECT_EQ(cfg.m_strOutputFolder, "bmp\\convert");
+    ASSERT_EQ(cfg.SaveFile("c.dat"), 1);
+    auto bytes = cTempProject::ReadBytes(project.Root() / "c.dat");
+    auto at = [&](size_t off) {
+        int32_t v;
+        std::memcpy(&v, bytes.data() + off, 4);
+        return v;
+    };
+    EXPECT_EQ(at(0), 441);
+    EXPECT_EQ(at(4), 17);
+    EXPECT_EQ(at(8), 20);  // status bar height
+    EXPECT_EQ(at(12), 28); // toolbar height
+    EXPECT_EQ(at(8 + 16 * 4), 0); // output same as input, the last raw member
+    EXPECT_EQ(at(8 + 17 * 4), 4); // strings
+    // Four strings (last stage empty, template, palette file empty, output
+    // folder), then eleven placements of 6 ints each with their counts.
+    size_t strings = 4 + 4 + (4 + 27) + 4 + (4 + 12);
+    EXPECT_EQ(bytes.size(), 8 + 17 * 4 + strings + 11 * (4 + 24 + 4));
+}
+
+TEST(EditConfigTest, RoundTripKeepsSettingsAndSyncsPaletteVisibility)
+{
+    cTempProject project;
+    cEditConfig cfg;
+    cfg.m_strLastStage = "data\\stg4\\a.stg4_441";
+    cfg.m_nExtendVert = 1;
+    cfg.m_nLineColorOut = 12;
+    cfg.m_Placement[kPlaceCommonBlock].m_bVisible = 0;
+    cfg.m_Placement[kPlaceStageItem].m_bVisible = 0; // follows the stage block window
+    cfg.m_Placement[kPlaceWorldMap].Set(10, 20, 300, 400);
+    ASSERT_EQ(cfg.SaveFile("c.dat"), 1);
+    cEditConfig back;
+    ASSERT_EQ(back.LoadFile("c.dat"), 1);
+    EXPECT_EQ(back.m_strLastStage, cfg.m_strLastStage);
+    EXPECT_EQ(back.m_nExtendVert, 1);
+    EXPECT_EQ(back.m_nLineColorOut, 12);
+    EXPECT_EQ(back.m_Placement[kPlaceWorldMap].m_nHeight, 400);
+    EXPECT_EQ(back.m_Placement[kPlaceWorldMap].m_bValid, 1);
+    EXPECT_EQ(back.m_Placement[kPlaceCommonChara].m_bVisible, 0);
+    EXPECT_EQ(back.m_Placement[kPlaceCommonItem].m_bVisible, 0);
+    EXPECT_EQ(back.m_Placement[kPlaceStageItem].m_bVisible, 1);
+}
+
+TEST(EditConfigTest, OlderFilesGetTheFixedBarHeightsAndResizeChoices)
+{
+    cTempProject project;
+    cEditConfig old;
+    old.m_nStatusBarHeight = 50;
+    old.m_nExtendHorz = 1;
+    old.m_nLineColorIn = 7;
+    {
+        cWriteVersion v(197);
+        ASSERT_EQ(old.SaveFile("c197.dat"), 1);
+    }
+    {
+        cWriteVersion v(200);
+        ASSERT_EQ(old.SaveFile("c200.dat"), 1);
+    }
+    cEditConfig a;
+    a.m_nStatusBarHeight = 99;
+    a.m_nToolBarHeight = 99;
+    ASSERT_EQ(a.LoadFile("c200.dat"), 1);
+    EXPECT_EQ(a.m_nStatusBarHeight, 20);
+    EXPECT_EQ(a.m_nToolBarHeight, 28);
+    EXPECT_EQ(a.m_nExtendHorz, 1);
+    EXPECT_EQ(a.m_nLineColorIn, 7);
+
+    cEditConfig b;
+    b.m_nExtendHorz = 1;
+    ASSERT_EQ(b.LoadFile("c197.dat"), 1);
+    EXPECT_EQ(b.m_nExtendHorz, 0);
+    EXPECT_FALSE(LastLoadDamaged());
+}
+
+} // namespace
