@@ -9,6 +9,9 @@
 #include "common/Log.h"
 #include "common/MessageBox.h"
 #include "common/Vector.h"
+#include "data/EdBlock.h"
+#include "data/EdChara.h"
+#include "data/EdItem.h"
 #include "data/RecordContext.h"
 
 #include <cstdint>

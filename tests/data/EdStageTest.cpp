@@ -240,8 +240,9 @@ TEST(EdStageSetSizeTest, ShrinkingLeftKeepsTheRightColumns)
         int x, y;
         EXPECT_EQ(s.FindPlayer(x, y), c.kept);
         EXPECT_EQ(x, c.newX);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(y, 2);
+        }
         EXPECT_EQ(s.m_Block[0].m_nGraphic, 0); // old column 0 is gone
     }
 }

@@ -1,0 +1,112 @@
+// A 512 x 512 stage with every cell of the three layers used, saved and
+// loaded through the stage file (the load on the stage-loading thread, as
+// the editor opens a stage). Each benchmark reports the peak resident memory
+// of the process while it ran (peak_MB), measured after resetting the peak.
+#include "data/EdStage.h"
+#include "data/StageLoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <malloc.h>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kernel's high-water mark of resident memory, in MB.
+double PeakResidentMB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmHWM:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(in, key);
+    }
+    return 0;
+}
+
+// Returns the memory freed by the set-up to the system first, so the peak
+// counts what the measured operation holds.
+void ResetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A working folder of its own, so the stored path is relative to it.
+struct cBenchFolder {
+    fs::path prev = fs::current_path();
+    fs::path root = fs::temp_directory_path() / ("zmb-stage-bench-" + std::to_string(::getpid()));
+    cBenchFolder()
+    {
+        fs::create_directories(root / "data" / "stg4");
+        fs::current_path(root);
+    }
+    ~cBenchFolder()
+    {
+        std::error_code ec;
+        fs::current_path(prev, ec);
+        fs::remove_all(root, ec);
+    }
+};
+
+const char* const kPath = "data\\stg4\\big.stg4_441";
+
+void FillFullStage(cEdStage& s)
+{
+    s.SetSize(kStageMaxCells, kStageMaxCells, false, false);
+    for (cEdBlock& b : s.m_Block)
+        b.m_nGraphic = 1;
+    for (cEdChara& c : s.m_Chara) {
+        c.m_nGraphic = 2;
+        c.m_nControl = 1;
+    }
+    for (cEdItem& i : s.m_Item)
+        i.m_nGraphic = 3;
+}
+
+void BM_SaveFullStage(benchmark::State& state)
+{
+    cBenchFolder folder;
+    auto stage = std::make_unique<cEdStage>();
+    FillFullStage(*stage);
+    ResetPeak();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stage->SaveFile(kPath));
+    state.counters["peak_MB"] = PeakResidentMB();
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(folder.root / "data/stg4/big.stg4_441")) / 1e6;
+}
+BENCHMARK(BM_SaveFullStage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadFullStage(benchmark::State& state)
+{
+    cBenchFolder folder;
+    {
+        auto stage = std::make_unique<cEdStage>();
+        FillFullStage(*stage);
+        stage->SaveFile(kPath);
+    }
+    Stage.Init();
+    ResetPeak();
+    int ok = 1;
+    for (auto _ : state) {
+        ok &= LoadStageFile(kPath, 0, nullptr);
+        state.PauseTiming();
+        Stage.Init(); // each load starts from an empty stage, as the editor's open does
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = PeakResidentMB();
+    if (!ok)
+        state.SkipWithError("the stage did not load");
+}
+BENCHMARK(BM_LoadFullStage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

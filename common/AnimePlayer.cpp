@@ -1,0 +1,52 @@
+#include "common/AnimePlayer.h"
+
+void cAnimePlayer::SetData(const cVector<cSequence>& sequences)
+{
+    m_vSequences = sequences;
+    m_nSequence = 0;
+    m_nFrame = 0;
+    m_nTick = 0;
+}
+
+void cAnimePlayer::Reset()
+{
+    m_vSequences.clear();
+    m_nSequence = 0;
+    m_nFrame = 0;
+    m_nTick = 0;
+}
+
+bool cAnimePlayer::SetSequence(int n, bool force)
+{
+    if (!force && !m_vSequences.empty() && Current().bNoBreak)
+        return false;
+    m_nFrame = 0;
+    m_nSequence = n;
+    m_nTick = 0;
+    return true;
+}
+
+int cAnimePlayer::Next()
+{
+    if (m_vSequences.empty())
+        return 0;
+    if (++m_nTick >= Current().nDuration) {
+        m_nTick = 0;
+        ++m_nFrame;
+        const ANIMEFRAME& f = Current();
+        if (f.nValue == ANIME_JUMP)
+            SetSequence(f.nDuration, true);
+        else if (f.nValue == ANIME_LOOP)
+            m_nFrame = 0;
+        else if (f.nValue == ANIME_HOLD)
+            m_nFrame = m_nFrame - 1;
+    }
+    return Current().nValue;
+}
+
+int cAnimePlayer::GetValue()
+{
+    if (m_vSequences.empty())
+        return 0;
+    return Current().nValue;
+}

@@ -1,0 +1,47 @@
+// Steps through numbered frame sequences, one tick per call, and yields the
+// value of the current frame (a cell or picture number).
+//
+// The frame after the current one may hold a control code in its value:
+// -1 stays on the frame before it (shown again for its duration, for ever),
+// -2 loops to frame 0, -3 switches to the sequence named by its duration
+// field. A frame marked uninterruptible refuses an unforced SetSequence.
+// Element access is checked (cVector): a bad sequence or frame index logs,
+// asks the program to close and yields element 0.
+#pragma once
+
+#include "common/Vector.h"
+
+struct ANIMEFRAME {
+    int nValue = 0;    // displayable value, or a control code below
+    int nDuration = 0; // ticks; for ANIME_JUMP the target sequence
+    int bNoBreak = 0;  // uninterruptible
+};
+
+constexpr int ANIME_HOLD = -1;
+constexpr int ANIME_LOOP = -2;
+constexpr int ANIME_JUMP = -3;
+
+class cAnimePlayer {
+public:
+    using cSequence = cVector<ANIMEFRAME>;
+
+    void SetData(const cVector<cSequence>& sequences);
+    bool SetSequence(int n, bool force);
+    int Next();
+    int GetValue();
+    // Empties the sequences and zeroes sequence, frame and tick.
+    void Reset();
+
+    int GetSequence() const { return m_nSequence; }
+    int GetFrame() const { return m_nFrame; }
+    int GetTick() const { return m_nTick; }
+    bool IsEmpty() const { return m_vSequences.empty(); }
+
+protected:
+    ANIMEFRAME& Current() { return m_vSequences[m_nSequence][m_nFrame]; }
+
+    cVector<cSequence> m_vSequences;
+    int m_nSequence = 0;
+    int m_nFrame = 0;
+    int m_nTick = 0;
+};

@@ -1,0 +1,71 @@
+// cCtrl: the base of the dialog control objects. A control object is bound
+// to one child window of a dialog by id (Attach) and registered in the
+// dialog's registry, which calls the virtual operations below by control id
+// and type (see cDlg::OnCommand). The concrete control classes are the
+// editor's; the framework's own are cCtrlScroll and cCtrlEdit.
+#pragma once
+
+#include "common/NativeWnd.h"
+
+#include <string>
+
+class cDlg;
+
+// Control types.
+constexpr int CTRL_BUTTON = 1;
+constexpr int CTRL_EDITVAL = 2;
+constexpr int CTRL_EDITSTR = 3;
+constexpr int CTRL_BITMAP = 4;
+constexpr int CTRL_CHECK = 5;
+constexpr int CTRL_COMBO = 7;
+constexpr int CTRL_LIST = 8;
+constexpr int CTRL_SCROLL = 11;
+
+class cCtrl {
+public:
+    explicit cCtrl(int type = 0) : m_nType(type) {}
+    virtual ~cCtrl() = default;
+    cCtrl(const cCtrl&) = delete;
+    cCtrl& operator=(const cCtrl&) = delete;
+
+    virtual void Enable(bool enable);
+    virtual void Load() {}
+    virtual void Store() {}
+    virtual void OnChange() {}
+    // Non-zero when the notification or scroll message was handled.
+    virtual int OnNotify(uintptr_t, intptr_t) { return 0; }
+    virtual int OnScroll(uintptr_t, intptr_t) { return 0; }
+    virtual int Reserved() { return 0; }
+    virtual void Redraw() {}
+    virtual void OnKillFocus() {}
+    virtual void AfterCommand() {}
+    virtual void OnKeyDown(int, intptr_t, int) {}
+
+    // Binds to the dialog's child with that id (no window when there is none).
+    void Attach(cDlg* dlg, int id);
+    void UpdatePos();
+    void SetSize(int cx, int cy);
+    bool HitTest(POINT screen) const;
+    void Show(bool show);
+    void RemoveStyle(uint32_t bits);
+    bool HasStyle(uint32_t bits) const;
+    bool IsEnabled() const;
+
+    // Texts are CP932.
+    void SetText(const std::string& text);
+    void SetTextStr(const std::string& text) { SetText(text); }
+    void SetTextF(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    void SetTextStrDlg(const std::string& text);
+    void GetText(std::string& out) const;
+
+    HWND m_hWnd = nullptr;
+    cDlg* m_lpDlg = nullptr;
+    HWND m_hDlg = nullptr;
+    int m_nType = 0;
+    uint16_t m_nID = 0;
+    POINT m_ptScreen;   // control window's left, top on the screen
+    POINT m_ptRelative; // relative to the dialog's client area
+    // Set while a control rewrites its own text, so the change notification
+    // that rewrite causes is ignored.
+    int m_bChanging = 0;
+};

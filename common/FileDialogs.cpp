@@ -1,0 +1,144 @@
+#include "common/FileDialogs.h"
+
+#include "common/MessageBox.h"
+#include "common/NativeWnd.h"
+#include "common/Path.h"
+#include "platform/system/Text.h"
+
+#include <cstring>
+
+namespace {
+
+FileDialogHandler g_Handler;
+
+constexpr size_t kMaxPath = 260;
+
+// Copies a path into a caller buffer, cut on a character boundary.
+void CopyOut(char* dst, size_t size, const std::string& src)
+{
+    if (!dst || size == 0)
+        return;
+    size_t n = Cp932CutLength(src, size - 1);
+    std::memcpy(dst, src.data(), n);
+    dst[n] = '\0';
+}
+
+bool Run(const FILEDIALOGREQUEST& req, std::vector<std::string>& out)
+{
+    return g_Handler && g_Handler(req, out) && !out.empty();
+}
+
+} // namespace
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
+{
+    FileDialogHandler prev = std::move(g_Handler);
+    g_Handler = std::move(handler);
+    return prev;
+}
+
+std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter, size_t size)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!filter)
+        return pairs;
+    size_t i = 0;
+    auto next = [&](std::string& s) {
+        size_t start = i;
+        while (i < size && filter[i])
+            ++i;
+        s.assign(filter + start, i - start);
+        if (i < size)
+            ++i;
+        return !s.empty();
+    };
+    while (i < size) {
+        std::string desc, pattern;
+        if (!next(desc) || !next(pattern))
+            break;
+        pairs.emplace_back(desc, pattern);
+    }
+    return pairs;
+}
+
+int OpenFileDialog(HWND owner, char* file, int fileSize, const char* initialDir, const char* title,
+                   const char* filter, size_t filterSize, const char* defExt, int multi,
+                   std::vector<std::string>* out)
+{
+    if (file && fileSize > 0)
+        std::memset(file, 0, size_t(fileSize));
+    FILEDIALOGREQUEST req;
+    req.eKind = eFileDialog::Open;
+    req.hOwner = owner;
+    req.strInitialDir = initialDir ? initialDir : "";
+    req.strTitle = title ? title : "";
+    req.vFilters = ParseFilter(filter, filterSize);
+    req.strDefExt = defExt ? defExt : "";
+    req.bMulti = multi != 0;
+    req.bMustExist = true;
+    std::vector<std::string> chosen;
+    if (!Run(req, chosen))
+        return 0;
+    CopyOut(file, size_t(std::max(fileSize, 0)), chosen.front());
+    // Only what this call appends is touched: entries the caller already had
+    // keep their text.
+    if (out)
+        out->insert(out->end(), chosen.begin(), chosen.end());
+    return 1;
+}
+
+int SaveFileDialog(HWND owner, char* file, const char* initialDir, const char* title, const char* filter,
+                   size_t filterSize, const char* defExt, int keepName)
+{
+    FILEDIALOGREQUEST req;
+    req.eKind = eFileDialog::Save;
+    req.hOwner = owner;
+    req.strInitialDir = initialDir ? initialDir : "";
+    req.strTitle = title ? title : "";
+    req.vFilters = ParseFilter(filter, filterSize);
+    req.strDefExt = defExt ? defExt : "";
+    req.bOverwritePrompt = true;
+    if (keepName && file)
+        req.strProposed.assign(file, strnlen(file, kMaxPath));
+    if (file && !keepName)
+        std::memset(file, 0, kMaxPath);
+    std::vector<std::string> chosen;
+    if (!Run(req, chosen))
+        return 0;
+    CopyOut(file, kMaxPath, chosen.front());
+    return 1;
+}
+
+int SelectFolderDialog(HWND owner, char* folder, const char* startFolder, const char* title)
+{
+    if (folder)
+        std::memset(folder, 0, kMaxPath);
+    FILEDIALOGREQUEST req;
+    req.eKind = eFileDialog::Folder;
+    req.hOwner = owner;
+    std::string start = startFolder ? startFolder : "";
+    if (!start.empty())
+        MakeFullPath(start);
+    req.strInitialDir = start;
+    req.strTitle = title ? title : "";
+    std::vector<std::string> chosen;
+    if (!Run(req, chosen))
+        return 0;
+    CopyOut(folder, kMaxPath, chosen.front());
+    return 1;
+}
+
+bool ConfirmExit(HWND)
+{
+    return SysMessageBox("終了しますか？\n", "終了確認", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void SetWaitCursor()
+{
+    SysWnd().SetCursorShape(eCursorShape::Wait);
+}
+
+void SetArrowCursor()
+{
+    SysWnd().SetCursorShape(eCursorShape::Arrow);
+}

@@ -1,0 +1,513 @@
+#include "common/NativeWnd.h"
+
+#include "platform/system/Text.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::set<HWND>& LiveWindows()
+{
+    static std::set<HWND> live;
+    return live;
+}
+
+std::map<int, DlgTemplateBuilder>& Templates()
+{
+    static std::map<int, DlgTemplateBuilder> table;
+    return table;
+}
+
+std::map<int, std::vector<ACCEL>>& AccelTables()
+{
+    static std::map<int, std::vector<ACCEL>> table;
+    return table;
+}
+
+std::map<int, std::vector<MENUITEM>>& MenuTemplates()
+{
+    static std::map<int, std::vector<MENUITEM>> table;
+    return table;
+}
+
+cWndPlatform g_HeadlessPlatform;
+cWndPlatform* g_pPlatform = &g_HeadlessPlatform;
+
+} // namespace
+
+// --- cNativeWnd -------------------------------------------------------------
+
+cNativeWnd::cNativeWnd(HWND parent, int id, eCtrlKind kind) : m_pParent(parent), m_nID(id), m_eKind(kind)
+{
+    LiveWindows().insert(this);
+    if (m_pParent)
+        m_pParent->m_vChildren.push_back(this);
+}
+
+cNativeWnd::~cNativeWnd()
+{
+    LiveWindows().erase(this);
+    if (m_pParent) {
+        auto& v = m_pParent->m_vChildren;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    // A window owns its children.
+    std::vector<HWND> children;
+    children.swap(m_vChildren);
+    for (HWND child : children) {
+        child->m_pParent = nullptr;
+        delete child;
+    }
+}
+
+bool cNativeWnd::IsLiveWnd(HWND wnd)
+{
+    return wnd && LiveWindows().count(wnd) && !wnd->m_bDestroyed;
+}
+
+cNativeWnd::WNDPROC cNativeWnd::SetProc(WNDPROC proc)
+{
+    WNDPROC prev = std::move(m_Proc);
+    m_Proc = std::move(proc);
+    return prev;
+}
+
+intptr_t cNativeWnd::Send(uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    if (m_Proc) {
+        // A copy: the procedure may replace itself while it runs.
+        WNDPROC proc = m_Proc;
+        return proc(this, msg, wParam, lParam);
+    }
+    return DefProc(msg, wParam, lParam);
+}
+
+intptr_t cNativeWnd::DefProc(uint32_t, uintptr_t, intptr_t)
+{
+    return 0;
+}
+
+void cNativeWnd::Destroy()
+{
+    if (m_bDestroyed)
+        return;
+    Send(WM_DESTROY, 0, 0);
+    m_bDestroyed = true;
+    std::vector<HWND> children = m_vChildren;
+    for (HWND child : children)
+        child->Destroy();
+    OnDestroyed();
+    if (SysWnd().GetFocus() == this)
+        SysWnd().SetFocus(nullptr);
+    // Children are deleted with their parent; only the top of a destroyed
+    // tree goes to the platform.
+    if (!m_pParent || !m_pParent->m_bDestroyed)
+        SysWnd().DeleteLater(this);
+}
+
+RECT cNativeWnd::GetWindowRect() const
+{
+    if (!m_pParent)
+        return m_rcWindow;
+    // A child keeps its rectangle in its parent's client coordinates.
+    RECT prc = m_pParent->GetWindowRect();
+    RECT extra = ComputeFrameExtras(m_pParent->GetStyle(), m_pParent->m_nMenuID != 0);
+    int dx = prc.left + extra.left;
+    int dy = prc.top + extra.top;
+    return RECT{m_rcWindow.left + dx, m_rcWindow.top + dy, m_rcWindow.right + dx, m_rcWindow.bottom + dy};
+}
+
+RECT cNativeWnd::GetClientRect() const
+{
+    RECT extra = ComputeFrameExtras(GetStyle(), m_nMenuID != 0);
+    RECT rc = GetWindowRect();
+    return RECT{0, 0, std::max(0, rc.Width() - extra.left - extra.right),
+                std::max(0, rc.Height() - extra.top - extra.bottom)};
+}
+
+void cNativeWnd::SetWindowPos(int x, int y, int w, int h)
+{
+    m_rcWindow = RECT{x, y, x + w, y + h};
+}
+
+POINT cNativeWnd::ScreenToClient(POINT pt) const
+{
+    RECT rc = GetWindowRect();
+    RECT extra = ComputeFrameExtras(GetStyle(), m_nMenuID != 0);
+    return POINT{pt.x - rc.left - extra.left, pt.y - rc.top - extra.top};
+}
+
+void cNativeWnd::Show(bool show)
+{
+    SetStyle(show ? (GetStyle() | WS_VISIBLE) : (GetStyle() & ~WS_VISIBLE));
+}
+
+void cNativeWnd::SetText(const std::string& cp932)
+{
+    m_strText = cp932;
+    if (m_eKind == eCtrlKind::Edit) {
+        int len = static_cast<int>(m_strText.size());
+        m_nSelStart = std::min(m_nSelStart, len);
+        m_nSelEnd = std::min(m_nSelEnd, len);
+        // An edit reports every change of its text, a programmatic one too.
+        NotifyParent(EN_UPDATE);
+        NotifyParent(EN_CHANGE);
+    }
+}
+
+void cNativeWnd::SetFocus()
+{
+    SysWnd().SetFocus(this);
+}
+
+void cNativeWnd::GetSel(int& start, int& end) const
+{
+    start = m_nSelStart;
+    end = m_nSelEnd;
+}
+
+void cNativeWnd::SetSel(int start, int end)
+{
+    int len = static_cast<int>(GetText().size());
+    m_nSelStart = std::clamp(start, 0, len);
+    m_nSelEnd = std::clamp(end, 0, len);
+}
+
+void cNativeWnd::AddItem(const std::string& cp932)
+{
+    m_vItems.push_back(cp932);
+}
+
+void cNativeWnd::SetCurSel(int index)
+{
+    m_nCurSel = (index >= 0 && index < GetItemCount()) ? index : -1;
+}
+
+void cNativeWnd::SetScrollRange(int bar, int nMin, int nMax, bool)
+{
+    SCROLLINFO& s = m_Scroll[std::clamp(bar, 0, 2)];
+    s.nMin = nMin;
+    s.nMax = nMax;
+    SetScrollPos(bar, s.nPos, false);
+}
+
+void cNativeWnd::SetScrollPage(int bar, int page, bool)
+{
+    SCROLLINFO& s = m_Scroll[std::clamp(bar, 0, 2)];
+    s.nPage = std::max(0, page);
+    SetScrollPos(bar, s.nPos, false);
+}
+
+void cNativeWnd::SetScrollPos(int bar, int pos, bool)
+{
+    SCROLLINFO& s = m_Scroll[std::clamp(bar, 0, 2)];
+    int top = std::max(s.nMin, s.nMax - std::max(s.nPage - 1, 0));
+    s.nPos = std::clamp(pos, s.nMin, top);
+    s.nTrackPos = s.nPos;
+}
+
+SCROLLINFO cNativeWnd::GetScrollInfo(int bar) const
+{
+    return m_Scroll[std::clamp(bar, 0, 2)];
+}
+
+void cNativeWnd::Click()
+{
+    if (!IsEnabled())
+        return;
+    if (m_eKind == eCtrlKind::CheckBox)
+        m_nCurSel = m_nCurSel == 1 ? 0 : 1;
+    if (m_eKind == eCtrlKind::Button || m_eKind == eCtrlKind::CheckBox)
+        NotifyParent(BN_CLICKED);
+}
+
+HWND cNativeWnd::GetChild(int id) const
+{
+    for (HWND child : m_vChildren)
+        if (child->m_nID == id && !child->m_bDestroyed)
+            return child;
+    return nullptr;
+}
+
+void* cNativeWnd::GetProp(const std::string& name) const
+{
+    auto it = m_Props.find(name);
+    return it == m_Props.end() ? nullptr : it->second;
+}
+
+void cNativeWnd::NotifyParent(int code)
+{
+    if (IsLiveWnd(m_pParent))
+        m_pParent->Send(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(m_nID), static_cast<unsigned>(code)),
+                        reinterpret_cast<intptr_t>(this));
+}
+
+bool PostMessage(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    if (!cNativeWnd::IsLiveWnd(wnd))
+        return false;
+    SysWnd().Post(wnd, msg, wParam, lParam);
+    return true;
+}
+
+HWND GetDlgItem(HWND dlg, int id)
+{
+    return cNativeWnd::IsLiveWnd(dlg) ? dlg->GetChild(id) : nullptr;
+}
+
+// --- Tables -----------------------------------------------------------------
+
+void RegisterDialogTemplate(int resID, DlgTemplateBuilder builder)
+{
+    Templates()[resID] = std::move(builder);
+}
+
+bool FindDialogTemplate(int resID, DLGTEMPLATE& out)
+{
+    auto it = Templates().find(resID);
+    if (it == Templates().end() || !it->second)
+        return false;
+    out = it->second();
+    return true;
+}
+
+void RegisterAccelTable(int tableID, std::vector<ACCEL> table)
+{
+    AccelTables()[tableID] = std::move(table);
+}
+
+const std::vector<ACCEL>* LoadAccelerators(int tableID)
+{
+    auto it = AccelTables().find(tableID);
+    return it == AccelTables().end() ? nullptr : &it->second;
+}
+
+bool TranslateAccelerator(HWND target, const std::vector<ACCEL>* table, const MSG& msg)
+{
+    if (!table || !cNativeWnd::IsLiveWnd(target) || msg.message != WM_KEYDOWN)
+        return false;
+    cWndPlatform& p = SysWnd();
+    int mods = (p.IsKeyDown(VK_CONTROL) ? FCONTROL : 0) | (p.IsKeyDown(VK_SHIFT) ? FSHIFT : 0) |
+               (p.IsKeyDown(VK_MENU) ? FALT : 0);
+    for (const ACCEL& a : *table) {
+        if (a.nKey == static_cast<int>(msg.wParam) && a.fMods == mods) {
+            target->Send(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(a.nCmd), ACCEL_COMMAND), 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void RegisterMenuTemplate(int menuID, std::vector<MENUITEM> items)
+{
+    MenuTemplates()[menuID] = std::move(items);
+}
+
+const std::vector<MENUITEM>* FindMenuTemplate(int menuID)
+{
+    auto it = MenuTemplates().find(menuID);
+    return it == MenuTemplates().end() ? nullptr : &it->second;
+}
+
+RECT ComputeFrameExtras(uint32_t style, bool hasMenu)
+{
+    cWndPlatform& p = SysWnd();
+    RECT e;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        e.top += p.Metric(eMetric::CaptionHeight);
+    if (style & WS_THICKFRAME) {
+        e.left += p.Metric(eMetric::FrameWidth);
+        e.right += p.Metric(eMetric::FrameWidth);
+        e.top += p.Metric(eMetric::FrameHeight);
+        e.bottom += p.Metric(eMetric::FrameHeight);
+    } else if (style & WS_DLGFRAME) {
+        e.left += p.Metric(eMetric::DlgFrameWidth);
+        e.right += p.Metric(eMetric::DlgFrameWidth);
+        e.top += p.Metric(eMetric::DlgFrameHeight);
+        e.bottom += p.Metric(eMetric::DlgFrameHeight);
+    }
+    if (style & WS_HSCROLL)
+        e.bottom += p.Metric(eMetric::HScrollHeight);
+    if (style & WS_VSCROLL)
+        e.right += p.Metric(eMetric::VScrollWidth);
+    if (hasMenu)
+        e.top += p.Metric(eMetric::MenuHeight);
+    return e;
+}
+
+// --- Headless platform ------------------------------------------------------
+
+bool cWndPlatform::GetCursorPos(POINT& pt)
+{
+    pt = m_ptCursor;
+    return !m_bCursorFails;
+}
+
+bool cWndPlatform::IsKeyDown(int vk)
+{
+    auto it = m_Keys.find(vk);
+    return it != m_Keys.end() && it->second;
+}
+
+int cWndPlatform::Metric(eMetric m)
+{
+    switch (m) {
+    case eMetric::CaptionHeight: return 19;
+    case eMetric::FrameWidth:
+    case eMetric::FrameHeight: return 4;
+    case eMetric::DlgFrameWidth:
+    case eMetric::DlgFrameHeight: return 3;
+    case eMetric::HScrollHeight:
+    case eMetric::VScrollWidth: return 17;
+    case eMetric::MenuHeight: return 19;
+    }
+    return 0;
+}
+
+bool cWndPlatform::ImeHasComposition(HWND)
+{
+    return m_bImeComposing;
+}
+
+HWND cWndPlatform::CreateTopWindow(HWND, const std::string& titleUtf8, uint32_t style)
+{
+    auto* wnd = new cNativeWnd(nullptr, 0, eCtrlKind::Window);
+    wnd->SetStyle(style);
+    wnd->SetText(Utf8ToCp932(titleUtf8));
+    return wnd;
+}
+
+HWND cWndPlatform::CreateDialogWindow(int resID, HWND owner, bool)
+{
+    DLGTEMPLATE t;
+    if (!FindDialogTemplate(resID, t))
+        return nullptr;
+    HWND dlg = CreateTopWindow(owner, t.strCaption, t.dwStyle & ~WS_VISIBLE);
+    // Headless dialog units: a 6 x 12 pixel base character.
+    RECT extra = ComputeFrameExtras(dlg->GetStyle(), false);
+    dlg->SetWindowPos(0, 0, t.cx * 6 / 4 + extra.left + extra.right, t.cy * 12 / 8 + extra.top + extra.bottom);
+    for (const DLGITEMTEMPLATE& item : t.vItems) {
+        RECT rc{item.x * 6 / 4, item.y * 12 / 8, (item.x + item.cx) * 6 / 4, (item.y + item.cy) * 12 / 8};
+        CreateChild(dlg, item.nID, item.eKind, item.strText, rc, item.dwStyle | WS_VISIBLE);
+    }
+    return dlg;
+}
+
+HWND cWndPlatform::CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc,
+                               uint32_t style)
+{
+    auto* wnd = new cNativeWnd(parent, id, kind);
+    wnd->SetStyle(style | WS_CHILD);
+    wnd->SetWindowPos(rc.left, rc.top, rc.Width(), rc.Height());
+    std::string text = Utf8ToCp932(textUtf8);
+    wnd->cNativeWnd::SetText(text);
+    return wnd;
+}
+
+int cWndPlatform::RunModal(HWND dlg)
+{
+    m_ModalResults[dlg] = 0;
+    if (m_ModalRunner && IsLive(dlg))
+        m_ModalRunner(dlg);
+    int result = m_ModalResults[dlg];
+    m_ModalResults.erase(dlg);
+    if (IsLive(dlg))
+        dlg->Destroy();
+    return result;
+}
+
+void cWndPlatform::EndModal(HWND dlg, int result)
+{
+    m_ModalResults[dlg] = result;
+    if (IsLive(dlg))
+        dlg->Destroy();
+}
+
+void cWndPlatform::Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    m_vPosted.push_back(MSG{wnd, msg, wParam, lParam});
+}
+
+int cWndPlatform::DispatchPosted()
+{
+    int count = 0;
+    // Messages posted while dispatching run too, up to a bound that stops a
+    // window that re-posts forever.
+    for (int round = 0; round < 64 && !m_vPosted.empty(); ++round) {
+        std::vector<MSG> batch;
+        batch.swap(m_vPosted);
+        for (const MSG& m : batch) {
+            if (m_MessageFilter && PassesFilter(m.message) && m_MessageFilter(m))
+                continue;
+            if (cNativeWnd::IsLiveWnd(m.hwnd)) {
+                m.hwnd->Send(m.message, m.wParam, m.lParam);
+                ++count;
+            }
+        }
+    }
+    m_vGraveyard.clear();
+    return count;
+}
+
+void cWndPlatform::DeleteLater(HWND wnd)
+{
+    m_vGraveyard.emplace_back(wnd);
+}
+
+HWND cWndPlatform::CreatePageWindow(int resID, HWND container)
+{
+    DLGTEMPLATE t;
+    if (!FindDialogTemplate(resID, t) || !IsLive(container))
+        return nullptr;
+    RECT rc = container->GetClientRect();
+    HWND page = CreateChild(container, 0, eCtrlKind::Window, t.strCaption, rc, 0);
+    for (const DLGITEMTEMPLATE& item : t.vItems) {
+        RECT irc{item.x * 6 / 4, item.y * 12 / 8, (item.x + item.cx) * 6 / 4, (item.y + item.cy) * 12 / 8};
+        CreateChild(page, item.nID, item.eKind, item.strText, irc, item.dwStyle | WS_VISIBLE);
+    }
+    return page;
+}
+
+HWND cWndPlatform::AddSheetTab(HWND sheet, const std::string& titleUtf8, int index)
+{
+    RECT rc = sheet->GetClientRect();
+    (void)index;
+    return CreateChild(sheet, 0, eCtrlKind::Window, titleUtf8, RECT{0, 0, rc.right, rc.bottom}, 0);
+}
+
+void cWndPlatform::SelectSheetTab(HWND, int) {}
+
+int cWndPlatform::TrackPopupMenu(int menuID, int, int, HWND)
+{
+    m_nLastPopupMenu = menuID;
+    return 0;
+}
+
+bool cWndPlatform::AddToolBarButtons(HWND, const std::vector<TOOLBUTTON>&, const cBmpImage*)
+{
+    return true;
+}
+
+void cWndPlatform::SetStatusText(HWND, int, const std::string&) {}
+
+void cWndPlatform::SetMenu(HWND wnd, int menuID)
+{
+    if (IsLive(wnd))
+        wnd->m_nMenuID = menuID;
+}
+
+cWndPlatform& SysWnd()
+{
+    return *g_pPlatform;
+}
+
+void SysSetWndPlatform(cWndPlatform* platform)
+{
+    g_pPlatform = platform ? platform : &g_HeadlessPlatform;
+}
+
+bool cWndPlatform::RenderText(const std::string&, int, int, const std::string&, std::vector<uint8_t>&, int&, int&)
+{
+    return false;
+}

@@ -1,0 +1,143 @@
+// cWnd: the base of every window and dialog object of both programs.
+//
+// The object exists before its window: constructor, SetLayout, Init, then
+// the window is created (by a derived class or by cDlg) and bound to the
+// object with BindWindow, which routes every message of that window to
+// WndProc. Every WndProc override calls BaseProc first. WM_DESTROY clears
+// m_hWnd. UI thread only.
+//
+// Geometry: the usable client area (m_nClientX/Y/W/H) is the client size
+// less toolbar rows (28 pixels each, at the top), the status bar (20 pixels)
+// and the automatic scroll bars of dialogs.
+#pragma once
+
+#include "common/DibSurface.h"
+#include "common/MouseState.h"
+#include "common/NativeWnd.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+class cWndManager;
+class cCtrl;
+
+struct ACCELENTRY {
+    const std::vector<ACCEL>* hAccel = nullptr;
+    HWND hFocus = nullptr;
+};
+
+// Layout flags of SetLayout.
+constexpr int LAYOUT_HSCROLL = 1;
+constexpr int LAYOUT_VSCROLL = 2;
+
+class cWnd {
+public:
+    cWnd();
+    cWnd(cWnd* owner, int centre);
+    cWnd(cCtrl* ownerCtrl, int centre);
+    virtual ~cWnd();
+    cWnd(const cWnd&) = delete;
+    cWnd& operator=(const cWnd&) = delete;
+
+    virtual void OnFrame() {}
+    virtual void OnCommand(uintptr_t, intptr_t) {}
+    virtual void OnMouseMove(uintptr_t, intptr_t) {}
+    virtual void OnLButtonDown(uintptr_t, intptr_t) {}
+    virtual void OnRButtonDown(uintptr_t, intptr_t) {}
+    virtual void OnLButtonDblClk(uintptr_t, intptr_t) {}
+    virtual void OnRButtonDblClk(uintptr_t, intptr_t) {}
+    virtual void OnLButtonUp(uintptr_t, intptr_t) {}
+    virtual void OnRButtonUp(uintptr_t, intptr_t) {}
+    virtual intptr_t WndProc(HWND, uint32_t, uintptr_t, intptr_t) { return 0; }
+    virtual intptr_t BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+    virtual void RedrawList() {}
+    virtual void Draw() {}
+
+    void Init(int resID, HWND parent, cWndManager* manager);
+    // Routes the window's messages to WndProc (the window keeps the object
+    // under the property "WND_CLASS").
+    void BindWindow(HWND hwnd);
+
+    void SetLayout(int clientW, int clientH, int minW, int minH, int maxW, int maxH, uint32_t style, int hasMenu,
+                   int toolbarRows, int statusKind, int ignored, int layoutFlags);
+    void CalcLayout();
+    void UpdateLayout();
+    void GetMinMaxInfo(MINMAXINFO* info) const;
+    void GetPos(int& x, int& y) const;
+    void Move(int x, int y);
+    void Place();
+    void GetClientRect(RECT* rc) const;
+    void SetClientSize(int w, int h);
+    void AddStyle(uint32_t bits);
+    void RemoveStyle(uint32_t bits);
+    void Show(bool show);
+    void Enable(bool enable);
+
+    // Buttons with images from the system set (no strip) or from a 16 x 15
+    // strip bitmap; a strip that cannot be read adds nothing.
+    bool AddToolBarButtons(const std::vector<TOOLBUTTON>& buttons);
+    bool AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::string& bitmapFile);
+    void AddAccelerator(HWND focusWindow, int tableID);
+    const std::list<ACCELENTRY>& GetAccelerators() const { return m_lAccel; }
+
+    int UpdateMouse(int force, int mask);
+    bool IsRightClick();
+    void TrackPopup(int menuID);
+    void EndCommand() { m_bInCommand = 0; }
+
+    static const char* GetMessageName(uint32_t msg);
+
+    // Saved position (-1000 = none) used by Place without an owner.
+    void SetSavedPos(int x, int y) { m_nSavedX = x; m_nSavedY = y; }
+    void SetTrace(int on) { m_bTrace = on; }
+    bool IsActive() const;
+
+    int m_nKind = 0; // 2 = a page of a property sheet
+    HWND m_hWnd = nullptr;
+    int m_hInstance = 0;
+    uint16_t m_nResID = 0;
+    HWND m_hParent = nullptr;
+    HWND m_hSheet = nullptr;
+    cWndManager* m_lpWndManager = nullptr;
+    cDibSurface m_Dib[2];
+    int m_nPosX = 0;
+    int m_nPosY = 0;
+    int m_nClientX = 0;
+    int m_nClientY = 0;
+    int m_nClientW = 0;
+    int m_nClientH = 0;
+    cMouseState m_Mouse;
+    POINT m_ptCursorScreen;
+    cMouseState m_MousePrev;
+    int m_bRightReady = 0;
+    RECT m_rcInitClient;
+    RECT m_rcClient;
+    RECT m_rcMinTrack;
+    RECT m_rcMaxTrack;
+    int m_nLayoutArgs[6] = {};
+    RECT m_rcWindow;
+    uint32_t m_dwStyle = 0;
+    int m_bHasMenu = 0;
+    int m_nToolBarRows = 0;
+    int m_nStatusKind = 0;
+    int m_nLayoutFlags = 0;
+    HWND m_hToolBar = nullptr;
+    HWND m_hStatusBar = nullptr;
+    RECT m_rcFrameExtra; // left, top, right, bottom additions
+    int m_hMenu = 0;
+    int m_bInitialized = 0;
+    int m_bInCommand = 0;
+    std::string m_strName;
+    int m_nSavedX = -1000;
+    int m_nSavedY = -1000;
+
+protected:
+    void ClampToWorkArea(int& x, int& y) const;
+
+    std::list<ACCELENTRY> m_lAccel;
+    int m_bTrace = 0;
+    cCtrl* m_lpOwnerCtrl = nullptr;
+    cWnd* m_lpOwnerWnd = nullptr;
+    int m_bCentre = 0;
+};

@@ -1,0 +1,1 @@
+zmb_fuzzer(fuzz_bmp SOURCES BmpFuzz.cpp DEPS zmb_common)

@@ -1,0 +1,1 @@
+zmb_fuzzer(fuzz_database SOURCES DatabaseFuzz.cpp DEPS zmb_data)

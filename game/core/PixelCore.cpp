@@ -1,0 +1,447 @@
+#include "game/core/PixelCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// --- cPixelBuffer ----------------------------------------------------------------
+
+void cPixelBuffer::Create(int32_t width, int32_t height, int32_t depth)
+{
+    nWidth = std::max(width, 0);
+    nHeight = std::max(height, 0);
+    nDepth = depth;
+    nPitch = nWidth * std::max(depth / 8, 1);
+    vBits.assign(size_t(nPitch) * size_t(nHeight), 0);
+    bHasColorKey = false;
+    dwColorKey = 0;
+    bLost = false;
+    bLocked = false;
+}
+
+uint32_t cPixelBuffer::GetPixel(int32_t x, int32_t y) const
+{
+    const uint8_t* p = Row(y);
+    switch (nDepth) {
+    case 8: return p[x];
+    case 16: { uint16_t w; std::memcpy(&w, p + x * 2, 2); return w; }
+    case 32: { uint32_t d; std::memcpy(&d, p + x * 4, 4); return d; }
+    }
+    return 0;
+}
+
+void cPixelBuffer::SetPixel(int32_t x, int32_t y, uint32_t value)
+{
+    uint8_t* p = Row(y);
+    switch (nDepth) {
+    case 8: p[x] = uint8_t(value); break;
+    case 16: { uint16_t w = uint16_t(value); std::memcpy(p + x * 2, &w, 2); break; }
+    case 32: std::memcpy(p + x * 4, &value, 4); break;
+    }
+}
+
+bool cPixelBuffer::Contains(const RECT& rc) const
+{
+    return rc.left >= 0 && rc.top >= 0 && rc.right <= nWidth && rc.bottom <= nHeight && rc.left < rc.right
+        && rc.top < rc.bottom;
+}
+
+void cPixelBuffer::Restore()
+{
+    bLost = false;
+    std::fill(vBits.begin(), vBits.end(), 0);
+}
+
+// --- "DirectDraw" blits --------------------------------------------------------------
+
+namespace {
+
+template <class T>
+void CopyRows(cPixelBuffer& dest, int32_t x, int32_t y, const cPixelBuffer& src, const RECT& rc, bool key)
+{
+    int32_t w = rc.right - rc.left;
+    T k = T(src.dwColorKey);
+    for (int32_t r = 0; r < rc.bottom - rc.top; ++r) {
+        T* d = reinterpret_cast<T*>(dest.Row(y + r)) + x;
+        const T* s = reinterpret_cast<const T*>(src.Row(rc.top + r)) + rc.left;
+        if (!key) {
+            std::memmove(d, s, size_t(w) * sizeof(T));
+            continue;
+        }
+        for (int32_t c = 0; c < w; ++c)
+            if (s[c] != k)
+                d[c] = s[c];
+    }
+}
+
+template <class T>
+void StretchRows(cPixelBuffer& dest, const RECT& rd, const cPixelBuffer& src, const RECT& rs, bool key)
+{
+    int32_t dw = rd.right - rd.left, dh = rd.bottom - rd.top;
+    int32_t sw = rs.right - rs.left, sh = rs.bottom - rs.top;
+    T k = T(src.dwColorKey);
+    std::vector<int32_t> cols(static_cast<size_t>(dw));
+    for (int32_t c = 0; c < dw; ++c)
+        cols[size_t(c)] = rs.left + int32_t(int64_t(c) * sw / dw);
+    for (int32_t r = 0; r < dh; ++r) {
+        T* d = reinterpret_cast<T*>(dest.Row(rd.top + r)) + rd.left;
+        const T* s = reinterpret_cast<const T*>(src.Row(rs.top + int32_t(int64_t(r) * sh / dh)));
+        for (int32_t c = 0; c < dw; ++c) {
+            T v = s[cols[size_t(c)]];
+            if (!key || v != k)
+                d[c] = v;
+        }
+    }
+}
+
+template <class T>
+void FillRows(cPixelBuffer& dest, const RECT& rc, uint32_t value)
+{
+    for (int32_t y = rc.top; y < rc.bottom; ++y) {
+        T* d = reinterpret_cast<T*>(dest.Row(y));
+        std::fill(d + rc.left, d + rc.right, T(value));
+    }
+}
+
+} // namespace
+
+int32_t SoftBltFast(cPixelBuffer& dest, int32_t x, int32_t y, const cPixelBuffer& src, const RECT& rcSrc,
+                    uint32_t flags)
+{
+    if (dest.bLost || src.bLost)
+        return DDERR_SURFACELOST;
+    RECT rd{x, y, x + rcSrc.right - rcSrc.left, y + rcSrc.bottom - rcSrc.top};
+    if (!src.Contains(rcSrc) || !dest.Contains(rd) || src.nDepth != dest.nDepth)
+        return DDERR_INVALIDRECT;
+    bool key = (flags & DDBLTFAST_SRCCOLORKEY) && src.bHasColorKey;
+    switch (dest.nDepth) {
+    case 8: CopyRows<uint8_t>(dest, x, y, src, rcSrc, key); break;
+    case 16: CopyRows<uint16_t>(dest, x, y, src, rcSrc, key); break;
+    case 32: CopyRows<uint32_t>(dest, x, y, src, rcSrc, key); break;
+    }
+    return DD_OK;
+}
+
+int32_t SoftBlt(cPixelBuffer& dest, const RECT* rcDest, const cPixelBuffer* src, const RECT* rcSrc,
+                uint32_t flags, uint32_t fillColor)
+{
+    if (dest.bLost || (src && src->bLost))
+        return DDERR_SURFACELOST;
+    RECT rd = rcDest ? *rcDest : RECT{0, 0, dest.nWidth, dest.nHeight};
+    if (!dest.Contains(rd))
+        return DDERR_INVALIDRECT;
+    if (flags & DDBLT_COLORFILL) {
+        switch (dest.nDepth) {
+        case 8: FillRows<uint8_t>(dest, rd, fillColor); break;
+        case 16: FillRows<uint16_t>(dest, rd, fillColor); break;
+        case 32: FillRows<uint32_t>(dest, rd, fillColor); break;
+        }
+        return DD_OK;
+    }
+    if (!src)
+        return D3DERR_INVALIDCALL;
+    RECT rs = rcSrc ? *rcSrc : RECT{0, 0, src->nWidth, src->nHeight};
+    if (!src->Contains(rs) || src->nDepth != dest.nDepth)
+        return DDERR_INVALIDRECT;
+    bool key = (flags & DDBLT_KEYSRC) && src->bHasColorKey;
+    switch (dest.nDepth) {
+    case 8: StretchRows<uint8_t>(dest, rd, *src, rs, key); break;
+    case 16: StretchRows<uint16_t>(dest, rd, *src, rs, key); break;
+    case 32: StretchRows<uint32_t>(dest, rd, *src, rs, key); break;
+    }
+    return DD_OK;
+}
+
+// --- "Direct3D" device ----------------------------------------------------------------
+
+namespace {
+
+inline uint32_t Chan(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+inline uint32_t Combine(int32_t op, uint32_t a1, uint32_t a2, uint32_t factor)
+{
+    switch (op) {
+    case D3DTOP_SELECTARG1: return a1;
+    case D3DTOP_SELECTARG2: return a2;
+    case D3DTOP_MODULATE: return a1 * a2 / 255;
+    case D3DTOP_MODULATE2X: return std::min<uint32_t>(255, a1 * a2 * 2 / 255);
+    case D3DTOP_MODULATE4X: return std::min<uint32_t>(255, a1 * a2 * 4 / 255);
+    case D3DTOP_ADD: return std::min<uint32_t>(255, a1 + a2);
+    case D3DTOP_SUBTRACT: return a1 > a2 ? a1 - a2 : 0;
+    case D3DTOP_BLENDFACTORALPHA: return (a1 * factor + a2 * (255 - factor)) / 255;
+    default: return a2; // disabled stage: the diffuse colour passes
+    }
+}
+
+inline uint32_t StageArg(int32_t arg, uint32_t tex, uint32_t diffuse, uint32_t factor)
+{
+    switch (arg & 0xF) {
+    case D3DTA_TEXTURE: return tex;
+    case D3DTA_TFACTOR: return factor;
+    default: return diffuse; // diffuse and current are the same at stage 0
+    }
+}
+
+uint32_t Shade(const sTextureStage& st, uint32_t tex, uint32_t diffuse, uint32_t factor)
+{
+    uint32_t fa = factor >> 24;
+    uint32_t c1 = StageArg(st.nColorArg1, tex, diffuse, factor);
+    uint32_t c2 = StageArg(st.nColorArg2, tex, diffuse, factor);
+    uint32_t a1 = StageArg(st.nAlphaArg1, tex, diffuse, factor);
+    uint32_t a2 = StageArg(st.nAlphaArg2, tex, diffuse, factor);
+    uint32_t out = Combine(st.nAlphaOp, Chan(a1, 24), Chan(a2, 24), fa) << 24;
+    for (int s = 0; s < 24; s += 8)
+        out |= Combine(st.nColorOp, Chan(c1, s), Chan(c2, s), fa) << s;
+    return out;
+}
+
+inline uint32_t Blend(uint32_t src, uint32_t dst)
+{
+    uint32_t a = src >> 24;
+    if (a == 255)
+        return src;
+    if (a == 0)
+        return dst;
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8)
+        out |= ((Chan(src, s) * a + Chan(dst, s) * (255 - a) + 127) / 255) << s;
+    return out;
+}
+
+inline int32_t Wrap(int32_t i, int32_t n) { return ((i % n) + n) % n; }
+
+bool IsPlainStage(const sTextureStage& st, uint32_t diffuse)
+{
+    return diffuse == 0xFFFFFFFF && st.nColorOp == D3DTOP_MODULATE && st.nColorArg1 == D3DTA_TEXTURE
+        && st.nColorArg2 == D3DTA_DIFFUSE && st.nAlphaOp == D3DTOP_SELECTARG1 && st.nAlphaArg1 == D3DTA_TEXTURE;
+}
+
+bool IsAxisAligned(const sQuadVertex* v)
+{
+    return v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y && v[0].u == v[1].u
+        && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v && v[0].diffuse == v[1].diffuse
+        && v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse;
+}
+
+// Pixel range [first, last) whose centres lie in [lo, hi), clipped to [0, n).
+void CoveredRange(float lo, float hi, int32_t n, int32_t& first, int32_t& last)
+{
+    first = std::max<int32_t>(0, int32_t(std::ceil(lo)));
+    last = std::min<int32_t>(n, int32_t(std::ceil(hi)));
+}
+
+// Texel index of every covered pixel along one axis.
+std::vector<int32_t> TexelMap(int32_t first, int32_t last, float lo, float hi, float t0, float t1, int32_t texN)
+{
+    std::vector<int32_t> map(size_t(std::max(last - first, 0)));
+    double scale = (double(t1) - double(t0)) / (double(hi) - double(lo));
+    for (int32_t p = first; p < last; ++p) {
+        double t = (double(t0) + (double(p) - double(lo)) * scale) * texN;
+        map[size_t(p - first)] = Wrap(int32_t(std::floor(t)), texN);
+    }
+    return map;
+}
+
+void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
+{
+    cPixelBuffer& rt = *dev.m_pRenderTarget;
+    const cPixelBuffer& tex = *dev.m_pTexture;
+    float left = v[0].x, right = v[2].x, top = v[0].y, bottom = v[1].y;
+    float u0 = v[0].u, u1 = v[2].u, v0 = v[0].v, v1 = v[1].v;
+    if (right < left)
+        std::swap(left, right), std::swap(u0, u1);
+    if (bottom < top)
+        std::swap(top, bottom), std::swap(v0, v1);
+    int32_t x0, x1, y0, y1;
+    CoveredRange(left, right, rt.nWidth, x0, x1);
+    CoveredRange(top, bottom, rt.nHeight, y0, y1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    std::vector<int32_t> cols = TexelMap(x0, x1, left, right, u0, u1, tex.nWidth);
+    std::vector<int32_t> rows = TexelMap(y0, y1, top, bottom, v0, v1, tex.nHeight);
+    uint32_t diffuse = v[0].diffuse;
+    bool plain = IsPlainStage(dev.m_Stage, diffuse);
+    int32_t n = x1 - x0;
+    // Unscaled, unwrapped and unmodulated: the common sprite blit.
+    bool contiguous = cols.back() - cols.front() == n - 1 && cols.front() + n <= tex.nWidth;
+    if (plain && contiguous && dev.m_bAlphaBlend) {
+        for (int32_t y = y0; y < y1; ++y) {
+            uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
+            const uint32_t* s = reinterpret_cast<const uint32_t*>(tex.Row(rows[size_t(y - y0)])) + cols.front();
+            // Runs of opaque texels are copied whole.
+            for (int32_t i = 0; i < n;) {
+                uint32_t a = s[i] >> 24;
+                if (a == 255) {
+                    int32_t j = i + 1;
+                    while (j < n && (s[j] >> 24) == 255)
+                        ++j;
+                    std::memcpy(d + i, s + i, size_t(j - i) * 4);
+                    i = j;
+                    continue;
+                }
+                if (a != 0)
+                    d[i] = Blend(s[i], d[i]);
+                ++i;
+            }
+        }
+        return;
+    }
+    for (int32_t y = y0; y < y1; ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(tex.Row(rows[size_t(y - y0)]));
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t t = s[cols[size_t(i)]];
+            uint32_t c = plain ? t : Shade(dev.m_Stage, t, diffuse, dev.m_dwTextureFactor);
+            d[i] = dev.m_bAlphaBlend ? Blend(c, d[i]) : c;
+        }
+    }
+}
+
+// Any other quad: two triangles (0, 1, 2) and (1, 3, 2) with the top-left
+// fill rule, attributes interpolated linearly (rhw is always 1).
+struct sEdge {
+    double a, b, c;
+    bool bTopLeft;
+};
+
+// Edge p -> q as a*x + b*y + c, signed so that `opposite` (the third
+// vertex) is on the positive side. A left edge (a > 0) or a top edge (a == 0,
+// b > 0) owns the pixels exactly on it.
+sEdge MakeEdge(const sQuadVertex& p, const sQuadVertex& q, const sQuadVertex& opposite)
+{
+    sEdge e{double(p.y) - q.y, double(q.x) - p.x, double(p.x) * q.y - double(p.y) * q.x, false};
+    if (e.a * opposite.x + e.b * opposite.y + e.c < 0)
+        e.a = -e.a, e.b = -e.b, e.c = -e.c;
+    e.bTopLeft = e.a > 0 || (e.a == 0 && e.b > 0);
+    return e;
+}
+
+void DrawTriangle(cSoftDevice& dev, const sQuadVertex& a, const sQuadVertex& b, const sQuadVertex& c)
+{
+    double area = std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y));
+    if (area == 0)
+        return;
+    // Edge k lies opposite vertex k, so its value over the area is that
+    // vertex's barycentric weight.
+    sEdge e[3] = {MakeEdge(b, c, a), MakeEdge(c, a, b), MakeEdge(a, b, c)};
+    cPixelBuffer& rt = *dev.m_pRenderTarget;
+    const cPixelBuffer& tex = *dev.m_pTexture;
+    int32_t x0, x1, y0, y1;
+    CoveredRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}) + 1, rt.nWidth, x0, x1);
+    CoveredRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}) + 1, rt.nHeight, y0, y1);
+    for (int32_t y = y0; y < y1; ++y) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y));
+        for (int32_t x = x0; x < x1; ++x) {
+            double w[3];
+            bool inside = true;
+            for (int k = 0; k < 3 && inside; ++k) {
+                w[k] = e[k].a * x + e[k].b * y + e[k].c;
+                inside = w[k] > 0 || (w[k] == 0 && e[k].bTopLeft);
+            }
+            if (!inside)
+                continue;
+            double la = w[0] / area, lb = w[1] / area, lc = w[2] / area;
+            double u = la * a.u + lb * b.u + lc * c.u, v = la * a.v + lb * b.v + lc * c.v;
+            uint32_t diffuse = 0;
+            for (int s = 0; s < 32; s += 8)
+                diffuse |= uint32_t(std::lround(la * Chan(a.diffuse, s) + lb * Chan(b.diffuse, s)
+                                                + lc * Chan(c.diffuse, s))) << s;
+            int32_t tx = Wrap(int32_t(std::floor(u * tex.nWidth)), tex.nWidth);
+            int32_t ty = Wrap(int32_t(std::floor(v * tex.nHeight)), tex.nHeight);
+            uint32_t t = reinterpret_cast<const uint32_t*>(tex.Row(ty))[tx];
+            uint32_t col = Shade(dev.m_Stage, t, diffuse, dev.m_dwTextureFactor);
+            d[x] = dev.m_bAlphaBlend ? Blend(col, d[x]) : col;
+        }
+    }
+}
+
+} // namespace
+
+void cSoftDevice::Create(int32_t width, int32_t height)
+{
+    m_BackBuffer.Create(width, height, 32);
+    m_pRenderTarget = &m_BackBuffer;
+    m_pTexture = nullptr;
+    m_pStream = nullptr;
+    m_Stage = sTextureStage();
+    m_bInScene = false;
+    m_bLost = false;
+}
+
+void cSoftDevice::Clear(const RECT* rects, int32_t count, uint32_t argb)
+{
+    if (!m_pRenderTarget || m_pRenderTarget->nDepth != 32)
+        return;
+    cPixelBuffer& rt = *m_pRenderTarget;
+    RECT whole{0, 0, rt.nWidth, rt.nHeight};
+    if (!rects)
+        rects = &whole, count = 1;
+    for (int32_t i = 0; i < count; ++i) {
+        RECT r{std::max(rects[i].left, 0), std::max(rects[i].top, 0), std::min(rects[i].right, rt.nWidth),
+               std::min(rects[i].bottom, rt.nHeight)};
+        if (r.left < r.right && r.top < r.bottom)
+            FillRows<uint32_t>(rt, r, argb);
+    }
+}
+
+int32_t cSoftDevice::DrawQuad()
+{
+    if (!m_pRenderTarget || !m_pStream || m_pRenderTarget->nDepth != 32)
+        return D3DERR_INVALIDCALL;
+    if (m_bLost)
+        return D3DERR_DEVICELOST;
+    if (!m_pTexture || m_pTexture->nWidth <= 0 || m_pTexture->nHeight <= 0 || m_pTexture->nDepth != 32)
+        return D3DERR_INVALIDCALL;
+    const sQuadVertex* v = m_pStream->v;
+    if (IsAxisAligned(v)) {
+        DrawAlignedQuad(*this, v);
+    } else {
+        DrawTriangle(*this, v[0], v[1], v[2]);
+        DrawTriangle(*this, v[1], v[3], v[2]);
+    }
+    return DD_OK;
+}
+
+int32_t cSoftDevice::TestCooperativeLevel()
+{
+    if (!m_bLost)
+        return DD_OK;
+    if (m_nLostPolls > 0) {
+        --m_nLostPolls;
+        return D3DERR_DEVICELOST;
+    }
+    return D3DERR_DEVICENOTRESET;
+}
+
+int32_t cSoftDevice::Reset()
+{
+    if (TestCooperativeLevel() == D3DERR_DEVICELOST)
+        return D3DERR_DEVICELOST;
+    m_bLost = false;
+    ++m_nResets;
+    m_BackBuffer.Restore();
+    m_pRenderTarget = &m_BackBuffer;
+    m_pTexture = nullptr;
+    m_pStream = nullptr;
+    return DD_OK;
+}
+
+int32_t cSoftDevice::Present()
+{
+    if (m_bLost)
+        return D3DERR_DEVICELOST;
+    ++m_nPresented;
+    return DD_OK;
+}
+
+void SetQuad(cVertexBuffer& vb, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
+             int32_t texW, int32_t texH, uint32_t diffuse)
+{
+    float l = x - 0.5f, t = y - 0.5f, r = x + w - 0.5f, b = y + h - 0.5f;
+    float u0 = sx / float(texW), u1 = (sx + sw) / float(texW);
+    float v0 = sy / float(texH), v1 = (sy + sh) / float(texH);
+    vb.v[0] = {l, t, 0, 1, diffuse, u0, v0};
+    vb.v[1] = {l, b, 0, 1, diffuse, u0, v1};
+    vb.v[2] = {r, t, 0, 1, diffuse, u1, v0};
+    vb.v[3] = {r, b, 0, 1, diffuse, u1, v1};
+}

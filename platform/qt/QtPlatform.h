@@ -1,0 +1,98 @@
+// The Qt platform of the window framework: windows and dialogs as widgets,
+// dialog templates built with the template font's metrics, property-sheet
+// tabs, menus, toolbars, posted messages through the Qt event loop, the
+// application-wide key filter (keyboard hook and the window manager's
+// message filter), message boxes (QMessageBox with はい / いいえ / キャンセル /
+// OK) and file dialogs (QFileDialog).
+//
+// InstallQtPlatform needs a QApplication; call it once on the UI thread
+// after creating it. When ZMB_UI_SCRIPT names a script, the test harness
+// (UiHarness.h) answers the message boxes and file dialogs instead of
+// showing them and drives the windows as the script says.
+#pragma once
+
+#include "common/NativeWnd.h"
+
+#include <QImage>
+
+class cWndManager;
+class cDibSurface;
+class cQtWnd;
+class QObject;
+
+class cQtPlatform : public cWndPlatform {
+public:
+    cQtPlatform();
+    ~cQtPlatform() override;
+
+    RECT GetWorkArea() override;
+    bool GetCursorPos(POINT& pt) override;
+    bool IsKeyDown(int vk) override;
+    HWND GetActiveWindow() override;
+    void SetActiveWindow(HWND wnd) override;
+    HWND GetFocus() override;
+    void SetFocus(HWND wnd) override;
+    int Metric(eMetric m) override;
+    bool ImeHasComposition(HWND wnd) override;
+    void Beep() override;
+    void SetCursorShape(eCursorShape shape) override;
+
+    HWND CreateTopWindow(HWND owner, const std::string& titleUtf8, uint32_t style) override;
+    HWND CreateDialogWindow(int resID, HWND owner, bool modal) override;
+    HWND CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc,
+                     uint32_t style) override;
+    int RunModal(HWND dlg) override;
+    void EndModal(HWND dlg, int result) override;
+
+    void Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    int DispatchPosted() override;
+    void DeleteLater(HWND wnd) override;
+
+    HWND CreatePageWindow(int resID, HWND container) override;
+    HWND AddSheetTab(HWND sheet, const std::string& titleUtf8, int index) override;
+    void SelectSheetTab(HWND sheet, int index) override;
+
+    int TrackPopupMenu(int menuID, int x, int y, HWND owner) override;
+    bool AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons, const cBmpImage* strip) override;
+    void SetStatusText(HWND owner, int part, const std::string& cp932) override;
+    void SetMenu(HWND wnd, int menuID) override;
+    bool InstallKeyboardHook() override;
+    void RemoveKeyboardHook() override;
+    bool RenderText(const std::string& faceCp932, int charW, int charH, const std::string& cp932,
+                    std::vector<uint8_t>& coverage, int& w, int& h) override;
+
+    // Key filter state (the application-wide event filter writes it).
+    void OnKey(int vk, bool down) { m_Keys[vk] = down; }
+    bool m_bHookOn = false;
+    bool m_bComposing = false;
+    // Popup-menu answers of the harness (0 = none chosen).
+    std::vector<int> m_vPopupAnswers;
+    bool m_bScripted = false;
+
+    // Every top-level window made here, with the template id it came from.
+    struct TOPWND {
+        HWND hWnd;
+        int nResID;
+    };
+    std::vector<TOPWND> TopWindows() const;
+
+private:
+    void LayoutSheet(HWND sheet);
+    HWND BuildItems(cQtWnd* parent, const struct DLGTEMPLATE& t, const class QFont& font);
+
+    QObject* m_pKeyFilter = nullptr;
+    std::map<HWND, int> m_Results;
+    std::map<HWND, int> m_ResIDs;
+    bool m_bWaitCursor = false;
+};
+
+// Installs the Qt platform, the Qt message-box and file-dialog handlers and
+// the key filter; the manager's TranslateMessage becomes the message filter.
+// Returns the platform (owned by this module, alive until exit).
+cQtPlatform* InstallQtPlatform(cWndManager* manager);
+
+// A surface as an image (8 bits through its colour table).
+QImage DibToQImage(const cDibSurface& surface);
+
+// Virtual-key code of a Qt key (0 when it has none).
+int QtKeyToVk(int qtKey);

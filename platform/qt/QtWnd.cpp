@@ -1,0 +1,460 @@
+#include "platform/qt/QtWnd.h"
+
+#include "common/MessageBox.h"
+#include "platform/qt/QtText.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QGroupBox>
+
+namespace {
+
+intptr_t MouseLParam(const QMouseEvent* me)
+{
+    QPoint p = me->position().toPoint();
+    return static_cast<intptr_t>((uint32_t(uint16_t(p.y())) << 16) | uint16_t(p.x()));
+}
+
+int ScrollCode(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return SB_ENDSCROLL;
+    }
+}
+
+} // namespace
+
+cQtWnd::cQtWnd(HWND parent, int id, eCtrlKind kind, QWidget* widget, QWidget* client)
+    : cNativeWnd(parent, id, kind), m_pWidget(widget), m_pClient(client)
+{
+    m_pWidget->setProperty("zmb_hwnd", QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    auto* bridge = new cQtEventBridge(this, m_pWidget);
+    m_pWidget->installEventFilter(bridge);
+    if (m_pClient && m_pClient != m_pWidget) {
+        m_pClient->setProperty("zmb_hwnd", QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+        m_pClient->installEventFilter(bridge);
+    }
+    Connect();
+}
+
+cQtWnd::~cQtWnd()
+{
+    if (m_pWidget) {
+        m_pWidget->setProperty("zmb_hwnd", QVariant());
+        if (m_pClient)
+            m_pClient->setProperty("zmb_hwnd", QVariant());
+        m_pWidget->hide();
+        m_pWidget->deleteLater();
+    }
+}
+
+cQtWnd* cQtWnd::FromWidget(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        QVariant v = w->property("zmb_hwnd");
+        if (v.isValid()) {
+            auto* wnd = reinterpret_cast<cQtWnd*>(v.value<quintptr>());
+            return IsLiveWnd(wnd) ? wnd : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void cQtWnd::Connect()
+{
+    QWidget* w = m_pWidget;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        QObject::connect(b, &QAbstractButton::clicked, b, [this] { Notify(BN_CLICKED); });
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QObject::connect(e, &QLineEdit::textChanged, e, [this] {
+            Notify(EN_UPDATE);
+            Notify(EN_CHANGE);
+        });
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+        QObject::connect(pe, &QPlainTextEdit::textChanged, pe, [this] {
+            Notify(EN_UPDATE);
+            Notify(EN_CHANGE);
+        });
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QObject::connect(c, &QComboBox::activated, c, [this] { Notify(CBN_SELCHANGE); });
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [this] {
+            if (!m_bQuiet)
+                Notify(LBN_SELCHANGE);
+        });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Notify(LBN_DBLCLK); });
+    } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
+        QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, s](int action) {
+            int code = ScrollCode(action);
+            m_Scroll[SB_CTL].nTrackPos = s->sliderPosition();
+            // The bar does not move itself: its owner sets the position.
+            s->setSliderPosition(s->value());
+            HWND parent = GetParent();
+            uint32_t msg = s->orientation() == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL;
+            if (IsLiveWnd(parent))
+                parent->Send(msg, MAKEWPARAM(static_cast<unsigned>(code), static_cast<unsigned>(m_Scroll[SB_CTL].nTrackPos)),
+                             reinterpret_cast<intptr_t>(this));
+        });
+    }
+}
+
+intptr_t cQtWnd::DefProc(uint32_t msg, uintptr_t, intptr_t)
+{
+    if (msg == WM_CLOSE && IsTopLevel()) {
+        Destroy();
+        return 0;
+    }
+    // An unclaimed right-button release on a scroll bar opens its menu.
+    if (msg == WM_RBUTTONUP && GetKind() == eCtrlKind::ScrollBar)
+        return 1;
+    return 0;
+}
+
+RECT cQtWnd::OuterFromClient() const
+{
+    QWidget* c = Client();
+    QPoint o = c->mapToGlobal(QPoint(0, 0));
+    RECT e = ComputeFrameExtras(GetStyle(), m_pMenuBar != nullptr);
+    return RECT{o.x() - e.left, o.y() - e.top, o.x() + c->width() + e.right, o.y() + c->height() + e.bottom};
+}
+
+RECT cQtWnd::GetWindowRect() const
+{
+    if (!m_pWidget)
+        return cNativeWnd::GetWindowRect();
+    if (IsTopLevel())
+        return OuterFromClient();
+    QPoint o = m_pWidget->mapToGlobal(QPoint(0, 0));
+    return RECT{o.x(), o.y(), o.x() + m_pWidget->width(), o.y() + m_pWidget->height()};
+}
+
+RECT cQtWnd::GetClientRect() const
+{
+    if (!m_pWidget)
+        return cNativeWnd::GetClientRect();
+    return RECT{0, 0, Client()->width(), Client()->height()};
+}
+
+void cQtWnd::SetWindowPos(int x, int y, int w, int h)
+{
+    cNativeWnd::SetWindowPos(x, y, w, h);
+    if (!m_pWidget)
+        return;
+    if (!IsTopLevel()) {
+        m_pWidget->setGeometry(x, y, std::max(0, w), std::max(0, h));
+        return;
+    }
+    RECT e = ComputeFrameExtras(GetStyle(), m_pMenuBar != nullptr);
+    int menuH = m_pMenuBar ? m_pMenuBar->height() : 0;
+    int cw = std::max(1, w - e.left - e.right);
+    int ch = std::max(1, h - e.top - e.bottom);
+    m_pWidget->setGeometry(x + e.left, y + e.top - menuH, cw, ch + menuH);
+}
+
+POINT cQtWnd::ScreenToClient(POINT pt) const
+{
+    if (!m_pWidget)
+        return cNativeWnd::ScreenToClient(pt);
+    QPoint p = Client()->mapFromGlobal(QPoint(pt.x, pt.y));
+    return POINT{p.x(), p.y()};
+}
+
+uint32_t cQtWnd::GetStyle() const
+{
+    uint32_t style = m_dwStyle & ~(WS_VISIBLE | WS_DISABLED);
+    if (m_pWidget) {
+        if (!m_pWidget->isHidden())
+            style |= WS_VISIBLE;
+        if (!m_pWidget->isEnabled())
+            style |= WS_DISABLED;
+    }
+    return style;
+}
+
+void cQtWnd::SetStyle(uint32_t style)
+{
+    m_dwStyle = style;
+    if (!m_pWidget)
+        return;
+    m_pWidget->setEnabled((style & WS_DISABLED) == 0);
+    bool visible = (style & WS_VISIBLE) != 0;
+    if (visible == m_pWidget->isHidden())
+        m_pWidget->setVisible(visible);
+}
+
+void cQtWnd::Show(bool show)
+{
+    cNativeWnd::Show(show);
+    if (show && m_pWidget && IsTopLevel()) {
+        m_pWidget->raise();
+        m_pWidget->activateWindow();
+    }
+}
+
+void cQtWnd::SetText(const std::string& cp932)
+{
+    m_strText = cp932;
+    if (!m_pWidget)
+        return;
+    QString text = QtFromCp932(cp932);
+    if (IsTopLevel() || GetKind() == eCtrlKind::Window)
+        m_pWidget->setWindowTitle(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(m_pWidget))
+        e->setText(text);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget))
+        pe->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    else if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(m_pWidget))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(m_pWidget))
+        g->setTitle(text);
+    else if (auto* c = qobject_cast<QComboBox*>(m_pWidget); c && c->isEditable())
+        c->setEditText(text);
+}
+
+std::string cQtWnd::GetText() const
+{
+    if (!m_pWidget)
+        return m_strText;
+    if (IsTopLevel() || GetKind() == eCtrlKind::Window)
+        return QtToCp932(m_pWidget->windowTitle());
+    if (auto* e = qobject_cast<QLineEdit*>(m_pWidget))
+        return QtToCp932(e->text());
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget))
+        return QtToCp932(pe->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
+        return QtToCp932(b->text());
+    if (auto* l = qobject_cast<QLabel*>(m_pWidget))
+        return QtToCp932(l->text());
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        return QtToCp932(c->currentText());
+    return m_strText;
+}
+
+void cQtWnd::SetFocus()
+{
+    cNativeWnd::SetFocus();
+    if (m_pWidget)
+        m_pWidget->setFocus(Qt::OtherFocusReason);
+}
+
+void cQtWnd::SetRedraw(bool on)
+{
+    cNativeWnd::SetRedraw(on);
+    if (m_pWidget)
+        m_pWidget->setUpdatesEnabled(on);
+}
+
+void cQtWnd::Invalidate()
+{
+    if (m_pWidget)
+        Client()->update();
+}
+
+void cQtWnd::GetSel(int& start, int& end) const
+{
+    start = end = 0;
+    if (auto* e = qobject_cast<QLineEdit*>(m_pWidget)) {
+        QString t = e->text();
+        int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+        int n = e->hasSelectedText() ? e->selectionLength() : 0;
+        start = QtPosToCp932Bytes(t, s, false);
+        end = QtPosToCp932Bytes(t, s + n, false);
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget)) {
+        QString t = pe->toPlainText();
+        QTextCursor c = pe->textCursor();
+        start = QtPosToCp932Bytes(t, c.selectionStart(), true);
+        end = QtPosToCp932Bytes(t, c.selectionEnd(), true);
+    } else {
+        cNativeWnd::GetSel(start, end);
+    }
+}
+
+void cQtWnd::SetSel(int start, int end)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_pWidget)) {
+        QString t = e->text();
+        int s = QtCp932BytesToPos(t, start, false);
+        int n = QtCp932BytesToPos(t, end, false);
+        e->setSelection(s, n - s);
+        if (s == n)
+            e->setCursorPosition(s);
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget)) {
+        QString t = pe->toPlainText();
+        QTextCursor c = pe->textCursor();
+        c.setPosition(QtCp932BytesToPos(t, start, true));
+        c.setPosition(QtCp932BytesToPos(t, end, true), QTextCursor::KeepAnchor);
+        pe->setTextCursor(c);
+    } else {
+        cNativeWnd::SetSel(start, end);
+    }
+}
+
+void cQtWnd::AddItem(const std::string& cp932)
+{
+    cNativeWnd::AddItem(cp932);
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        c->addItem(QtFromCp932(cp932));
+    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        l->addItem(QtFromCp932(cp932));
+}
+
+void cQtWnd::SetCurSel(int index)
+{
+    cNativeWnd::SetCurSel(index);
+    m_bQuiet = true;
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        c->setCurrentIndex(m_nCurSel);
+    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        l->setCurrentRow(m_nCurSel);
+    m_bQuiet = false;
+}
+
+int cQtWnd::GetCurSel() const
+{
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        return c->currentIndex();
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        return l->currentRow();
+    if (auto* b = qobject_cast<QCheckBox*>(m_pWidget))
+        return b->isChecked() ? 1 : 0;
+    return cNativeWnd::GetCurSel();
+}
+
+void cQtWnd::ApplyScroll()
+{
+    auto* s = qobject_cast<QScrollBar*>(m_pWidget);
+    if (!s)
+        return;
+    const SCROLLINFO& si = m_Scroll[SB_CTL];
+    QSignalBlocker block(s);
+    s->setRange(si.nMin, std::max(si.nMin, si.nMax - std::max(si.nPage - 1, 0)));
+    s->setPageStep(std::max(1, si.nPage));
+    s->setValue(si.nPos);
+}
+
+void cQtWnd::SetScrollRange(int bar, int nMin, int nMax, bool redraw)
+{
+    cNativeWnd::SetScrollRange(bar, nMin, nMax, redraw);
+    if (bar == SB_CTL)
+        ApplyScroll();
+}
+
+void cQtWnd::SetScrollPage(int bar, int page, bool redraw)
+{
+    cNativeWnd::SetScrollPage(bar, page, redraw);
+    if (bar == SB_CTL)
+        ApplyScroll();
+}
+
+void cQtWnd::SetScrollPos(int bar, int pos, bool redraw)
+{
+    cNativeWnd::SetScrollPos(bar, pos, redraw);
+    if (bar == SB_CTL)
+        ApplyScroll();
+}
+
+SCROLLINFO cQtWnd::GetScrollInfo(int bar) const
+{
+    return cNativeWnd::GetScrollInfo(bar);
+}
+
+void cQtWnd::Click()
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
+        b->click();
+}
+
+void cQtWnd::SetMenuBar(QMenuBar* bar)
+{
+    m_pMenuBar = bar;
+    m_nMenuID = bar ? 1 : 0;
+}
+
+void cQtWnd::OnDestroyed()
+{
+    if (!m_pWidget)
+        return;
+    if (auto* d = qobject_cast<QDialog*>(m_pWidget); d && d->isModal() && d->isVisible())
+        d->done(0);
+    m_pWidget->hide();
+}
+
+// --- Events -------------------------------------------------------------------
+
+bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
+{
+    cQtWnd* wnd = m_lpWnd;
+    if (!cNativeWnd::IsLiveWnd(wnd))
+        return false;
+    bool isClient = obj == wnd->Client();
+    switch (ev->type()) {
+    case QEvent::Move:
+        if (wnd->IsTopLevel() && obj == wnd->Widget())
+            wnd->Send(WM_MOVE, 0, 0);
+        break;
+    case QEvent::Resize:
+        if (wnd->IsTopLevel() && isClient) {
+            RECT rc = wnd->GetClientRect();
+            wnd->Send(WM_SIZE, 0, static_cast<intptr_t>((uint32_t(uint16_t(rc.bottom)) << 16) | uint16_t(rc.right)));
+        }
+        break;
+    case QEvent::Close:
+        if (wnd->IsTopLevel() && obj == wnd->Widget() && !qobject_cast<QDialog*>(wnd->Widget())) {
+            ev->ignore();
+            wnd->Send(WM_CLOSE, 0, 0);
+            return true;
+        }
+        break;
+    case QEvent::FocusOut:
+        if (wnd->GetKind() == eCtrlKind::Edit)
+            wnd->Notify(EN_KILLFOCUS);
+        else if (wnd->GetKind() == eCtrlKind::ListBox)
+            wnd->Notify(LBN_KILLFOCUS);
+        break;
+    case QEvent::ContextMenu:
+        if (wnd->GetKind() == eCtrlKind::ScrollBar && wnd->Send(WM_RBUTTONUP, 0, 0) == 0)
+            return true;
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (!wnd->IsTopLevel() || !isClient)
+            break;
+        auto* me = static_cast<QMouseEvent*>(ev);
+        bool right = me->button() == Qt::RightButton;
+        uint32_t msg = WM_MOUSEMOVE;
+        if (ev->type() == QEvent::MouseButtonPress)
+            msg = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        else if (ev->type() == QEvent::MouseButtonRelease)
+            msg = right ? WM_RBUTTONUP : WM_LBUTTONUP;
+        else if (ev->type() == QEvent::MouseButtonDblClick)
+            msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+        wnd->Send(msg, 0, MouseLParam(me));
+        break;
+    }
+    default: break;
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+// cQtWnd: a window handle backed by a Qt widget.
+//
+// Top-level windows are a QWidget (or a QDialog for dialogs) whose client
+// area is the widget itself, or the widget below the menu bar when the
+// window has a menu. The outer rectangle the framework computes with
+// (GetWindowRect) is the client area grown by the framework's own frame
+// arithmetic (ComputeFrameExtras), so layout code sees the same numbers on
+// every platform. Controls are child widgets placed at absolute positions in
+// their parent's client area.
+//
+// Qt signals become the framework's notifications, sent to the parent by id:
+// BN_CLICKED for buttons and check boxes, EN_UPDATE then EN_CHANGE for every
+// text change of an edit (a programmatic one too), EN_KILLFOCUS when it
+// loses the focus, CBN_SELCHANGE / LBN_SELCHANGE for the user's selection
+// changes only, LBN_DBLCLK, and WM_HSCROLL / WM_VSCROLL for scroll bars
+// (which, as the framework expects, do not move themselves: the owner sets
+// the position).
+#pragma once
+
+#include "common/NativeWnd.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QMenuBar;
+
+class cQtWnd : public cNativeWnd {
+public:
+    cQtWnd(HWND parent, int id, eCtrlKind kind, QWidget* widget, QWidget* client = nullptr);
+    ~cQtWnd() override;
+
+    intptr_t DefProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    RECT GetWindowRect() const override;
+    RECT GetClientRect() const override;
+    void SetWindowPos(int x, int y, int w, int h) override;
+    POINT ScreenToClient(POINT pt) const override;
+    uint32_t GetStyle() const override;
+    void SetStyle(uint32_t style) override;
+    void Show(bool show) override;
+    void SetText(const std::string& cp932) override;
+    std::string GetText() const override;
+    void SetFocus() override;
+    void SetRedraw(bool on) override;
+    void Invalidate() override;
+    void GetSel(int& start, int& end) const override;
+    void SetSel(int start, int end) override;
+    void AddItem(const std::string& cp932) override;
+    void SetCurSel(int index) override;
+    int GetCurSel() const override;
+    void SetScrollRange(int bar, int nMin, int nMax, bool redraw) override;
+    void SetScrollPage(int bar, int page, bool redraw) override;
+    void SetScrollPos(int bar, int pos, bool redraw) override;
+    SCROLLINFO GetScrollInfo(int bar) const override;
+    void Click() override;
+
+    QWidget* Widget() const { return m_pWidget; }
+    // Where children go (the client area).
+    QWidget* Client() const { return m_pClient ? m_pClient.data() : m_pWidget.data(); }
+    void SetMenuBar(QMenuBar* bar);
+    bool IsTopLevel() const { return GetParent() == nullptr; }
+
+    static cQtWnd* FromWidget(const QWidget* w);
+    // Sends a notification to the parent (the signal handlers use it).
+    void Notify(int code) { NotifyParent(code); }
+
+protected:
+    void OnDestroyed() override;
+
+private:
+    void Connect();
+    void ApplyScroll();
+    RECT OuterFromClient() const;
+
+    QPointer<QWidget> m_pWidget;
+    QPointer<QWidget> m_pClient;
+    QPointer<QMenuBar> m_pMenuBar;
+    bool m_bQuiet = false; // a programmatic selection: no notification
+};
+
+// Turns widget events of top-level windows and their client areas into
+// window messages (move, size, close, paint, mouse).
+class cQtEventBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit cQtEventBridge(cQtWnd* wnd, QObject* parent) : QObject(parent), m_lpWnd(wnd) {}
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+    cQtWnd* m_lpWnd;
+};

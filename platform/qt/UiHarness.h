@@ -1,0 +1,39 @@
+// The test harness of the editor's windows: off unless ZMB_UI_SCRIPT names
+// a script file. Then message boxes are not shown but logged and answered
+// (ZMB_MSGBOX_ANSWERS or the script's "answers"), file dialogs are answered
+// by the script's "file" lines, and the script's steps run one after the
+// other from the event loop (also inside modal dialogs). Every step and
+// every answer is written to the report log ("UiHarness: ...").
+//
+// Steps, one per line ('#' starts a comment):
+//   window <key>         wait (up to 10 s) for a shown top-level window whose
+//                        template id, object name (m_strName) or title is key;
+//                        it becomes the current window
+//   settext <id> <text>  set the text of control id (UTF-8 text)
+//   type <id> <text>     type the text into control id key by key
+//   click <id>           click button or check box id
+//   command <id> [code]  send WM_COMMAND (id, code) to the current window
+//   tab <index>          choose a tab of the current property sheet
+//   key <vk> [ctrl]      press and release a key (virtual-key code, decimal
+//                        or one letter) in the focused control
+//   answers <a,b,..>     answers for the next message boxes (ok, cancel, yes, no)
+//   file <path>|cancel   answer of the next file dialog (a relative path is
+//                        taken from the project folder)
+//   popup <cmd>          command chosen in the next popup menu (0 = none)
+//   shot <file.png>      save a picture of the current window
+//   wait <ms>
+//   quit                 leave the application's event loop
+#pragma once
+
+#include "common/FileDialogs.h"
+
+class cQtPlatform;
+
+// True when a script was found and started; it then answers the message
+// boxes and file dialogs from here on.
+bool StartUiHarness(cQtPlatform* platform);
+bool HarnessFileDialog(const FILEDIALOGREQUEST& req, std::vector<std::string>& out);
+// True once the script has run to its end (or stopped on a failed step).
+bool UiHarnessDone();
+// False when a step failed (a window never came, a control was missing).
+bool UiHarnessOk();

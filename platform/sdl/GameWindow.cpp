@@ -1,0 +1,262 @@
+#include "platform/sdl/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct cGameWindow::sImpl {
+    SDL_Window* pWindow = nullptr;
+    SDL_Renderer* pRenderer = nullptr;
+    SDL_Texture* pTexture = nullptr;
+    int32_t nWidth = 0, nHeight = 0;
+    bool bFullScreen = false;
+    bool bVSync = false;
+    bool bVideoInit = false;
+    std::thread::id uiThread;
+    std::string strError;
+
+    // The frame handed over by the game thread.
+    mutable std::mutex mtx;
+    std::vector<uint32_t> vPending;
+    bool bPending = false;
+    uint32_t nSubmitted = 0;
+
+    // ZMB_DUMP_FRAME=N:path
+    uint32_t nDumpFrame = 0;
+    std::string strDumpPath;
+
+    bool InitVideo();
+    bool CreateRenderer();
+    void Upload(const uint32_t* pixels);
+    void Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
+};
+
+bool cGameWindow::sImpl::InitVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        bVideoInit = true;
+        return true;
+    }
+    // No display: fall back to the offscreen driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        bVideoInit = true;
+        return true;
+    }
+    strError = SDL_GetError();
+    return false;
+}
+
+bool cGameWindow::sImpl::CreateRenderer()
+{
+    if (pTexture)
+        SDL_DestroyTexture(pTexture), pTexture = nullptr;
+    if (pRenderer)
+        SDL_DestroyRenderer(pRenderer), pRenderer = nullptr;
+    uint32_t flags = bVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_ACCELERATED | flags);
+    if (!pRenderer)
+        pRenderer = SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!pRenderer) {
+        strError = SDL_GetError();
+        return false;
+    }
+    // Point sampling keeps the pixels sharp when the frame is scaled.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(pRenderer, nWidth, nHeight);
+    pTexture = SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
+    if (!pTexture) {
+        strError = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void cGameWindow::sImpl::Upload(const uint32_t* pixels)
+{
+    if (!pTexture)
+        return;
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pTexture, nullptr, &dst, &pitch) == 0) {
+        for (int32_t y = 0; y < nHeight; ++y)
+            std::memcpy(static_cast<uint8_t*>(dst) + size_t(y) * size_t(pitch), pixels + size_t(y) * size_t(nWidth),
+                        size_t(nWidth) * 4);
+        SDL_UnlockTexture(pTexture);
+    }
+    SDL_SetRenderDrawColor(pRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(pRenderer);
+    SDL_RenderCopy(pRenderer, pTexture, nullptr, nullptr);
+    SDL_RenderPresent(pRenderer);
+}
+
+void cGameWindow::sImpl::Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
+{
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
+                                                           pitch * 4, SDL_PIXELFORMAT_XRGB8888);
+    if (!argb)
+        return;
+    // A 24-bit file: the format every bitmap reader of ours takes.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_BGR24, 0);
+    if (rgb) {
+        SDL_SaveBMP(rgb, strDumpPath.c_str());
+        SDL_FreeSurface(rgb);
+    }
+    SDL_FreeSurface(argb);
+}
+
+cGameWindow::cGameWindow() : m_pImpl(std::make_unique<sImpl>())
+{
+    if (const char* hook = std::getenv("ZMB_DUMP_FRAME")) {
+        const char* colon = std::strchr(hook, ':');
+        if (colon && colon[1]) {
+            m_pImpl->nDumpFrame = uint32_t(std::strtoul(hook, nullptr, 10));
+            m_pImpl->strDumpPath = colon + 1;
+        }
+    }
+}
+
+cGameWindow::~cGameWindow() { Close(); }
+
+bool cGameWindow::Open(const std::string& titleUtf8, int32_t width, int32_t height, bool bFullScreen, bool bVSync)
+{
+    Close();
+    sImpl& m = *m_pImpl;
+    if (!m.InitVideo())
+        return false;
+    m.uiThread = std::this_thread::get_id();
+    m.nWidth = width;
+    m.nHeight = height;
+    m.bFullScreen = bFullScreen;
+    m.bVSync = bVSync;
+    uint32_t flags = bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    m.pWindow = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 flags);
+    if (!m.pWindow) {
+        m.strError = SDL_GetError();
+        Close();
+        return false;
+    }
+    if (!m.CreateRenderer()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void cGameWindow::Close()
+{
+    sImpl& m = *m_pImpl;
+    if (m.pTexture)
+        SDL_DestroyTexture(m.pTexture), m.pTexture = nullptr;
+    if (m.pRenderer)
+        SDL_DestroyRenderer(m.pRenderer), m.pRenderer = nullptr;
+    if (m.pWindow)
+        SDL_DestroyWindow(m.pWindow), m.pWindow = nullptr;
+    if (m.bVideoInit) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m.bVideoInit = false;
+        // Nothing else of SDL in use (the audio layer keeps its own):
+        // release what SDL_Init left behind.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
+    }
+}
+
+bool cGameWindow::IsOpen() const { return m_pImpl->pWindow != nullptr; }
+
+bool cGameWindow::SetMode(bool bFullScreen, bool bVSync)
+{
+    sImpl& m = *m_pImpl;
+    if (!m.pWindow)
+        return false;
+    if (bFullScreen != m.bFullScreen) {
+        if (SDL_SetWindowFullscreen(m.pWindow, bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            m.strError = SDL_GetError();
+            return false;
+        }
+        if (!bFullScreen)
+            SDL_SetWindowSize(m.pWindow, m.nWidth, m.nHeight);
+        m.bFullScreen = bFullScreen;
+    }
+    if (bVSync != m.bVSync) {
+        m.bVSync = bVSync;
+        if (SDL_RenderSetVSync(m.pRenderer, bVSync ? 1 : 0) != 0)
+            return m.CreateRenderer();
+    }
+    return true;
+}
+
+void cGameWindow::SetTitle(const std::string& titleUtf8)
+{
+    if (m_pImpl->pWindow)
+        SDL_SetWindowTitle(m_pImpl->pWindow, titleUtf8.c_str());
+}
+
+void cGameWindow::ShowCursor(bool bShow)
+{
+    if (m_pImpl->bVideoInit)
+        SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void cGameWindow::SubmitFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
+{
+    sImpl& m = *m_pImpl;
+    uint32_t frame;
+    {
+        std::lock_guard<std::mutex> lock(m.mtx);
+        frame = ++m.nSubmitted;
+        // The window's size is fixed; a frame of another size is cut or
+        // padded with black.
+        m.vPending.assign(size_t(m.nWidth) * size_t(m.nHeight), 0xFF000000u);
+        int32_t w = std::min(width, m.nWidth), h = std::min(height, m.nHeight);
+        for (int32_t y = 0; y < h; ++y)
+            std::memcpy(m.vPending.data() + size_t(y) * size_t(m.nWidth), pixels + size_t(y) * size_t(pitch),
+                        size_t(std::max(w, 0)) * 4);
+        m.bPending = true;
+    }
+    if (m.nDumpFrame != 0 && frame == m.nDumpFrame)
+        m.Dump(pixels, width, height, pitch);
+    if (std::this_thread::get_id() == m.uiThread)
+        ShowPendingFrame();
+}
+
+bool cGameWindow::ShowPendingFrame()
+{
+    sImpl& m = *m_pImpl;
+    std::vector<uint32_t> frame;
+    {
+        std::lock_guard<std::mutex> lock(m.mtx);
+        if (!m.bPending)
+            return false;
+        frame.swap(m.vPending);
+        m.bPending = false;
+    }
+    if (m.pWindow)
+        m.Upload(frame.data());
+    return true;
+}
+
+int32_t cGameWindow::Width() const { return m_pImpl->nWidth; }
+int32_t cGameWindow::Height() const { return m_pImpl->nHeight; }
+bool cGameWindow::IsFullScreen() const { return m_pImpl->bFullScreen; }
+bool cGameWindow::IsVSync() const { return m_pImpl->bVSync; }
+
+uint32_t cGameWindow::FramesSubmitted() const
+{
+    std::lock_guard<std::mutex> lock(m_pImpl->mtx);
+    return m_pImpl->nSubmitted;
+}
+
+std::string cGameWindow::VideoDriver() const
+{
+    const char* name = m_pImpl->bVideoInit ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "";
+}
+
+std::string cGameWindow::LastError() const { return m_pImpl->strError; }

@@ -1,0 +1,55 @@
+// The game's window and the presenter of its frames, over SDL2.
+//
+// The window has a fixed client size (the game's 640 x 480) and shows each
+// frame scaled to the window, or to the desktop in full screen, through a
+// streaming texture. Where no display exists SDL's offscreen video driver is
+// used, so everything works headless.
+//
+// Threads: Open, Close, SetMode and ShowPendingFrame belong to the UI thread
+// (the thread that opened the window). SubmitFrame may be called from any
+// thread: on the UI thread it shows the frame at once, elsewhere it keeps the
+// latest frame for the UI thread's next ShowPendingFrame.
+//
+// Test hook: ZMB_DUMP_FRAME=N:path writes the N-th submitted frame (counted
+// from 1) to path as a 24-bit BMP.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class cGameWindow {
+public:
+    cGameWindow();
+    ~cGameWindow();
+    cGameWindow(const cGameWindow&) = delete;
+    cGameWindow& operator=(const cGameWindow&) = delete;
+
+    // titleUtf8: the window title. False (and a reason in LastError) when
+    // neither the display nor the offscreen driver can make a window.
+    bool Open(const std::string& titleUtf8, int32_t width, int32_t height, bool bFullScreen, bool bVSync);
+    void Close();
+    bool IsOpen() const;
+    // Full screen shows the frame scaled to the desktop, keeping its aspect.
+    bool SetMode(bool bFullScreen, bool bVSync);
+    void SetTitle(const std::string& titleUtf8);
+    void ShowCursor(bool bShow);
+
+    // pixels: width x height of 0x??RRGGBB (alpha ignored), rows `pitch`
+    // pixels apart. Copied before the call returns.
+    void SubmitFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
+    // Shows the latest submitted frame; false when there was none new.
+    bool ShowPendingFrame();
+
+    int32_t Width() const;
+    int32_t Height() const;
+    bool IsFullScreen() const;
+    bool IsVSync() const;
+    uint32_t FramesSubmitted() const;
+    std::string VideoDriver() const;
+    std::string LastError() const;
+
+private:
+    struct sImpl;
+    std::unique_ptr<sImpl> m_pImpl;
+};

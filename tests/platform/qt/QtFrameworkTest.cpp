@@ -1,0 +1,423 @@
+// The window framework on Qt, driven through the test harness.
+#include "common/CtrlEdit.h"
+#include "common/Dlg.h"
+#include "common/FileDialogs.h"
+#include "common/MainWnd.h"
+#include "common/MessageBox.h"
+#include "common/PropSheet.h"
+#include "common/WndManager.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtWnd.h"
+#include "platform/qt/UiHarness.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Text.h"
+#include "tests/support/TempProject.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int kDemoDlg = 700;
+constexpr int kNameDlg = 701;
+constexpr int kPageA = 702;
+constexpr int kPageB = 703;
+constexpr int kToolDlg = 704;
+constexpr int kAccel = 710;
+constexpr int kCmdSave = 40010;
+
+QApplication* App()
+{
+    static int argc = 1;
+    static char name[] = "test_platform_qt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return new QApplication(argc, argv);
+    }();
+    return app;
+}
+
+void RegisterTemplates()
+{
+    RegisterDialogTemplate(kDemoDlg, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "デモダイアログ";
+        t.cx = 220;
+        t.cy = 110;
+        t.vItems = {
+            {100, eCtrlKind::Static, "キャラクター名を入力してください：", 8, 8, 200, 10, 0},
+            {1001, eCtrlKind::Edit, "", 8, 20, 120, 12, 0},
+            {1002, eCtrlKind::ComboBox, "", 8, 38, 120, 60, 0},
+            {1005, eCtrlKind::CheckBox, "重力を有効にする", 8, 56, 120, 12, 0},
+            {101, eCtrlKind::GroupBox, "設定（ステージ）", 136, 16, 76, 52, 0},
+            {1004, eCtrlKind::Button, "適用", 144, 30, 60, 14, 0},
+            {1, eCtrlKind::Button, "ＯＫ", 100, 86, 50, 14, 0},
+            {2, eCtrlKind::Button, "キャンセル", 160, 86, 50, 14, 0},
+        };
+        return t;
+    });
+    RegisterDialogTemplate(kNameDlg, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "名前入力";
+        t.cx = 120;
+        t.cy = 60;
+        t.vItems = {
+            {1001, eCtrlKind::Edit, "", 8, 8, 100, 12, 0},
+            {1002, eCtrlKind::Edit, "", 8, 26, 100, 12, 0},
+            {1, eCtrlKind::Button, "OK", 60, 44, 50, 14, 0},
+        };
+        return t;
+    });
+    auto page = [](const char* caption) {
+        return [caption] {
+            DLGTEMPLATE t;
+            t.strCaption = caption;
+            t.cx = 160;
+            t.cy = 80;
+            t.vItems = {{1001, eCtrlKind::Edit, "", 8, 8, 100, 12, 0}};
+            return t;
+        };
+    };
+    RegisterDialogTemplate(kPageA, page("基本設定"));
+    RegisterDialogTemplate(kPageB, page("詳細設定"));
+    RegisterDialogTemplate(kToolDlg, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "ツール";
+        t.cx = 80;
+        t.cy = 40;
+        return t;
+    });
+    RegisterAccelTable(kAccel, {{FCONTROL, 'S', kCmdSave}});
+}
+
+class cDemoDlg : public cDlg {
+public:
+    cDemoDlg(int resID, cWndManager* mgr, const char* name)
+    {
+        SetLayout(0, 0, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0);
+        Init(resID, nullptr, 0, mgr);
+        m_strName = name;
+    }
+    intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override
+    {
+        intptr_t r = BaseProc(hwnd, msg, wp, lp);
+        if (msg == WM_NOTIFY && lp) {
+            int code = reinterpret_cast<const NMHDR*>(lp)->code;
+            m_vNotify.push_back(code);
+        }
+        return r;
+    }
+    void OnInitDialog(uintptr_t wp, intptr_t lp) override
+    {
+        cDlg::OnInitDialog(wp, lp);
+        if (m_InitHook)
+            m_InitHook(*this);
+        m_bInitialized = 1;
+    }
+    void OnCommand(uintptr_t wp, intptr_t lp) override
+    {
+        m_vCommands.push_back(static_cast<uint32_t>(wp));
+        cDlg::OnCommand(wp, lp);
+        if (LOWORD(wp) == IDOK && HIWORD(wp) == BN_CLICKED) {
+            StoreControls();
+            End(IDOK);
+        } else if (LOWORD(wp) == IDCANCEL) {
+            End(IDCANCEL);
+        }
+    }
+    std::vector<uint32_t> m_vCommands;
+    std::vector<int> m_vNotify;
+    std::function<void(cDemoDlg&)> m_InitHook;
+};
+
+// Records OnChange and the changes that reach it.
+class cCountCtrl : public cCtrl {
+public:
+    explicit cCountCtrl(int type) : cCtrl(type) {}
+    void OnChange() override { ++m_nChanges; }
+    void Store() override { m_nStores++; }
+    int m_nChanges = 0;
+    int m_nStores = 0;
+};
+
+class QtFrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        RegisterTemplates();
+        m_lpPlatform = InstallQtPlatform(&m_Manager);
+    }
+    void TearDown() override
+    {
+        Pump(50);
+        m_lpPlatform->m_MessageFilter = nullptr;
+    }
+    // Starts a script; the harness runs it from the event loop.
+    void Script(const std::string& text)
+    {
+        std::string path = (m_Project.Root() / "script.txt").string();
+        std::ofstream(path) << text;
+        setenv("ZMB_UI_SCRIPT", path.c_str(), 1);
+        ASSERT_TRUE(StartUiHarness(m_lpPlatform));
+    }
+    static void Pump(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    void RunScript()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!UiHarnessDone() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_TRUE(UiHarnessDone());
+        EXPECT_TRUE(UiHarnessOk()) << m_Project.ReadLog();
+    }
+    cTempProject m_Project;
+    cWndManager m_Manager;
+    cQtPlatform* m_lpPlatform = nullptr;
+};
+
+TEST_F(QtFrameworkTest, AcceleratorsReachOnlyTheActiveOfTwoWindows)
+{
+    cDemoDlg a(kToolDlg, &m_Manager, "A"), b(kToolDlg, &m_Manager, "B");
+    a.Create(0, true);
+    b.Create(0, true);
+    a.AddAccelerator(a.m_hWnd, kAccel);
+    b.AddAccelerator(b.m_hWnd, kAccel);
+    SysWnd().SetActiveWindow(b.m_hWnd);
+    Pump(20);
+    Script("window B\nkey S ctrl\n");
+    RunScript();
+    auto saves = [](const cDemoDlg& d) {
+        return std::count(d.m_vCommands.begin(), d.m_vCommands.end(), MAKEWPARAM(kCmdSave, ACCEL_COMMAND));
+    };
+    EXPECT_EQ(saves(a), 0);
+    EXPECT_EQ(saves(b), 1);
+}
+
+class cGuardWnd : public cMainWnd {
+public:
+    intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override
+    {
+        return BaseProc(hwnd, msg, wp, lp);
+    }
+    void OnCommand(uintptr_t wp, intptr_t) override
+    {
+        m_vCommands.push_back(LOWORD(wp));
+        if (LOWORD(wp) == 10)
+            SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(11, 0), 0);
+    }
+    std::vector<int> m_vCommands;
+};
+
+TEST_F(QtFrameworkTest, ACommandSentDuringACommandIsDropped)
+{
+    cGuardWnd w;
+    w.m_strName = "main";
+    w.SetLayout(320, 200, 100, 100, 640, 480, WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, 0, 0, 1, 0, 0);
+    w.Init(0, nullptr, &m_Manager);
+    ASSERT_TRUE(w.Create("メイン"));
+    w.Show(true);
+    Script("window main\ncommand 10\ncommand 12\n");
+    RunScript();
+    EXPECT_EQ(w.m_vCommands, (std::vector<int>{10, 12}));
+    RECT rc;
+    w.GetClientRect(&rc);
+    EXPECT_EQ(rc.right, 320);
+    EXPECT_EQ(rc.bottom, 220) << "status kind 1 adds its 20 pixels";
+    w.m_hWnd->Destroy();
+}
+
+TEST_F(QtFrameworkTest, AModalDialogDispatchesByIdAndStoresOnOk)
+{
+    cDemoDlg dlg(kDemoDlg, &m_Manager, "demo");
+    std::string name = SJ("勇者");
+    cCtrlEdit edit;
+    cCountCtrl combo(CTRL_COMBO), button(CTRL_BUTTON);
+    int comboSeen = -1;
+    dlg.m_InitHook = [&](cDemoDlg& d) {
+        CTRLEDITDESC desc;
+        desc.nID = 1001;
+        desc.lpStr = &name;
+        edit.Attach(&d, desc);
+        combo.Attach(&d, 1002);
+        button.Attach(&d, 1004);
+        d.m_Ctrls.push_back(&edit);
+        d.m_Ctrls.push_back(&combo);
+        d.m_Ctrls.push_back(&button);
+        combo.m_hWnd->AddItem(SJ("歩く"));
+        combo.m_hWnd->AddItem(SJ("跳ぶ"));
+        combo.m_hWnd->SetCurSel(1); // programmatic: no notification
+        comboSeen = combo.m_nChanges;
+        // The user picks an entry.
+        auto* box = qobject_cast<QComboBox*>(dynamic_cast<cQtWnd*>(combo.m_hWnd)->Widget());
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+    };
+    Script("window demo\nsettext 1001 魔法使い\nclick 1004\nclick 1\n");
+    EXPECT_EQ(dlg.DoModal(0), IDOK);
+    RunScript();
+    EXPECT_EQ(comboSeen, 0) << "a programmatic selection does not notify";
+    EXPECT_EQ(combo.m_nChanges, 1);
+    EXPECT_EQ(name, SJ("魔法使い"));
+    EXPECT_EQ(combo.m_nStores, 1);
+    EXPECT_NE(std::find(dlg.m_vCommands.begin(), dlg.m_vCommands.end(), MAKEWPARAM(1004, BN_CLICKED)),
+              dlg.m_vCommands.end());
+    EXPECT_NE(std::find(dlg.m_vCommands.begin(), dlg.m_vCommands.end(), MAKEWPARAM(1001, EN_UPDATE)),
+              dlg.m_vCommands.end())
+        << "programmatic text changes notify EN_UPDATE";
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(QtFrameworkTest, NameEntryLimitsHoldWhenTyping)
+{
+    cDemoDlg dlg(kNameDlg, &m_Manager, "name");
+    std::string latin, kana;
+    cCtrlEdit e1, e2;
+    dlg.m_InitHook = [&](cDemoDlg& d) {
+        CTRLEDITDESC desc;
+        desc.nID = 1001;
+        desc.lpStr = &latin;
+        desc.nLimit = 4;
+        desc.nCols = 3;
+        desc.nLines = 1;
+        desc.bCountChars = 1;
+        e1.Attach(&d, desc);
+        desc.nID = 1002;
+        desc.lpStr = &kana;
+        e2.Attach(&d, desc);
+        d.m_Ctrls.push_back(&e1);
+        d.m_Ctrls.push_back(&e2);
+    };
+    Script("window name\ntype 1001 abcd\ntype 1002 あいうえ\nclick 1\n");
+    EXPECT_EQ(dlg.DoModal(0), IDOK);
+    RunScript();
+    EXPECT_EQ(latin, "abc");
+    EXPECT_EQ(kana, SJ("あいう"));
+    EXPECT_EQ(kana.size(), 6u);
+}
+
+class cPageDlg : public cDemoDlg {
+public:
+    cPageDlg(int resID, cWndManager* mgr) : cDemoDlg(resID, mgr, "")
+    {
+        m_nKind = 2;
+        m_InitHook = [this](cDemoDlg& d) {
+            m_Edit.Attach(&d, 1001);
+            d.m_Ctrls.push_back(&m_Edit);
+        };
+    }
+    void OnCommand(uintptr_t wp, intptr_t lp) override
+    {
+        cDlg::OnCommand(wp, lp);
+        if (LOWORD(wp) == 1001 && HIWORD(wp) == EN_CHANGE && m_bInitialized && m_lpSheet)
+            m_lpSheet->Changed(this);
+    }
+    int Applies() const { return static_cast<int>(std::count(m_vNotify.begin(), m_vNotify.end(), PSN_APPLY)); }
+    cCountCtrl m_Edit{CTRL_EDITSTR};
+};
+
+TEST_F(QtFrameworkTest, PropertySheetAppliesEveryMadePageAndIsDestroyedAfterClosing)
+{
+    cPageDlg a(kPageA, &m_Manager), b(kPageB, &m_Manager);
+    cPropSheet* sheet = new cPropSheet(1, nullptr, &m_Manager);
+    sheet->m_lpKey = sheet;
+    sheet->m_strCaption = "データベース";
+    sheet->m_vPages = {&a, &b};
+    m_Manager.AddSheet(sheet, &sheet);
+    ASSERT_TRUE(sheet->Create());
+    HWND sheetWnd = sheet->m_hSheet;
+    EXPECT_FALSE(sheet->IsApplyEnabled());
+    Script("window データベース\nsettext 1001 変更\ntab 1\nshot " + (m_Project.Root() / "sheet.png").string() +
+           "\n");
+    RunScript();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsApplyEnabled()) << "a page change enables 適用";
+    EXPECT_NE(b.m_hWnd, nullptr) << "made when its tab was first shown";
+    Script("window データベース\nclick 12321\n");
+    RunScript();
+    EXPECT_EQ(a.Applies(), 1);
+    EXPECT_EQ(b.Applies(), 1);
+    EXPECT_FALSE(sheet->IsApplyEnabled());
+    Script("window データベース\nclick 1\nwait 50\n");
+    RunScript();
+    EXPECT_EQ(a.Applies(), 2);
+    EXPECT_EQ(sheet, nullptr) << "the filter deleted the closed sheet and cleared the owner's pointer";
+    EXPECT_FALSE(cNativeWnd::IsLiveWnd(sheetWnd));
+}
+
+TEST_F(QtFrameworkTest, BoxesAndFileDialogsAreAnsweredAndLogged)
+{
+    Script("answers no\nfile bmp\\chara.bmp\n");
+    RunScript();
+    EXPECT_EQ(SysMessageBox("保存しますか？", "確認", MB_YESNO), IDNO);
+    char file[260];
+    const char filter[] = "BMP\0*.bmp\0";
+    EXPECT_EQ(OpenFileDialog(nullptr, file, sizeof file, "bmp", SJ("画像を開く").c_str(), filter, sizeof filter,
+                             "bmp", 0, nullptr),
+              1);
+    EXPECT_EQ(OpenFileDialog(nullptr, file, sizeof file, "bmp", "", filter, sizeof filter, "bmp", 0, nullptr), 0)
+        << "no answer left: cancelled";
+    std::string log = m_Project.ReadLog();
+    EXPECT_NE(log.find("MessageBox [確認] 保存しますか？ -> no"), std::string::npos);
+    EXPECT_NE(log.find("FileDialog [画像を開く] -> "), std::string::npos);
+}
+
+TEST_F(QtFrameworkTest, ScreenshotOfADemoDialogWithJapaneseTexts)
+{
+    std::filesystem::create_directories(ZMB_ARTIFACT_DIR);
+    std::string shot = std::string(ZMB_ARTIFACT_DIR) + "/demo_dialog.png";
+    std::filesystem::remove(shot);
+    cDemoDlg dlg(kDemoDlg, &m_Manager, "demo");
+    dlg.m_InitHook = [](cDemoDlg& d) {
+        HWND combo = GetDlgItem(d.m_hWnd, 1002);
+        combo->AddItem(SJ("プレイヤー（主人公）"));
+        combo->SetCurSel(0);
+        GetDlgItem(d.m_hWnd, 1001)->SetText(SJ("ゼンブリ太郎"));
+    };
+    Script("window demo\nshot " + shot + "\ncommand 2\n");
+    EXPECT_EQ(dlg.DoModal(0), IDCANCEL);
+    RunScript();
+    QImage img(QString::fromStdString(shot));
+    ASSERT_FALSE(img.isNull()) << shot;
+    EXPECT_GT(img.width(), 200);
+    // Some dark text pixels are there (glyphs were drawn).
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            dark += qGray(img.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 200);
+}
+
+TEST_F(QtFrameworkTest, SurfacesShowThroughQImageAndDrawText)
+{
+    cDibSurface s;
+    ASSERT_TRUE(s.Create(64, 24, 24, 0));
+    s.Clear(RGB(0, 0, 0));
+    s.TextOut(2, 2, SJ("あA"), RGB(255, 255, 0), TRANSPARENT);
+    QImage img = DibToQImage(s);
+    ASSERT_EQ(img.width(), 64);
+    int lit = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 64; ++x)
+            lit += img.pixel(x, y) == qRgb(255, 255, 0);
+    EXPECT_GT(lit, 10);
+}
+
+} // namespace
