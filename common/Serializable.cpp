@@ -308,7 +308,25 @@ struct cFileState {
     long long nPos = 0;      // bytes consumed (load) or written (save)
     bool bDamaged = false;
     bool bWriteFailed = false;
+    // Our own buffer: a stage file is millions of small blocks, and a stdio
+    // call per block costs more than the copying.
+    std::vector<char> vBuf;
+    size_t nBufPos = 0; // next byte to read
+    size_t nBufLen = 0; // bytes held (load)
 };
+
+constexpr size_t kFileBufferSize = 1 << 16;
+
+bool FlushBuffer(cFileState& st)
+{
+    if (st.vBuf.empty())
+        return true;
+    bool ok = std::fwrite(st.vBuf.data(), 1, st.vBuf.size(), st.fp) == st.vBuf.size();
+    st.vBuf.clear();
+    if (!ok)
+        st.bWriteFailed = true;
+    return ok;
+}
 
 std::recursive_mutex g_FileLock;
 std::vector<cFileState> g_Files; // guarded by g_FileLock
@@ -388,6 +406,7 @@ FILE* OpenSaveFile(const std::string& path)
     cFileState st;
     st.fp = fp;
     st.bSave = true;
+    st.vBuf.reserve(kFileBufferSize * 2);
     st.strPath = path;
     st.strHost = *host;
     st.strTemp = temp;
@@ -407,6 +426,8 @@ bool CloseFile(FILE* fp)
     }
     bool ok = true;
     if (st->bSave) {
+        if (!st->bWriteFailed)
+            FlushBuffer(*st);
         if (std::fflush(fp) != 0 || std::ferror(fp))
             st->bWriteFailed = true;
         if (std::fclose(fp) != 0)
@@ -481,13 +502,25 @@ bool RecRead(FILE* fp, void* p, size_t n)
         RecMarkDamaged(fp, "unexpected end of file");
         return false;
     }
-    if (n == 0)
-        return true;
-    size_t got = std::fread(p, 1, n, fp);
-    st->nPos += static_cast<long long>(got);
-    if (got != n) {
-        RecMarkDamaged(fp, "read error");
-        return false;
+    char* out = static_cast<char*>(p);
+    size_t left = n;
+    while (left > 0) {
+        if (st->nBufPos == st->nBufLen) {
+            if (st->vBuf.size() < kFileBufferSize)
+                st->vBuf.resize(kFileBufferSize);
+            st->nBufPos = 0;
+            st->nBufLen = std::fread(st->vBuf.data(), 1, st->vBuf.size(), fp);
+            if (st->nBufLen == 0) {
+                RecMarkDamaged(fp, "read error");
+                return false;
+            }
+        }
+        size_t take = std::min(left, st->nBufLen - st->nBufPos);
+        std::memcpy(out, st->vBuf.data() + st->nBufPos, take);
+        st->nBufPos += take;
+        st->nPos += static_cast<long long>(take);
+        out += take;
+        left -= take;
     }
     return true;
 }
@@ -546,13 +579,17 @@ bool RecWrite(FILE* fp, const void* p, size_t n)
 {
     if (n == 0)
         return true;
-    bool ok = std::fwrite(p, 1, n, fp) == n;
-    if (cFileState* st = StateOf(fp)) {
-        st->nPos += static_cast<long long>(n);
-        if (!ok)
-            st->bWriteFailed = true;
-    }
-    return ok;
+    cFileState* st = StateOf(fp);
+    if (!st)
+        return std::fwrite(p, 1, n, fp) == n;
+    if (st->bWriteFailed)
+        return false;
+    const char* in = static_cast<const char*>(p);
+    st->vBuf.insert(st->vBuf.end(), in, in + n);
+    st->nPos += static_cast<long long>(n);
+    if (st->vBuf.size() >= kFileBufferSize)
+        return FlushBuffer(*st);
+    return true;
 }
 
 bool RecWriteInt(FILE* fp, int32_t v)
