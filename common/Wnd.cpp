@@ -241,10 +241,12 @@ cWnd::cWnd(cCtrl* ownerCtrl, int centre) : m_lpOwnerCtrl(ownerCtrl), m_bCentre(c
 
 cWnd::~cWnd()
 {
+    // The window goes with its object; it no longer routes to it.
     if (cNativeWnd::IsLiveWnd(m_hWnd)) {
-        // The window outlives nothing it routes to.
-        m_hWnd->SetProc(nullptr);
-        m_hWnd->RemoveProp("WND_CLASS");
+        HWND hwnd = m_hWnd;
+        hwnd->SetProc(nullptr);
+        hwnd->RemoveProp("WND_CLASS");
+        hwnd->Destroy();
     }
 }
 

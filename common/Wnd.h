@@ -4,7 +4,7 @@
 // the window is created (by a derived class or by cDlg) and bound to the
 // object with BindWindow, which routes every message of that window to
 // WndProc. Every WndProc override calls BaseProc first. WM_DESTROY clears
-// m_hWnd. UI thread only.
+// m_hWnd; deleting the object destroys a window it still has. UI thread only.
 //
 // Geometry: the usable client area (m_nClientX/Y/W/H) is the client size
 // less toolbar rows (28 pixels each, at the top), the status bar (20 pixels)

@@ -23,7 +23,10 @@ class cEdStage;
 // default pump takes the messages of the calling thread's queue
 // (SysWaitMessage / SysPeekMessage), drops them, and on WM_QUIT posts the
 // quit to the queue again and returns false. The editor's UI installs a pump
-// that runs its event loop instead.
+// that runs its event loop instead. While the loading thread reads, it holds
+// the record-file lock (see Serializable.h) and the record context's stage
+// palette points at the stage being read: a pump must not read or write
+// record files or records meanwhile, or it waits until the load is done.
 using StageLoadPump = std::function<bool()>;
 // Installs a pump (null restores the default); returns the previous one.
 StageLoadPump SetStageLoadPump(StageLoadPump pump);

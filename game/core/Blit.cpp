@@ -328,7 +328,7 @@ int32_t DDFillRect_D3D(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeigh
 uint32_t PalNumToRGB(uint32_t dwPalNum)
 {
     if (dwPalNum > 255) {
-        ECLogF("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %u", dwPalNum);
+        ECLogF("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %d", int(dwPalNum));
         return 0;
     }
     const PALETTEENTRY& e = g_PalLoaded[dwPalNum];

@@ -49,7 +49,10 @@ bool LoadImageFile(const std::string& strFile, cBmpImage& img)
         return false;
     eBmpResult r = ReadBmpFile(*host, img);
     if (r != eBmpResult::Ok) {
-        ReportLogEC("%s : %s", U8(strFile).c_str(), BmpResultText(r));
+        // A missing file is the caller's to report; a damaged one is named
+        // here with the reason.
+        if (r != eBmpResult::OpenFailed)
+            ReportLogEC("%s : %s", U8(strFile).c_str(), BmpResultText(r));
         return false;
     }
     return true;
@@ -431,7 +434,7 @@ bool DDLoadBmpToSurface(DDSURFACEDATA* lpSD, const std::string& strFile, int nDe
         return false;
     cPixelBuffer& s = *lpSD->lpDD->lpDDSurface;
     if (nDepth == 8 && img.m_nBits != 8) {
-        ReportLogEC("%s : 8bit画面には256色画像のみ読み込めます", U8(strFile).c_str());
+        ReportLogEC("%s : an 8-bit screen takes 8-bit bitmaps only", U8(strFile).c_str());
         return false;
     }
     // A lost surface cannot be locked: nothing is copied, as with a failed

@@ -413,6 +413,20 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
         if (wnd->IsTopLevel() && obj == wnd->Widget())
             wnd->Send(WM_MOVE, 0, 0);
         break;
+    case QEvent::Show:
+        // The window's track sizes become the client area's limits.
+        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
+            MINMAXINFO mm{};
+            if (wnd->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&mm))) {
+                RECT e = ComputeFrameExtras(wnd->GetStyle(), wnd->m_nMenuID != 0);
+                int ew = e.left + e.right, eh = e.top + e.bottom;
+                if (mm.ptMinTrackSize.x > ew && mm.ptMinTrackSize.y > eh)
+                    wnd->Client()->setMinimumSize(mm.ptMinTrackSize.x - ew, mm.ptMinTrackSize.y - eh);
+                if (mm.ptMaxTrackSize.x > ew && mm.ptMaxTrackSize.y > eh)
+                    wnd->Client()->setMaximumSize(mm.ptMaxTrackSize.x - ew, mm.ptMaxTrackSize.y - eh);
+            }
+        }
+        break;
     case QEvent::Resize:
         if (wnd->IsTopLevel() && isClient) {
             RECT rc = wnd->GetClientRect();

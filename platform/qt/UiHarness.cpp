@@ -57,7 +57,8 @@ bool Matches(HWND wnd, int resID, const std::string& key)
 {
     if (!wnd->IsVisible())
         return false;
-    if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos && std::stoi(key) == resID)
+    if (!key.empty() && key.size() <= 9 && key.find_first_not_of("0123456789") == std::string::npos &&
+        std::stoi(key) == resID)
         return true;
     if (auto* obj = static_cast<cWnd*>(wnd->GetProp("WND_CLASS")); obj && obj->m_strName == key)
         return true;
@@ -90,7 +91,11 @@ int VkToQtKey(int vk)
         return Qt::Key_A + (vk - 'A');
     if (vk >= '0' && vk <= '9')
         return Qt::Key_0 + (vk - '0');
-    for (int k = 0; k <= 0x01ffffff; k = (k == 0 ? 0x01000000 : k + 1))
+    // The named keys QtKeyToVk knows lie from Key_Escape to Key_F24; space
+    // is the one below them.
+    if (vk == VK_SPACE)
+        return Qt::Key_Space;
+    for (int k = Qt::Key_Escape; k <= Qt::Key_F24; ++k)
         if (QtKeyToVk(k) == vk && k != Qt::Key_Backtab)
             return k;
     return 0;
@@ -177,6 +182,8 @@ bool RunStep(const std::string& line)
     } else if (verb == "type") {
         if (HWND c = control(tail)) {
             auto* q = dynamic_cast<cQtWnd*>(c);
+            if (!q)
+                return true;
             q->Widget()->setFocus();
             for (QChar ch : QString::fromStdString(tail))
                 SendKey(q->Widget(), 0, Qt::NoModifier, QString(ch));

@@ -356,3 +356,49 @@ TEST_F(DlgTest, DestroyingAModelessDialogObjectDeregistersIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DlgTest, RightClickOnAnAutomaticBarIsSwallowed)
+{
+    cTestDlg dlg;
+    MakeDialog(dlg, kDemoDlg, LAYOUT_HSCROLL);
+    dlg.Create(0, true);
+    HWND bar = dlg.m_HScroll.m_hWnd;
+    ASSERT_NE(bar, nullptr);
+    int reached = 0;
+    // What the bar would do itself (its menu) sits below the subclass.
+    cNativeWnd::WNDPROC inner = [&](HWND, uint32_t msg, uintptr_t, intptr_t) -> intptr_t {
+        reached += msg == WM_RBUTTONUP;
+        return 1;
+    };
+    cCtrlScroll probe;
+    bar->SetProc(inner);
+    CTRLSCROLLDESC d;
+    d.nID = 1008;
+    probe.Attach(&dlg, d);
+    EXPECT_EQ(SendMessage(bar, WM_RBUTTONUP, 0, 0), 0);
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(bar->GetProp("CTRL_SCROLL_CLASS"), &probe);
+}
+
+TEST_F(DlgTest, AScrollObjectWithAnOwnerWindowDrivesThatWindowsBar)
+{
+    cTestDlg dlg;
+    MakeDialog(dlg, kDemoDlg, 0);
+    dlg.Create(0, true);
+    HWND owner = dlg.m_hWnd;
+    cCtrlScroll s;
+    CTRLSCROLLDESC d;
+    d.nID = 1008;
+    d.lphOwner = &owner;
+    d.nBar = SB_VERT;
+    d.nMax = 20;
+    d.nPage = 5;
+    s.Attach(&dlg, d);
+    EXPECT_EQ(s.Scroll(100), 16) << "clamped to max - page + 1";
+    EXPECT_EQ(owner->GetScrollInfo(SB_VERT).nPos, 16);
+    EXPECT_EQ(owner->GetScrollInfo(SB_CTL).nPos, 0);
+}
+
+} // namespace

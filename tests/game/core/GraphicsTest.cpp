@@ -201,6 +201,20 @@ TEST(GraphicsTest, DescriptorTableLoadsReportsAndSkipsOptionalEntries)
     EXPECT_NE(fx.m_Prj.ReadLog().find("bmp\\Block.bmp の読み込みに失敗！"), std::string::npos);
 }
 
+TEST(GraphicsTest, CheckBmpSizeComparesWithTheLimits)
+{
+    cGfxFixture fx(false);
+    ASSERT_TRUE(fx.Init(kGfxModes[4]));
+    int larger = 7;
+    EXPECT_TRUE(DDCheckBmpSize(&larger, "bmp\\Character1.bmp", 32, 32));
+    EXPECT_EQ(larger, 1);
+    EXPECT_TRUE(DDCheckBmpSize(&larger, "bmp\\Character1.bmp", 64, 32));
+    EXPECT_EQ(larger, 0);
+    larger = 7;
+    EXPECT_FALSE(DDCheckBmpSize(&larger, "bmp\\Missing.bmp", 64, 32));
+    EXPECT_EQ(larger, 0);
+}
+
 TEST(GraphicsTest, OverlongPathFailsItsLoad)
 {
     cGfxFixture fx(false);

@@ -1,4 +1,6 @@
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,25 @@ TEST(AudioDevice, OpensAreCountedAndNullDeviceStandsIn)
     EXPECT_TRUE(AudioDeviceIsNull());
     EXPECT_EQ(AudioDeviceName(), "null");
     AudioDeviceClose();
+}
+
+TEST(AudioDevice, RealDevicePullsTheMixer)
+{
+    AudioUseNullDevice(false);
+    ASSERT_TRUE(AudioDeviceOpen());
+    if (AudioDeviceIsNull()) {
+        AudioDeviceClose();
+        GTEST_SKIP() << "no SDL audio driver";
+    }
+    auto sound = std::make_shared<cPcmSound>();
+    sound->vSamples.assign(kMixRate * 10, 0.1f);
+    uint32_t v = AudioMixer().CreateVoice(sound);
+    AudioMixer().PlayVoice(v, false);
+    for (int i = 0; i < 2000 && AudioMixer().GetVoicePosition(v) < 2048; ++i)
+        SysSleep(1);
+    EXPECT_GE(AudioMixer().GetVoicePosition(v), 2048.0);
+    AudioDeviceClose();
+    AudioMixer().DestroyVoice(v);
 }
 
 } // namespace

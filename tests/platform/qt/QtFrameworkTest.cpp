@@ -344,8 +344,9 @@ TEST_F(QtFrameworkTest, PropertySheetAppliesEveryMadePageAndIsDestroyedAfterClos
     ASSERT_TRUE(sheet->Create());
     HWND sheetWnd = sheet->m_hSheet;
     EXPECT_FALSE(sheet->IsApplyEnabled());
-    Script("window データベース\nsettext 1001 変更\ntab 1\nshot " + (m_Project.Root() / "sheet.png").string() +
-           "\n");
+    std::filesystem::create_directories(ZMB_ARTIFACT_DIR);
+    Script("window データベース\nsettext 1001 変更\ntab 1\nshot " + std::string(ZMB_ARTIFACT_DIR) +
+           "/property_sheet.png\n");
     RunScript();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsApplyEnabled()) << "a page change enables 適用";
