@@ -33,6 +33,7 @@ constexpr int kNameDlg = 701;
 constexpr int kPageA = 702;
 constexpr int kPageB = 703;
 constexpr int kToolDlg = 704;
+constexpr int kScrollDlg = 705;
 constexpr int kAccel = 710;
 constexpr int kCmdSave = 40010;
 
@@ -75,6 +76,7 @@ void RegisterTemplates()
         t.vItems = {
             {1001, eCtrlKind::Edit, "", 8, 8, 100, 12, 0},
             {1002, eCtrlKind::Edit, "", 8, 26, 100, 12, 0},
+            {1003, eCtrlKind::Edit, "", 8, 40, 100, 24, ES_MULTILINE},
             {1, eCtrlKind::Button, "OK", 60, 44, 50, 14, 0},
         };
         return t;
@@ -96,6 +98,17 @@ void RegisterTemplates()
         t.strCaption = "ツール";
         t.cx = 80;
         t.cy = 40;
+        return t;
+    });
+    RegisterDialogTemplate(kScrollDlg, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "スクロール";
+        t.cx = 120;
+        t.cy = 80;
+        t.vItems = {
+            {1001, eCtrlKind::Edit, "", 8, 8, 60, 12, 0},
+            {1008, eCtrlKind::ScrollBar, "", 0, 0, 10, 10, 0},
+        };
         return t;
     });
     RegisterAccelTable(kAccel, {{FCONTROL, 'S', kCmdSave}});
@@ -128,6 +141,8 @@ public:
     void OnCommand(uintptr_t wp, intptr_t lp) override
     {
         m_vCommands.push_back(static_cast<uint32_t>(wp));
+        if (m_CommandHook)
+            m_CommandHook(wp);
         cDlg::OnCommand(wp, lp);
         if (LOWORD(wp) == IDOK && HIWORD(wp) == BN_CLICKED) {
             StoreControls();
@@ -139,6 +154,7 @@ public:
     std::vector<uint32_t> m_vCommands;
     std::vector<int> m_vNotify;
     std::function<void(cDemoDlg&)> m_InitHook;
+    std::function<void(uintptr_t)> m_CommandHook;
 };
 
 // Records OnChange and the changes that reach it.
@@ -283,6 +299,58 @@ TEST_F(QtFrameworkTest, AModalDialogDispatchesByIdAndStoresOnOk)
               dlg.m_vCommands.end())
         << "programmatic text changes notify EN_UPDATE";
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+class cKeyCtrl : public cCtrl {
+public:
+    cKeyCtrl() : cCtrl(CTRL_EDITSTR) {}
+    void OnKeyDown(int key, intptr_t, int) override { m_vKeys.push_back(key); }
+    std::vector<int> m_vKeys;
+};
+
+TEST_F(QtFrameworkTest, TheHookForwardsArrowKeysFromAControlToTheModalDialog)
+{
+    cDlg::SetAutoScrollIds(1008, 1009);
+    cDemoDlg dlg(kScrollDlg, &m_Manager, "scroll");
+    dlg.SetLayout(200, 100, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, LAYOUT_HSCROLL);
+    cKeyCtrl keys;
+    int pos = -1;
+    dlg.m_InitHook = [&](cDemoDlg& d) {
+        keys.Attach(&d, 1001);
+        d.m_Ctrls.push_back(&keys);
+        d.m_HScroll.SetRange(0, 10);
+        keys.m_hWnd->SetFocus();
+        SysWnd().SetActiveWindow(d.m_hWnd);
+    };
+    Script("window scroll\nkey 39\nwait 50\ncommand 2\n");
+    dlg.m_CommandHook = [&](uintptr_t wp) {
+        if (LOWORD(wp) == IDCANCEL)
+            pos = dlg.m_HScroll.GetPos();
+    };
+    dlg.DoModal(0);
+    RunScript();
+    EXPECT_EQ(pos, 1) << "Right scrolls the automatic bar one line";
+    EXPECT_EQ(keys.m_vKeys, std::vector<int>{VK_RIGHT}) << "and reaches the controls of a modal dialog";
+}
+
+TEST_F(QtFrameworkTest, AMultiLineEditWrapsTypedTextOntoTheNextLine)
+{
+    cDemoDlg dlg(kNameDlg, &m_Manager, "name");
+    std::string text;
+    cCtrlEdit edit;
+    dlg.m_InitHook = [&](cDemoDlg& d) {
+        CTRLEDITDESC desc;
+        desc.nID = 1003;
+        desc.lpStr = &text;
+        desc.nCols = 4;
+        desc.nLines = 2;
+        edit.Attach(&d, desc);
+        d.m_Ctrls.push_back(&edit);
+    };
+    Script("window name\ntype 1003 abcdefghij\nclick 1\n");
+    EXPECT_EQ(dlg.DoModal(0), IDOK);
+    RunScript();
+    EXPECT_EQ(text, "abcd\r\nefgh") << "the ninth character would make a third line";
 }
 
 TEST_F(QtFrameworkTest, NameEntryLimitsHoldWhenTyping)
