@@ -194,6 +194,15 @@ int SaveTableFile(V& v, const std::string& path);
 namespace rec_detail {
 // Every record body holds at least its two counts.
 constexpr size_t kMinRecordBytes = 8;
+// How many elements to reserve for a stored count: all of them, unless that
+// would take more than 64 MB before a single element has been read (a
+// damaged count must not allocate what the file cannot back).
+template <class T>
+size_t ReserveFor(int32_t n)
+{
+    size_t cap = (size_t(64) << 20) / sizeof(T);
+    return std::min(static_cast<size_t>(n), cap);
+}
 } // namespace rec_detail
 
 template <class V>
@@ -206,7 +215,7 @@ void cSerializable::LoadVector(V& v, FILE* fp)
     if (n <= 0)
         return;
     const T proto;
-    v.reserve(std::min<size_t>(static_cast<size_t>(n), 1024));
+    v.reserve(rec_detail::ReserveFor<T>(n));
     for (int32_t i = 0; i < n; ++i) {
         v.push_back(proto);
         v.back().Load(fp);
@@ -230,6 +239,7 @@ void cVector<T>::LoadRecords(FILE* fp)
     RecReadCount(fp, n, rec_detail::kMinRecordBytes);
     size_t keep = std::min(static_cast<size_t>(n), this->size());
     this->resize(keep);
+    this->reserve(rec_detail::ReserveFor<T>(n));
     for (int32_t i = 0; i < n; ++i) {
         if (static_cast<size_t>(i) >= this->size())
             this->push_back(T());
