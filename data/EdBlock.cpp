@@ -97,14 +97,8 @@ void cEdBlock::CopyGroup(int group, const cEdBlock& s)
 
 void cEdBlock::ApplyInherit()
 {
-    auto src = FindInheritSource(m_nInheritKind, m_nInheritIndex, &cPaletteEntries::lpBlock);
-    if (src.bDrop)
-        m_nInheritKind = 0;
-    if (!src.lpEntry || src.lpEntry == this)
-        return;
-    for (size_t g = 0; g < m_bbInherit.size(); ++g)
-        if (m_bbInherit.at(g))
-            CopyGroup(static_cast<int>(g), *src.lpEntry);
+    ApplyInheritGroups(*this, &cPaletteEntries::lpBlock,
+                       [this](int group, const cEdBlock& src) { CopyGroup(group, src); });
 }
 
 void cEdBlock::Normalize()

@@ -251,14 +251,8 @@ void cEdChara::CopyGroup(int group, const cEdChara& s)
 
 void cEdChara::ApplyInherit()
 {
-    auto src = FindInheritSource(m_nInheritKind, m_nInheritIndex, &cPaletteEntries::lpChara);
-    if (src.bDrop)
-        m_nInheritKind = 0;
-    if (!src.lpEntry || src.lpEntry == this)
-        return;
-    for (size_t g = 0; g < m_bbInherit.size(); ++g)
-        if (m_bbInherit.at(g))
-            CopyGroup(static_cast<int>(g), *src.lpEntry);
+    ApplyInheritGroups(*this, &cPaletteEntries::lpChara,
+                       [this](int group, const cEdChara& src) { CopyGroup(group, src); });
 }
 
 void cEdChara::Normalize()

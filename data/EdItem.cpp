@@ -105,14 +105,8 @@ const cEdItem* cEdItem::GetInheritSource(int kind, long long index)
 
 void cEdItem::ApplyInherit()
 {
-    auto src = FindInheritSource(m_nInheritKind, m_nInheritIndex, &cPaletteEntries::lpItem);
-    if (src.bDrop)
-        m_nInheritKind = 0;
-    if (!src.lpEntry || src.lpEntry == this)
-        return;
-    for (size_t g = 0; g < m_bbInherit.size(); ++g)
-        if (m_bbInherit.at(g))
-            CopyGroup(static_cast<int>(g), *src.lpEntry);
+    ApplyInheritGroups(*this, &cPaletteEntries::lpItem,
+                       [this](int group, const cEdItem& src) { CopyGroup(group, src); });
 }
 
 void cEdItem::Normalize()

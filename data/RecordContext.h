@@ -114,6 +114,22 @@ cInheritSource<T> FindInheritSource(int kind, long long index, const std::vector
     return {false, &(*v)[static_cast<size_t>(index)]};
 }
 
+// Copies every group whose inheritance flag is set from the entry's source
+// (copyGroup(group, source)). A source index past the end of a known palette
+// makes the entry forget its source kind; an entry never inherits from itself.
+template <class T, class CopyFn>
+void ApplyInheritGroups(T& entry, const std::vector<T>* cPaletteEntries::*part, CopyFn copyGroup)
+{
+    auto src = FindInheritSource(entry.m_nInheritKind, entry.m_nInheritIndex, part);
+    if (src.bDrop)
+        entry.m_nInheritKind = 0;
+    if (!src.lpEntry || src.lpEntry == &entry)
+        return;
+    for (size_t g = 0; g < entry.m_bbInherit.size(); ++g)
+        if (entry.m_bbInherit.at(g))
+            copyGroup(static_cast<int>(g), *src.lpEntry);
+}
+
 // True when a palette index of kind 1 (common) or 2 (stage) lies past the
 // end of that known palette's vector; false for other kinds.
 template <class T>
