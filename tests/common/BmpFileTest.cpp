@@ -29,7 +29,7 @@ struct sBmpSpec {
 void Put(std::vector<uint8_t>& v, uint32_t x, int n)
 {
     for (int i = 0; i < n; ++i)
-        v.push_back(uint8_t(x >> (8 * i)));
+        v.push_back(i < 4 ? uint8_t(x >> (8 * i)) : uint8_t(0));
 }
 
 uint8_t IndexAt(int x, int y) { return uint8_t((x + 3 * y) & 0xFF); }
