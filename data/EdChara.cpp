@@ -123,7 +123,7 @@ void cEdChara::Migrate(int v)
         InsertGroupFlag(m_bbInherit, 21);
     }
     if (v < 219 && m_nGraphicSource == 3)
-        m_nGraphic = static_cast<int16_t>(m_nGraphic >= 119 ? 119 : m_nGraphic + 1);
+        m_nGraphic = static_cast<int16_t>(ShiftShotCell(m_nGraphic));
     if (v < 285)
         m_bInvincibleEffect = 1;
 }

@@ -51,13 +51,6 @@ void ResizeInserting(cVector<int32_t>& p, size_t n, size_t at, int32_t v)
     p[at] = v;
 }
 
-// Shot sheet cells moved up by one; the last cell stays the last.
-long long ShiftShotCell(long long v)
-{
-    constexpr long long kLastCell = 119;
-    return v + 1 > kLastCell ? kLastCell : v + 1;
-}
-
 // Stored values may be anything: step without signed overflow.
 void Increment(int32_t& v)
 {

@@ -44,9 +44,8 @@ void cEdItem::Load(FILE* fp)
     LoadInheritFlags(fp, m_bbInherit, kInheritGroups);
     LoadVector(m_Cond, fp);
     LoadVector(m_Effect, fp);
-    // The shot sheet gained a cell at its start in version 219.
     if (g_nLoadVersion < 219 && m_nGraphicSource == 3)
-        m_nGraphic = static_cast<int16_t>(m_nGraphic >= 119 ? 119 : m_nGraphic + 1);
+        m_nGraphic = static_cast<int16_t>(ShiftShotCell(m_nGraphic));
     ApplyInherit();
     Normalize();
 }

@@ -189,21 +189,20 @@ intptr_t cRequestQueue::Send(std::function<intptr_t()> request, intptr_t cancell
     auto req = std::make_shared<cImpl::cRequest>();
     req->run = std::move(request);
     std::function<void()> wake;
+    bool runHere = false;
     {
         std::lock_guard<std::mutex> guard(m_pImpl->lock);
         if (m_pImpl->cancelled)
             return cancelled;
-        if (m_pImpl->servingThread == SysCurrentThreadId()) {
-            // Served by the caller itself: run in place.
-            auto run = std::move(req->run);
-            m_pImpl->lock.unlock();
-            intptr_t r = run();
-            m_pImpl->lock.lock();
-            return r;
+        runHere = m_pImpl->servingThread == SysCurrentThreadId();
+        if (!runHere) {
+            m_pImpl->pending.push_back(req);
+            wake = m_pImpl->wake;
         }
-        m_pImpl->pending.push_back(req);
-        wake = m_pImpl->wake;
     }
+    // Served by the caller itself: run in place, outside the lock.
+    if (runHere)
+        return req->run();
     if (wake)
         wake();
     std::unique_lock<std::mutex> held(m_pImpl->lock);
