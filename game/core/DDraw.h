@@ -326,3 +326,6 @@ void DDSetPaletteEntries(const PALETTEENTRY* lpPal, int nFirst, int nCount);
 void DDReadColorFormat(DDCOLORFORMAT* lpFormat);
 uint16_t PalEntryToPixel(const PALETTEENTRY* lpEntry);
 int DDGetPaletteFromSurface(PALETTEENTRY* lpPal, DDSURFACEDATA* lpSD);
+
+// The pixel effects build on the declarations above.
+#include "game/core/Effects.h"
