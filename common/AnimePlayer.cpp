@@ -50,3 +50,36 @@ int cAnimePlayer::GetValue()
         return 0;
     return Current().nValue;
 }
+
+void cAnimePlayer::SetTable(const ANIMETABLEFRAME* const* lpTable)
+{
+    if (!lpTable)
+        return;
+    Reset();
+    size_t n = 0;
+    while (lpTable[n])
+        ++n;
+    m_vSequences.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+        const ANIMETABLEFRAME* frames = lpTable[j];
+        size_t count = 1;
+        while (frames[count - 1].nValue >= 0)
+            ++count;
+        cSequence& seq = m_vSequences[j];
+        seq.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            seq[k] = ANIMEFRAME{frames[k].nValue, frames[k].nDuration, frames[k].bNoBreak};
+    }
+}
+
+int cAnimePlayer::ChangeSequence(int nSequence, bool bForce)
+{
+    if (nSequence == m_nSequence)
+        return 1;
+    if (!bForce && !m_vSequences.empty() && Current().bNoBreak)
+        return 0;
+    m_nSequence = nSequence;
+    m_nFrame = 0;
+    m_nTick = 0;
+    return 1;
+}

@@ -11,10 +11,20 @@
 
 #include "common/Vector.h"
 
+#include <cstdint>
+
 struct ANIMEFRAME {
     int nValue = 0;    // displayable value, or a control code below
     int nDuration = 0; // ticks; for ANIME_JUMP the target sequence
     int bNoBreak = 0;  // uninterruptible
+};
+
+// One entry of a built-in animation table (the form game objects keep
+// their animations in).
+struct ANIMETABLEFRAME {
+    int32_t nValue;
+    int32_t nDuration;
+    uint8_t bNoBreak;
 };
 
 constexpr int ANIME_HOLD = -1;
@@ -27,6 +37,15 @@ public:
 
     void SetData(const cVector<cSequence>& sequences);
     bool SetSequence(int n, bool force);
+    // Sequences from a built-in table: pointers to frame arrays, ended by a
+    // null pointer; each array ends with (and keeps) its first entry whose
+    // value is negative. A null table changes nothing; any other starts
+    // again at sequence 0, frame 0.
+    void SetTable(const ANIMETABLEFRAME* const* lpTable);
+    // Switches to another sequence from its frame 0 (1), or refuses while
+    // the current frame is uninterruptible and bForce is not set (0). The
+    // current sequence itself is kept running as it is (1).
+    int ChangeSequence(int nSequence, bool bForce);
     int Next();
     int GetValue();
     // Empties the sequences and zeroes sequence, frame and tick.

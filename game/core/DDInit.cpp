@@ -2,6 +2,7 @@
 #include "game/core/DDraw.h"
 
 #include "common/Log.h"
+#include "game/core/Font.h"
 #include "platform/sdl/GameWindow.h"
 
 #include <algorithm>
@@ -474,6 +475,7 @@ bool DDRestoreSurface()
             sd->lpDT->lpSurface = nullptr;
         }
     }
+    DDFontsOnLostDevice();
     if (g_sdBackBuffer.lpDT)
         g_sdBackBuffer.lpDT->lpSurface = nullptr;
     int32_t coop = g_lpD3DDevice->TestCooperativeLevel();
@@ -500,6 +502,7 @@ bool DDRestoreSurface()
         else
             DDCreateOffScreen(sd, sd->nWidth, sd->nHeight, sd->lpDT->bColorKey, sd->nMemory, 0, 0, 1);
     }
+    DDFontsOnResetDevice();
     return true;
 }
 

@@ -1,0 +1,1 @@
+zmb_bench(bench_text SOURCES TextBench.cpp DEPS zmb_game_core)
