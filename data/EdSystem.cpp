@@ -149,6 +149,8 @@ constexpr int kMenuBgmLoopFrom = 202;
 
 } // namespace
 
+cEdSystem SystemData;
+
 cEdSystem::cEdSystem()
 {
     Init();
@@ -449,4 +451,15 @@ bool cEdSystem::operator==(const cEdSystem& o) const
            m_ModeRanking == o.m_ModeRanking && m_Term == o.m_Term && m_SoundFile == o.m_SoundFile &&
            m_MenuBgm == o.m_MenuBgm && m_MenuBgmLoop == o.m_MenuBgmLoop && m_TitleMenu == o.m_TitleMenu &&
            m_MapMenu == o.m_MapMenu && m_OptionMenu == o.m_OptionMenu && m_IniItem == o.m_IniItem;
+}
+
+int cEdSystem::CountFlags(int mode) const
+{
+    const cEdSysFlags& r = m_ModeRanking[mode];
+    if (r.m_bOn == 0)
+        return 0;
+    int n = 0;
+    for (size_t i = 0; i < r.m_bbItems.size() && i < size_t(cEdSysFlags::kItemNum); ++i)
+        n += r.m_bbItems[static_cast<long long>(i)] != 0;
+    return n;
 }

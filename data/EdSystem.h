@@ -172,6 +172,10 @@ public:
     void Normalize();
     void Normalize(size_t nBgmCount);
 
+    // The number of ranking columns shown for a play mode: its column
+    // switches that are on, or 0 while the mode's ranking is off.
+    int CountFlags(int mode) const;
+
     bool operator==(const cEdSystem& o) const;
     bool operator!=(const cEdSystem& o) const { return !(*this == o); }
 
@@ -196,6 +200,9 @@ private:
     void FixUpFrom190(int version);
     void FillFixedPositions();
 };
+
+// The project's system settings (both programs).
+extern cEdSystem SystemData;
 
 // Names of the bitmap colour formats (m_nColorMode), ended by "".
 extern const std::string ColorModeNames[3];
