@@ -2,6 +2,7 @@
 
 #include "data/EdSystem.h"
 #include "game/core/Font.h"
+#include "game/core/Input.h"
 #include "game/core/Menu.h"
 #include "platform/system/Text.h"
 
@@ -85,6 +86,33 @@ TEST_F(MenuTest, TermsAreNeverFormats)
     DDFillSurface(&g_sdBackBuffer, 3);
     DrawMenuBox(10, 10, 20, 0, 1);
     EXPECT_EQ(At(9, 9), 3u);
+}
+
+// The menus move the shared cursor with player 1's input record: the stage
+// select's paged list (rows from y 160, 32 apart, at x 32) and the options
+// scene's wrapping column (from (48, 96), 16 apart).
+TEST(MenuCursorTest, PlayerInputMovesTheSharedCursor)
+{
+    g_MenuCursor.Reset();
+    cInput in;
+    int32_t scroll = 0;
+    in.m_wDir = kDirRight;
+    g_MenuCursor.MoveList(&in, 1, &scroll, 160, 32, 32, 4, 10, 1);
+    EXPECT_EQ(g_MenuCursor.m_lpCur->nY, 3);
+    EXPECT_EQ(scroll, 3);
+    EXPECT_EQ(g_MenuCursor.m_lpCur->nPX, 32);
+    EXPECT_EQ(g_MenuCursor.m_lpCur->nPY, 160);
+    in.m_wDir = kDirDown;
+    g_MenuCursor.MoveList(&in, 1, &scroll, 160, 32, 32, 4, 10, 1);
+    EXPECT_EQ(g_MenuCursor.m_lpCur->nPY, 192);
+
+    g_MenuCursor.Push(0);
+    in.m_wDir = kDirUp;
+    g_MenuCursor.MoveGrid(&in, 48, 96, 0, 16, 1, 6);
+    EXPECT_EQ(g_MenuCursor.m_lpCur->nY, 5);
+    EXPECT_EQ(g_MenuCursor.m_lpCur->nPY, 176);
+    EXPECT_EQ(g_MenuCursor.m_lpPrev->nY, 4);
+    g_MenuCursor.Reset();
 }
 
 TEST(MenuRankingTest, CountFlagsCountsTheShownColumns)
