@@ -66,10 +66,12 @@ eBmpResult ParseHeader(const uint8_t* p, size_t size, sBmpHeader& h)
         return eBmpResult::BadHeader;
     if (h.nPlanes != 1)
         return eBmpResult::BadPlanes;
-    if (h.nCompression != 0)
-        return eBmpResult::Compressed;
+    // The depth first: a file of another depth is refused for its depth,
+    // whatever its coding (bit fields, RLE4).
     if (h.nBits != 8 && h.nBits != 24)
         return eBmpResult::BadDepth;
+    if (h.nCompression != 0)
+        return eBmpResult::Compressed;
     // INT32_MIN has no positive counterpart; the side limit rules it out.
     if (h.nWidth <= 0 || h.nWidth > kBmpMaxSide || h.nHeight == 0 || h.nHeight < -kBmpMaxSide
         || h.nHeight > kBmpMaxSide)

@@ -33,6 +33,9 @@ void PutBe32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 // damaged length from asking for gigabytes.
 constexpr size_t kMaxMidiFile = 64u << 20;
 
+// The refusal of a file that ends before what its header or a chunk promised.
+constexpr const char* kCutShort = "ファイルが途中で切れています";
+
 } // namespace
 
 cMidi::cMidi(const std::string& fileName)
@@ -77,8 +80,12 @@ bool cMidi::Create(const std::string& fileName)
 bool cMidi::Init(const uint8_t* bytes, size_t size)
 {
     m_vImage.clear();
-    if (size < 14 || std::memcmp(bytes, "MThd", 4) != 0) {
+    if (size < 4 || std::memcmp(bytes, "MThd", 4) != 0) {
         LogInit("標準MIDIでない(4)");
+        return false;
+    }
+    if (size < 14) {
+        LogInit(kCutShort);
         return false;
     }
     if (Be32(bytes + 4) != 6) {
@@ -92,6 +99,11 @@ bool cMidi::Init(const uint8_t* bytes, size_t size)
     }
     if (format > 2) {
         LogInit("対応フォーマットが0または1でない");
+        return false;
+    }
+    // No ticks per quarter note: no event could be given a time.
+    if (Be16(bytes + 12) == 0) {
+        LogInit("時間単位(division)が0です");
         return false;
     }
     return Convert(bytes, size);
@@ -153,7 +165,7 @@ bool cMidi::ParseTracks(const uint8_t* bytes, size_t size, std::vector<cTrack>& 
         uint32_t len = Be32(bytes + pos + 4);
         size_t body = pos + 8;
         if (len > size - body) {
-            ReportLogEC("Midi %s Init 標準MIDIでない(4) offset %zu", U8(m_strFileName).c_str(), pos);
+            ReportLogEC("Midi %s Init %s offset %zu", U8(m_strFileName).c_str(), kCutShort, pos);
             return false;
         }
         if (std::memcmp(bytes + pos, "MTrk", 4) == 0) {
@@ -165,7 +177,10 @@ bool cMidi::ParseTracks(const uint8_t* bytes, size_t size, std::vector<cTrack>& 
         pos = body + len;
     }
     if (tracks.empty()) {
-        LogInit("標準MIDIでない(4)");
+        // The header promised tracks and the file ends after it or inside a
+        // chunk header; chunks that are all something else: no standard file.
+        bool cut = count > 0 && pos + 8 > size && (pos < size || pos == 14);
+        LogInit(cut ? kCutShort : "標準MIDIでない(4)");
         return false;
     }
     return true;

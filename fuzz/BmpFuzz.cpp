@@ -1,9 +1,14 @@
-// Fuzzes the bitmap reader; whatever it accepts must encode and read back
-// to the same image.
+// Fuzzes the two bitmap readers. Whatever the strict reader accepts must
+// encode and read back to the same image, and the general decoder must read
+// it alike; whatever the decoder accepts must be consistent, bounded by the
+// input's size, and survive an encode and decode unchanged.
 #include "fuzz/FuzzSupport.h"
 
+#include "common/BmpDecode.h"
 #include "common/BmpFile.h"
+#include "tests/support/BmpWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -27,23 +32,56 @@ FuzzBytes Seed(int width, int height, int bits, int colours)
     return bytes;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    FuzzInit(argc, argv, {Seed(5, 3, 8, 256), Seed(3, 2, 24, 0), Seed(4, 4, 8, 7)});
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void CheckStrict(const uint8_t* data, size_t size)
 {
     cBmpImage img;
     if (ReadBmpMemory(data, size, img) != eBmpResult::Ok)
-        return 0;
+        return;
     FuzzBytes again = EncodeBmp(img);
     cBmpImage back;
     if (ReadBmpMemory(again.data(), again.size(), back) != eBmpResult::Ok
         || back.m_vPixels != img.m_vPixels || back.Palette256() != img.Palette256())
         std::abort();
+    cBmpImage general;
+    if (DecodeBmpMemory(data, size, general) != eBmpResult::Ok || general.m_vPixels != img.m_vPixels
+        || general.m_vPalette != img.m_vPalette)
+        std::abort();
+}
+
+void CheckGeneral(const uint8_t* data, size_t size)
+{
+    cBmpImage img;
+    if (DecodeBmpMemory(data, size, img) != eBmpResult::Ok) {
+        if (!img.m_vPixels.empty())
+            std::abort();
+        return;
+    }
+    if ((img.m_nBits != 8 && img.m_nBits != 24) || img.m_vPixels.size() != img.Stride() * size_t(img.m_nHeight)
+        || img.m_vPalette.size() > 256 || (img.m_nBits == 24 && !img.m_vPalette.empty()))
+        std::abort();
+    if (img.m_vPixels.size() > std::max(kBmpRleFreePixels, kBmpRleMaxRatio * size))
+        std::abort();
+    FuzzBytes again = EncodeBmp(img);
+    cBmpImage back;
+    if (DecodeBmpMemory(again.data(), again.size(), back) != eBmpResult::Ok
+        || back.m_vPixels != img.m_vPixels || back.Palette256() != img.Palette256())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    std::vector<FuzzBytes> seeds = {Seed(5, 3, 8, 256), Seed(3, 2, 24, 0), Seed(4, 4, 8, 7)};
+    for (const bmptest::sKind& k : bmptest::AllKinds())
+        seeds.push_back(bmptest::Write(k));
+    FuzzInit(argc, argv, seeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckStrict(data, size);
+    CheckGeneral(data, size);
     return 0;
 }

@@ -91,8 +91,9 @@ bool DS_CreateBuffer(uint32_t& buffer, const char* path)
     if (!g_DSound.bDevice)
         return true;
     WAVEDATA wave;
-    if (!DS_ReadWave(path, wave)) {
-        ECLogF("%s読み込み失敗！", U8(path).c_str());
+    std::string reason;
+    if (!DS_ReadWave(path, wave, &reason)) {
+        ECLogF("%s読み込み失敗！ (%s)", U8(path).c_str(), reason.c_str());
         return false;
     }
     std::shared_ptr<cPcmSound> pcm = WaveToPcm(wave);
@@ -104,10 +105,15 @@ bool DS_CreateBuffer(uint32_t& buffer, const char* path)
     return true;
 }
 
-bool DS_ReadWave(const char* path, WAVEDATA& wave)
+bool DS_ReadWave(const char* path, WAVEDATA& wave, std::string* reason)
 {
     std::optional<std::string> host = ResolveStoredPath(path ? path : "");
-    return host && ReadWaveFile(*host, wave);
+    if (!host) {
+        if (reason)
+            *reason = "cannot open";
+        return false;
+    }
+    return ReadWaveFile(*host, wave, reason);
 }
 
 void DS_FreeWave(WAVEDATA& wave)

@@ -28,7 +28,8 @@ int DS_LoadSounds(cVector<DSSOUNDDATA>& table, cVector<DSSOUNDINFO>& info, int v
 // path: a stored path (relative to the project folder, CP932).
 bool DS_CreateSound(DSSOUNDDATA& slot, const char* path, int buffers, int volume);
 bool DS_CreateBuffer(uint32_t& buffer, const char* path);
-bool DS_ReadWave(const char* path, WAVEDATA& wave);
+// False with the reason (when asked for) when the file is missing or refused.
+bool DS_ReadWave(const char* path, WAVEDATA& wave, std::string* reason = nullptr);
 void DS_FreeWave(WAVEDATA& wave);
 void DS_Play(DSSOUNDDATA& slot, uint32_t flags);
 int DS_SetVolume(DSSOUNDDATA& slot, int buffer, int volume, int relative);

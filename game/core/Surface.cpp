@@ -2,7 +2,7 @@
 // mirrored sprite sheets), texture sizes, reload and release, collections.
 #include "game/core/DDraw.h"
 
-#include "common/BmpFile.h"
+#include "common/BmpDecode.h"
 #include "common/Log.h"
 #include "common/MessageBox.h"
 #include "platform/system/HostPath.h"
@@ -38,16 +38,16 @@ void ReportOutOfMemory()
     SysRequestClose();
 }
 
-// Reads the bitmap behind a stored path. An over-long or unresolvable path
-// fails like a missing file.
-bool LoadImageFile(const std::string& strFile, cBmpImage& img)
+// Reads the bitmap behind a stored path, of any kind the decoder knows. An
+// over-long or unresolvable path fails like a missing file.
+bool LoadImageFile(const std::string& strFile, cBmpImage& img, sBmpSource* source = nullptr)
 {
     if (strFile.empty() || strFile.size() > kMaxSurfacePath)
         return false;
     std::optional<std::string> host = ResolveStoredPath(strFile);
     if (!host)
         return false;
-    eBmpResult r = ReadBmpFile(*host, img);
+    eBmpResult r = DecodeBmpFile(*host, img, source);
     if (r != eBmpResult::Ok) {
         // A missing file is the caller's to report; a damaged one is named
         // here with the reason.
@@ -430,10 +430,13 @@ bool DDLoadBmpToSurface(DDSURFACEDATA* lpSD, const std::string& strFile, int nDe
     if (g_bUseD3D || strFile.empty())
         return true;
     cBmpImage img;
-    if (!LoadImageFile(strFile, img) || !lpSD->lpDD || !lpSD->lpDD->lpDDSurface)
+    sBmpSource source;
+    if (!LoadImageFile(strFile, img, &source) || !lpSD->lpDD || !lpSD->lpDD->lpDDSurface)
         return false;
     cPixelBuffer& s = *lpSD->lpDD->lpDDSurface;
-    if (nDepth == 8 && img.m_nBits != 8) {
+    // The indices of an 8-bit file (stored or run-length coded) are copied as
+    // they are; other depths have no indices to give.
+    if (nDepth == 8 && source.nBits != 8) {
         ReportLogEC("%s : an 8-bit screen takes 8-bit bitmaps only", U8(strFile).c_str());
         return false;
     }

@@ -2,6 +2,11 @@
 // time through the mixer, decoded as it plays and resampled to the mixer's
 // rate.
 //
+// A chained file (links of other channel counts or rates one after another)
+// plays each link at its own rate; more than two channels are mixed to
+// stereo by the Vorbis channel layout. A file that cannot be loaded is named
+// in the audio log with the reason.
+//
 // Order of calls per playback: Reset, Load, SetLoopCount, Play; Stop before
 // the next Reset. Load takes a host path. Safe from any thread; decoding runs
 // on the audio thread.
@@ -42,6 +47,7 @@ public:
 private:
     struct cStream;
     bool Decode();
+    bool EnterLink(int section);
 
     mutable std::mutex m_Mutex;
     std::unique_ptr<cStream> m_pStream;

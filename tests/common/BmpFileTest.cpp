@@ -159,6 +159,10 @@ TEST(BmpFileTest, RefusesDamagedAndUnsupportedFiles)
         {"two planes", {.nPlanes = 2}, eBmpResult::BadPlanes},
         {"RLE8", {.nCompression = 1}, eBmpResult::Compressed},
         {"bit fields", {.nBits = 24, .nCompression = 3}, eBmpResult::Compressed},
+        // Another depth is refused for its depth, whatever its coding.
+        {"32-bit bit fields", {.nBits = 32, .nCompression = 3}, eBmpResult::BadDepth},
+        {"16-bit bit fields", {.nBits = 16, .nCompression = 3}, eBmpResult::BadDepth},
+        {"RLE4", {.nBits = 4, .nCompression = 2}, eBmpResult::BadDepth},
         {"4 bits", {.nBits = 4}, eBmpResult::BadDepth},
         {"32 bits", {.nBits = 32}, eBmpResult::BadDepth},
         {"16 bits", {.nBits = 16}, eBmpResult::BadDepth},
@@ -261,8 +265,7 @@ TEST(BmpFileTest, WriteRefusesImagesItCannotStore)
 // pixels and colour table that encoder was given.
 TEST(BmpFileTest, ReadsFilesOfAnotherEncoder)
 {
-    if (std::system("command -v convert >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ImageMagick convert not installed";
+    ASSERT_EQ(std::system("command -v convert >/dev/null 2>&1"), 0) << "ImageMagick (scripts/deps) is missing";
     cTempProject prj;
     // 24-bit, 5 x 3: red, green and blue columns over white.
     int rc = std::system("convert -size 5x3 xc:white -fill red -draw 'point 0,0' "

@@ -2,6 +2,7 @@
 
 #include "common/BmpFile.h"
 #include "common/DibSurface.h"
+#include "tests/support/BmpWriter.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,7 @@ TEST_F(DibSurfaceTest, LoadsBottomUpAndTopDownFilesInTheirOrder)
 
 TEST_F(DibSurfaceTest, LoadsPaddedFilesMadeByImageMagick)
 {
-    if (std::system("convert -version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_EQ(std::system("convert -version > /dev/null 2>&1"), 0) << "ImageMagick (scripts/deps) is missing";
     std::string dir = m_Project.Root().string();
     // 5 pixels wide at 24 bits: rows of 15 bytes padded to 16. 21 grey
     // levels at 8 bits: rows of 21 bytes padded to 24.
@@ -140,10 +140,38 @@ TEST_F(DibSurfaceTest, LoadsAShortColourTableWithPixelsAtTheStatedOffset)
     EXPECT_EQ(s.GetPixel(3, 1), 2u);
 }
 
+// Every kind of bitmap the game takes, offered to an editor surface: 8 and
+// 24-bit files load, every other depth (bit fields and RLE4 included) gets
+// the depth message, other codings and the 12-byte header the read message.
+TEST_F(DibSurfaceTest, BitmapKindsOfOtherDepthsGetTheDepthMessage)
+{
+    std::vector<bmptest::sKind> kinds = bmptest::AllKinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const bmptest::sKind& k = kinds[i];
+        SCOPED_TRACE(k.name);
+        std::string name = "kind" + std::to_string(i) + ".bmp";
+        m_Project.WriteBytes(name, bmptest::Write(k));
+        bool plain = k.nCompression == 0 && k.nHeaderSize == 40 && k.nColors <= 256;
+        cDibSurface s;
+        size_t logged = m_Project.ReadLog().size();
+        bool loaded = s.LoadBmp(name, 8, 0, 0, 0);
+        std::string log = m_Project.ReadLog().substr(logged);
+        if (k.nBits != 8 && k.nBits != 24 && k.nHeaderSize != 12) {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(log.find(name + " の読み込みに失敗しました！\n256色と24bit色以外の形式には対応していません。"),
+                      std::string::npos) << log;
+        } else if (plain) {
+            EXPECT_TRUE(loaded) << log;
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(log.find(name + " が読み込めません！"), std::string::npos) << log;
+        }
+    }
+}
+
 TEST_F(DibSurfaceTest, RefusesOtherDepthsWithTheFormatMessage)
 {
-    if (std::system("convert -version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ImageMagick missing";
+    ASSERT_EQ(std::system("convert -version > /dev/null 2>&1"), 0) << "ImageMagick (scripts/deps) is missing";
     std::string cmd = "cd '" + m_Project.Root().string() + "' && convert -size 1x5 gradient: -rotate 90 " +
                       "-type Palette -compress None BMP3:four.bmp";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

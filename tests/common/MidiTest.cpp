@@ -135,8 +135,11 @@ TEST(Midi, RefusedFilesGiveTheirMessage)
         {"header length 7", with(7, 7), "標準MIDIでない(6)"},
         {"format 2", with(9, 2), "対応フォーマットが2でない"},
         {"format 3", with(9, 3), "対応フォーマットが0または1でない"},
-        {"track longer than the file", truncated, "標準MIDIでない(4)"},
-        {"no track", noTracks, "標準MIDIでない(4)"},
+        {"division 0", with(13, 0), "時間単位(division)が0です"},
+        {"track longer than the file", truncated, "ファイルが途中で切れています"},
+        {"header only, one track promised", noTracks, "ファイルが途中で切れています"},
+        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 10), "ファイルが途中で切れています"},
+        {"no track chunk", with(14, 'X'), "標準MIDIでない(4)"},
         {"tiny", {'M', 'T'}, "標準MIDIでない(4)"},
     };
     for (const cCase& c : cases) {

@@ -95,8 +95,9 @@ TEST_F(cSoundTest, AnyPcmIsAcceptedAndOtherFormatsLeaveTheSlotSilent)
     EXPECT_TRUE(DS_CreateSound(stereo, "wave\\Stereo.WAV", 1, 0)) << "found case-insensitively";
     EXPECT_FALSE(DS_CreateSound(adpcm, "wave\\adpcm.wav", 2, 0));
     EXPECT_FALSE(DS_CreateSound(missing, "wave\\none.wav", 1, 0));
-    EXPECT_NE(EcLog().find("wave\\adpcm.wav読み込み失敗！"), std::string::npos) << EcLog();
-    EXPECT_NE(EcLog().find("wave\\none.wav読み込み失敗！"), std::string::npos);
+    // Each line names the file and why it was refused.
+    EXPECT_NE(EcLog().find("wave\\adpcm.wav読み込み失敗！ (not PCM)"), std::string::npos) << EcLog();
+    EXPECT_NE(EcLog().find("wave\\none.wav読み込み失敗！ (cannot open)"), std::string::npos) << EcLog();
     EXPECT_EQ(adpcm.nBuffers, 0);
     DS_Play(adpcm, 0);
     DS_Play(missing, 0);
