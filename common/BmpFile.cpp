@@ -290,8 +290,8 @@ const char* BmpResultText(eBmpResult result)
     case eBmpResult::NotBmp: return "not a bitmap file";
     case eBmpResult::BadHeader: return "unsupported or inconsistent header";
     case eBmpResult::BadPlanes: return "plane count is not 1";
-    case eBmpResult::Compressed: return "compressed bitmaps are not supported";
-    case eBmpResult::BadDepth: return "only 8-bit and 24-bit bitmaps are supported";
+    case eBmpResult::Compressed: return "this compression is not supported";
+    case eBmpResult::BadDepth: return "this bit depth is not supported";
     case eBmpResult::BadSize: return "width or height out of range";
     case eBmpResult::BadPalette: return "colour table out of range";
     case eBmpResult::Truncated: return "truncated pixel data";

@@ -7,7 +7,8 @@
 // against the input before anything is allocated, so a damaged or hostile
 // file gives a failure result and never reads or writes out of bounds.
 // Writes 8-bit (256-entry table) and 24-bit bottom-up bitmaps through a
-// temporary file renamed into place.
+// temporary file renamed into place. The game's surfaces read every other
+// kind as well, through common/BmpDecode.h.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,8 @@ enum class eBmpResult {
     NotBmp,       // no "BM" signature, or shorter than the two headers
     BadHeader,    // unknown information-header size or inconsistent offsets
     BadPlanes,    // plane count other than 1
-    Compressed,   // any compression other than none
-    BadDepth,     // a depth other than 8 or 24 bits (m_nBits tells which)
+    Compressed,   // a compression the reader does not take
+    BadDepth,     // a depth the reader does not take (m_nBits tells which)
     BadSize,      // width or height zero, negative width, or too large
     BadPalette,   // colour-table count above 256 or past the end of the file
     Truncated,    // the pixel rows run past the end of the file
