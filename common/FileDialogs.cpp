@@ -11,18 +11,6 @@ namespace {
 
 FileDialogHandler g_Handler;
 
-constexpr size_t kMaxPath = 260;
-
-// Copies a path into a caller buffer, cut on a character boundary.
-void CopyOut(char* dst, size_t size, const std::string& src)
-{
-    if (!dst || size == 0)
-        return;
-    size_t n = Cp932CutLength(src, size - 1);
-    std::memcpy(dst, src.data(), n);
-    dst[n] = '\0';
-}
-
 bool Run(const FILEDIALOGREQUEST& req, std::vector<std::string>& out)
 {
     return g_Handler && g_Handler(req, out) && !out.empty();
@@ -61,12 +49,10 @@ std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter,
     return pairs;
 }
 
-int OpenFileDialog(HWND owner, char* file, int fileSize, const char* initialDir, const char* title,
-                   const char* filter, size_t filterSize, const char* defExt, int multi,
-                   std::vector<std::string>* out)
+int OpenFileDialog(HWND owner, std::string& file, const char* initialDir, const char* title, const char* filter,
+                   size_t filterSize, const char* defExt, int multi, std::vector<std::string>* out)
 {
-    if (file && fileSize > 0)
-        std::memset(file, 0, size_t(fileSize));
+    file.clear();
     FILEDIALOGREQUEST req;
     req.eKind = eFileDialog::Open;
     req.hOwner = owner;
@@ -79,7 +65,7 @@ int OpenFileDialog(HWND owner, char* file, int fileSize, const char* initialDir,
     std::vector<std::string> chosen;
     if (!Run(req, chosen))
         return 0;
-    CopyOut(file, size_t(std::max(fileSize, 0)), chosen.front());
+    file = chosen.front();
     // Only what this call appends is touched: entries the caller already had
     // keep their text.
     if (out)
@@ -87,7 +73,7 @@ int OpenFileDialog(HWND owner, char* file, int fileSize, const char* initialDir,
     return 1;
 }
 
-int SaveFileDialog(HWND owner, char* file, const char* initialDir, const char* title, const char* filter,
+int SaveFileDialog(HWND owner, std::string& file, const char* initialDir, const char* title, const char* filter,
                    size_t filterSize, const char* defExt, int keepName)
 {
     FILEDIALOGREQUEST req;
@@ -98,21 +84,20 @@ int SaveFileDialog(HWND owner, char* file, const char* initialDir, const char* t
     req.vFilters = ParseFilter(filter, filterSize);
     req.strDefExt = defExt ? defExt : "";
     req.bOverwritePrompt = true;
-    if (keepName && file)
-        req.strProposed.assign(file, strnlen(file, kMaxPath));
-    if (file && !keepName)
-        std::memset(file, 0, kMaxPath);
+    if (keepName)
+        req.strProposed = file;
+    else
+        file.clear();
     std::vector<std::string> chosen;
     if (!Run(req, chosen))
         return 0;
-    CopyOut(file, kMaxPath, chosen.front());
+    file = chosen.front();
     return 1;
 }
 
-int SelectFolderDialog(HWND owner, char* folder, const char* startFolder, const char* title)
+int SelectFolderDialog(HWND owner, std::string& folder, const char* startFolder, const char* title)
 {
-    if (folder)
-        std::memset(folder, 0, kMaxPath);
+    folder.clear();
     FILEDIALOGREQUEST req;
     req.eKind = eFileDialog::Folder;
     req.hOwner = owner;
@@ -124,8 +109,16 @@ int SelectFolderDialog(HWND owner, char* folder, const char* startFolder, const 
     std::vector<std::string> chosen;
     if (!Run(req, chosen))
         return 0;
-    CopyOut(folder, kMaxPath, chosen.front());
+    folder = chosen.front();
     return 1;
+}
+
+bool PathFitsLimit(const std::string& path, size_t maxBytes)
+{
+    if (path.size() <= maxBytes)
+        return true;
+    ErrorBoxF("パスが長すぎます（%zu バイトまで）：\n%s", maxBytes, U8(path).c_str());
+    return false;
 }
 
 bool ConfirmExit(HWND)

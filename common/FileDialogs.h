@@ -38,17 +38,21 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 // the end of `size` bytes.
 std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter, size_t size);
 
-// file (fileSize bytes) receives the first chosen path. With out, every
-// chosen path is appended to it (only the entries this call appended).
-int OpenFileDialog(HWND owner, char* file, int fileSize, const char* initialDir, const char* title,
-                   const char* filter, size_t filterSize, const char* defExt, int multi,
-                   std::vector<std::string>* out);
-// file is a 260-byte buffer; keepName proposes its content.
-int SaveFileDialog(HWND owner, char* file, const char* initialDir, const char* title, const char* filter,
+// The chosen paths are handed back whole. `file` receives the first chosen
+// path ("" when cancelled). With out, every chosen path is appended to it
+// (only the entries this call appended).
+int OpenFileDialog(HWND owner, std::string& file, const char* initialDir, const char* title, const char* filter,
+                   size_t filterSize, const char* defExt, int multi, std::vector<std::string>* out);
+// keepName proposes the content of `file`, which receives the chosen path.
+int SaveFileDialog(HWND owner, std::string& file, const char* initialDir, const char* title, const char* filter,
                    size_t filterSize, const char* defExt, int keepName);
-// folder is a 260-byte buffer, emptied first; the start folder is made
-// absolute before the chooser opens on it.
-int SelectFolderDialog(HWND owner, char* folder, const char* startFolder, const char* title);
+// folder is emptied first; the start folder is made absolute before the
+// chooser opens on it.
+int SelectFolderDialog(HWND owner, std::string& folder, const char* startFolder, const char* title);
+
+// For a caller that keeps paths in a fixed number of bytes: false, after an
+// error box naming the path, when it is longer than maxBytes.
+bool PathFitsLimit(const std::string& path, size_t maxBytes);
 
 bool ConfirmExit(HWND owner);
 void SetWaitCursor();

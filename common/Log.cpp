@@ -189,18 +189,22 @@ void GetMemoryStatus(MEMORYSTATUS* status)
     if (!status)
         return;
     cSysInfo info = SysQueryInfo();
+    MemoryStatusFrom(status, info.nMemTotal, info.nMemAvail, info.nProcessVirtual);
+}
+
+void MemoryStatusFrom(MEMORYSTATUS* status, uint64_t memTotal, uint64_t memAvail, uint64_t processVirtual)
+{
+    if (!status)
+        return;
     std::memset(status, 0, sizeof(*status));
     status->dwLength = 32;
-    status->dwTotalPhys = Saturate32(info.nMemTotal);
-    status->dwAvailPhys = Saturate32(info.nMemAvail);
-    if (info.nMemTotal > 0)
-        status->dwMemoryLoad =
-            static_cast<uint32_t>(100 - (info.nMemAvail * 100 / info.nMemTotal));
+    status->dwTotalPhys = Saturate32(memTotal);
+    status->dwAvailPhys = Saturate32(memAvail);
+    if (memTotal > 0)
+        status->dwMemoryLoad = static_cast<uint32_t>(100 - (std::min(memAvail, memTotal) * 100 / memTotal));
     // The 32-bit figures describe a 4 GB address space, as the report expects.
     status->dwTotalVirtual = 0xFFFFFFFFu;
-    status->dwAvailVirtual = Saturate32(info.nProcessVirtual >= 0xFFFFFFFFull
-                                            ? 0
-                                            : 0xFFFFFFFFull - info.nProcessVirtual);
+    status->dwAvailVirtual = Saturate32(processVirtual >= 0xFFFFFFFFull ? 0 : 0xFFFFFFFFull - processVirtual);
     status->dwTotalPageFile = status->dwTotalPhys;
     status->dwAvailPageFile = status->dwAvailPhys;
 }

@@ -72,6 +72,9 @@ void GetWindowsVersion(char* text, int* major, int* minor);
 std::string GetWindowsVersionText();
 bool CheckWindowsVersion(int major, int minor);
 void GetMemoryStatus(MEMORYSTATUS* status);
+// The figures of GetMemoryStatus from the host's byte counts (total and
+// available physical memory, address space the process uses).
+void MemoryStatusFrom(MEMORYSTATUS* status, uint64_t memTotal, uint64_t memAvail, uint64_t processVirtual);
 unsigned GetFreePhysMemory();
 void GetCpuName(CPUINFO* info);
 double MeasureCpuClock();

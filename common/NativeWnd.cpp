@@ -75,12 +75,15 @@ cNativeWnd::WNDPROC cNativeWnd::SetProc(WNDPROC proc)
 
 intptr_t cNativeWnd::Send(uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
+    intptr_t result = 0;
     if (m_Proc) {
         // A copy: the procedure may replace itself while it runs.
         WNDPROC proc = m_Proc;
-        return proc(this, msg, wParam, lParam);
+        GuardDispatch("window procedure", [&] { result = proc(this, msg, wParam, lParam); });
+        return result;
     }
-    return DefProc(msg, wParam, lParam);
+    GuardDispatch("window procedure", [&] { result = DefProc(msg, wParam, lParam); });
+    return result;
 }
 
 intptr_t cNativeWnd::DefProc(uint32_t, uintptr_t, intptr_t)
@@ -438,12 +441,14 @@ int cWndPlatform::DispatchPosted()
         std::vector<MSG> batch;
         batch.swap(m_vPosted);
         for (const MSG& m : batch) {
-            if (m_MessageFilter && PassesFilter(m.message) && m_MessageFilter(m))
-                continue;
-            if (cNativeWnd::IsLiveWnd(m.hwnd)) {
-                m.hwnd->Send(m.message, m.wParam, m.lParam);
-                ++count;
-            }
+            GuardDispatch("posted message", [&] {
+                if (m_MessageFilter && PassesFilter(m.message) && m_MessageFilter(m))
+                    return;
+                if (cNativeWnd::IsLiveWnd(m.hwnd)) {
+                    ++count;
+                    m.hwnd->Send(m.message, m.wParam, m.lParam);
+                }
+            });
         }
     }
     m_vGraveyard.clear();

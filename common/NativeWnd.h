@@ -17,12 +17,15 @@
 // them); template texts are UTF-8 source literals.
 #pragma once
 
+#include "common/Vector.h"
 #include "common/WinMessages.h"
+#include "platform/system/ThreadQueue.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Control kinds a template item or native control can be.
@@ -49,6 +52,17 @@ struct SCROLLINFO {
     int nPos = 0;
     int nTrackPos = 0;
 };
+
+// Runs one dispatched message. A throw does not end the program with the
+// user's work unsaved: it is logged, then the program's close request (with
+// its confirmation) follows, unless the failure already asked for it.
+template <class Fn>
+void GuardDispatch(const char* where, Fn&& fn)
+{
+    int requests = SysCloseRequestCount();
+    if (!CatchAndLog(where, std::forward<Fn>(fn)) && SysCloseRequestCount() == requests)
+        SysRequestClose();
+}
 
 class cNativeWnd {
 public:

@@ -6,11 +6,15 @@
 #include "platform/system/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 int32_t g_nLoadVersion = 0;
 int32_t g_nDataVersion = kDataVersion;
@@ -258,32 +262,21 @@ void cSerializable::SaveStrings(FILE* fp)
 
 int cSerializable::LoadFile(const std::string& path)
 {
-    FILE* fp = OpenLoadFile(path);
-    if (!fp)
+    cRecordFile file(path, cRecordFile::eMode::Load);
+    if (!file)
         return 0;
-    try {
-        Load(fp);
-    } catch (...) {
-        // A checked access that threw must not leave the file lock held.
-        CloseFile(fp);
-        throw;
-    }
-    CloseFile(fp);
+    Load(file.get());
+    file.Close();
     return 1;
 }
 
 int cSerializable::SaveFile(const std::string& path)
 {
-    FILE* fp = OpenSaveFile(path);
-    if (!fp)
+    cRecordFile file(path, cRecordFile::eMode::Save);
+    if (!file)
         return 0;
-    try {
-        Save(fp);
-    } catch (...) {
-        AbortSaveFile(fp);
-        throw;
-    }
-    return CloseFile(fp) ? 1 : 0;
+    Save(file.get());
+    return file.Close() ? 1 : 0;
 }
 
 int cSerializable::LoadNewest(const std::string& path, const char* ext)
@@ -342,15 +335,43 @@ cFileState* StateOf(FILE* fp)
 
 } // namespace
 
+// A file from a newer data version is read as far as this version knows
+// it; saving it again drops whatever the newer version added.
+static void NoteNewerVersion(FILE* fp, int32_t version)
+{
+    if (version <= kDataVersion)
+        return;
+    cFileState* st = StateOf(fp);
+    ReportLog("%s は新しいバージョン %d のデータです (このバージョンは %d)", st ? U8(st->strPath).c_str() : "?",
+              version, kDataVersion);
+}
+
+static void LogOpenFailure(const std::string& path, const char* what, const std::string& reason)
+{
+    ReportLog("%s を%sために開けません (%s)", U8(path).c_str(), what, reason.c_str());
+}
+
 FILE* OpenLoadFile(const std::string& pathIn)
 {
     std::string path = pathIn.empty() ? std::string("err") : pathIn;
     auto host = ToHostPath(path);
-    if (!host)
+    if (!host) {
+        LogOpenFailure(path, "読む", "プロジェクトの外を指すパス");
         return nullptr;
+    }
     FILE* fp = std::fopen(host->c_str(), "rb");
-    if (!fp)
+    if (!fp) {
+        // A missing file is an ordinary answer: the caller falls back.
+        if (errno != ENOENT)
+            LogOpenFailure(path, "読む", std::strerror(errno));
         return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(::fileno(fp), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(fp);
+        LogOpenFailure(path, "読む", "フォルダです");
+        return nullptr;
+    }
     g_FileLock.lock();
     cFileState st;
     st.fp = fp;
@@ -368,6 +389,7 @@ FILE* OpenLoadFile(const std::string& pathIn)
     if (!RecRead(fp, &version, 4))
         version = 0;
     g_nLoadVersion = version;
+    NoteNewerVersion(fp, version);
     return fp;
 }
 
@@ -388,6 +410,7 @@ FILE* OpenLoadMemory(const void* data, size_t size, const std::string& name)
     if (!RecRead(fp, &version, 4))
         version = 0;
     g_nLoadVersion = version;
+    NoteNewerVersion(fp, version);
     return fp;
 }
 
@@ -396,12 +419,31 @@ FILE* OpenSaveFile(const std::string& path)
     if (path.empty())
         return nullptr;
     auto host = ToHostPath(path);
-    if (!host)
+    if (!host) {
+        LogOpenFailure(path, "書く", "プロジェクトの外を指すパス");
         return nullptr;
-    std::string temp = *host + ".tmp" + std::to_string(::getpid());
+    }
+    struct stat target {};
+    if (::stat(host->c_str(), &target) == 0) {
+        // A read-only file stays as it is, as a write into it would fail.
+        if (S_ISDIR(target.st_mode)) {
+            LogOpenFailure(path, "書く", "フォルダです");
+            return nullptr;
+        }
+        if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(host->c_str(), W_OK) != 0) {
+            LogOpenFailure(path, "書く", "読み取り専用のファイル");
+            return nullptr;
+        }
+    }
+    // A name of its own for every save, so two saves of one file never
+    // write into the same temporary file.
+    static std::atomic<unsigned> s_nSaveSerial{0};
+    std::string temp = *host + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++s_nSaveSerial);
     FILE* fp = std::fopen(temp.c_str(), "wb");
-    if (!fp)
+    if (!fp) {
+        LogOpenFailure(path, "書く", std::strerror(errno));
         return nullptr;
+    }
     g_FileLock.lock();
     cFileState st;
     st.fp = fp;
@@ -430,6 +472,12 @@ bool CloseFile(FILE* fp)
             FlushBuffer(*st);
         if (std::fflush(fp) != 0 || std::ferror(fp))
             st->bWriteFailed = true;
+        // On disk before it replaces the old file, and with its permissions.
+        if (!st->bWriteFailed && ::fsync(::fileno(fp)) != 0)
+            st->bWriteFailed = true;
+        struct stat target {};
+        if (!st->bWriteFailed && ::stat(st->strHost.c_str(), &target) == 0)
+            ::fchmod(::fileno(fp), target.st_mode & 07777);
         if (std::fclose(fp) != 0)
             st->bWriteFailed = true;
         if (!st->bWriteFailed && std::rename(st->strTemp.c_str(), st->strHost.c_str()) != 0)
@@ -448,6 +496,43 @@ bool CloseFile(FILE* fp)
     return ok;
 }
 
+cRecordFile::cRecordFile(const std::string& path, eMode mode)
+    : m_fp(mode == eMode::Save ? OpenSaveFile(path) : OpenLoadFile(path)), m_bSave(mode == eMode::Save)
+{
+}
+
+cRecordFile::cRecordFile(const void* data, size_t size, const std::string& name)
+    : m_fp(OpenLoadMemory(data, size, name))
+{
+}
+
+cRecordFile& cRecordFile::operator=(cRecordFile&& o) noexcept
+{
+    if (this != &o) {
+        Abandon();
+        m_fp = std::exchange(o.m_fp, nullptr);
+        m_bSave = o.m_bSave;
+    }
+    return *this;
+}
+
+bool cRecordFile::Close()
+{
+    FILE* fp = std::exchange(m_fp, nullptr);
+    return fp && CloseFile(fp);
+}
+
+void cRecordFile::Abandon()
+{
+    FILE* fp = std::exchange(m_fp, nullptr);
+    if (!fp)
+        return;
+    if (m_bSave)
+        AbortSaveFile(fp);
+    else
+        CloseFile(fp);
+}
+
 void AbortSaveFile(FILE* fp)
 {
     if (cFileState* st = StateOf(fp))
@@ -458,6 +543,11 @@ void AbortSaveFile(FILE* fp)
 bool LastLoadDamaged()
 {
     return g_bLastDamaged;
+}
+
+bool LastLoadNewer()
+{
+    return g_nLoadVersion > kDataVersion;
 }
 
 void RecMarkDamaged(FILE* fp, const char* reason)

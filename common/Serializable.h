@@ -136,20 +136,59 @@ private:
 // --- Record file functions ------------------------------------------------
 
 // An empty path opens "err". Paths are the system's CP932 paths (stored paths
-// relative to the project folder, or host paths starting with '/').
+// relative to the project folder, or host paths starting with '/'). A file
+// that cannot be opened writes one report-log line with the file and the
+// reason (a file that does not exist is not logged when reading: callers
+// fall back to other copies). A save writes to a temporary file of its own
+// in the target's folder; a target without write permission is refused.
 FILE* OpenLoadFile(const std::string& path);
 FILE* OpenSaveFile(const std::string& path);
 // Reads a record file from memory (fuzzing, embedded data); `name` is what
 // the log calls it. Close with CloseFile.
 FILE* OpenLoadMemory(const void* data, size_t size, const std::string& name);
-// Ends the file; for a save, renames the temporary file into place. False
-// when any write or the rename failed (the old file is then left as it was).
+// Ends the file; for a save, flushes the temporary file to disk, gives it
+// the replaced file's permissions and renames it into place. False when any
+// write or the rename failed (the old file is then left as it was).
 bool CloseFile(FILE* fp);
 // Ends a save without replacing the target (the temporary file is removed).
 void AbortSaveFile(FILE* fp);
 
+// One record file from its open to its close: the file is closed (a save
+// abandoned, its temporary file removed) on every way out of the scope, so a
+// throw inside a record operation never keeps the file open or the file
+// lock held. Every record-file operation goes through one.
+class cRecordFile {
+public:
+    enum class eMode { Load, Save };
+    cRecordFile() = default;
+    cRecordFile(const std::string& path, eMode mode);
+    // A record file held in memory (see OpenLoadMemory).
+    cRecordFile(const void* data, size_t size, const std::string& name);
+    ~cRecordFile() { Abandon(); }
+    cRecordFile(cRecordFile&& o) noexcept : m_fp(o.m_fp), m_bSave(o.m_bSave) { o.m_fp = nullptr; }
+    cRecordFile& operator=(cRecordFile&& o) noexcept;
+    cRecordFile(const cRecordFile&) = delete;
+    cRecordFile& operator=(const cRecordFile&) = delete;
+
+    explicit operator bool() const { return m_fp != nullptr; }
+    FILE* get() const { return m_fp; }
+    // Ends the file now: a save is renamed into place. False when the file
+    // was not open or any write or the rename failed.
+    bool Close();
+    // Ends the file now; a save is dropped and the target left as it was.
+    void Abandon();
+
+private:
+    FILE* m_fp = nullptr;
+    bool m_bSave = false;
+};
+
 // Whether the last file read (since its OpenLoadFile) was found damaged.
 bool LastLoadDamaged();
+// Whether the last file opened for reading came from a newer data version
+// than kDataVersion (its open wrote a report-log line naming the file and
+// its version). Saving over such a file drops what the newer version added.
+bool LastLoadNewer();
 // Marks the file being read as damaged, logging the file, offset and reason.
 // Later reads of that file read nothing.
 void RecMarkDamaged(FILE* fp, const char* reason);
@@ -222,6 +261,10 @@ void cSerializable::LoadVector(V& v, FILE* fp)
         if (RecIsDamaged(fp))
             break;
     }
+    // Damage keeps the stored count: the elements not read are defaults, so
+    // the positions other records refer to stay where they were.
+    if (v.size() < static_cast<size_t>(n))
+        v.resize(static_cast<size_t>(n), proto);
 }
 
 template <class V>
@@ -247,6 +290,8 @@ void cVector<T>::LoadRecords(FILE* fp)
         if (RecIsDamaged(fp))
             break;
     }
+    if (this->size() < static_cast<size_t>(n))
+        this->resize(static_cast<size_t>(n));
 }
 
 template <class T>
@@ -260,33 +305,23 @@ void cVector<T>::SaveRecords(FILE* fp)
 template <class V>
 int LoadTableFile(V& v, const std::string& path)
 {
-    FILE* fp = OpenLoadFile(path);
-    if (!fp)
+    cRecordFile file(path, cRecordFile::eMode::Load);
+    if (!file)
         return 0;
-    try {
-        v.LoadRecords(fp);
-        if (g_bRemoveCR)
-            for (auto& e : v)
-                e.RemoveCR();
-    } catch (...) {
-        CloseFile(fp);
-        throw;
-    }
-    CloseFile(fp);
+    v.LoadRecords(file.get());
+    if (g_bRemoveCR)
+        for (auto& e : v)
+            e.RemoveCR();
+    file.Close();
     return 1;
 }
 
 template <class V>
 int SaveTableFile(V& v, const std::string& path)
 {
-    FILE* fp = OpenSaveFile(path);
-    if (!fp)
+    cRecordFile file(path, cRecordFile::eMode::Save);
+    if (!file)
         return 0;
-    try {
-        v.SaveRecords(fp);
-    } catch (...) {
-        AbortSaveFile(fp);
-        throw;
-    }
-    return CloseFile(fp) ? 1 : 0;
+    v.SaveRecords(file.get());
+    return file.Close() ? 1 : 0;
 }

@@ -30,6 +30,15 @@ void KeepDamagedCopy(const std::string& path)
         ReportLog("%s は破損しているため %s.damaged に退避しました", U8(path).c_str(), U8(path).c_str());
 }
 
+// Whether anything (a file, a folder, a link even if it leads nowhere)
+// stands under a stored path.
+bool EntryExists(const std::string& path)
+{
+    auto host = ResolveStoredPath(path);
+    std::error_code ec;
+    return host && std::filesystem::exists(std::filesystem::symlink_status(*host, ec));
+}
+
 void ReportWriteFailures(const std::vector<std::string>& failed)
 {
     if (failed.empty())
@@ -107,6 +116,11 @@ void cEdDatabase::LoadTable(V& table, int index, std::vector<std::string>& faile
     bool fromData = LoadTableFile(table, dataPath) != 0;
     if (fromData && LastLoadDamaged())
         KeepDamagedCopy(dataPath);
+    // A table file that is there but cannot be read is not written over:
+    // only an absent file is created from the default.
+    const bool unreadable = !fromData && EntryExists(dataPath);
+    if (unreadable)
+        ReportLog("%s を読み込めません (ファイルは書き換えません)", U8(dataPath).c_str());
     if (!fromData && !LoadTableFile(table, DefaultPath(index)))
         table.resize(static_cast<size_t>(kDefaultCount[index]));
     if (table.empty()) {
@@ -116,7 +130,7 @@ void cEdDatabase::LoadTable(V& table, int index, std::vector<std::string>& faile
     }
     if constexpr (std::is_base_of_v<cEdTypedEffect, typename V::value_type>)
         table[0].m_nType = 0;
-    if (!fromData && !SaveTableFile(table, dataPath))
+    if (!fromData && !unreadable && !SaveTableFile(table, dataPath))
         failed.push_back(dataPath);
 }
 

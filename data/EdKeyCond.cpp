@@ -20,10 +20,14 @@ void cEdKeyCond::Load(FILE* fp)
 {
     cSerializable::Load(fp);
     int32_t n = 0;
-    if (!RecReadCount(fp, n, 1))
-        return;
-    m_Key.assign(static_cast<size_t>(n), 0);
-    RecRead(fp, m_Key.data(), m_Key.size());
+    if (RecReadCount(fp, n, 1)) {
+        m_Key.assign(static_cast<size_t>(n), 0);
+        RecRead(fp, m_Key.data(), m_Key.size());
+    }
+    // Readers address the keys by position: a short or empty list is
+    // filled up with ignored keys, as the flag vectors are.
+    if (m_Key.size() < static_cast<size_t>(kKeyCount))
+        m_Key.resize(kKeyCount, 0);
 }
 
 void cEdKeyCond::Save(FILE* fp)

@@ -5,8 +5,8 @@
 // 4 ↓, 5 ←↑, 6 ←↓, 7 →↑, 8 →↓, 9 any direction key, 10 action keys
 // neutral, 11 Z, 12 X, 13 C, 14 V, 15 A, 16 S, 17 D, 18 F. Press durations
 // are in 1/60 s. The key vector is stored after the base part as a count
-// and one byte per key; a file may hold any count, so readers index it
-// through the checked container.
+// and one byte per key; a file may hold any count. Load fills a shorter
+// list up to the 19 keys (ignored); a longer one keeps its extra keys.
 #pragma once
 
 #include "common/Serializable.h"

@@ -56,12 +56,23 @@ void cEdPalette::Init()
 void cEdPalette::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    LoadVector(m_Block, fp);
-    LoadVector(m_Chara, fp);
-    LoadVector(m_Item, fp);
+    {
+        // While its vectors fill, the common palette is unknown: a source
+        // naming a later entry is not yet out of range.
+        cRecordContext reading = RecordContext();
+        reading.Common = cPaletteEntries{};
+        cRecordContextScope scope(reading);
+        LoadVector(m_Block, fp);
+        LoadVector(m_Chara, fp);
+        LoadVector(m_Item, fp);
+    }
     ResetFirstAndFlags(m_Block);
     ResetFirstAndFlags(m_Chara);
     ResetFirstAndFlags(m_Item);
+    // The sources are checked against the whole palette just read.
+    cRecordContext whole = RecordContext();
+    whole.Common = Entries();
+    cRecordContextScope scope(whole);
     Normalize();
 }
 

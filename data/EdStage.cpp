@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 
+#include <algorithm>
 #include <type_traits>
 
 cEdStage Stage;
@@ -214,10 +215,56 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid, int& badCells)
     }
 }
 
+bool cEdStage::BuildGridsForLoad(FILE* fp)
+{
+    // What SetSize does for an empty stage, a few rows at a time so that a
+    // cancel is seen while the largest grids are built.
+    m_Block.clear();
+    m_Chara.clear();
+    m_Item.clear();
+    m_nPixelWidth = m_nWidth * 32;
+    m_nPixelHeight = m_nHeight * 32;
+    CalcPitch(m_nWidth, m_nPitch, m_nPitchShift);
+    const size_t cells = static_cast<size_t>(m_nPitch) * static_cast<size_t>(m_nHeight);
+    m_Block.reserve(cells);
+    m_Chara.reserve(cells);
+    m_Item.reserve(cells);
+    const size_t step = static_cast<size_t>(m_nPitch) * 16;
+    for (size_t n = 0; n < cells; n += step) {
+        if (Cancelled()) {
+            RecMarkDamaged(fp, "load cancelled");
+            return false;
+        }
+        size_t upTo = std::min(cells, n + step);
+        m_Block.resize(upTo);
+        m_Chara.resize(upTo);
+        m_Item.resize(upTo);
+    }
+    LowerScrollLimits();
+    return true;
+}
+
+void cEdStage::SettlePaletteEntries()
+{
+    // The palette was read while it was unknown (its vectors were still
+    // being filled); entries that inherit from this palette take their
+    // groups now that every source exists.
+    auto settle = [](auto& v) {
+        for (auto& e : v)
+            if (e.m_nInheritKind == 2)
+                e.ApplyInherit();
+    };
+    settle(m_PltBlock);
+    settle(m_PltChara);
+    settle(m_PltItem);
+}
+
 void cEdStage::Load(FILE* fp)
 {
     cStagePaletteScope scope(*this);
     const int v = g_nLoadVersion;
+    m_nLoadVersion = v;
+    m_nDroppedCells = 0;
     cSerializable::Load(fp);
     if (m_nWidth < 1 || m_nWidth > kStageMaxCells || m_nHeight < 1 || m_nHeight > kStageMaxCells) {
         ReportLog("ステージの大きさ %d x %d が範囲外です", m_nWidth, m_nHeight);
@@ -237,20 +284,22 @@ void cEdStage::Load(FILE* fp)
     for (cEdVanishRule& r : m_VanishRule)
         r.Load(fp);
 
-    LoadVector(m_PltBlock, fp);
-    LoadVector(m_PltChara, fp);
-    LoadVector(m_PltItem, fp);
+    {
+        cStagePaletteScope reading(cPaletteEntries{});
+        LoadVector(m_PltBlock, fp);
+        LoadVector(m_PltChara, fp);
+        LoadVector(m_PltItem, fp);
+    }
     if (!m_PltBlock.empty())
         m_PltBlock[0].Init();
     if (!m_PltChara.empty())
         m_PltChara[0].Init();
     if (!m_PltItem.empty())
         m_PltItem[0].Init();
+    SettlePaletteEntries();
 
-    m_Block.clear();
-    m_Chara.clear();
-    m_Item.clear();
-    SetSize(m_nWidth, m_nHeight, false, false);
+    if (!BuildGridsForLoad(fp))
+        return;
 
     int badCells = 0;
     LoadLayer(fp, m_Block, badCells);
@@ -258,16 +307,27 @@ void cEdStage::Load(FILE* fp)
     LoadLayer(fp, m_Item, badCells);
     LoadVector(m_BackLayer, fp);
     LoadVector(m_ValInfo, fp);
+    bool trailerGood = true;
     if (v >= 173) {
         int32_t trailer = 0;
-        RecReadInt(fp, trailer);
+        trailerGood = RecReadInt(fp, trailer) && trailer == kStageTrailer;
     }
-    if (badCells > 0)
-        RecMarkDamaged(fp, "cell index outside the grid");
+    // Dropped cells alone leave a usable stage; with other damage or a
+    // missing trailer the file is damaged.
+    if (badCells > 0) {
+        if (RecIsDamaged(fp) || !trailerGood)
+            RecMarkDamaged(fp, "cell index outside the grid");
+        else
+            m_nDroppedCells = badCells;
+    }
+    if (Cancelled())
+        return;
 
     if (v < kDataVersion)
         ApplyLoadFixUps(v);
     Normalize();
+    if (Cancelled())
+        RecMarkDamaged(fp, "load cancelled");
 }
 
 void cEdStage::ApplyLoadFixUps(int v)

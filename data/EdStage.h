@@ -15,10 +15,12 @@
 // the background layers and the variable names (counted vectors), and the
 // trailer 123456789 that marks a finished write.
 //
-// Loading is bounded: a stored width or height outside 1..512 or a cell
-// index outside the grid marks the file damaged (RecIsDamaged /
-// LastLoadDamaged); a bad cell's record is read into scratch and dropped so
-// the rest of the file stays readable. Load, Save and Normalize point the
+// Loading is bounded: a stored width or height outside 1..512 marks the
+// file damaged (RecIsDamaged / LastLoadDamaged). A cell index outside the
+// grid drops that cell (its record is read into scratch so the rest of the
+// file stays readable); when the rest of the file reads whole and ends with
+// the trailer, the stage counts as read and m_nDroppedCells tells how many
+// cells were lost, otherwise the file is damaged. Load, Save and Normalize point the
 // record context's stage palette at this stage's palette while they run, so
 // entries and cells inherit from the palette of the stage they belong to.
 #pragma once
@@ -204,9 +206,13 @@ public:
     std::string m_strLoadPath;   // file being loaded
     int32_t m_bLoadNewest = 0;   // the load looked for the newest version
     int32_t m_bLoadOk = 0;       // the last load succeeded
-    // When set (by the loading thread's owner), Load stops at the next cell
-    // and marks the file damaged.
+    int32_t m_nDroppedCells = 0; // cells of the last load outside the grid
+    int32_t m_nLoadVersion = 0;  // data version of the last file loaded
+    // When set (by the loading thread's owner), Load stops at its next check
+    // (while the grids are built, cells read or the stage normalised) and
+    // marks the file damaged.
     const std::atomic<bool>* m_lpCancel = nullptr;
+    bool Cancelled() const { return m_lpCancel && m_lpCancel->load(); }
 
 private:
     void LowerScrollLimits();
@@ -216,6 +222,8 @@ private:
     template <class T>
     void SaveLayer(FILE* fp, cVector<T>& grid);
     void ApplyLoadFixUps(int version);
+    bool BuildGridsForLoad(FILE* fp);
+    void SettlePaletteEntries();
 };
 
 extern cEdStage Stage;

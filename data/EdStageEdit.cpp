@@ -252,8 +252,12 @@ void cEdStage::Normalize()
     if (DbPastEnd(eDbTable::Bgm, m_nBgm))
         m_nBgm = 0;
     NormalizePalette();
-    auto both = [](auto& v) {
+    // A load being cancelled stops here too (its stage is thrown away).
+    auto both = [this](auto& v) {
+        size_t n = 0;
         for (auto& e : v) {
+            if ((++n & 4095) == 0 && Cancelled())
+                return;
             e.Normalize();
             e.NormalizePaletteRefs();
         }

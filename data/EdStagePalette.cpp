@@ -15,14 +15,15 @@ int cEdStage::LoadPalette(const std::string& path, bool strip)
     cVector<cEdChara> chara;
     cVector<cEdItem> item;
     bool damaged = true;
-    FILE* fp = OpenLoadFile(path);
-    if (fp) {
-        cStagePaletteScope scope(cPaletteEntries{&block, &chara, &item});
-        LoadVector(block, fp);
-        LoadVector(chara, fp);
-        LoadVector(item, fp);
-        damaged = RecIsDamaged(fp);
-        CloseFile(fp);
+    cRecordFile file(path, cRecordFile::eMode::Load);
+    if (file) {
+        // Unknown while the vectors fill; the sources are settled below.
+        cStagePaletteScope scope(cPaletteEntries{});
+        LoadVector(block, file.get());
+        LoadVector(chara, file.get());
+        LoadVector(item, file.get());
+        damaged = RecIsDamaged(file.get());
+        file.Close();
     }
     if (damaged) {
         ErrorBoxF("ステージパレットファイル %s の読み込みに失敗しました！", U8(path).c_str());
@@ -49,6 +50,7 @@ int cEdStage::LoadPalette(const std::string& path, bool strip)
         m_PltItem[0].Init();
     {
         cStagePaletteScope scope(*this);
+        SettlePaletteEntries();
         NormalizePalette();
     }
     InheritBlockCells();
@@ -59,11 +61,11 @@ int cEdStage::LoadPalette(const std::string& path, bool strip)
 
 int cEdStage::SavePalette(const std::string& path)
 {
-    FILE* fp = OpenSaveFile(path);
-    if (!fp)
+    cRecordFile file(path, cRecordFile::eMode::Save);
+    if (!file)
         return 0;
-    SaveVector(m_PltBlock, fp);
-    SaveVector(m_PltChara, fp);
-    SaveVector(m_PltItem, fp);
-    return CloseFile(fp) ? 1 : 0;
+    SaveVector(m_PltBlock, file.get());
+    SaveVector(m_PltChara, file.get());
+    SaveVector(m_PltItem, file.get());
+    return file.Close() ? 1 : 0;
 }

@@ -223,8 +223,25 @@ void cEdSystem::RegisterMembers(int version)
     RegisterString(&m_strTitle);
 }
 
+namespace {
+
+// Whether a file of `version` holds vector `step` (kVec... order).
+bool HoldsVector(int step, int version)
+{
+    switch (step) {
+    case cEdSystem::kVecInfiniteLives: return version >= kInfiniteLivesFrom;
+    case cEdSystem::kVecModeRanking: return version >= kModeRankingFrom;
+    case cEdSystem::kVecMenuBgmLoop: return version >= kMenuBgmLoopFrom;
+    default: return true;
+    }
+}
+
+} // namespace
+
 // The vectors a file of `version` holds, read in file order. Reading stops
-// at the first damage, leaving the vectors after it as they were.
+// at the first damage, leaving the vectors after it as they were; those the
+// file holds but that were not read whole are noted, so that no version
+// fix-up shifts values that did not come from the file.
 void cEdSystem::LoadVectors(FILE* fp, int version)
 {
     const std::function<void()> steps[] = {
@@ -242,10 +259,15 @@ void cEdSystem::LoadVectors(FILE* fp, int version)
         [&] { LoadVector(m_OptionMenu, fp); },
         [&] { LoadVector(m_IniItem, fp); },
     };
+    int i = 0;
     for (const auto& step : steps) {
-        if (RecIsDamaged(fp))
-            break;
-        step();
+        // A vector that damage cut short counts as not read as well: its
+        // entries are not all where the file's version put them.
+        if (!RecIsDamaged(fp))
+            step();
+        if (RecIsDamaged(fp) && HoldsVector(i, version))
+            m_uNotRead |= 1u << i;
+        ++i;
     }
 }
 
@@ -273,9 +295,9 @@ void cEdSystem::SaveVectors(FILE* fp, int version)
 void cEdSystem::Load(FILE* fp)
 {
     const int version = g_nLoadVersion;
+    m_uNotRead = 0;
     cSerializable::Load(fp);
-    if (!RecIsDamaged(fp))
-        LoadVectors(fp, version);
+    LoadVectors(fp, version);
     if (version < kDataVersion) {
         FixUpBefore190(version);
         FixUpFrom190(version);
@@ -315,10 +337,11 @@ void cEdSystem::FixUpBefore190(int v)
         m_bTitleImage = 0;
     if (v < 167)
         m_bStoryHighScore = m_bStoryTotalScore = m_bChallengeHighScore = m_bChallengeTotalScore = 1;
-    if (v < 168)
+    if (v < 168 && WasRead(kVecStockTarget))
         InsertFixed<char>(m_StockTarget, kStockNum, 16, 1);
-    if (v < 169) {
+    if (v < 169 && WasRead(kVecMapMenu))
         InsertFixed(m_MapMenu, kMapMenuNum, 1, cEdSysText(1, SJ("オートセーブ")));
+    if (v < 169 && WasRead(kVecTerm)) {
         InsertFixed(m_Term, kTermNum, 12, SJ("保存先が不明です！一度は「セーブ」して下さい！"));
         InsertFixed(m_Term, kTermNum, 12, SJ("オートセーブＯＦＦ"));
         InsertFixed(m_Term, kTermNum, 12, SJ("オートセーブＯＮ"));
@@ -332,8 +355,10 @@ void cEdSystem::FixUpBefore190(int v)
             items.resize(cEdSysFlags::kItemNum, 0);
             items[3] = items[4] = 0;
         }
-        InsertFixed(m_Term, kTermNum, 8, SJ("残りHP"));
-        InsertFixed(m_Term, kTermNum, 9, SJ("残りSP"));
+        if (WasRead(kVecTerm)) {
+            InsertFixed(m_Term, kTermNum, 8, SJ("残りHP"));
+            InsertFixed(m_Term, kTermNum, 9, SJ("残りSP"));
+        }
     }
     if (v < 184)
         m_bReplaySaveKey = 1;
@@ -358,17 +383,17 @@ void cEdSystem::FixUpFrom190(int v)
     }
     if (v < 192)
         m_bTestRestoreVars = 1;
-    if (v < 193) {
+    if (v < 193 && WasRead(kVecTerm)) {
         InsertFixed(m_Term, kTermNum, 22, SJ("リトライ"));
         InsertFixed(m_Term, kTermNum, 23, SJ("マップへ戻る"));
     }
-    if (v < 201)
+    if (v < 201 && WasRead(kVecStockTarget))
         InsertFixed<char>(m_StockTarget, kStockNum, 14, 0);
     if (v < 202)
         m_MenuBgmLoop.assign(kMenuBgmNum, 1);
     if (v < 205)
         m_nFont = kDefaultFont;
-    if (v < 210)
+    if (v < 210 && WasRead(kVecStockTarget))
         InsertFixed<char>(m_StockTarget, kStockNum, 9, 0);
     if (v < 214)
         m_bOldAutoScrollHoming = 1;
@@ -378,7 +403,7 @@ void cEdSystem::FixUpFrom190(int v)
         m_bOldGiantFlyPos = 1;
     if (v < 272)
         m_bDeathEffectByCommand = 0;
-    if (v < 286) {
+    if (v < 286 && WasRead(kVecIniItem)) {
         cEdSysTextPair d3d;
         d3d.SetInt("Direct3D", 1);
         InsertFixed(m_IniItem, kIniItemNum, 0, d3d);

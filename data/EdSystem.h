@@ -189,7 +189,17 @@ public:
             b[i - 1] = b[i - 2];
     }
 
+    // The vectors in file order, as LoadVectors reads them.
+    enum : int {
+        kVecStockTarget, kVecStatusItem, kVecInitLives, kVecInfiniteLives, kVecModeRanking, kVecTerm,
+        kVecSoundFile, kVecMenuBgm, kVecMenuBgmLoop, kVecTitleMenu, kVecMapMenu, kVecOptionMenu, kVecIniItem
+    };
+
 private:
+    // Vectors (bit kVec...) that the file being read holds but that damage
+    // kept from being read; the version fix-ups leave them alone.
+    uint32_t m_uNotRead = 0;
+    bool WasRead(int vec) const { return (m_uNotRead & (1u << vec)) == 0; }
     void InitSwitches();
     void InitMenus();
     void InitTerms();

@@ -56,11 +56,9 @@ void cEditConfig::RegisterMembers(int version)
 void cEditConfig::Init()
 {
     cSerializable::Init();
+    // Every placement starts as zeros and not saved; a window with no saved
+    // placement applies its own default (PlacedRect).
     m_Placement.Reset(kPlacementCount);
-    m_Placement[kPlaceStageEdit].m_nX = 50;
-    m_Placement[kPlaceStageEdit].m_nY = 50;
-    m_Placement[kPlaceStageEdit].m_nWidth = 640;
-    m_Placement[kPlaceStageEdit].m_nHeight = 480;
     m_nStatusBarHeight = 20;
     m_nToolBarHeight = 28;
     m_strTemplateStage = "data\\stg4\\Default.stg4_***";

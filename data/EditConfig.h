@@ -26,6 +26,9 @@ enum : int {
 // Choices of the new-stage dialog's palette source (CP932, ended by "").
 extern const std::string NewStagePaletteNames[5];
 
+// Where the stage editor window goes while its placement was never saved.
+constexpr cPlacedRect kStageEditDefaultRect{50, 50, 640, 480};
+
 class cEditConfig : public cSerializable {
 public:
     cEditConfig() { Init(); }
@@ -34,8 +37,7 @@ public:
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
 
-    // The defaults; the stage editor window's placement is 50, 50, 640 x 480
-    // (not marked valid).
+    // The defaults; every placement is zeros and not marked valid.
     void Init();
     // All common palette windows show or hide together (placement 1 sets 3
     // and 5), likewise all stage palette windows (2 sets 4 and 6).

@@ -105,6 +105,26 @@ int OfferMissingRestore(const std::string& path, const std::string& host)
     return 1;
 }
 
+// A stage that lost cells opens; its file is first copied to data\work\
+// as NAME.damaged (out of the open dialog's reach), then the user is told.
+void KeepDamagedStage(const std::string& path, int dropped)
+{
+    std::string copy = StageBackupPath(path) + ".damaged";
+    auto host = ToHostPath(path);
+    auto hostCopy = ToHostPath(copy);
+    std::error_code ec;
+    if (host && hostCopy) {
+        fs::create_directories(fs::path(*hostCopy).parent_path(), ec);
+        fs::copy_file(*host, *hostCopy, fs::copy_options::overwrite_existing, ec);
+    }
+    if (!host || !hostCopy || ec)
+        ReportLog("ステージファイル %s のコピー %s を作れませんでした", U8(path).c_str(), U8(copy).c_str());
+    SysMessageBox(FormatText("ステージファイル %s の %d 個のセルが範囲外のため読み込めませんでした。\n"
+                             "元のファイルは %s に保存しました。",
+                             U8(path).c_str(), dropped, U8(copy).c_str()),
+                  "ステージの読み込み", MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
 
 StageLoadPump SetStageLoadPump(StageLoadPump pump)
@@ -151,12 +171,12 @@ unsigned StageLoadThread(void* arg)
     std::shared_ptr<cStageLoadJob> job = *hold;
     cEdStage& stage = *job->lpStage;
     stage.m_bLoadOk = 0;
-    FILE* fp = OpenLoadFile(stage.m_strLoadPath);
-    if (!fp)
+    cRecordFile file(stage.m_strLoadPath, cRecordFile::eMode::Load);
+    if (!file)
         return 0;
-    stage.Load(fp);
-    bool ok = !RecIsDamaged(fp);
-    CloseFile(fp);
+    stage.Load(file.get());
+    bool ok = !RecIsDamaged(file.get());
+    file.Close();
     stage.m_bLoadOk = ok ? 1 : 0;
     job->nResult = stage.m_bLoadOk;
     return static_cast<unsigned>(stage.m_bLoadOk);
@@ -194,16 +214,20 @@ int LoadStageFile(const std::string& path, int newest, cEdStage* target)
     while (thLoad.IsRunning()) {
         if (!pump()) {
             ECLogF("msg.message == WM_QUIT");
+            // The loading thread holds the record-file lock and the record
+            // context: wait until it stops at its next cancel check.
             job->bCancel = true;
-            thLoad.Exit();
+            thLoad.Wait();
             return 0;
         }
     }
-    thLoad.Exit();
+    thLoad.Wait();
     if (!job->nResult) {
         ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
         return 0;
     }
+    if (scratch.m_nDroppedCells > 0)
+        KeepDamagedStage(file, scratch.m_nDroppedCells);
     scratch.m_lpCancel = nullptr;
     Stage = std::move(scratch);
     Stage.m_strLoadPath = file;

@@ -51,10 +51,16 @@ unsigned StageLoadThread(void* arg);
 // regardless of its version and the newest "stg4_NNN" file is read (0, no
 // message, when there is none). The file first goes through
 // CheckDamagedStage. target, when given, receives a copy of the loaded
-// settings without grids and palette. 1 on success; 0 after the message
+// settings without grids and palette. A stage whose only damage is cells
+// outside its grid opens: the file is first copied to its data\work\ copy
+// name + ".damaged" and a warning names the file and the number of cells
+// dropped. Stage.m_nLoadVersion above kDataVersion tells that the file came
+// from a newer version (saving over it drops what that version added).
+// 1 on success; 0 after the message
 // "ステージファイル %s の読み込みに失敗しました！", after a refused damaged
 // file, or when a quit request arrived during the load (the quit stays
-// pending for the caller).
+// pending for the caller; the loading thread is stopped and waited for, so
+// the record-file lock and the record context are free on return).
 int LoadStageFile(const std::string& path, int newest, cEdStage* target);
 
 // Checks that a stage file's last save finished (files of version 174 and

@@ -86,14 +86,18 @@ public:
 
 extern cStageDoc StageDoc;
 
-// Writes a stage over its file: the file is first moved to data\work\ under
-// its own name, the stage is written to `path`, and the moved copy is
-// deleted once the write succeeded (a failed delete shows "バックアップファ
-// イルの削除に失敗しました！" only while the error-check log is on). A save
-// that dies in between leaves the copy in data\work\, from which stage
-// loading restores the file. A stage without a file yet is simply written.
-// 1 when the stage was written.
+// Writes a stage over its file: the file is first moved to its copy in
+// data\work\ (StageBackupPath), the stage is written to `path`, and the
+// moved copy is deleted once the write succeeded (a failed delete shows
+// "バックアップファイルの削除に失敗しました！" only while the error-check log
+// is on). A failed write moves the copy back into place and answers 0 (with
+// a log line); a save that dies in between leaves the copy in data\work\,
+// from which stage loading restores the file. A stage without a file yet is
+// simply written; a path that names a folder or anything else than a file
+// is refused (0). 1 when the stage was written.
 int SaveStageInPlace(cEdStage& stage, const std::string& path);
 
-// data\work\ followed by the file name of a stored path.
+// The data\work\ copy of a stage file: data\work\NAME for a stage of
+// data\stg4\, data\work\_folders\FOLDER\NAME for a stage of any other
+// folder, so that no two stages share a copy.
 std::string StageBackupPath(const std::string& path);

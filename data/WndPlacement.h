@@ -24,6 +24,10 @@ struct cScreenSize {
 // Returns the previous provider.
 std::function<cScreenSize()> SetWndScreenSizeProvider(std::function<cScreenSize()> provider);
 
+struct cPlacedRect {
+    int32_t nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+};
+
 class cWndPlacement : public cSerializable {
 public:
     cWndPlacement() { Init(); }
@@ -35,6 +39,12 @@ public:
     // Stores the rectangle (pixels) and marks the placement valid; the
     // visibility flag is left as it is.
     void Set(int x, int y, int width, int height);
+    // The stored rectangle once Set has stored one; until then the window's
+    // own default.
+    cPlacedRect PlacedRect(const cPlacedRect& windowDefault) const
+    {
+        return m_bValid ? cPlacedRect{m_nX, m_nY, m_nWidth, m_nHeight} : windowDefault;
+    }
     // x into 0..width and y into 0..height of the screen.
     void ClampToScreen(const cScreenSize& screen);
     // With the installed provider's size; only the lower bound without one.

@@ -36,11 +36,12 @@ template <class V>
 void LoadTable(const uint8_t* data, size_t size)
 {
     V table;
-    FILE* fp = OpenLoadMemory(data, size, "fuzz-table");
-    if (!fp)
-        return;
-    table.LoadRecords(fp);
-    CloseFile(fp);
+    {
+        cRecordFile file(data, size, "fuzz-table");
+        if (!file)
+            return;
+        table.LoadRecords(file.get());
+    }
     V copy = table;
     if (!(copy == table))
         __builtin_trap();

@@ -52,9 +52,8 @@ FuzzBytes SavedBytes(T& rec)
 template <class T>
 void FuzzLoad(const uint8_t* data, size_t size, T& rec)
 {
-    FILE* fp = OpenLoadMemory(data, size, "fuzz-input");
-    if (!fp)
+    cRecordFile file(data, size, "fuzz-input");
+    if (!file)
         return;
-    rec.Load(fp);
-    CloseFile(fp);
+    rec.Load(file.get());
 }

@@ -4,6 +4,8 @@
 #include "data/EdStage.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <cstring>
+
 namespace {
 
 FuzzBytes SeedStage(bool filled)
@@ -34,8 +36,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// Inputs that claim a stage larger than this (cells across or down) are
+// skipped: building a full grid costs far more than reading the input, and
+// larger sizes follow the same paths.
+constexpr int32_t kFuzzMaxCells = 64;
+
+int32_t StoredInt(const uint8_t* data, size_t size, size_t offset)
+{
+    int32_t v = 0;
+    if (offset + 4 <= size)
+        std::memcpy(&v, data + offset, 4);
+    return v;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Version, member count, then width, pitch, pitch shift and height.
+    if (StoredInt(data, size, 8) > kFuzzMaxCells || StoredInt(data, size, 20) > kFuzzMaxCells)
+        return 0;
     cEdStage s;
     FuzzLoad(data, size, s);
     // Whatever was read, the grids match the stored size and stay within it.

@@ -446,11 +446,13 @@ void cQtPlatform::Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam
     QMetaObject::invokeMethod(
         qApp,
         [this, wnd, msg, wParam, lParam] {
-            MSG m{wnd, msg, wParam, lParam};
-            if (m_MessageFilter && PassesFilter(msg) && m_MessageFilter(m))
-                return;
-            if (cNativeWnd::IsLiveWnd(wnd))
-                wnd->Send(msg, wParam, lParam);
+            GuardDispatch("posted message", [&] {
+                MSG m{wnd, msg, wParam, lParam};
+                if (m_MessageFilter && PassesFilter(msg) && m_MessageFilter(m))
+                    return;
+                if (cNativeWnd::IsLiveWnd(wnd))
+                    wnd->Send(msg, wParam, lParam);
+            });
         },
         Qt::QueuedConnection);
 }

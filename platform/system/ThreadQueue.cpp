@@ -100,6 +100,12 @@ bool SysWaitMessage(SYSMSG* out, uint32_t timeoutMs)
     std::unique_lock<std::mutex> held(q->lock);
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (q->suspended || q->messages.empty()) {
+        if (q->suspended) {
+            // A suspended thread waits at the gate, timeout or not, until
+            // it is resumed (the resume notifies).
+            q->cv.wait(held, [&] { return !q->suspended; });
+            continue;
+        }
         if (q->cv.wait_until(held, until) == std::cv_status::timeout && !q->suspended)
             break;
     }

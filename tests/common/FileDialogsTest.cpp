@@ -39,11 +39,11 @@ TEST_F(FileDialogsTest, FilterPairsAreParsedUpToTheDoubleZero)
 TEST_F(FileDialogsTest, OpenAppendsOnlyWhatThisCallChose)
 {
     std::vector<std::string> out = {"keep\\me.bmp"};
-    char file[260] = "old";
+    std::string file = "old";
     m_vAnswer = {"/p/bmp/a.bmp", "/p/bmp/b.bmp"};
-    ASSERT_EQ(OpenFileDialog(nullptr, file, sizeof file, "bmp", "開く", kFilter, sizeof kFilter, "bmp", 1, &out), 1);
+    ASSERT_EQ(OpenFileDialog(nullptr, file, "bmp", "開く", kFilter, sizeof kFilter, "bmp", 1, &out), 1);
     EXPECT_EQ(out, (std::vector<std::string>{"keep\\me.bmp", "/p/bmp/a.bmp", "/p/bmp/b.bmp"}));
-    EXPECT_STREQ(file, "/p/bmp/a.bmp");
+    EXPECT_EQ(file, "/p/bmp/a.bmp");
     const FILEDIALOGREQUEST& r = m_vRequests.back();
     EXPECT_TRUE(r.bMulti);
     EXPECT_TRUE(r.bMustExist);
@@ -51,22 +51,22 @@ TEST_F(FileDialogsTest, OpenAppendsOnlyWhatThisCallChose)
 
     m_vAnswer = {"/p/one.bmp"};
     out.clear();
-    OpenFileDialog(nullptr, file, sizeof file, "", "", kFilter, sizeof kFilter, "", 1, &out);
+    OpenFileDialog(nullptr, file, "", "", kFilter, sizeof kFilter, "", 1, &out);
     EXPECT_EQ(out, std::vector<std::string>{"/p/one.bmp"}) << "one file picked: one full path";
 }
 
 TEST_F(FileDialogsTest, CancelLeavesAnEmptyBufferAndNothingAppended)
 {
     std::vector<std::string> out;
-    char file[260] = "old";
-    EXPECT_EQ(OpenFileDialog(nullptr, file, sizeof file, "", "", kFilter, sizeof kFilter, "", 0, &out), 0);
-    EXPECT_STREQ(file, "");
+    std::string file = "old";
+    EXPECT_EQ(OpenFileDialog(nullptr, file, "", "", kFilter, sizeof kFilter, "", 0, &out), 0);
+    EXPECT_EQ(file, "");
     EXPECT_TRUE(out.empty());
 }
 
 TEST_F(FileDialogsTest, SaveHasNoMustExistNorMultiSelectionAndCanProposeAName)
 {
-    char file[260] = "stage.stg4_441";
+    std::string file = "stage.stg4_441";
     m_vAnswer = {"/p/data/stg4/new.stg4_441"};
     ASSERT_EQ(SaveFileDialog(nullptr, file, "data\\stg4", "保存", kFilter, sizeof kFilter, "stg4_441", 1), 1);
     const FILEDIALOGREQUEST& r = m_vRequests.back();
@@ -75,21 +75,38 @@ TEST_F(FileDialogsTest, SaveHasNoMustExistNorMultiSelectionAndCanProposeAName)
     EXPECT_FALSE(r.bMulti);
     EXPECT_TRUE(r.bOverwritePrompt);
     EXPECT_EQ(r.strProposed, "stage.stg4_441");
-    EXPECT_STREQ(file, "/p/data/stg4/new.stg4_441");
+    EXPECT_EQ(file, "/p/data/stg4/new.stg4_441");
     m_vAnswer.clear();
-    std::strcpy(file, "x");
+    file = "x";
     SaveFileDialog(nullptr, file, "", "", kFilter, sizeof kFilter, "", 0);
     EXPECT_EQ(m_vRequests.back().strProposed, "");
 }
 
 TEST_F(FileDialogsTest, FolderDialogStartsAtTheAbsoluteStartFolder)
 {
-    char folder[260] = "junk";
+    std::string folder = "junk";
     m_vAnswer = {"/p/music"};
     ASSERT_EQ(SelectFolderDialog(nullptr, folder, "bgm", "フォルダ"), 1);
-    EXPECT_STREQ(folder, "/p/music");
+    EXPECT_EQ(folder, "/p/music");
     EXPECT_EQ(m_vRequests.back().strInitialDir[0], '/');
     EXPECT_NE(m_vRequests.back().strInitialDir.find("bgm"), std::string::npos);
+}
+
+// A chosen path longer than the old 260-byte buffers comes back whole from
+// every dialog; a caller with a fixed limit refuses it with a message.
+TEST_F(FileDialogsTest, LongPathsComeBackWholeAndALimitRefusesThem)
+{
+    const std::string longPath = "/p/" + std::string(400, 'a') + "/" + std::string(300, 'b') + ".bmp";
+    m_vAnswer = {longPath};
+    std::string file, saved, folder;
+    ASSERT_EQ(OpenFileDialog(nullptr, file, "", "", kFilter, sizeof kFilter, "", 0, nullptr), 1);
+    ASSERT_EQ(SaveFileDialog(nullptr, saved, "", "", kFilter, sizeof kFilter, "", 0), 1);
+    ASSERT_EQ(SelectFolderDialog(nullptr, folder, "", ""), 1);
+    for (const std::string* got : {&file, &saved, &folder})
+        EXPECT_EQ(*got, longPath);
+    EXPECT_TRUE(PathFitsLimit("/p/short.bmp", 259));
+    EXPECT_FALSE(PathFitsLimit(longPath, 259));
+    EXPECT_NE(m_Project.ReadLog().find("パスが長すぎます"), std::string::npos);
 }
 
 TEST_F(FileDialogsTest, ConfirmExitAsksYesNo)

@@ -3,16 +3,34 @@
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 TEST(LogTest, ReportLogBeforeCreateWritesNothing)
 {
-    // A fresh path that was never created: lines go nowhere.
-    cTempProject project;
-    CreateReportLog("");
-    EXPECT_EQ(CreateReportLog("/nonexistent-folder/x.txt"), 0);
+    // A fresh process (the test re-runs alone) in which no report log was
+    // created: ReportLog answers 0 and no file appears; a log that cannot
+    // be created changes nothing.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            namespace fs = std::filesystem;
+            fs::path dir = fs::temp_directory_path() / ("zmb-nolog-" + std::to_string(::getpid()));
+            fs::create_directories(dir);
+            fs::current_path(dir);
+            bool ok = ReportLogPath().empty() && CreateReportLog("") == 0 &&
+                      CreateReportLog("/nonexistent-folder/x.txt") == 0 && ReportLog("line %d", 1) == 0 &&
+                      ReportLogText("text") == 0 && fs::is_empty(dir);
+            fs::current_path("/");
+            fs::remove_all(dir);
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LogTest, PercentIsWrittenAsItStandsAndEnvironmentIsReported)
@@ -84,6 +102,25 @@ TEST(LogTest, FiguresSaturate)
     EXPECT_GT(m.dwTotalPhys, 0u);
     EXPECT_LE(GetDiskFreeBytes(nullptr), 2147483647);
     EXPECT_TRUE(CheckWindowsVersion(6, 0));
+
+    // Figures past 32 bits stop at 0xFFFFFFFF instead of wrapping.
+    const uint64_t k64G = 64ull << 30, k16G = 16ull << 30, k5G = 5ull << 30;
+    struct cCase {
+        uint64_t total, avail, virt;
+        uint32_t totalPhys, availPhys, availVirtual, load;
+    } const cases[] = {
+        {k64G, k16G, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 75},
+        {k64G + 5, 1024, k5G, 0xFFFFFFFFu, 1024u, 0u, 100},
+        {1u << 30, 1u << 29, 1u << 20, 1u << 30, 1u << 29, 0xFFFFFFFFu - (1u << 20), 50},
+    };
+    for (const cCase& c : cases) {
+        MemoryStatusFrom(&m, c.total, c.avail, c.virt);
+        EXPECT_EQ(m.dwTotalPhys, c.totalPhys);
+        EXPECT_EQ(m.dwAvailPhys, c.availPhys);
+        EXPECT_EQ(m.dwAvailVirtual, c.availVirtual);
+        EXPECT_EQ(m.dwMemoryLoad, c.load);
+        EXPECT_EQ(m.dwTotalVirtual, 0xFFFFFFFFu);
+    }
 }
 
 } // namespace

@@ -4,6 +4,12 @@
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -339,3 +345,181 @@ TEST_F(SerializableTest, LoadNewestPicksTheHighestThreeDigitVersion)
 }
 
 } // namespace
+
+namespace more {
+
+using namespace std::chrono_literals;
+
+// A counted vector damaged inside its fifth element keeps its ten positions:
+// the elements after the damage are defaults, whichever reader read them.
+TEST_F(SerializableTest, DamageInsideACountedVectorKeepsTheStoredCount)
+{
+    namespace fs = std::filesystem;
+    cOwner owner;
+    owner.m_vItems.resize(10);
+    for (int i = 0; i < 10; ++i)
+        owner.m_vItems[static_cast<size_t>(i)].m_nA = 100 + i;
+    cVector<cSample> table;
+    table.assign(owner.m_vItems.begin(), owner.m_vItems.end());
+    ASSERT_EQ(owner.SaveFile("o.dat"), 1);
+    ASSERT_EQ(SaveTableFile(table, "t.dat"), 1);
+    // Each cSample body: 4 + (4 + 6 + 1 + 4) + 4 + 4 bytes (empty string).
+    const size_t sample = 4 + 15 + 4 + 4;
+    struct cCase {
+        const char* file;
+        size_t head; // bytes before the first element
+        std::function<std::vector<cSample>()> load;
+    };
+    const cCase cases[] = {
+        {"o.dat", 4 + 12 + 4,
+         [] {
+             cOwner o;
+             o.LoadFile("o.dat");
+             return o.m_vItems;
+         }},
+        {"t.dat", 4 + 4,
+         [] {
+             cVector<cSample> t;
+             LoadTableFile(t, "t.dat");
+             return std::vector<cSample>(t.begin(), t.end());
+         }},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::resize_file(m_Project.Root() / c.file, c.head + 4 * sample + 6);
+        std::vector<cSample> got = c.load();
+        EXPECT_TRUE(LastLoadDamaged());
+        ASSERT_EQ(got.size(), 10u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(got[static_cast<size_t>(i)].m_nA, 100 + i);
+        for (int i = 5; i < 10; ++i) {
+            EXPECT_EQ(got[static_cast<size_t>(i)].m_nA, 0) << i;
+            EXPECT_EQ(got[static_cast<size_t>(i)].m_nLate, 77) << i;
+        }
+    }
+}
+
+// A save takes the replaced file's permissions, leaves a read-only file as
+// it is (with a log line), and writes nothing into a missing folder.
+TEST_F(SerializableTest, SavesKeepPermissionsAndRefuseReadOnlyFiles)
+{
+    namespace fs = std::filesystem;
+    cExample rec;
+    ASSERT_EQ(rec.SaveFile("m.dat"), 1);
+    fs::permissions(m_Project.Root() / "m.dat", fs::perms(0640));
+    rec.a = 2;
+    ASSERT_EQ(rec.SaveFile("m.dat"), 1);
+    EXPECT_EQ(fs::status(m_Project.Root() / "m.dat").permissions() & fs::perms::all, fs::perms(0640));
+
+    fs::permissions(m_Project.Root() / "m.dat", fs::perms(0444));
+    auto before = cTempProject::ReadBytes(m_Project.Root() / "m.dat");
+    rec.a = 3;
+    EXPECT_EQ(rec.SaveFile("m.dat"), 0);
+    EXPECT_EQ(cTempProject::ReadBytes(m_Project.Root() / "m.dat"), before);
+    fs::permissions(m_Project.Root() / "m.dat", fs::perms(0644));
+    for (const auto& e : fs::directory_iterator(m_Project.Root()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Every open that fails for another reason than a missing file to read
+// writes one line naming the file.
+TEST_F(SerializableTest, FailedOpensAreLogged)
+{
+    std::filesystem::create_directory(m_Project.Root() / "folder.dat");
+    cTempProject::WriteBytes(m_Project.Root() / "ro.dat", Le32(441));
+    std::filesystem::permissions(m_Project.Root() / "ro.dat", std::filesystem::perms(0444));
+    struct cCase {
+        const char* path;
+        bool save;
+        const char* logged; // null: nothing logged
+    } const cases[] = {
+        {"..\\outside.dat", false, "outside.dat"},
+        {"..\\outside.dat", true, "outside.dat"},
+        {"nofolder\\x.dat", true, "nofolder"},
+        {"ro.dat", true, "ro.dat"},
+        {"folder.dat", true, "folder.dat"},
+        {"missing.dat", false, nullptr},
+    };
+    cExample rec;
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.save ? " save" : " load"));
+        size_t before = m_Project.ReadLog().size();
+        EXPECT_EQ(c.save ? rec.SaveFile(c.path) : rec.LoadFile(c.path), 0);
+        std::string added = m_Project.ReadLog().substr(before);
+        if (c.logged) {
+            EXPECT_NE(added.find(c.logged), std::string::npos) << added;
+            EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+        } else {
+            EXPECT_EQ(added, "");
+        }
+    }
+}
+
+// Two threads saving one file at once: every save succeeds and the file is
+// always one whole record (each save writes a temporary file of its own).
+TEST_F(SerializableTest, ConcurrentSavesOfOneFileEachWriteTheirOwnTemporary)
+{
+    std::atomic<int> failures{0};
+    auto saver = [&](int value) {
+        cOwner rec;
+        rec.m_nId = value;
+        rec.m_vItems.resize(2000);
+        for (int i = 0; i < 30; ++i)
+            if (!rec.SaveFile("same.dat"))
+                ++failures;
+    };
+    std::thread a(saver, 1), b(saver, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    cOwner back;
+    ASSERT_EQ(back.LoadFile("same.dat"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(back.m_vItems.size(), 2000u);
+}
+
+// While one thread has a record file open, another thread's open waits
+// until it is closed.
+TEST_F(SerializableTest, TheFileLockSerialisesTwoThreads)
+{
+    cExample rec;
+    ASSERT_EQ(rec.SaveFile("a.dat"), 1);
+    ASSERT_EQ(rec.SaveFile("b.dat"), 1);
+    std::atomic<bool> opened{false};
+    cRecordFile first("a.dat", cRecordFile::eMode::Load);
+    ASSERT_TRUE(first);
+    std::thread other([&] {
+        cRecordFile second("b.dat", cRecordFile::eMode::Load);
+        opened = static_cast<bool>(second);
+    });
+    std::this_thread::sleep_for(150ms);
+    EXPECT_FALSE(opened.load()) << "the second open did not wait for the first file";
+    first.Close();
+    other.join();
+    EXPECT_TRUE(opened.load());
+}
+
+// The guard object ends its file on every way out of its scope: a save left
+// without Close keeps the old file, and the lock is free afterwards.
+TEST_F(SerializableTest, TheRecordFileGuardEndsItsFileOnEveryExit)
+{
+    cExample rec;
+    ASSERT_EQ(rec.SaveFile("g.dat"), 1);
+    auto before = cTempProject::ReadBytes(m_Project.Root() / "g.dat");
+    try {
+        cRecordFile file("g.dat", cRecordFile::eMode::Save);
+        ASSERT_TRUE(file);
+        RecWriteInt(file.get(), 12345);
+        throw std::runtime_error("left in the middle");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(cTempProject::ReadBytes(m_Project.Root() / "g.dat"), before);
+    auto other = std::async(std::launch::async, [] {
+        cExample r;
+        return r.LoadFile("g.dat");
+    });
+    ASSERT_EQ(other.wait_for(5s), std::future_status::ready) << "the file lock is still held";
+    EXPECT_EQ(other.get(), 1);
+}
+
+} // namespace more

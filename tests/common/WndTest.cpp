@@ -1,6 +1,7 @@
 #include "WndTestSupport.h"
 
 #include "common/MainWnd.h"
+#include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
 
@@ -199,3 +200,48 @@ TEST_F(WndTest, StylesAndEnableChangeTheWindow)
 }
 
 } // namespace
+
+namespace dispatch {
+
+// A throw inside a window procedure or a posted message is logged and turns
+// into one close request (the close handler asks for confirmation); the
+// program goes on.
+TEST_F(WndTest, AThrowInDispatchIsLoggedAndRequestsTheClose)
+{
+    cTempProject project;
+    HWND wnd = SysWnd().CreateTopWindow(nullptr, "w", WS_POPUP);
+    cVector<int> empty;
+    wnd->SetProc([&](HWND, uint32_t msg, uintptr_t, intptr_t) -> intptr_t {
+        if (msg == WM_USER + 1)
+            throw std::runtime_error("handler failed");
+        if (msg == WM_USER + 2)
+            return empty[0]; // logs, requests the close, then throws
+        return 5;
+    });
+    struct cCase {
+        bool posted;
+        uint32_t msg;
+        const char* logged;
+    } const cases[] = {
+        {false, WM_USER + 1, "window procedure : handler failed"},
+        {true, WM_USER + 1, "window procedure : handler failed"},
+        {false, WM_USER + 2, "invalid vector<T> subscript"},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.msg);
+        SysResetCloseRequests();
+        size_t before = project.ReadLog().size();
+        if (c.posted) {
+            ASSERT_TRUE(PostMessage(wnd, c.msg, 0, 0));
+            m_Ui.m_Platform.DispatchPosted();
+        } else {
+            EXPECT_EQ(wnd->Send(c.msg, 0, 0), 0);
+        }
+        EXPECT_NE(project.ReadLog().substr(before).find(c.logged), std::string::npos) << project.ReadLog();
+        EXPECT_EQ(SysCloseRequestCount(), 1);
+    }
+    EXPECT_EQ(wnd->Send(WM_USER, 0, 0), 5) << "the window still works";
+    wnd->Destroy();
+}
+
+} // namespace dispatch

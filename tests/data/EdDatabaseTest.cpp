@@ -206,6 +206,26 @@ TEST_F(Database, DamagedDataFileIsKeptBesideItself)
     EXPECT_EQ(cTempProject::ReadBytes(kept), bytes);
 }
 
+// A table file that is there but cannot be opened is reported and left as
+// it is; only an absent one is written from the default.
+TEST_F(Database, UnreadableTablesAreReportedAndNotReplaced)
+{
+    fs::create_directories(m_Project.Root() / "data/database");
+    fs::create_symlink("Sound.dat", Host(cEdDatabase::kSound)); // a link to itself: opens fail
+    fs::create_directories(Host(cEdDatabase::kBgm));
+    cEdDatabase db;
+    db.LoadAll();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Host(cEdDatabase::kSound))));
+    EXPECT_TRUE(fs::is_directory(Host(cEdDatabase::kBgm)));
+    EXPECT_TRUE(fs::exists(Host(cEdDatabase::kPicture))) << "an absent table is still created";
+    std::string log = Log();
+    for (const char* name : {"data\\database\\Sound.dat を読み込めません", "data\\database\\Bgm.dat を読み込めません"})
+        EXPECT_NE(log.find(name), std::string::npos) << name << "\n" << log;
+    EXPECT_EQ(log.find("書き込みに失敗"), std::string::npos) << log;
+    EXPECT_GE(db.m_Sound.size(), 1u);
+    EXPECT_GE(db.m_Bgm.size(), 1u);
+}
+
 TEST_F(Database, SaveAllReportsEveryFailedWriteAndKeepsTheOthers)
 {
     fs::create_directories(m_Project.Root() / "data/database");

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 namespace {
 
 // The nested parts of an entry file after its base part, as an old file
@@ -560,3 +566,250 @@ TEST(EdItem, EmptyItemsCompareEqual)
 }
 
 } // namespace
+
+namespace groups {
+
+// One member of an entry for the inheritance tables: how to give it a value
+// of its own (k makes each member's value different) and how to compare it.
+template <class T>
+struct cMemberProbe {
+    const char* name;
+    std::function<void(T&, int)> set;
+    std::function<bool(const T&, const T&)> same;
+};
+
+template <class V>
+void Distinct(V& v, int k)
+{
+    if constexpr (std::is_integral_v<V>)
+        v = static_cast<V>(40 + k);
+    else if constexpr (std::is_same_v<V, std::string>)
+        v = "member " + std::to_string(k);
+    else
+        v.resize(static_cast<size_t>(2 + k % 3)); // a record vector
+}
+
+#define PROBE(T, field)                                                                                      \
+    cMemberProbe<T>                                                                                          \
+    {                                                                                                        \
+        #field, [](T& r, int k) { Distinct(r.field, k); }, [](const T& a, const T& b) { return a.field == b.field; } \
+    }
+
+// Checks every group of an entry kind: a record inheriting only group g
+// from a source whose members all differ from a new record's takes exactly
+// the members the table gives for g, and every member belongs to one group.
+template <class T>
+void CheckGroups(const std::vector<cMemberProbe<T>>& members, const std::vector<std::vector<const char*>>& table,
+                 std::vector<T>& palette, int groups)
+{
+    ASSERT_EQ(static_cast<int>(table.size()), groups);
+    T& src = palette[1];
+    const T fresh;
+    for (size_t k = 0; k < members.size(); ++k) {
+        members[k].set(src, static_cast<int>(k));
+        ASSERT_FALSE(members[k].same(src, fresh)) << members[k].name << " must differ from a new record's";
+    }
+    std::map<std::string, int> owner;
+    for (int g = 0; g < groups; ++g)
+        for (const char* m : table[static_cast<size_t>(g)])
+            EXPECT_TRUE(owner.emplace(m, g).second) << m << " is in two groups";
+    for (const auto& m : members)
+        EXPECT_EQ(owner.count(m.name), 1u) << m.name << " is in no group";
+    for (int g = 0; g < groups; ++g) {
+        SCOPED_TRACE(::testing::Message() << "group " << g);
+        T t;
+        t.m_nInheritKind = 1;
+        t.m_nInheritIndex = 1;
+        t.m_bbInherit.assign(static_cast<size_t>(groups), 0);
+        t.m_bbInherit[g] = 1;
+        t.ApplyInherit();
+        for (const auto& m : members) {
+            bool inGroup = owner.count(m.name) && owner.at(m.name) == g;
+            if (inGroup)
+                EXPECT_TRUE(m.same(t, src)) << m.name << " was not copied";
+            else
+                EXPECT_TRUE(m.same(t, fresh)) << m.name << " was copied by another group";
+        }
+    }
+}
+
+TEST(InheritGroups, BlockGroupsCopyExactlyTheirMembers)
+{
+    cWorld world;
+    using T = cEdBlock;
+    std::vector<cMemberProbe<T>> members = {
+        PROBE(T, m_strName),    PROBE(T, m_Cond),        PROBE(T, m_nCondJudge),     PROBE(T, m_bCondLatch),
+        PROBE(T, m_nGraphicSource), PROBE(T, m_nGraphic), PROBE(T, m_nFrames),       PROBE(T, m_bFront),
+        PROBE(T, m_nTransparent), PROBE(T, m_nMarkKind), PROBE(T, m_nMark),          PROBE(T, m_nBlockType),
+        PROBE(T, m_nIgnoreFaction), PROBE(T, m_nAction), PROBE(T, m_nActionValue),   PROBE(T, m_nDropKind),
+        PROBE(T, m_nDropItem),  PROBE(T, m_bNoSummon),
+    };
+    CheckGroups<T>(members,
+                   {{"m_strName"}, {"m_Cond", "m_nCondJudge", "m_bCondLatch"},
+                    {"m_nGraphicSource", "m_nGraphic", "m_nFrames"}, {"m_bFront"}, {"m_nTransparent"},
+                    {"m_nMarkKind", "m_nMark"}, {"m_nBlockType"}, {"m_nIgnoreFaction"},
+                    {"m_nAction", "m_nActionValue"}, {"m_nDropKind", "m_nDropItem"}, {"m_bNoSummon"}},
+                   world.commonBlocks, T::kInheritGroups);
+}
+
+TEST(InheritGroups, ItemGroupsCopyExactlyTheirMembers)
+{
+    cWorld world;
+    using T = cEdItem;
+    std::vector<cMemberProbe<T>> members = {
+        PROBE(T, m_strName),   PROBE(T, m_Cond),      PROBE(T, m_nCondJudge),   PROBE(T, m_bCondLatch),
+        PROBE(T, m_nOffsetX),  PROBE(T, m_nOffsetY),  PROBE(T, m_nGraphicSource), PROBE(T, m_nGraphic),
+        PROBE(T, m_nFrames),   PROBE(T, m_nZ),        PROBE(T, m_nTransparent), PROBE(T, m_nMarkKind),
+        PROBE(T, m_nMark),     PROBE(T, m_nGiant),    PROBE(T, m_nPickup),      PROBE(T, m_bShowOnPickup),
+        PROBE(T, m_nSound),    PROBE(T, m_Effect),
+    };
+    CheckGroups<T>(members,
+                   {{"m_strName"}, {"m_Cond", "m_nCondJudge", "m_bCondLatch"}, {"m_nOffsetX"}, {"m_nOffsetY"},
+                    {"m_nGraphicSource", "m_nGraphic", "m_nFrames"}, {"m_nZ"}, {"m_nTransparent"},
+                    {"m_nMarkKind", "m_nMark"}, {"m_nGiant"}, {"m_nPickup"}, {"m_bShowOnPickup"}, {"m_nSound"},
+                    {"m_Effect"}},
+                   world.commonItems, T::kInheritGroups);
+}
+
+TEST(InheritGroups, CharacterGroupsCopyExactlyTheirMembers)
+{
+    cWorld world;
+    using T = cEdChara;
+    std::vector<cMemberProbe<T>> members = {
+        PROBE(T, m_strName),        PROBE(T, m_Cond),           PROBE(T, m_nCondJudge),
+        PROBE(T, m_bCondLatch),     PROBE(T, m_bFaceRight),     PROBE(T, m_nClones),
+        PROBE(T, m_nOffsetX),       PROBE(T, m_nOffsetXClone),  PROBE(T, m_nOffsetY),
+        PROBE(T, m_nOffsetYClone),  PROBE(T, m_bMirrorX),       PROBE(T, m_bMirrorY),
+        PROBE(T, m_nGraphic),       PROBE(T, m_nGraphicSource), PROBE(T, m_nGraphicOffset),
+        PROBE(T, m_nAnimeSet),      PROBE(T, m_nZ),             PROBE(T, m_nTransparent),
+        PROBE(T, m_nStartEffect),   PROBE(T, m_nStartEffectMode), PROBE(T, m_bStartEffectLoop),
+        PROBE(T, m_nDeathEffect),   PROBE(T, m_nDeathEffectMode), PROBE(T, m_nMarkKind),
+        PROBE(T, m_nMark),          PROBE(T, m_nControl),       PROBE(T, m_nPlayer),
+        PROBE(T, m_nFaction),       PROBE(T, m_nCharaID),       PROBE(T, m_nFlying),
+        PROBE(T, m_bFixedFacing),   PROBE(T, m_nInvincible),    PROBE(T, m_bInvincibleEffect),
+        PROBE(T, m_bBlock),         PROBE(T, m_nGiant),         PROBE(T, m_bScrollSync),
+        PROBE(T, m_nSightKind),     PROBE(T, m_nSightRange),    PROBE(T, m_nHP),
+        PROBE(T, m_nSP),            PROBE(T, m_nStopEase),      PROBE(T, m_nHitRange),
+        PROBE(T, m_nBodyPower),     PROBE(T, m_nBodyImpact),    PROBE(T, m_nBodyEffect),
+        PROBE(T, m_nDefence),       PROBE(T, m_nImpactResist),  PROBE(T, m_nScore),
+        PROBE(T, m_bCarryItem),     PROBE(T, m_bHasGroup),      PROBE(T, m_nActGroup),
+        PROBE(T, m_nActRange),      PROBE(T, m_nActJudge),      PROBE(T, m_Flow),
+    };
+    CheckGroups<T>(members,
+                   {{"m_strName"},
+                    {"m_nControl", "m_nPlayer"},
+                    {"m_nFaction"},
+                    {"m_nCharaID"},
+                    {"m_Cond", "m_nCondJudge", "m_bCondLatch"},
+                    {"m_bFaceRight"},
+                    {"m_nClones"},
+                    {"m_nOffsetX", "m_nOffsetXClone", "m_bMirrorX"},
+                    {"m_nOffsetY", "m_nOffsetYClone", "m_bMirrorY"},
+                    {"m_nGraphicSource", "m_nGraphic", "m_nGraphicOffset"},
+                    {"m_nAnimeSet"},
+                    {"m_nZ"},
+                    {"m_nTransparent"},
+                    {"m_nStartEffect", "m_nStartEffectMode", "m_bStartEffectLoop"},
+                    {"m_nDeathEffect", "m_nDeathEffectMode"},
+                    {"m_nMarkKind", "m_nMark"},
+                    {"m_bFixedFacing"},
+                    {"m_nFlying"},
+                    {"m_nInvincible", "m_bInvincibleEffect"},
+                    {"m_bBlock"},
+                    {"m_nGiant"},
+                    {"m_bScrollSync"},
+                    {"m_nSightKind", "m_nSightRange"},
+                    {"m_nHP"},
+                    {"m_nSP"},
+                    {"m_nHitRange"},
+                    {"m_nBodyPower"},
+                    {"m_nBodyImpact"},
+                    {"m_nBodyEffect"},
+                    {"m_nDefence"},
+                    {"m_nImpactResist"},
+                    {"m_nStopEase"},
+                    {"m_nActRange", "m_nActJudge"},
+                    {"m_nActGroup", "m_bHasGroup"},
+                    {"m_nScore"},
+                    {"m_bCarryItem"},
+                    {"m_Flow"}},
+                   world.commonCharas, T::kInheritGroups);
+}
+
+#undef PROBE
+
+} // namespace groups
+
+namespace chara167 {
+
+// A version-167 character written byte by byte from the declaration table:
+// the members that version stores (no defence, effect modes, hit range,
+// scroll sync or invincibility effect) in table order, then position, place
+// value, 34 inheritance flags, no conditions and no flows.
+TEST(CharaBytes, Version167CharacterReadsInTableOrder)
+{
+    using C = cEdChara;
+    struct cSlot {
+        int8_t C::*c = nullptr;
+        int16_t C::*s = nullptr;
+        int32_t C::*i = nullptr;
+    };
+    auto B = [](int8_t C::*m) { return cSlot{m, nullptr, nullptr}; };
+    auto W = [](int16_t C::*m) { return cSlot{nullptr, m, nullptr}; };
+    auto L = [](int32_t C::*m) { return cSlot{nullptr, nullptr, m}; };
+    const std::vector<cSlot> slots = {
+        B(&C::m_nInheritKind), W(&C::m_nInheritIndex), B(&C::m_nCondJudge), B(&C::m_bCondLatch),
+        B(&C::m_bFaceRight), B(&C::m_nClones), W(&C::m_nOffsetX), W(&C::m_nOffsetXClone),
+        W(&C::m_nOffsetY), W(&C::m_nOffsetYClone), B(&C::m_bMirrorX), B(&C::m_bMirrorY),
+        W(&C::m_nGraphic), B(&C::m_nGraphicSource), W(&C::m_nGraphicOffset), W(&C::m_nAnimeSet),
+        B(&C::m_nZ), B(&C::m_nTransparent), W(&C::m_nStartEffect), B(&C::m_bStartEffectLoop),
+        W(&C::m_nDeathEffect), B(&C::m_nMarkKind), W(&C::m_nMark), B(&C::m_nControl),
+        B(&C::m_nPlayer), B(&C::m_nFaction), B(&C::m_nCharaID), B(&C::m_nFlying),
+        B(&C::m_bFixedFacing), B(&C::m_nInvincible), B(&C::m_bBlock), B(&C::m_nGiant),
+        B(&C::m_nSightKind), B(&C::m_nSightRange), L(&C::m_nHP), L(&C::m_nSP),
+        W(&C::m_nStopEase), L(&C::m_nBodyPower), B(&C::m_nBodyImpact), W(&C::m_nBodyEffect),
+        B(&C::m_nImpactResist), L(&C::m_nScore), B(&C::m_bCarryItem), B(&C::m_bHasGroup),
+        W(&C::m_nActGroup), B(&C::m_nActRange), B(&C::m_nActJudge),
+    };
+    // Kind and index 0 (nothing to inherit), a graphic source that is not
+    // the shot sheet; every other member 10 + its position.
+    auto value = [](size_t k) { return k < 2 ? 0 : (k == 13 ? 2 : static_cast<int>(10 + k)); };
+    cFileBytes f(167);
+    f.Int(static_cast<int32_t>(slots.size()));
+    for (size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k].c)
+            f.Char(static_cast<int8_t>(value(k)));
+        else if (slots[k].s)
+            f.Short(static_cast<int16_t>(value(k)));
+        else
+            f.Int(value(k));
+    }
+    f.Int(1);
+    RecWriteString(f.File(), std::string("old hero"));
+    f.Short(3).Short(4).Int(-1).Int(34);
+    for (int i = 0; i < 34; ++i)
+        f.Char(0);
+    f.Int(0).Int(0);
+
+    cEdChara c;
+    ASSERT_TRUE(LoadBytes(c, f.Bytes()));
+    for (size_t k = 0; k < slots.size(); ++k) {
+        int got = slots[k].c ? c.*slots[k].c : slots[k].s ? c.*slots[k].s : c.*slots[k].i;
+        EXPECT_EQ(got, value(k)) << "member " << k;
+    }
+    EXPECT_EQ(c.m_strName, "old hero");
+    EXPECT_EQ(c.m_nX, 3);
+    EXPECT_EQ(c.m_nY, 4);
+    EXPECT_EQ(c.m_nDefence, 0);
+    EXPECT_EQ(c.m_nStartEffectMode, 0);
+    EXPECT_EQ(c.m_nDeathEffectMode, 0);
+    EXPECT_EQ(c.m_nHitRange, 0);
+    EXPECT_EQ(c.m_bScrollSync, 0);
+    EXPECT_EQ(c.m_bInvincibleEffect, 1);
+    // The flags added at 168, 201 and 210 end at 29, 25 and 21.
+    ASSERT_EQ(c.m_bbInherit.size(), 37u);
+    for (int i = 0; i < 37; ++i)
+        EXPECT_EQ(c.m_bbInherit[i], (i == 21 || i == 25 || i == 29) ? 1 : 0) << "flag " << i;
+}
+
+} // namespace chara167

@@ -85,13 +85,17 @@ TEST(EdKeyCond, DefaultsAndRoundTrip)
     EXPECT_EQ(SaveBytes(back), b);
 }
 
-TEST(EdKeyCond, KeyVectorTakesTheStoredCount)
+TEST(EdKeyCond, KeyVectorKeepsTheStoredKeysInPlace)
 {
     cEdKeyCond src;
     cFileBytes f(kDataVersion);
     f.Base(src, kDataVersion).Int(3).Char(1).Char(2).Char(1);
     cEdKeyCond k = LoadFresh<cEdKeyCond>(f.Bytes());
-    EXPECT_EQ(k.m_Key, (cVector<int8_t>{1, 2, 1}));
+    cVector<int8_t> expect(19, 0);
+    expect[0] = 1;
+    expect[1] = 2;
+    expect[2] = 1;
+    EXPECT_EQ(k.m_Key, expect);
 }
 
 TEST(EdFlow, DefaultFlow)
@@ -505,3 +509,35 @@ TEST(EdCommand, DeeplyNestedFlowsAreReadAsDamage)
 }
 
 } // namespace
+
+namespace keys {
+
+// Whatever key count a file stores, a key condition holds at least its 19
+// keys after reading: the stored ones in place, the rest ignored.
+TEST(EdKeyCond, StoredKeyListsAreFilledToTheFixedSize)
+{
+    struct cCase {
+        const char* what;
+        std::vector<int8_t> stored;
+        size_t size;
+    } const cases[] = {
+        {"empty list", {}, 19},
+        {"all nineteen", std::vector<int8_t>(19, 2), 19},
+        {"more than nineteen", std::vector<int8_t>(21, 1), 21},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cEdKeyCond proto;
+        cFileBytes f(kDataVersion);
+        f.Base(proto, kDataVersion).Int(static_cast<int32_t>(c.stored.size()));
+        for (int8_t k : c.stored)
+            f.Char(k);
+        cEdKeyCond back;
+        ASSERT_TRUE(LoadBytes(back, f.Bytes()));
+        ASSERT_EQ(back.m_Key.size(), c.size);
+        for (size_t i = 0; i < back.m_Key.size(); ++i)
+            EXPECT_EQ(back.m_Key[static_cast<long long>(i)], i < c.stored.size() ? c.stored[i] : 0) << i;
+    }
+}
+
+} // namespace keys

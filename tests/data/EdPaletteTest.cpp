@@ -2,11 +2,13 @@
 
 #include "data/EdPrjOption.h"
 #include "data/EdStage.h"
+#include "platform/system/ThreadQueue.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -113,3 +115,91 @@ TEST_F(PaletteTest, UnreadablePaletteFileKeepsTheCurrentPalette)
 }
 
 } // namespace
+
+namespace later {
+
+// Palette entries whose source is a later entry of the same palette keep
+// it through every load: the sources are checked once the palette is whole.
+TEST_F(PaletteTest, SourcesNamingALaterEntrySurviveEveryLoad)
+{
+    cEdStage src;
+    src.m_PltBlock.resize(4);
+    src.m_PltBlock[3].m_strName = "later";
+    src.m_PltBlock[3].m_nGraphic = 9;
+    src.m_PltBlock[1].m_nGraphic = 2;
+    src.m_PltBlock[1].m_nInheritKind = 2;
+    src.m_PltBlock[1].m_nInheritIndex = 3;
+    src.m_PltBlock[1].m_bbInherit[0] = 1;
+    ASSERT_EQ(src.SaveFile("s.stg4_441"), 1);
+    ASSERT_EQ(src.SavePalette("s.plt4"), 1);
+
+    cEdPalette common;
+    common.m_Block.resize(4);
+    common.m_Block[1].m_nInheritKind = 1;
+    common.m_Block[1].m_nInheritIndex = 3;
+    ASSERT_EQ(common.SaveFile("c.cplt4"), 1);
+
+    struct cCase {
+        const char* what;
+        std::function<const cEdBlock&()> load;
+        int kind;
+        const char* name;
+    };
+    cEdStage fromStage, fromPalette;
+    cEdPalette fromCommon;
+    // The program points the common palette at the one it reads.
+    cRecordContext ctx = RecordContext();
+    ctx.Common = fromCommon.Entries();
+    cRecordContextScope scope(ctx);
+    const cCase cases[] = {
+        {"stage file",
+         [&]() -> const cEdBlock& {
+             fromStage.LoadFile("s.stg4_441");
+             return fromStage.m_PltBlock[1];
+         },
+         2, "later"},
+        {"stage palette file",
+         [&]() -> const cEdBlock& {
+             fromPalette.LoadPalette("s.plt4", false);
+             return fromPalette.m_PltBlock[1];
+         },
+         2, "later"},
+        {"common palette",
+         [&]() -> const cEdBlock& {
+             fromCommon.LoadFile("c.cplt4");
+             return fromCommon.m_Block[1];
+         },
+         1, ""},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cEdBlock& e = c.load();
+        EXPECT_EQ(e.m_nInheritKind, c.kind);
+        EXPECT_EQ(e.m_nInheritIndex, 3);
+        EXPECT_EQ(e.m_strName, c.name);
+    }
+}
+
+// A palette file that cannot be read leaves the palette as it was and says
+// so once; it is no reason to end the program.
+TEST_F(PaletteTest, AFailedPaletteLoadKeepsThePaletteAndAsksNothingToClose)
+{
+    cEdStage src;
+    src.m_PltBlock.resize(5);
+    ASSERT_EQ(src.SavePalette("p.plt4"), 1);
+    auto bytes = cTempProject::ReadBytes(m_Project.Root() / "p.plt4");
+    bytes.resize(bytes.size() / 2);
+    cTempProject::WriteBytes(m_Project.Root() / "p.plt4", bytes);
+    SysResetCloseRequests();
+    cEdStage s;
+    s.Normalize();
+    s.m_PltBlock[1].m_strName = "mine";
+    EXPECT_EQ(s.LoadPalette("p.plt4", false), 0);
+    EXPECT_EQ(s.m_PltBlock.size(), 2u);
+    EXPECT_EQ(s.m_PltBlock[1].m_strName, "mine");
+    EXPECT_EQ(SysCloseRequestCount(), 0);
+    std::string log = m_Project.ReadLog();
+    EXPECT_EQ(log.find("MessageBox"), log.rfind("MessageBox")) << "one message";
+}
+
+} // namespace later

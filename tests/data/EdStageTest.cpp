@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -393,7 +394,9 @@ size_t BlockListOffset(const std::vector<unsigned char>& emptyStage)
     return emptyStage.size() - kTailBytes - 12;
 }
 
-TEST_F(StageTest, CellOutsideTheGridIsDroppedAndTheFileReportedDamaged)
+// A cell outside the grid is dropped; with the rest of the file whole the
+// stage counts as read and tells how many cells it lost.
+TEST_F(StageTest, CellOutsideTheGridIsDroppedAndCounted)
 {
     cEdStage empty;
     size_t blocks = BlockListOffset(SavedBytes(empty, "e.stg4_441"));
@@ -411,7 +414,8 @@ TEST_F(StageTest, CellOutsideTheGridIsDroppedAndTheFileReportedDamaged)
         cTempProject::WriteBytes(m_Project.Root() / "bad.stg4_441", b);
         cEdStage back;
         ASSERT_EQ(back.LoadFile("bad.stg4_441"), 1);
-        EXPECT_TRUE(LastLoadDamaged());
+        EXPECT_FALSE(LastLoadDamaged());
+        EXPECT_EQ(back.m_nDroppedCells, 1);
         EXPECT_EQ(back.m_Block.size(), 32u * 15u);
         EXPECT_EQ(back.m_Block[0].m_nGraphic, 0);
         EXPECT_EQ(back.m_Block[1].m_nGraphic, 6); // the rest was read in step
@@ -577,3 +581,87 @@ TEST_F(StageTest, SaveVariantWritesEveryLayerRecordWithTheSettingsStage)
 }
 
 } // namespace
+
+namespace header199 {
+
+// The header of a version-199 stage file written byte by byte from the
+// header table: every member that version stores, in table order (the block
+// hit boxes of 200 and the "READY" switch of 225 are not there). Each int
+// member holds 1000 + its position, each double 0.5 + its position.
+TEST(StageHeaderBytes, Version199HeaderReadsEveryMemberInTableOrder)
+{
+    using S = cEdStage;
+    struct cSlot {
+        int32_t S::*i = nullptr;
+        double S::*d = nullptr;
+    };
+    auto I = [](int32_t S::*m) { return cSlot{m, nullptr}; };
+    auto D = [](double S::*m) { return cSlot{nullptr, m}; };
+    const std::vector<cSlot> slots = {
+        I(&S::m_nWidth), I(&S::m_nPitch), I(&S::m_nPitchShift), I(&S::m_nHeight),
+        I(&S::m_bScrollLimitL), I(&S::m_bScrollLimitR), I(&S::m_bScrollLimitT), I(&S::m_bScrollLimitB),
+        I(&S::m_nScrollLimitL), I(&S::m_nScrollLimitR), I(&S::m_nScrollLimitT), I(&S::m_nScrollLimitB),
+        I(&S::m_nFrameRate), I(&S::m_bTimeLimit), I(&S::m_nTimeLimit), I(&S::m_nTimeWarning),
+        I(&S::m_nScrollTypeX), I(&S::m_nScrollTypeY), I(&S::m_nAutoScrollX), I(&S::m_nAutoScrollY),
+        D(&S::m_dGravity), I(&S::m_nHitLevel), I(&S::m_nShotPrecision), I(&S::m_nBgm),
+        I(&S::m_bBgmLoop), I(&S::m_bBgmKeep), I(&S::m_bUseZ), I(&S::m_bStockLoad), I(&S::m_bStockSave),
+        I(&S::m_bShowStatus), I(&S::m_bSkipClearWait), I(&S::m_bShowStageImage), I(&S::m_bShowClear),
+        I(&S::m_bShowGameOver),
+        I(&S::m_nHeroCharaW), I(&S::m_nHeroCharaH), I(&S::m_nHeroCharaFlyW), I(&S::m_nHeroCharaFlyH),
+        I(&S::m_nHeroShotW), I(&S::m_nHeroShotH), I(&S::m_nHeroItemW), I(&S::m_nHeroItemH),
+        I(&S::m_nHeroCharaPos), I(&S::m_nHeroCharaFlyPos),
+        I(&S::m_nHeroCharaShow), I(&S::m_nHeroShotShow), I(&S::m_nHeroItemShow),
+        I(&S::m_nHeroCharaColor), I(&S::m_nHeroShotColor), I(&S::m_nHeroItemColor),
+        I(&S::m_nEnemyCharaW), I(&S::m_nEnemyCharaH), I(&S::m_nEnemyCharaFlyW), I(&S::m_nEnemyCharaFlyH),
+        I(&S::m_nEnemyShotW), I(&S::m_nEnemyShotH), I(&S::m_nEnemyCharaPos), I(&S::m_nEnemyCharaFlyPos),
+        I(&S::m_nItemCharaW), I(&S::m_nItemCharaH), I(&S::m_nHeroShotCharaW), I(&S::m_nHeroShotCharaH),
+        I(&S::m_nHeroShotShotW), I(&S::m_nHeroShotShotH), I(&S::m_nEnemyShotCharaW), I(&S::m_nEnemyShotCharaH),
+        I(&S::m_nEnemyShotShotW), I(&S::m_nEnemyShotShotH), I(&S::m_nUndoNum), I(&S::m_nPixelWidth),
+        I(&S::m_nPixelHeight), I(&S::m_nSubSteps), D(&S::m_dSubSteps), D(&S::m_dSubSteps2),
+        D(&S::m_dSpeedLimit), D(&S::m_dGravityStep), D(&S::m_dSpeedLimitStep), I(&S::m_nSubSteps8),
+        I(&S::m_bNoDamageOffScreen), I(&S::m_nHeroSameInvincible), I(&S::m_nHeroInvincible),
+        I(&S::m_nEnemySameInvincible), I(&S::m_nEnemyInvincible),
+    };
+    std::vector<unsigned char> bytes;
+    auto put = [&](const void* p, size_t n) {
+        auto c = static_cast<const unsigned char*>(p);
+        bytes.insert(bytes.end(), c, c + n);
+    };
+    auto putInt = [&](int32_t v) { put(&v, 4); };
+    putInt(199);
+    putInt(static_cast<int32_t>(slots.size()));
+    for (size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k].i) {
+            putInt(static_cast<int32_t>(1000 + k));
+        } else {
+            double d = 0.5 + static_cast<double>(k);
+            put(&d, 8);
+        }
+    }
+    putInt(1);
+    putInt(4);
+    put("old", 4);
+
+    cEdStage s;
+    const cEdStage fresh;
+    {
+        cRecordFile file(bytes.data(), bytes.size(), "header199");
+        ASSERT_TRUE(file);
+        s.cSerializable::Load(file.get());
+        EXPECT_FALSE(RecIsDamaged(file.get()));
+        EXPECT_EQ(RecBytesLeft(file.get()), 0);
+    }
+    for (size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k].i)
+            EXPECT_EQ(s.*slots[k].i, static_cast<int32_t>(1000 + k)) << "member " << k;
+        else
+            EXPECT_EQ(s.*slots[k].d, 0.5 + static_cast<double>(k)) << "member " << k;
+    }
+    EXPECT_EQ(s.m_strName, "old");
+    // Members a 199 file does not hold keep their values.
+    for (int32_t S::*m : {&S::m_nHeroBlockW, &S::m_nHeroBlockFlyH, &S::m_nHeroBlockPos, &S::m_nHeroBlockShow,
+                          &S::m_nHeroBlockColor, &S::m_nEnemyBlockH, &S::m_nEnemyBlockFlyPos, &S::m_bShowReady})
+        EXPECT_EQ(s.*m, fresh.*m);
+}
+
+} // namespace header199

@@ -4,6 +4,7 @@
 #include "data/RecordContext.h"
 
 #include "platform/system/Text.h"
+#include "tests/data/RecordBytes.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -420,3 +421,142 @@ TEST_F(SystemTest, ShiftUpKeepsSizeAndEntry)
 }
 
 } // namespace
+
+namespace handwritten {
+
+// A System.dat of version 185 written byte by byte from the file layout:
+// the raw members a 185 file stores (in table order), the title, then the
+// vectors of that version (no ranking, unlimited-lives or loop vectors).
+struct cSystem185 {
+    cFileBytes file{185};
+    size_t nAfterInitLives = 0; // bytes up to the end of m_InitLives
+
+    void Str(const std::string& s)
+    {
+        RecWriteString(file.File(), s);
+    }
+    cSystem185()
+    {
+        // 1UP at a clear, score per 1UP, pause hides, symbols, even pitch,
+        // test flows, replay keys, title image, shared lives, worlds, all
+        // worlds open, story high / total, challenge high / total.
+        const int32_t raw[15] = {1, 1234, 0, 1, 1, 1, 0, 1, 0, 42, 0, 0, 1, 1, 7};
+        file.Int(15);
+        for (int32_t v : raw)
+            file.Int(v);
+        file.Int(1);
+        Str("Title185");
+        file.Int(23); // stock switches before the insertions at 201 and 210
+        for (int i = 0; i < 23; ++i)
+            file.Char(static_cast<int8_t>(100 + i));
+        file.Int(5); // status items: shown, symbol, digits; the label
+        for (int i = 0; i < 5; ++i) {
+            file.Int(3).Int(1).Int(0).Int(i + 1).Int(1);
+            Str("L" + std::to_string(i));
+        }
+        file.Int(4).Int(3).Int(4).Int(5).Int(6); // initial lives
+        nAfterInitLives = file.Bytes().size();
+        file.Int(26); // terms before the insertions at 193
+        for (int i = 0; i < 26; ++i)
+            Str("t" + std::to_string(i));
+        file.Int(17);
+        for (int i = 0; i < 17; ++i)
+            Str("s" + std::to_string(i));
+        file.Int(4).Int(0).Int(1).Int(0).Int(1); // menu music
+        auto texts = [&](int n, const char* prefix) {
+            file.Int(n);
+            for (int i = 0; i < n; ++i) {
+                file.Int(1).Int(i % 2).Int(1);
+                Str(prefix + std::to_string(i));
+            }
+        };
+        texts(7, "title");
+        texts(4, "map");
+        texts(6, "opt");
+        file.Int(5); // System.ini settings before Direct3D: kind, default; key, text
+        for (int i = 0; i < 5; ++i) {
+            file.Int(2).Int(0).Int(i == 2 ? 3 : i).Int(2);
+            Str("key" + std::to_string(i));
+            Str("");
+        }
+    }
+};
+
+TEST_F(SystemTest, HandWrittenVersion185FileIsReadAndBroughtUpToDate)
+{
+    cSystem185 fixture;
+    cEdSystem sys;
+    ASSERT_TRUE(LoadBytes(sys, fixture.file.Bytes()));
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_EQ(sys.m_strTitle, "Title185");
+    EXPECT_EQ(sys.m_b1UpOnClear, 1);
+    EXPECT_EQ(sys.m_n1UpScore, 1234);
+    EXPECT_EQ(sys.m_bSymbolImage, 1);
+    EXPECT_EQ(sys.m_bEvenPitch, 1);
+    EXPECT_EQ(sys.m_bTitleImage, 1);
+    EXPECT_EQ(sys.m_nWorldNum, 42);
+    EXPECT_EQ(sys.m_bStoryTotalScore, 1);
+    EXPECT_EQ(sys.m_bChallengeTotalScore, 7);
+    // Members added later take the values an older file gets.
+    EXPECT_EQ(sys.m_nFont, 60);
+    EXPECT_EQ(sys.m_nColorMode, 0);
+    EXPECT_EQ(sys.m_TransColor[1], 177);
+    EXPECT_EQ(sys.m_bDeathToWorldMap, 0);
+    EXPECT_EQ(sys.m_bStoryRestoreVars, 1);
+    EXPECT_EQ(sys.m_bOldAutoScrollHoming, 1);
+
+    std::vector<int> stock;
+    for (char c : sys.m_StockTarget)
+        stock.push_back(static_cast<unsigned char>(c));
+    std::vector<int> expect;
+    for (int i = 0; i < 9; ++i)
+        expect.push_back(100 + i);
+    expect.push_back(0); // inserted at 9 (210)
+    for (int i = 9; i < 14; ++i)
+        expect.push_back(100 + i);
+    expect.push_back(0); // inserted at 14 (201)
+    for (int i = 14; i < 23; ++i)
+        expect.push_back(100 + i);
+    EXPECT_EQ(stock, expect);
+
+    ASSERT_EQ(sys.m_StatusItem.size(), 5u);
+    EXPECT_EQ(sys.m_StatusItem[2].m_nDigits, 3);
+    EXPECT_EQ(sys.m_StatusItem[2].m_strText, "L2");
+    EXPECT_EQ(sys.m_StatusItem[2].m_bShowNumber, 1);
+    EXPECT_EQ(sys.m_InitLives, (cVector<int32_t>{3, 4, 5, 6}));
+    EXPECT_EQ(sys.m_InfiniteLives, (cVector<int32_t>{0, 0, 0, 1}));
+    EXPECT_EQ(sys.m_MenuBgmLoop.size(), 4u);
+    ASSERT_EQ(sys.m_Term.size(), 28u);
+    EXPECT_EQ(sys.m_Term[21], "t21");
+    EXPECT_EQ(sys.m_Term[22], SJ("リトライ"));
+    EXPECT_EQ(sys.m_Term[23], SJ("マップへ戻る"));
+    EXPECT_EQ(sys.m_Term[27], "t25");
+    EXPECT_EQ(sys.m_SoundFile[16], "s16");
+    EXPECT_EQ(sys.m_TitleMenu[6].m_strText, "title6");
+    EXPECT_EQ(sys.m_MapMenu[3].m_strText, "map3");
+    ASSERT_EQ(sys.m_IniItem.size(), 6u);
+    EXPECT_EQ(sys.m_IniItem[0].m_strKey, "Direct3D");
+    EXPECT_EQ(sys.m_IniItem[1].m_strKey, "key0");
+    EXPECT_EQ(sys.m_IniItem[3].m_nDefault, 2) << "a vertical-sync default of 3 becomes 2";
+    EXPECT_EQ(sys.m_IniItem[5].m_strKey, "key4");
+}
+
+// The same file damaged right after the initial lives: the vectors after
+// the damage were never read, so no fix-up may shift them; they keep the
+// values they had, in today's positions.
+TEST_F(SystemTest, FixUpsLeaveVectorsThatDamageKeptFromBeingRead)
+{
+    cSystem185 fixture;
+    RecBytes bytes = fixture.file.Bytes();
+    bytes.resize(fixture.nAfterInitLives + 2);
+    cEdSystem sys;
+    EXPECT_FALSE(LoadBytes(sys, bytes)) << "the file counts as damaged";
+    const cEdSystem fresh;
+    EXPECT_EQ(sys.m_Term, fresh.m_Term);
+    EXPECT_EQ(sys.m_IniItem, fresh.m_IniItem);
+    EXPECT_EQ(sys.m_MapMenu, fresh.m_MapMenu);
+    EXPECT_EQ(sys.m_StockTarget[9], 0) << "what was read is still brought up to date";
+    EXPECT_EQ(sys.m_StockTarget[10], 109);
+}
+
+} // namespace handwritten

@@ -60,8 +60,18 @@ TEST(EditConfigTest, DefaultsAndFileLayout)
     cTempProject project;
     cEditConfig cfg;
     EXPECT_EQ(cfg.m_Placement.size(), 11u);
-    EXPECT_EQ(cfg.m_Placement[0].m_nWidth, 640);
-    EXPECT_EQ(cfg.m_Placement[0].m_bValid, 0);
+    // Stored placements are zeros; the stage editor window applies 50, 50,
+    // 640 x 480 itself while its placement was never saved.
+    for (const cWndPlacement& p : cfg.m_Placement) {
+        EXPECT_EQ(p.m_bValid, 0);
+        EXPECT_EQ(p.m_nX | p.m_nY | p.m_nWidth | p.m_nHeight, 0);
+    }
+    cPlacedRect r = cfg.m_Placement[kPlaceStageEdit].PlacedRect(kStageEditDefaultRect);
+    EXPECT_EQ(r.nX, 50);
+    EXPECT_EQ(r.nHeight, 480);
+    cfg.m_Placement[kPlaceStageEdit].Set(1, 2, 300, 200);
+    EXPECT_EQ(cfg.m_Placement[kPlaceStageEdit].PlacedRect(kStageEditDefaultRect).nWidth, 300);
+    cfg.Init();
     EXPECT_EQ(cfg.m_strTemplateStage, "data\\stg4\\Default.stg4_***");
     EXPECT_EQ(cfg.m_strOutputFolder, "bmp\\convert");
     ASSERT_EQ(cfg.SaveFile("c.dat"), 1);
@@ -81,6 +91,12 @@ TEST(EditConfigTest, DefaultsAndFileLayout)
     // folder), then eleven placements of 6 ints each with their counts.
     size_t strings = 4 + 4 + (4 + 27) + 4 + (4 + 12);
     EXPECT_EQ(bytes.size(), 8 + 17 * 4 + strings + 11 * (4 + 24 + 4));
+    // Placement 0: count, saved flag, x, y, width, height, visible.
+    size_t place0 = 8 + 17 * 4 + strings;
+    EXPECT_EQ(at(place0), 6);
+    for (size_t member = 1; member <= 5; ++member)
+        EXPECT_EQ(at(place0 + 4 * member), 0) << member;
+    EXPECT_EQ(at(place0 + 24), 1);
 }
 
 TEST(EditConfigTest, RoundTripKeepsSettingsAndSyncsPaletteVisibility)

@@ -88,11 +88,12 @@ RecBytes SaveBytes(T& rec)
 template <class T>
 bool LoadBytes(T& rec, const RecBytes& bytes)
 {
-    FILE* fp = OpenLoadMemory(bytes.data(), bytes.size(), "test-record");
-    if (!fp)
-        return false;
-    rec.Load(fp);
-    CloseFile(fp);
+    {
+        cRecordFile file(bytes.data(), bytes.size(), "test-record");
+        if (!file)
+            return false;
+        rec.Load(file.get());
+    }
     return !LastLoadDamaged();
 }
 

@@ -436,12 +436,11 @@ TEST_F(QtFrameworkTest, BoxesAndFileDialogsAreAnsweredAndLogged)
     Script("answers no\nfile bmp\\chara.bmp\n");
     RunScript();
     EXPECT_EQ(SysMessageBox("保存しますか？", "確認", MB_YESNO), IDNO);
-    char file[260];
+    std::string file;
     const char filter[] = "BMP\0*.bmp\0";
-    EXPECT_EQ(OpenFileDialog(nullptr, file, sizeof file, "bmp", SJ("画像を開く").c_str(), filter, sizeof filter,
-                             "bmp", 0, nullptr),
+    EXPECT_EQ(OpenFileDialog(nullptr, file, "bmp", SJ("画像を開く").c_str(), filter, sizeof filter, "bmp", 0, nullptr),
               1);
-    EXPECT_EQ(OpenFileDialog(nullptr, file, sizeof file, "bmp", "", filter, sizeof filter, "bmp", 0, nullptr), 0)
+    EXPECT_EQ(OpenFileDialog(nullptr, file, "bmp", "", filter, sizeof filter, "bmp", 0, nullptr), 0)
         << "no answer left: cancelled";
     std::string log = m_Project.ReadLog();
     EXPECT_NE(log.find("MessageBox [確認] 保存しますか？ -> no"), std::string::npos);

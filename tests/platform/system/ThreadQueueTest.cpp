@@ -3,6 +3,11 @@
 #include "platform/system/InstanceLock.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <pthread.h>
 #include <thread>
 
 namespace {
@@ -51,3 +56,51 @@ TEST(ThreadQueueTest, InstanceLockIsExclusive)
 }
 
 } // namespace
+
+namespace gate {
+
+// Processor time the thread has used, in milliseconds.
+double ThreadCpuMs(pthread_t t)
+{
+    clockid_t clock;
+    timespec ts{};
+    if (pthread_getcpuclockid(t, &clock) != 0 || clock_gettime(clock, &ts) != 0)
+        return -1;
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// A thread suspended while it waits for a message, past its timeout, sleeps
+// at the suspend gate instead of spinning, and takes its message once it is
+// resumed.
+TEST(ThreadQueueTest, ASuspendedWaitSleepsPastItsTimeout)
+{
+    uint32_t id = SysAllocateThreadId();
+    std::atomic<bool> bound{false}, go{false};
+    std::atomic<int> got{0};
+    std::thread waiter([&] {
+        SysBindThreadId(id);
+        bound = true;
+        while (!go)
+            std::this_thread::yield();
+        SYSMSG m;
+        if (SysWaitMessage(&m, 5))
+            got = static_cast<int>(m.message);
+        SysReleaseThreadQueue();
+    });
+    while (!bound)
+        std::this_thread::yield();
+    SysSuspendThread(id);
+    SysPostThreadMessage(id, WM_USER + 7, 0, 0);
+    go = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    double before = ThreadCpuMs(waiter.native_handle());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    double used = ThreadCpuMs(waiter.native_handle()) - before;
+    EXPECT_EQ(got.load(), 0) << "a suspended thread took a message";
+    EXPECT_LT(used, 100.0) << "the suspended wait kept the processor busy";
+    SysResumeThread(id);
+    waiter.join();
+    EXPECT_EQ(got.load(), WM_USER + 7);
+}
+
+} // namespace gate
