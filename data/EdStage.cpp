@@ -229,6 +229,11 @@ bool cEdStage::BuildGridsForLoad(FILE* fp)
     m_Block.reserve(cells);
     m_Chara.reserve(cells);
     m_Item.reserve(cells);
+    // Copies of one empty record each: copying costs far less than building
+    // every record anew.
+    const cEdBlock block;
+    const cEdChara chara;
+    const cEdItem item;
     const size_t step = static_cast<size_t>(m_nPitch) * 16;
     for (size_t n = 0; n < cells; n += step) {
         if (Cancelled()) {
@@ -236,9 +241,9 @@ bool cEdStage::BuildGridsForLoad(FILE* fp)
             return false;
         }
         size_t upTo = std::min(cells, n + step);
-        m_Block.resize(upTo);
-        m_Chara.resize(upTo);
-        m_Item.resize(upTo);
+        m_Block.resize(upTo, block);
+        m_Chara.resize(upTo, chara);
+        m_Item.resize(upTo, item);
     }
     LowerScrollLimits();
     return true;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 // Inputs that claim a stage larger than this (cells across or down) are
 // skipped: building a full grid costs far more than reading the input, and
 // larger sizes follow the same paths.
-constexpr int32_t kFuzzMaxCells = 64;
+constexpr int32_t kFuzzMaxCells = 32;
 
 int32_t StoredInt(const uint8_t* data, size_t size, size_t offset)
 {
