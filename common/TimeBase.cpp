@@ -70,6 +70,14 @@ bool CheckFrameTime(unsigned fps)
     return true;
 }
 
+int32_t FrameTimeLeftMs()
+{
+    if (!g_bPaceStarted)
+        return 0;
+    int32_t left = TimeDiffMs(g_dwNextFrame, SysTimeMs());
+    return left > 0 ? left : 0;
+}
+
 int FrameTick(int mode, unsigned n)
 {
     if (mode == 0) {

@@ -12,6 +12,8 @@ int CountFPS();
 // True when the next frame may start; fps 0 means no pacing. A late frame is
 // not made up: the next frame is due 1000 / fps ms after this one started.
 bool CheckFrameTime(unsigned fps);
+// Milliseconds until CheckFrameTime next reports the frame time (0 when due).
+int32_t FrameTimeLeftMs();
 // Mode 0 resets, mode 2 tells whether the counter is at 0, any other mode
 // counts and answers 1 every n-th call.
 int FrameTick(int mode, unsigned n);

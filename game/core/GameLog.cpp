@@ -1,0 +1,60 @@
+#include "game/core/GameLog.h"
+
+#include "common/Log.h"
+#include "common/MessageBox.h"
+#include "game/core/DDraw.h"
+#include "platform/system/ThreadQueue.h"
+
+#include <cstdarg>
+
+namespace {
+unsigned g_nReportedRefresh = 60;
+}
+
+int ReportLogECBox(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    std::string text = FormatTextV(fmt, args);
+    va_end(args);
+    if (!ReportLogText(text))
+        return 0;
+    if (IsECLogEnabled())
+        ECLog(text.c_str());
+    ErrorBox(text);
+    return 1;
+}
+
+void ECLogFClose(const char* fmt, ...)
+{
+    if (IsECLogEnabled()) {
+        va_list args;
+        va_start(args, fmt);
+        std::string text = FormatTextV(fmt, args);
+        va_end(args);
+        ECLog(text.c_str());
+    }
+    SysRequestClose();
+}
+
+void SetReportedRefreshRate(unsigned hz)
+{
+    g_nReportedRefresh = hz ? hz : 60;
+}
+
+int ReportDisplay()
+{
+    std::string text = g_bWindowMode ? "Mode : Window\n" : "Mode : Fullscreen\n";
+    text += FormatText("Bpp : %d\n", int(g_nColorDepth));
+    if (g_lpDD) {
+        // Every surface lives in system memory: there is no video memory to
+        // report, so both figures are 0.
+        text += FormatText("VRAM Total : %.3fMB\nVRAM Free : %.3fMB\n", 0.0, 0.0);
+        text += FormatText("RR : %u\n", g_nReportedRefresh);
+    }
+    // The Direct3D diagnostic block has no source here: it is left out, as
+    // where the diagnostic object is unavailable.
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return ReportLogText(text);
+}
