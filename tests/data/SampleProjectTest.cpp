@@ -361,6 +361,22 @@ TEST_F(cSampleProjectTest, WorldMapLeadsToThreeStagesThatLoadAndCanBeCleared)
                             EXPECT_TRUE(CellDrawn(shots, cmd.m_spShot->m_nGraphic / 30 * 32,
                                                   cmd.m_spShot->m_nGraphic % 30 * 16, 16, 16));
             }
+            // Nothing is placed inside a wall, and what walks starts on the ground.
+            auto solid = [&](int x, int y) {
+                if (x < 0 || y < 0 || x >= st.m_nWidth || y >= st.m_nHeight)
+                    return false;
+                const cEdBlock& b = st.m_Block[st.CellIndex(x, y)];
+                return !b.IsEmpty() && b.m_nBlockType == 1;
+            };
+            for (int y = 0; y < st.m_nHeight; ++y)
+                for (int x = 0; x < st.m_nWidth; ++x) {
+                    const cEdChara& c = st.m_Chara[st.CellIndex(x, y)];
+                    bool item = !st.m_Item[st.CellIndex(x, y)].IsEmpty();
+                    if ((!c.IsEmpty() || item) && solid(x, y))
+                        ADD_FAILURE() << "placed inside a block at " << x << ", " << y;
+                    if (!c.IsEmpty() && !c.m_nFlying && !solid(x, y + 1))
+                        ADD_FAILURE() << U8(c.m_strName) << " starts in the air at " << x << ", " << y;
+                }
             EXPECT_TRUE(goal) << "an item clears the stage";
             EXPECT_TRUE(enemy);
         }

@@ -221,8 +221,8 @@ def drums(bars, start=0, style="rock"):
         for k in range(8):
             out.append((t + k * TPQ // 2, 20, 42, 60 if k % 2 else 76))
         if style == "rock":
-            for k in (0, 3):
-                out.append((t + k * TPQ // 2 * 2 // 2 * 1 if k == 0 else t + 5 * TPQ // 2, 30, 36, 110))
+            for at in (0, 5 * TPQ // 2):
+                out.append((t + at, 30, 36, 110))
             for k in (1, 3):
                 out.append((t + k * TPQ, 30, 38, 100))
         else:
@@ -244,25 +244,26 @@ SONGS = {
                      "Bb4:2 D5:2 F5:2 G5:2 E5:4 C5:4 "
                      "A4:2 C5:2 F5:3 G5:1 A5:2 G5:2 F5:4 "
                      "D5:2 E5:2 F5:2 E5:1 D5:1 C5:4 F5:4"),
-    "Field": dict(tempo=144, prog=["G", "C", "D", "G", "Em", "C", "A", "D"], style="rock", lead=81,
-                  tune="D5:1 G5:1 B5:2 A5:1 G5:1 E5:2 D5:2 r:2 "
-                       "E5:1 G5:1 C6:2 B5:1 A5:1 G5:4 r:2 "
-                       "F#5:1 A5:1 D6:2 C6:1 B5:1 A5:2 G5:2 r:2 "
-                       "B4:1 D5:1 G5:3 F#5:1 G5:4 r:2 "
-                       "E5:1 G5:1 B5:2 A5:1 G5:1 E5:2 B4:2 r:2 "
-                       "C5:1 E5:1 G5:2 A5:2 C6:2 r:2 "
-                       "C#5:1 E5:1 A5:2 G5:1 E5:1 C#5:4 r:2 "
-                       "D5:1 E5:1 F#5:1 A5:1 D6:4 r:4"),
-    "Cave": dict(tempo=92, prog=["Am", "F", "Dm", "E"], style="light", lead=11,
-                 tune="A4:2 C5:1 E5:1 A5:4 G5:2 E5:2 "
-                      "F5:2 E5:1 D5:1 C5:4 A4:4 "
-                      "D5:2 F5:1 A5:1 D6:4 C6:2 A5:2 "
-                      "B5:2 G#5:2 E5:4 r:4"),
-    "Options": dict(tempo=84, prog=["Dm", "G", "C", "A"], style="light", lead=4,
-                    tune="F5:2 E5:1 D5:1 A5:4 G5:2 F5:2 "
-                         "E5:2 D5:1 C5:1 G5:4 E5:4 "
-                         "D5:2 F5:1 A5:1 C6:3 B5:1 A5:2 "
-                         "G5:2 F5:1 E5:1 C#5:4 r:4"),
+    "Field": dict(tempo=144, prog=["G", "Em", "C", "G", "D", "D", "G", "G", "Em", "Em", "C", "C", "A", "A", "D",
+                                   "D"], style="rock", lead=81,
+                  tune="D5:1 G5:1 B5:2 A5:1 G5:1 E5:2 D5:4 r:4 "
+                       "E5:1 G5:1 C6:2 B5:1 A5:1 G5:4 r:6 "
+                       "F#5:1 A5:1 D6:2 C6:1 B5:1 A5:2 G5:4 r:4 "
+                       "B4:1 D5:1 G5:3 F#5:1 G5:4 r:6 "
+                       "E5:1 G5:1 B5:2 A5:1 G5:1 E5:2 B4:4 r:4 "
+                       "C5:1 E5:1 G5:2 A5:2 C6:4 r:6 "
+                       "C#5:1 E5:1 A5:2 G5:1 E5:1 C#5:4 r:6 "
+                       "D5:1 E5:1 F#5:1 A5:1 D6:6 r:6"),
+    "Cave": dict(tempo=92, prog=["Am", "Am", "F", "F", "Dm", "Dm", "E", "E"], style="light", lead=11,
+                 tune="A4:2 C5:1 E5:1 A5:6 G5:2 E5:4 "
+                      "F5:2 E5:1 D5:1 C5:6 A4:6 "
+                      "D5:2 F5:1 A5:1 D6:6 C6:2 A5:4 "
+                      "B5:2 G#5:2 E5:8 r:4"),
+    "Options": dict(tempo=84, prog=["Dm", "Dm", "G", "G", "C", "C", "A", "A"], style="light", lead=4,
+                    tune="F5:2 E5:1 D5:1 A5:6 G5:2 F5:4 "
+                         "E5:2 D5:1 C5:1 G5:6 E5:6 "
+                         "D5:2 F5:1 A5:1 C6:5 B5:1 A5:6 "
+                         "G5:2 F5:1 E5:1 C#5:8 r:4"),
 }
 
 
