@@ -312,8 +312,9 @@ TEST_F(cSampleProjectTest, WorldMapLeadsToThreeStagesThatLoadAndCanBeCleared)
     cEdWorldMap wm;
     ASSERT_TRUE(wm.LoadFile("data\\WorldMap.dat"));
     EXPECT_EQ(wm.m_MapChip.size(), 10u);
-    if (wm.m_bUseBackImage)
+    if (wm.m_bUseBackImage) {
         EXPECT_EQ(Bmp(wm.m_strBackImage).m_nBits, 8);
+    }
     const cBmpImage events = Bmp("bmp\\WorldEvent.bmp");
     const cBmpImage blocks = Bmp("bmp\\Block.bmp");
     const cBmpImage items = Bmp("bmp\\Item.bmp");
@@ -333,9 +334,11 @@ TEST_F(cSampleProjectTest, WorldMapLeadsToThreeStagesThatLoadAndCanBeCleared)
             EXPECT_TRUE(st.HasPlayer());
             EXPECT_GT(st.m_nBgm, 0);
             EXPECT_LT(st.m_nBgm, static_cast<int32_t>(db.m_Bgm.size()));
-            for (const cEdBackLayer& layer : st.m_BackLayer)
-                if (!layer.m_strFile.empty())
+            for (const cEdBackLayer& layer : st.m_BackLayer) {
+                if (!layer.m_strFile.empty()) {
                     EXPECT_EQ(Bmp(layer.m_strFile).m_nBits, 8);
+                }
+            }
             bool goal = false, enemy = false;
             for (const cEdItem& it : st.m_Item) {
                 if (it.IsEmpty())
@@ -344,9 +347,11 @@ TEST_F(cSampleProjectTest, WorldMapLeadsToThreeStagesThatLoadAndCanBeCleared)
                 for (const cEdCommand& c : it.m_Effect)
                     goal |= c.m_nCategory == 1 && c.m_nKind == 2;
             }
-            for (const cEdBlock& b : st.m_Block)
-                if (!b.IsEmpty())
+            for (const cEdBlock& b : st.m_Block) {
+                if (!b.IsEmpty()) {
                     ASSERT_TRUE(CellDrawn(blocks, b.m_nGraphic / 15 * 32, b.m_nGraphic % 15 * 32)) << b.m_nGraphic;
+                }
+            }
             for (const cEdChara& c : st.m_Chara) {
                 if (c.IsEmpty())
                     continue;
@@ -357,9 +362,10 @@ TEST_F(cSampleProjectTest, WorldMapLeadsToThreeStagesThatLoadAndCanBeCleared)
                 EXPECT_FALSE(c.m_Flow.empty()) << "every character acts: " << U8(c.m_strName);
                 for (const cEdFlow& f : c.m_Flow)
                     for (const cEdCommand& cmd : f.m_Command)
-                        if (cmd.m_nKind == 11 && cmd.m_spShot)
+                        if (cmd.m_nKind == 11 && cmd.m_spShot) {
                             EXPECT_TRUE(CellDrawn(shots, cmd.m_spShot->m_nGraphic / 30 * 32,
                                                   cmd.m_spShot->m_nGraphic % 30 * 16, 16, 16));
+                        }
             }
             // Nothing is placed inside a wall, and what walks starts on the ground.
             auto solid = [&](int x, int y) {
