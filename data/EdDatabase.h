@@ -77,3 +77,6 @@ private:
     template <class V>
     void ResetEffectType(V& table, int index);
 };
+
+// The project's Database record of the running program.
+extern cEdDatabase Database;
