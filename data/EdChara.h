@@ -51,6 +51,11 @@ public:
     void ApplyInherit();
 
     bool IsEmpty() const { return m_nGraphic == 0; }
+    // Game: start offset (dots) of the character or of its clone number
+    // `clone`: clone x clone offset + offset, negated for a right-facing
+    // (faceRight 1) character whose axis mirrors.
+    double CalcStartX(int clone, int faceRight) const;
+    double CalcStartY(int clone, int faceRight) const;
     bool operator==(const cEdChara& other) const;
     bool operator!=(const cEdChara& other) const { return !(*this == other); }
 

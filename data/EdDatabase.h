@@ -41,6 +41,11 @@ public:
     // gets its default records (logged). Failed write-backs are logged and
     // named in one error box. Always true.
     bool LoadAll();
+    // The game's load (game/core): each table from its data\ file only, in
+    // table order; the first that cannot be opened stops with the box
+    // "%s のロードに失敗！" naming it, and false. No fallback, no default
+    // records, nothing written. ResetEffectTypes after the ten tables.
+    bool LoadForGame();
     // Writes the ten tables to their data\ files (effect entry 0 reset
     // first). A failed write leaves the old file as it was; every failure is
     // logged and named in one error box. True when all ten were written.
@@ -77,3 +82,6 @@ private:
     template <class V>
     void ResetEffectType(V& table, int index);
 };
+
+// The project's Database record of the running program.
+extern cEdDatabase Database;

@@ -24,6 +24,10 @@ public:
     void Save(FILE* fp) override;
 
     void Init();
+    // Game: start offset (dots) of shot number `clone` of a user facing
+    // right (faceRight 1) or left, as for characters.
+    double CalcStartX(int clone, int faceRight) const;
+    double CalcStartY(int clone, int faceRight) const;
     // Enlargement of 0 or less becomes 1; an effect index past the Effect
     // table becomes 0 (see RecordContext).
     void Normalize();

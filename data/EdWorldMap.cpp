@@ -342,3 +342,5 @@ bool cEdWorldMap::operator==(const cEdWorldMap& o) const
     return EqualMembers(o) && m_MapChip == o.m_MapChip && m_ChipData == o.m_ChipData && m_Event == o.m_Event &&
            m_Template == o.m_Template;
 }
+
+cEdWorldMap WorldMap;

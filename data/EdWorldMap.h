@@ -147,3 +147,6 @@ private:
 // Names of the event types and the game-clear actions, ended by "".
 extern const std::string WorldEventTypeNames[4];
 extern const std::string WorldGameClearNames[4];
+
+// The project's WorldMap record of the running program.
+extern cEdWorldMap WorldMap;

@@ -133,6 +133,11 @@ StageLoadPump SetStageLoadPump(StageLoadPump pump)
     return std::exchange(g_Pump, std::move(pump));
 }
 
+bool RunStageLoadPump()
+{
+    return CurrentPump()();
+}
+
 int CheckDamagedStage(const std::string& path)
 {
     auto host = ToHostPath(path);

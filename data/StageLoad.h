@@ -30,6 +30,9 @@ class cEdStage;
 using StageLoadPump = std::function<bool()>;
 // Installs a pump (null restores the default); returns the previous one.
 StageLoadPump SetStageLoadPump(StageLoadPump pump);
+// Serves the calling thread's events once with the installed pump (the
+// default pump when none is installed); false when a quit arrived.
+bool RunStageLoadPump();
 
 // The editor's stage-loading thread; idle between loads.
 extern cThread thLoad;

@@ -1,0 +1,99 @@
+#include "game/core/GameStageLoad.h"
+
+#include "common/Log.h"
+#include "common/MessageBox.h"
+#include "common/Path.h"
+#include "common/Serializable.h"
+#include "data/EdStage.h"
+#include "data/PathTable.h"
+#include "data/StageLoad.h"
+#include "platform/system/HostPath.h"
+#include "platform/system/Text.h"
+#include "platform/system/ThreadQueue.h"
+
+#include <fstream>
+#include <memory>
+
+cEdStage g_PlayStage;
+cEdStage g_StageSettings;
+
+int CheckStageFile(const std::string& path)
+{
+    auto host = ToHostPath(path);
+    if (!host)
+        return 1;
+    std::ifstream in(*host, std::ios::binary | std::ios::ate);
+    if (!in)
+        return 1;
+    long long size = static_cast<long long>(in.tellg());
+    int32_t version = 0, last = 0;
+    if (size >= 4) {
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(&version), 4);
+        if (version < 174)
+            return 1;
+    }
+    if (size >= 8) {
+        in.seekg(size - 4);
+        in.read(reinterpret_cast<char*>(&last), 4);
+    }
+    if (size >= 8 && last == kStageTrailer)
+        return 1;
+    ErrorBoxF("ステージファイル %s が破損しています！", U8(path).c_str());
+    SysRequestClose();
+    return 0;
+}
+
+int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
+{
+    std::string file = path;
+    if (newest) {
+        std::string found;
+        if (!GetNewestFileName(found, path, FileExt[kExtStage]))
+            return 0;
+        file = found;
+    }
+    MakeRelativePath(file);
+    if (!CheckStageFile(file))
+        return 0;
+
+    auto job = std::make_shared<cStageLoadJob>();
+    job->lpStage = std::make_shared<cEdStage>();
+    cEdStage& scratch = *job->lpStage;
+    scratch.m_strLoadPath = file;
+    scratch.m_bLoadNewest = newest;
+    scratch.m_lpCancel = &job->bCancel;
+
+    auto* arg = new std::shared_ptr<cStageLoadJob>(job);
+    if (!thLoad.Start(StageLoadThread, arg)) {
+        delete arg;
+        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
+        return 0;
+    }
+    // The pump that takes a quit posts it again with the same code, so the
+    // caller's own loop still sees it.
+    while (thLoad.IsRunning()) {
+        if (!RunStageLoadPump()) {
+            ECLogF("msg.message == WM_QUIT");
+            job->bCancel = true;
+            thLoad.Exit();
+            return 0;
+        }
+    }
+    thLoad.Exit();
+    if (!job->nResult) {
+        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
+        return 0;
+    }
+    scratch.m_lpCancel = nullptr;
+    if (!scratch.HasPlayer()) {
+        ErrorBoxF("主人公が配置されていないのでプレイできません！");
+        SysRequestClose();
+        return 0;
+    }
+    g_PlayStage = std::move(scratch);
+    g_PlayStage.m_strLoadPath = file;
+    if (target)
+        target->CopySettings(g_PlayStage, true);
+    return 1;
+}

@@ -1,0 +1,117 @@
+// Rankings: one file per stage (or world of numbered stages) and game kind,
+// holding five tables (score, remaining time, clear time, remaining HP,
+// remaining SP) of exactly 20 places each.
+//
+// File: int32 data version, the empty file record (int32 0, int32 0), int32
+// table count, then each table: its body (int32 1, the order flag, int32 0),
+// int32 entry count, each entry (int32 2, used, value, int32 1, the name).
+// Loading is strict: counts are bounded by the bytes left and a cap, and a
+// short or damaged file fails as a whole (the default tables then). After
+// every load the file holds exactly five tables of 20 entries.
+#pragma once
+
+#include "common/Serializable.h"
+#include "common/Vector.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cRankEntry : public cSerializable {
+public:
+    int32_t m_bUsed = 0;
+    std::string m_strName;
+    int32_t m_nValue = 0;
+
+    cRankEntry() = default;
+    cRankEntry(const std::string& name, int32_t value) : m_bUsed(1), m_strName(name), m_nValue(value) {}
+    cRankEntry(const cRankEntry& o) : cSerializable(o), m_bUsed(o.m_bUsed), m_strName(o.m_strName), m_nValue(o.m_nValue) {}
+    cRankEntry& operator=(const cRankEntry& o)
+    {
+        m_bUsed = o.m_bUsed;
+        m_strName = o.m_strName;
+        m_nValue = o.m_nValue;
+        return *this;
+    }
+    void RegisterMembers(int version) override;
+};
+
+class cRanking : public cSerializable {
+public:
+    static constexpr int kEntries = 20;
+
+    int32_t m_bDescend = 0; // 1: larger values first; 0: smaller first
+    cVector<cRankEntry> m_vEntry;
+
+    cRanking();
+    cRanking(const cRanking& o) : cSerializable(o), m_bDescend(o.m_bDescend), m_vEntry(o.m_vEntry) {}
+    cRanking& operator=(const cRanking& o)
+    {
+        m_bDescend = o.m_bDescend;
+        m_vEntry = o.m_vEntry;
+        return *this;
+    }
+    void RegisterMembers(int version) override;
+    void Load(FILE* fp) override;
+    void Save(FILE* fp) override;
+
+    // Order flag 0 and exactly 20 entries (existing entries stay).
+    void Reset();
+    // The place a value would take: the first empty entry, or the first used
+    // entry it strictly beats; -1 when neither. Equal values queue behind.
+    int FindRank(int32_t value) const;
+    // Inserts at FindRank (appends when -1) and drops the last entry.
+    void Insert(const std::string& name, int32_t value);
+};
+
+class cRankingFile : public cSerializable {
+public:
+    static constexpr int kTables = 5;
+
+    cVector<cRanking> m_vTable;
+
+    cRankingFile();
+    cRankingFile(const cRankingFile& o) : cSerializable(o), m_vTable(o.m_vTable) {}
+    cRankingFile& operator=(const cRankingFile& o)
+    {
+        m_vTable = o.m_vTable;
+        return *this;
+    }
+    void RegisterMembers(int) override { ClearMembers(); }
+    void Load(FILE* fp) override;
+    void Save(FILE* fp) override;
+
+    // Five default tables with the order flags 1, 1, 0, 1, 1.
+    void Reset();
+    // Cuts or fills to five tables (added ones get their position's flag)
+    // of 20 entries each.
+    void FixShape();
+};
+
+// The ranking file of the stage or world being played or shown.
+extern cRankingFile g_RankingFile;
+
+// The order flag of table kind (0..4): only the clear time ranks low first.
+int32_t DefaultRankOrder(int kind);
+
+// Stored path of the ranking file of a game kind (0 story, 1 challenge,
+// 2 free) and stage name ("...\c01." -> user_data\story\c01.rkg); "" for
+// any other kind.
+std::string GetRankingPath(int pathKind, const std::string& stageName);
+// 1 when read; 0 (and the default tables) when there is no path or the file
+// is missing, short or damaged. The file is never written by a load.
+int LoadRanking(cRankingFile& file, int pathKind, const std::string& stageName);
+// 1 when written; 0 when there is no path or the write failed (logged).
+int SaveRanking(cRankingFile& file, int pathKind, const std::string& stageName);
+
+// Hundredths of a second as "mm:ss.hh" (minutes two digits or more).
+std::string FormatTime(int32_t value);
+// Decimal digits of n without the sign, 1..10.
+int DigitCount(int32_t n);
+// Value in at least `width` digits; without zero fill the leading zeros
+// but the last become spaces; a minus for negatives, a plus with bPlus.
+std::string NumToStr(int32_t value, int width, bool bZeroFill, bool bPlus = false);
+int CountValue(const std::vector<int32_t>& v, int32_t n);
+
+// The ranking registration modes (the options' values 0..3).
+extern const char* const RankingModeNames[4];

@@ -1,0 +1,58 @@
+#include "game/scenes/SlotInfo.h"
+
+#include "data/PathTable.h"
+#include "game/scenes/Progress.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+std::vector<cSlotInfo> g_SlotList(kSlotCount);
+
+void GetLocalTime(SYSTEMTIME* st)
+{
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t t = system_clock::to_time_t(now);
+    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    {
+        // localtime's result is shared by every caller.
+        static std::mutex lock;
+        std::lock_guard<std::mutex> g(lock);
+        tm = *std::localtime(&t);
+    }
+    st->wYear = static_cast<uint16_t>(tm.tm_year + 1900);
+    st->wMonth = static_cast<uint16_t>(tm.tm_mon + 1);
+    st->wDayOfWeek = static_cast<uint16_t>(tm.tm_wday);
+    st->wDay = static_cast<uint16_t>(tm.tm_mday);
+    st->wHour = static_cast<uint16_t>(tm.tm_hour);
+    st->wMinute = static_cast<uint16_t>(tm.tm_min);
+    st->wSecond = static_cast<uint16_t>(tm.tm_sec);
+    st->wMilliseconds = static_cast<uint16_t>(ms);
+}
+
+void cSlotInfo::Assign(const cProgress& rec)
+{
+    m_bUsed = 1;
+    m_stSaveTime = rec.m_stSaveTime;
+}
+
+std::string GetSlotFileName(int n)
+{
+    char num[16];
+    std::snprintf(num, sizeof num, "%02d", n + 1);
+    return ProjectPath(kPathStorySlot) + num + ".dat";
+}
+
+void LoadAllSlots(std::vector<cSlotInfo>& list)
+{
+    cProgress tmp;
+    for (size_t n = 0; n < list.size(); ++n) {
+        if (tmp.LoadPath(GetSlotFileName(static_cast<int>(n))))
+            list[n].Assign(tmp);
+        else
+            list[n] = cSlotInfo();
+    }
+}
