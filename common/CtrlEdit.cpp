@@ -104,6 +104,19 @@ void cCtrlEdit::Store()
         GetDlgItemString(m_hDlg, m_nID, *m_lpStr, ReadLimit());
 }
 
+void cCtrlEdit::GetString(std::string& out) const
+{
+    GetDlgItemString(m_hDlg, m_nID, out, ReadLimit());
+}
+
+void cCtrlEdit::SetString(const std::string& text)
+{
+    SetDlgItemString(m_hDlg, m_nID, text);
+    if (m_lpStr)
+        GetString(*m_lpStr);
+    m_strLast = text;
+}
+
 int cCtrlEdit::Measure(const std::string& text) const
 {
     return m_bCountChars ? CountChars(text) : static_cast<int>(text.size());

@@ -39,6 +39,11 @@ public:
     void Load() override;
     void Store() override;
     void OnChange() override;
+    // Reads the edit as Store does, into out.
+    void GetString(std::string& out) const;
+    // Shows text and writes it into the bound string at once, so a value
+    // the program picked (a browsed path) survives a later Cancel.
+    void SetString(const std::string& text);
 
     int ReadLimit() const { return m_bCountChars ? 2 * m_nLimit - 1 : m_nLimit; }
     const std::string& LastGoodText() const { return m_strLast; }

@@ -182,6 +182,12 @@ void cNativeWnd::AddItem(const std::string& cp932)
     m_vItems.push_back(cp932);
 }
 
+void cNativeWnd::ClearItems()
+{
+    m_vItems.clear();
+    m_nCurSel = -1;
+}
+
 void cNativeWnd::SetCurSel(int index)
 {
     m_nCurSel = (index >= 0 && index < GetItemCount()) ? index : -1;

@@ -112,6 +112,7 @@ public:
 
     // Combo and list boxes. A programmatic selection never notifies.
     virtual void AddItem(const std::string& cp932);
+    virtual void ClearItems();
     virtual void SetCurSel(int index);
     virtual int GetCurSel() const { return m_nCurSel; }
     int GetItemCount() const { return static_cast<int>(m_vItems.size()); }

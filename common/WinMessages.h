@@ -74,6 +74,10 @@ constexpr uint32_t WM_NOTIFY = 0x004E;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;
+// A finished input-method composition; with GCS_RESULTSTR in wParam the
+// lParam is a const std::string* of the committed CP932 text.
+constexpr uint32_t WM_IME_COMPOSITION = 0x010F;
+constexpr uintptr_t GCS_RESULTSTR = 0x0800;
 constexpr uint32_t WM_INITDIALOG = 0x0110;
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_HSCROLL = 0x0114;

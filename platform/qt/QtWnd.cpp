@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,8 +119,22 @@ void cQtWnd::Connect()
     }
 }
 
-intptr_t cQtWnd::DefProc(uint32_t msg, uintptr_t, intptr_t)
+intptr_t cQtWnd::DefProc(uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
+    // An edit's characters and committed compositions reach the widget only
+    // through its procedure, so a subclassed edit can filter them.
+    if (GetKind() == eCtrlKind::Edit && (msg == WM_CHAR || msg == WM_IME_COMPOSITION)) {
+        QString text;
+        if (msg == WM_CHAR)
+            text = QChar(static_cast<char16_t>(wParam));
+        else if ((wParam & GCS_RESULTSTR) && lParam)
+            text = QtFromCp932(*reinterpret_cast<const std::string*>(lParam));
+        if (auto* e = qobject_cast<QLineEdit*>(m_pWidget))
+            e->insert(text);
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget))
+            pe->insertPlainText(text);
+        return 0;
+    }
     if (msg == WM_CLOSE && IsTopLevel()) {
         Destroy();
         return 0;
@@ -319,6 +335,17 @@ void cQtWnd::AddItem(const std::string& cp932)
         l->addItem(QtFromCp932(cp932));
 }
 
+void cQtWnd::ClearItems()
+{
+    cNativeWnd::ClearItems();
+    m_bQuiet = true;
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        c->clear();
+    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        l->clear();
+    m_bQuiet = false;
+}
+
 void cQtWnd::SetCurSel(int index)
 {
     cNativeWnd::SetCurSel(index);
@@ -327,6 +354,12 @@ void cQtWnd::SetCurSel(int index)
         c->setCurrentIndex(m_nCurSel);
     else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
         l->setCurrentRow(m_nCurSel);
+    else if (auto* b = qobject_cast<QCheckBox*>(m_pWidget)) {
+        // 2 is the partly-checked state.
+        if (index == 2)
+            b->setTristate(true);
+        b->setCheckState(index == 1 ? Qt::Checked : index == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
     m_bQuiet = false;
 }
 
@@ -337,7 +370,7 @@ int cQtWnd::GetCurSel() const
     if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
         return l->currentRow();
     if (auto* b = qobject_cast<QCheckBox*>(m_pWidget))
-        return b->isChecked() ? 1 : 0;
+        return b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0;
     return cNativeWnd::GetCurSel();
 }
 
@@ -437,6 +470,31 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
         if (wnd->IsTopLevel() && obj == wnd->Widget() && !qobject_cast<QDialog*>(wnd->Widget())) {
             ev->ignore();
             wnd->Send(WM_CLOSE, 0, 0);
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        // Printable characters typed into an edit go through its procedure.
+        if (wnd->GetKind() == eCtrlKind::Edit && obj == wnd->Widget()) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            QString text = ke->text();
+            bool printable = !text.isEmpty() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            for (QChar ch : text)
+                printable = printable && ch.unicode() >= 0x20 && ch.unicode() != 0x7F;
+            if (printable) {
+                for (QChar ch : text)
+                    wnd->Send(WM_CHAR, ch.unicode(), 0);
+                return true;
+            }
+        }
+        break;
+    case QEvent::InputMethod:
+        if (wnd->GetKind() == eCtrlKind::Edit && obj == wnd->Widget()) {
+            auto* ie = static_cast<QInputMethodEvent*>(ev);
+            if (ie->commitString().isEmpty())
+                break;
+            std::string committed = QtToCp932(ie->commitString());
+            wnd->Send(WM_IME_COMPOSITION, GCS_RESULTSTR, reinterpret_cast<intptr_t>(&committed));
             return true;
         }
         break;

@@ -45,6 +45,7 @@ public:
     void GetSel(int& start, int& end) const override;
     void SetSel(int start, int end) override;
     void AddItem(const std::string& cp932) override;
+    void ClearItems() override;
     void SetCurSel(int index) override;
     int GetCurSel() const override;
     void SetScrollRange(int bar, int nMin, int nMax, bool redraw) override;

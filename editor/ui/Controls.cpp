@@ -1,0 +1,185 @@
+#include "editor/ui/Controls.h"
+
+#include "common/Log.h"
+#include "editor/ui/TextHelpers.h"
+
+#include <cstdio>
+
+cCtrl* FindCtrl(cDlg* dlg, int id)
+{
+    if (!dlg)
+        return nullptr;
+    for (cCtrl* c : dlg->m_Ctrls)
+        if (c->m_nID == (id & 0xFFFF))
+            return c;
+    return nullptr;
+}
+
+void EnableCtrl(cDlg* dlg, int id, bool enable)
+{
+    if (cCtrl* c = FindCtrl(dlg, id))
+        c->Enable(enable);
+}
+
+void ShowCtrl(cDlg* dlg, int id, bool show)
+{
+    if (cCtrl* c = FindCtrl(dlg, id))
+        c->Show(show);
+}
+
+void ComboDebugBox(const char* text)
+{
+    // Programming errors of a page's combo set-up: logged for the developer.
+    ReportLog("%s", text);
+}
+
+bool EditValPassesChar(unsigned ch)
+{
+    return ch == '-' || ch == '.' || (ch >= '0' && ch <= '9') || (ch >= 1 && ch <= 39);
+}
+
+static bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string EditValImeChars(const std::string& cp932)
+{
+    std::string out;
+    for (size_t i = 0; i < cp932.size(); ++i) {
+        auto lead = static_cast<unsigned char>(cp932[i]);
+        if (!IsLead(lead) || i + 1 >= cp932.size())
+            continue;
+        auto trail = static_cast<unsigned char>(cp932[++i]);
+        if (lead == 0x82 && trail >= 0x4F && trail <= 0x58)
+            out += static_cast<char>('0' + (trail - 0x4F));
+        else if (lead == 0x81 && trail == 0x7C)
+            out += '-';
+        else if (lead == 0x81 && trail == 0x44)
+            out += '.';
+    }
+    return out;
+}
+
+std::string EditValClean(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (IsLead(c) && i + 1 < text.size()) {
+            ++i;
+            continue;
+        }
+        if (c == '-') {
+            if (out.empty())
+                out += '-';
+        } else if (c == '.' || (c >= '0' && c <= '9')) {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+long long EditValParseInt(const std::string& cleaned)
+{
+    size_t i = 0;
+    bool negative = !cleaned.empty() && cleaned[0] == '-';
+    if (negative)
+        i = 1;
+    // Saturates instead of wrapping: the type's limit then applies.
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    long long v = 0;
+    for (; i < cleaned.size() && cleaned[i] >= '0' && cleaned[i] <= '9'; ++i) {
+        int d = cleaned[i] - '0';
+        if (v > (kMax - d) / 10) {
+            v = kMax;
+            break;
+        }
+        v = v * 10 + d;
+    }
+    return negative ? -v : v;
+}
+
+double EditValParseDouble(const std::string& cleaned)
+{
+    double v = 0;
+    const char* b = cleaned.data();
+    const char* e = b + cleaned.size();
+    auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc::result_out_of_range)
+        v = (!cleaned.empty() && cleaned[0] == '-') ? -std::numeric_limits<double>::max()
+                                                     : std::numeric_limits<double>::max();
+    return v;
+}
+
+std::string EditValFormat(double value, int decimals)
+{
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return "0";
+    return std::string(buf, r.ptr);
+}
+
+int EditValDecimals(double step) { return GetDecimalNum(step); }
+
+cCtrlEditValBase::~cCtrlEditValBase()
+{
+    if (m_bSubclassed && cNativeWnd::IsLiveWnd(m_hSubclassed)) {
+        m_hSubclassed->SetProc(m_lpfnOldProc);
+        m_hSubclassed->RemoveProp("CTRL_EDITVAL_CLASS");
+    }
+}
+
+void cCtrlEditValBase::Subclass()
+{
+    if (!cNativeWnd::IsLiveWnd(m_hWnd))
+        return;
+    // A page that rebinds the control to another record keeps the first
+    // subclassing.
+    if (m_bSubclassed && m_hSubclassed == m_hWnd)
+        return;
+    m_hWnd->SetProp("CTRL_EDITVAL_CLASS", this);
+    m_lpfnOldProc = m_hWnd->SetProc(
+        [this](HWND h, uint32_t msg, uintptr_t wp, intptr_t lp) { return EditProc(h, msg, wp, lp); });
+    m_bSubclassed = true;
+    m_hSubclassed = m_hWnd;
+}
+
+intptr_t cCtrlEditValBase::CallOld(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    return m_lpfnOldProc ? m_lpfnOldProc(hwnd, msg, wParam, lParam) : hwnd->DefProc(msg, wParam, lParam);
+}
+
+intptr_t cCtrlEditValBase::EditProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    switch (msg) {
+    case WM_CHAR:
+        if (!EditValPassesChar(static_cast<unsigned>(wParam)))
+            return 0;
+        break;
+    case WM_IME_COMPOSITION:
+        if ((wParam & GCS_RESULTSTR) && lParam) {
+            std::string text = *reinterpret_cast<const std::string*>(lParam);
+            if (text.size() > 1024)
+                text.resize(1024);
+            for (char c : EditValImeChars(text))
+                hwnd->Send(WM_CHAR, static_cast<unsigned char>(c), 0);
+            return 0;
+        }
+        break;
+    case WM_DESTROY: {
+        auto old = m_lpfnOldProc;
+        hwnd->SetProc(old);
+        hwnd->RemoveProp("CTRL_EDITVAL_CLASS");
+        m_bSubclassed = false;
+        m_hSubclassed = nullptr;
+        return old ? old(hwnd, msg, wParam, lParam) : hwnd->DefProc(msg, wParam, lParam);
+    }
+    default: break;
+    }
+    return CallOld(hwnd, msg, wParam, lParam);
+}
+
+void cCtrlEditValBase::WriteText(const std::string& text)
+{
+    if (cNativeWnd::IsLiveWnd(m_hWnd) && m_hWnd->GetText() != text)
+        m_hWnd->SetText(text);
+}
