@@ -221,10 +221,8 @@ void Translucent16(const cEffectLock& lock, const sBlitSpan& span, int x, int y,
             d = s;
             return;
         }
-        uint32_t dr, dg, db, sr, sg, sb;
-        ch.Expand(d, dr, dg, db);
-        ch.Expand(s, sr, sg, sb);
-        d = ch.Pack((dr + sr) >> 1, (dg + sg) >> 1, (db + sb) >> 1);
+        uint32_t m = Average24(ch.Expand24(d), ch.Expand24(s));
+        d = ch.Pack(m >> 16, (m >> 8) & 255, m & 255);
     });
 }
 
