@@ -3,6 +3,7 @@
 #include "game/core/Effects.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -210,21 +211,69 @@ void Translucent8(const cEffectLock& lock, const sBlitSpan& span, int x, int y, 
     });
 }
 
+// The 16-bit half-and-half mix of one channel for every pair of channel
+// values a, b: reduce((expand(a) + expand(b)) >> 1), at a * (max + 1) + b.
+// Kept per channel layout: three small tables instead of per-pixel work.
+class cMixTables16 {
+public:
+    static const cMixTables16& Get()
+    {
+        static cMixTables16 s_Tables;
+        const DDCOLORFORMAT& f = g_ColorFormat;
+        const DDCOLORFORMAT& k = s_Tables.m_Format;
+        bool same = k.nShiftR == f.nShiftR && k.nShiftG == f.nShiftG && k.nShiftB == f.nShiftB && k.nMaxR == f.nMaxR
+            && k.nMaxG == f.nMaxG && k.nMaxB == f.nMaxB;
+        if (!same || !s_Tables.m_bBuilt)
+            s_Tables.Build();
+        return s_Tables;
+    }
+    uint16_t Mix(uint32_t d, uint32_t s) const
+    {
+        return uint16_t(m_R.Mix(d, s) << m_Format.nShiftR | m_G.Mix(d, s) << m_Format.nShiftG
+                        | m_B.Mix(d, s) << m_Format.nShiftB);
+    }
+
+private:
+    struct sChannel {
+        int32_t shift = 0;
+        uint32_t max = 0;
+        std::vector<uint8_t> mix;
+        void Build(int32_t nShift, int32_t nMax)
+        {
+            shift = nShift;
+            max = uint32_t(std::clamp(nMax, 0, 255));
+            mix.assign(size_t(max + 1) * size_t(max + 1), 0);
+            for (uint32_t a = 0; a <= max; ++a)
+                for (uint32_t b = 0; b <= max; ++b)
+                    mix[a * (max + 1) + b] =
+                        max ? uint8_t(((a * 255 / max + b * 255 / max) >> 1) * max / 255) : 0;
+        }
+        uint32_t Mix(uint32_t d, uint32_t s) const
+        {
+            return mix[((d >> shift) & max) * (max + 1) + ((s >> shift) & max)];
+        }
+    };
+    void Build()
+    {
+        m_Format = g_ColorFormat;
+        m_R.Build(m_Format.nShiftR, m_Format.nMaxR);
+        m_G.Build(m_Format.nShiftG, m_Format.nMaxG);
+        m_B.Build(m_Format.nShiftB, m_Format.nMaxB);
+        m_bBuilt = true;
+    }
+    DDCOLORFORMAT m_Format;
+    sChannel m_R, m_G, m_B;
+    bool m_bBuilt = false;
+};
+
 void Translucent16(const cEffectLock& lock, const sBlitSpan& span, int x, int y, int sx, int sy, bool bKey)
 {
-    cChannels16 ch;
+    const cMixTables16& mix = cMixTables16::Get();
     uint16_t key = uint16_t(g_dwColorKey);
     ForEachPair<uint16_t, uint16_t>(lock, span, x, y, sx, sy, [&](uint16_t& d, uint16_t s) {
         if (bKey && s == key)
             return;
-        if (d == key) {
-            d = s;
-            return;
-        }
-        uint32_t dr, dg, db, sr, sg, sb;
-        ch.Expand(d, dr, dg, db);
-        ch.Expand(s, sr, sg, sb);
-        d = ch.Pack((dr + sr) >> 1, (dg + sg) >> 1, (db + sb) >> 1);
+        d = d == key ? s : mix.Mix(d, s);
     });
 }
 

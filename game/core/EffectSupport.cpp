@@ -2,6 +2,7 @@
 #include "game/core/EffectSupport.h"
 
 #include <cmath>
+#include <vector>
 
 void ResolveEffectSurface(DDSURFACEDATA** lplpSD)
 {
@@ -58,6 +59,19 @@ cChannels16::cChannels16()
     build(m_nMaxR, m_ExpR, m_RedR);
     build(m_nMaxG, m_ExpG, m_RedG);
     build(m_nMaxB, m_ExpB, m_RedB);
+    // The table of all 65,536 pixels is built once per channel layout.
+    static std::vector<uint32_t> s_vExpand;
+    static DDCOLORFORMAT s_Format;
+    bool same = s_Format.nShiftR == f.nShiftR && s_Format.nShiftG == f.nShiftG && s_Format.nShiftB == f.nShiftB
+        && s_Format.nMaxR == f.nMaxR && s_Format.nMaxG == f.nMaxG && s_Format.nMaxB == f.nMaxB;
+    if (!same || s_vExpand.empty()) {
+        s_Format = f;
+        s_vExpand.resize(65536);
+        for (uint32_t p = 0; p < 65536; ++p)
+            s_vExpand[p] = uint32_t(m_ExpR[(p >> m_nShiftR) & m_nMaxR]) << 16
+                | uint32_t(m_ExpG[(p >> m_nShiftG) & m_nMaxG]) << 8 | m_ExpB[(p >> m_nShiftB) & m_nMaxB];
+    }
+    m_pExpand24 = s_vExpand.data();
 }
 
 bool DrawEffectQuad(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, const sQuadVertex (&v)[4], const sEffectQuad& quad)

@@ -59,10 +59,11 @@ public:
     // The 8-bit expansions of the three channels of a pixel.
     void Expand(uint32_t pixel, uint32_t& r, uint32_t& g, uint32_t& b) const
     {
-        r = m_ExpR[(pixel >> m_nShiftR) & m_nMaxR];
-        g = m_ExpG[(pixel >> m_nShiftG) & m_nMaxG];
-        b = m_ExpB[(pixel >> m_nShiftB) & m_nMaxB];
+        uint32_t e = m_pExpand24[pixel & 0xFFFF];
+        r = e >> 16, g = (e >> 8) & 255, b = e & 255;
     }
+    // The three expansions as 0x00RRGGBB.
+    uint32_t Expand24(uint32_t pixel) const { return m_pExpand24[pixel & 0xFFFF]; }
     // Reduces three 8-bit values (0..255) and packs them, kept to 16 bits.
     uint16_t Pack(uint32_t r, uint32_t g, uint32_t b) const
     {
@@ -87,6 +88,7 @@ private:
     uint32_t m_nMaxR, m_nMaxG, m_nMaxB;
     uint8_t m_ExpR[256], m_ExpG[256], m_ExpB[256];
     uint8_t m_RedR[256], m_RedG[256], m_RedB[256];
+    const uint32_t* m_pExpand24; // every 16-bit pixel, kept while the format stays
 };
 
 // The Direct3D quad of an effect: the four vertices (strip order) go into

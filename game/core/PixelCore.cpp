@@ -195,6 +195,9 @@ uint32_t Shade(const sTextureStage& st, uint32_t tex, uint32_t diffuse, uint32_t
     return out;
 }
 
+// (src * a + dst * (255 - a) + 127) / 255 per channel, a = source alpha.
+// Two channels at a time in 16-bit lanes; x / 255 for x < 65,153 is
+// (x + 1 + (x >> 8)) >> 8 exactly.
 inline uint32_t Blend(uint32_t src, uint32_t dst)
 {
     uint32_t a = src >> 24;
@@ -202,13 +205,43 @@ inline uint32_t Blend(uint32_t src, uint32_t dst)
         return src;
     if (a == 0)
         return dst;
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8)
-        out |= ((Chan(src, s) * a + Chan(dst, s) * (255 - a) + 127) / 255) << s;
-    return out;
+    uint32_t ia = 255 - a;
+    uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * ia + 0x7F007Fu;
+    rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t ag = ((src >> 8) & 0xFF00FFu) * a + ((dst >> 8) & 0xFF00FFu) * ia + 0x7F007Fu;
+    ag = (ag + 0x10001u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
 }
 
 inline int32_t Wrap(int32_t i, int32_t n) { return ((i % n) + n) % n; }
+
+// The stage's result for every texel when the diffuse colour and the factor
+// are the same over a whole quad: each output channel then depends on the
+// same channel of the texel alone, so four 256-entry tables stand for Shade.
+struct sShadeTable {
+    uint8_t c[4][256];
+    void Build(const sTextureStage& st, uint32_t diffuse, uint32_t factor)
+    {
+        for (uint32_t t = 0; t < 256; ++t) {
+            uint32_t out = Shade(st, t * 0x01010101u, diffuse, factor);
+            for (int k = 0; k < 4; ++k)
+                c[k][t] = uint8_t(out >> (8 * k));
+        }
+    }
+    bool ColourPasses() const
+    {
+        for (int k = 0; k < 3; ++k)
+            for (int t = 0; t < 256; ++t)
+                if (c[k][t] != t)
+                    return false;
+        return true;
+    }
+    uint32_t operator()(uint32_t t) const
+    {
+        return uint32_t(c[3][t >> 24]) << 24 | uint32_t(c[2][(t >> 16) & 255]) << 16
+            | uint32_t(c[1][(t >> 8) & 255]) << 8 | c[0][t & 255];
+    }
+};
 
 bool IsPlainStage(const sTextureStage& st, uint32_t diffuse)
 {
@@ -286,12 +319,24 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
         }
         return;
     }
+    sShadeTable shade;
+    if (!plain)
+        shade.Build(dev.m_Stage, diffuse, dev.m_dwTextureFactor);
+    // Only the alpha changes (a half-transparent white quad): the colour
+    // bytes pass through.
+    bool alphaOnly = !plain && shade.ColourPasses();
     for (int32_t y = y0; y < y1; ++y) {
         uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
         const uint32_t* s = reinterpret_cast<const uint32_t*>(tex.Row(rows[size_t(y - y0)]));
+        if (alphaOnly && contiguous && dev.m_bAlphaBlend) {
+            s += cols.front();
+            for (int32_t i = 0; i < n; ++i)
+                d[i] = Blend((s[i] & 0xFFFFFFu) | uint32_t(shade.c[3][s[i] >> 24]) << 24, d[i]);
+            continue;
+        }
         for (int32_t i = 0; i < n; ++i) {
             uint32_t t = s[cols[size_t(i)]];
-            uint32_t c = plain ? t : Shade(dev.m_Stage, t, diffuse, dev.m_dwTextureFactor);
+            uint32_t c = plain ? t : shade(t);
             d[i] = dev.m_bAlphaBlend ? Blend(c, d[i]) : c;
         }
     }
@@ -316,6 +361,61 @@ sEdge MakeEdge(const sQuadVertex& p, const sQuadVertex& q, const sQuadVertex& op
     return e;
 }
 
+// Whether pixel centre (x, y) lies inside all three edges.
+inline bool InsideAll(const sEdge* e, double x, double y)
+{
+    for (int k = 0; k < 3; ++k) {
+        double w = e[k].a * x + e[k].b * y + e[k].c;
+        if (!(w > 0 || (w == 0 && e[k].bTopLeft)))
+            return false;
+    }
+    return true;
+}
+
+// Columns [first, last) of row y inside the triangle, within [lo, hi). The
+// covered pixels of a row are one run (the triangle is convex); the edges
+// give its ends to within a pixel, and the exact test settles them.
+void RowSpan(const sEdge* e, int32_t y, int32_t lo, int32_t hi, int32_t& first, int32_t& last)
+{
+    double l = lo, r = hi;
+    for (int k = 0; k < 3; ++k) {
+        double rest = e[k].b * y + e[k].c;
+        if (e[k].a > 0)
+            l = std::max(l, -rest / e[k].a);
+        else if (e[k].a < 0)
+            r = std::min(r, -rest / e[k].a);
+        else if (!(rest > 0 || (rest == 0 && e[k].bTopLeft)))
+            r = l - 1; // a horizontal edge with the row outside it
+    }
+    if (!(l < r + 1)) {
+        first = last = lo;
+        return;
+    }
+    first = std::clamp<int32_t>(int32_t(std::floor(l)) - 1, lo, hi);
+    last = std::clamp<int32_t>(int32_t(std::ceil(r)) + 2, lo, hi);
+    while (first < last && !InsideAll(e, first, y))
+        ++first;
+    while (last > first && !InsideAll(e, last - 1, y))
+        --last;
+}
+
+// Texel index along one axis for point sampling with wrap addressing; t is
+// the texel coordinate in 32.32 fixed point.
+inline int32_t WrapTexel(int64_t t, int32_t n, int32_t mask)
+{
+    int64_t i = t >> 32;
+    if (mask >= 0)
+        return int32_t(i & mask);
+    if (i >= 0 && i < n)
+        return int32_t(i);
+    return int32_t(((i % n) + n) % n);
+}
+
+inline int64_t ToFixed32(double v) { return int64_t(std::floor(v * 4294967296.0)); }
+
+// An affine triangle: the top-left fill rule on pixel centres, texture
+// coordinates and the diffuse colour interpolated linearly (rhw is always
+// 1), point sampling with wrap addressing.
 void DrawTriangle(cSoftDevice& dev, const sQuadVertex& a, const sQuadVertex& b, const sQuadVertex& c)
 {
     double area = std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y));
@@ -329,27 +429,50 @@ void DrawTriangle(cSoftDevice& dev, const sQuadVertex& a, const sQuadVertex& b, 
     int32_t x0, x1, y0, y1;
     CoveredRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}) + 1, rt.nWidth, x0, x1);
     CoveredRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}) + 1, rt.nHeight, y0, y1);
+    // u and v in texels as planes over the screen.
+    double tw = tex.nWidth, th = tex.nHeight;
+    auto plane = [&](double pa, double pb, double pc, double& dx, double& dy, double& k) {
+        dx = (e[0].a * pa + e[1].a * pb + e[2].a * pc) / area;
+        dy = (e[0].b * pa + e[1].b * pb + e[2].b * pc) / area;
+        k = (e[0].c * pa + e[1].c * pb + e[2].c * pc) / area;
+    };
+    double udx, udy, uk, vdx, vdy, vk;
+    plane(a.u * tw, b.u * tw, c.u * tw, udx, udy, uk);
+    plane(a.v * th, b.v * th, c.v * th, vdx, vdy, vk);
+    auto pow2Mask = [](int32_t n) { return (n & (n - 1)) == 0 ? n - 1 : -1; };
+    int32_t maskU = pow2Mask(tex.nWidth), maskV = pow2Mask(tex.nHeight);
+    bool flat = a.diffuse == b.diffuse && a.diffuse == c.diffuse;
+    bool plain = flat && IsPlainStage(dev.m_Stage, a.diffuse);
+    sShadeTable shade;
+    if (flat && !plain)
+        shade.Build(dev.m_Stage, a.diffuse, dev.m_dwTextureFactor);
+    int64_t du = ToFixed32(udx), dv = ToFixed32(vdx);
     for (int32_t y = y0; y < y1; ++y) {
+        int32_t first, last;
+        RowSpan(e, y, x0, x1, first, last);
+        if (first >= last)
+            continue;
         uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y));
-        for (int32_t x = x0; x < x1; ++x) {
-            double w[3];
-            bool inside = true;
-            for (int k = 0; k < 3 && inside; ++k) {
-                w[k] = e[k].a * x + e[k].b * y + e[k].c;
-                inside = w[k] > 0 || (w[k] == 0 && e[k].bTopLeft);
-            }
-            if (!inside)
-                continue;
-            double la = w[0] / area, lb = w[1] / area, lc = w[2] / area;
-            double u = la * a.u + lb * b.u + lc * c.u, v = la * a.v + lb * b.v + lc * c.v;
-            uint32_t diffuse = 0;
-            for (int s = 0; s < 32; s += 8)
-                diffuse |= uint32_t(std::lround(la * Chan(a.diffuse, s) + lb * Chan(b.diffuse, s)
-                                                + lc * Chan(c.diffuse, s))) << s;
-            int32_t tx = Wrap(int32_t(std::floor(u * tex.nWidth)), tex.nWidth);
-            int32_t ty = Wrap(int32_t(std::floor(v * tex.nHeight)), tex.nHeight);
+        int64_t u = ToFixed32(udx * first + udy * y + uk), v = ToFixed32(vdx * first + vdy * y + vk);
+        for (int32_t x = first; x < last; ++x, u += du, v += dv) {
+            int32_t tx = WrapTexel(u, tex.nWidth, maskU), ty = WrapTexel(v, tex.nHeight, maskV);
             uint32_t t = reinterpret_cast<const uint32_t*>(tex.Row(ty))[tx];
-            uint32_t col = Shade(dev.m_Stage, t, diffuse, dev.m_dwTextureFactor);
+            uint32_t col;
+            if (plain) {
+                col = t;
+            } else if (flat) {
+                col = shade(t);
+            } else {
+                double la = (e[0].a * x + e[0].b * y + e[0].c) / area;
+                double lb = (e[1].a * x + e[1].b * y + e[1].c) / area;
+                double lc = 1.0 - la - lb;
+                uint32_t diffuse = 0;
+                for (int s = 0; s < 32; s += 8)
+                    diffuse |= uint32_t(std::clamp<long>(std::lround(la * Chan(a.diffuse, s) + lb * Chan(b.diffuse, s)
+                                                                     + lc * Chan(c.diffuse, s)),
+                                                         0, 255)) << s;
+                col = Shade(dev.m_Stage, t, diffuse, dev.m_dwTextureFactor);
+            }
             d[x] = dev.m_bAlphaBlend ? Blend(col, d[x]) : col;
         }
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(PixelCoreTest, BltFastRefusesRectanglesOutsideEitherSurface)
@@ -25,6 +27,135 @@ TEST(PixelCoreTest, BltFastRefusesRectanglesOutsideEitherSurface)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SoftBltFast(dst, c.x, c.y, src, c.rc, 0), c.result);
+    }
+}
+
+// A device drawing into a black 32 x 32 target from a texture whose texel
+// (x, y) holds (x, y) in its low bytes, opaque.
+struct sRaster {
+    cSoftDevice dev;
+    cPixelBuffer tex;
+    cVertexBuffer vb;
+    sRaster(int texW, int texH)
+    {
+        dev.Create(32, 32);
+        tex.Create(texW, texH, 32);
+        for (int y = 0; y < texH; ++y)
+            for (int x = 0; x < texW; ++x)
+                tex.SetPixel(x, y, 0xFF000000u | uint32_t(y) << 8 | uint32_t(x) | 0x800000u);
+        dev.m_pTexture = &tex;
+        dev.m_pStream = &vb;
+        dev.m_bAlphaBlend = true;
+    }
+    uint32_t At(int x, int y) const { return dev.m_BackBuffer.GetPixel(x, y); }
+};
+
+// Sets vertex k (strip order) at (x, y) with texture coordinate (u, v).
+void Put(cVertexBuffer& vb, int k, double x, double y, double u, double v, uint32_t diffuse = 0xFFFFFFFF)
+{
+    vb.v[k] = sQuadVertex{float(x), float(y), 0, 1, diffuse, float(u), float(v)};
+}
+
+TEST(PixelCoreTest, TurnedQuadsShareEdgesWithoutGapsOrOverlaps)
+{
+    // A parallelogram cut along a slanted line into two quads; drawn with
+    // half-transparent white onto black, a pixel drawn twice would be
+    // brighter than one drawn once.
+    sRaster r(4, 4);
+    r.dev.m_Stage = sTextureStage{D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+                                  D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE};
+    const uint32_t half = 0x80FFFFFF;
+    auto corner = [](double s, double t) { return std::pair{3.3 + s * 20 + t * 7.1, 2.7 + s * 5.3 + t * 21.9}; };
+    for (double s0 : {0.0, 0.37}) {
+        double s1 = s0 == 0 ? 0.37 : 1.0;
+        auto [x0, y0] = corner(s0, 0);
+        auto [x1, y1] = corner(s0, 1);
+        auto [x2, y2] = corner(s1, 0);
+        auto [x3, y3] = corner(s1, 1);
+        Put(r.vb, 0, x0, y0, 0, 0, half);
+        Put(r.vb, 1, x1, y1, 0, 1, half);
+        Put(r.vb, 2, x2, y2, 1, 0, half);
+        Put(r.vb, 3, x3, y3, 1, 1, half);
+        ASSERT_EQ(r.dev.DrawQuad(), DD_OK);
+    }
+    // Inside the whole parallelogram (s, t in [0, 1]) by its own test.
+    auto inside = [&](double px, double py) {
+        // Solve p = corner(0, 0) + s * (20, 5.3) + t * (7.1, 21.9).
+        double dx = px - 3.3, dy = py - 2.7, det = 20 * 21.9 - 7.1 * 5.3;
+        double s = (dx * 21.9 - dy * 7.1) / det, t = (20 * dy - 5.3 * dx) / det;
+        const double m = 1e-3;
+        if (s > m && s < 1 - m && t > m && t < 1 - m)
+            return 1;
+        if (s < -m || s > 1 + m || t < -m || t > 1 + m)
+            return 0;
+        return -1; // on the outline: either way
+    };
+    int once = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint32_t c = r.At(x, y) & 0xFF;
+            ASSERT_TRUE(c == 0 || c == 128) << "drawn twice at " << x << "," << y;
+            int in = inside(x, y);
+            if (in >= 0) {
+                ASSERT_EQ(c == 128, in == 1) << "at " << x << "," << y;
+            }
+            once += c == 128;
+        }
+    // The parallelogram's area is 400.37 pixels.
+    EXPECT_NEAR(once, 400, 8);
+}
+
+TEST(PixelCoreTest, TurnedQuadSamplesTexelCentresWithWrapAddressing)
+{
+    struct Case {
+        const char* name;
+        int texW;
+        double u0, u1; // across the 8 pixel rows of a quad turned by 90 degrees
+        int first;     // texel of row 0; each row one texel further, wrapped
+    } cases[] = {
+        {"inside the texture", 8, 0, 1, 0},
+        {"twice round a power of two", 4, 0, 2, 0},
+        {"twice round three texels", 3, 0, 8.0 / 3, 0},
+        {"from below zero", 4, -0.5, 1.5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sRaster r(c.texW, 4);
+        r.dev.m_bAlphaBlend = false;
+        // 8 x 4 texels turned: u runs down the rows, v along the columns.
+        double x = 10.5, y = 2.5;
+        Put(r.vb, 0, x, y, c.u0, 0);
+        Put(r.vb, 1, x - 4, y, c.u0, 1);
+        Put(r.vb, 2, x, y + 8, c.u1, 0);
+        Put(r.vb, 3, x - 4, y + 8, c.u1, 1);
+        ASSERT_EQ(r.dev.DrawQuad(), DD_OK);
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 4; ++col) {
+                int tu = ((c.first + row) % c.texW + c.texW) % c.texW, tv = 3 - col;
+                ASSERT_EQ(r.At(7 + col, 3 + row) & 0xFFFF, uint32_t(tv << 8 | tu)) << row << "," << col;
+            }
+        EXPECT_EQ(r.At(6, 5), 0u);
+        EXPECT_EQ(r.At(11, 5), 0u);
+        EXPECT_EQ(r.At(8, 2), 0u);
+        EXPECT_EQ(r.At(8, 11), 0u);
+    }
+}
+
+TEST(PixelCoreTest, TurnedQuadInterpolatesTheDiffuseColour)
+{
+    sRaster r(2, 2);
+    r.dev.m_bAlphaBlend = false;
+    r.dev.m_Stage = sTextureStage{D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+                                  D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE};
+    // Black on the left, white on the right, the quad slightly turned.
+    Put(r.vb, 0, 0, 0.1, 0, 0, 0xFF000000);
+    Put(r.vb, 1, 0, 31, 0, 1, 0xFF000000);
+    Put(r.vb, 2, 31, 0, 1, 0, 0xFFFFFFFF);
+    Put(r.vb, 3, 31, 31.1, 1, 1, 0xFFFFFFFF);
+    ASSERT_EQ(r.dev.DrawQuad(), DD_OK);
+    for (int x = 1; x < 31; ++x) {
+        uint32_t c = r.At(x, 15) & 0xFF;
+        EXPECT_NEAR(double(c), x * 255.0 / 31, 1.0) << x;
     }
 }
 
