@@ -3,7 +3,6 @@
 #include "common/Thread.h"
 #include "data/StageLoad.h"
 
-int g_bTestPlay = 0;
 std::atomic<int> g_bInitialized{0};
 std::atomic<int> g_bActive{1};
 std::atomic<int> g_bClosing{0};

@@ -25,9 +25,8 @@ constexpr uint32_t WM_GAME_RESTORE = WM_USER + 100;
 // Sub-commands of WM_GAME_BGM.
 enum : int { BGM_TITLE = 0, BGM_STORY = 1, BGM_CHALLENGE = 2, BGM_OPTION = 3, BGM_STAGE = 4 };
 
-// Started by the editor for a test play (the editor's marker variable).
-// (The scene code of the play rules calls this g_bFromEditor.)
-extern int g_bTestPlay;
+// g_bTestPlay (started by the editor for a test play; the scene code of the
+// play rules calls it g_bFromEditor) lives in GameGlobals.h.
 extern std::atomic<int> g_bInitialized;
 // The application is active. (g_bAppActive in the scene code.)
 extern std::atomic<int> g_bActive;

@@ -1,0 +1,321 @@
+#include "game/core/GameMain.h"
+
+#include "common/BgmPlayer.h"
+#include "common/Log.h"
+#include "common/MessageBox.h"
+#include "common/Thread.h"
+#include "data/EdDatabase.h"
+#include "data/EdSystem.h"
+#include "data/StageLoad.h"
+#include "game/core/DDraw.h"
+#include "game/core/GameGlobals.h"
+#include "game/core/GameRequests.h"
+#include "game/core/Scene.h"
+#include "game/core/Sound.h"
+#include "game/core/StartUp.h"
+#include "game/core/SystemIni.h"
+#include "game/core/TestHooks.h"
+#include "platform/sdl/GameEvents.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/system/Clock.h"
+#include "platform/system/HostPath.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/system/NoticeChannel.h"
+#include "platform/system/Text.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+const char* const kEditorFrameClass = "Zembrintokal4";
+const char* const kTestPlayVariable = "ZMB_TESTPLAY";
+
+namespace {
+constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr int VK_ESCAPE = 0x1B;
+
+cGameWindow* g_lpWindow = nullptr;
+std::atomic<int> g_nCloseRequests{0};
+bool g_bDestroyed = false;
+bool g_bAbandoned = false;
+
+// Message boxes: on the display where one exists, else logged and answered
+// as the headless path does.
+int GameMessageBox(const std::string& text, const std::string& caption, unsigned type)
+{
+    if ((type & 0xF) == MB_OK && !std::getenv("ZMB_MSGBOX_ANSWERS") &&
+        ShowNativeMessageBox(caption.c_str(), text.c_str(), (type & 0xF0) == MB_ICONERROR)) {
+        ReportLog("MessageBox [%s] %s -> ok", caption.c_str(), text.c_str());
+        return IDOK;
+    }
+    int answer = SysHeadlessMessageBox(text, caption, type);
+    if (ReportLogPath().empty())
+        std::fprintf(stderr, "MessageBox [%s] %s\n", caption.c_str(), text.c_str());
+    return answer;
+}
+
+void SendNotice(uint32_t kind, int value)
+{
+    int32_t v = value;
+    SysSendNotice(kEditorFrameClass, kind, &v, sizeof v);
+}
+
+// The Bgm entry of a menu context or of the stage: set the player's entry,
+// then play it (or stop for the stage's "no music").
+void HandleBgm(int sub, intptr_t lParam)
+{
+    if (sub < 0 || sub > BGM_STAGE)
+        return;
+    int index;
+    bool loop, restart = true;
+    if (sub == BGM_STAGE) {
+        index = int(lParam);
+        g_nStageBgm = index;
+        loop = g_bStageBgmLoop != 0;
+    } else {
+        index = SystemData.m_MenuBgm[size_t(sub)];
+        loop = SystemData.m_MenuBgmLoop[size_t(sub)] != 0;
+        const cSceneManager& m = g_SceneManager;
+        if (sub == BGM_STORY && ((m.m_nScene == kSceneWorldMap && m.m_nPrevScene == kSceneGameMenu) ||
+                                 (m.m_nScene == kSceneGameMenu && m.m_nPrevScene == kSceneWorldMap)))
+            restart = false;
+    }
+    BgmPlayer.SetEntry(sub, Database.m_Bgm[size_t(index)].m_strPath);
+    if (sub == BGM_STAGE && index == 0) {
+        BgmPlayer.Stop();
+        return;
+    }
+    BgmPlayer.Play(0, sub, loop, false, restart);
+}
+
+// Serves the caller's events while a stage loads on thLoad. On the UI
+// thread: the window's events and the requests; a close is kept for the
+// loop and ends the load. Elsewhere: the thread's own queue, as a worker's
+// loop would (a quit is put back for it).
+uint32_t g_nUiThread = 0;
+
+bool GameStageLoadPump()
+{
+    if (SysCurrentThreadId() != g_nUiThread) {
+        SYSMSG msg;
+        if (SysWaitMessage(&msg, 1) && msg.message == WM_QUIT) {
+            SysPostThreadMessage(SysCurrentThreadId(), WM_QUIT, msg.wParam, msg.lParam);
+            return false;
+        }
+        return true;
+    }
+    std::vector<sGameEvent> events;
+    PumpGameEvents(events, 1);
+    for (const sGameEvent& ev : events) {
+        if (ev.message == WM_CLOSE || (ev.message == WM_KEYDOWN && int(ev.wParam) == VK_ESCAPE))
+            ++g_nCloseRequests;
+        else
+            GameWndProc(ev.message, ev.wParam, ev.lParam);
+    }
+    ServeGameRequests();
+    return g_nCloseRequests == 0;
+}
+
+void Destroy()
+{
+    if (g_bDestroyed)
+        return;
+    ECLogF("WM_DESTROY");
+    g_bDestroyed = true;
+    if (g_bTestPlay)
+        NotifyEditorEnd(1);
+}
+
+void Close()
+{
+    g_bClosing = 1;
+    if (thPause.IsRunning()) {
+        ECLogF("WM_CLOSE thPause.m_hThread");
+        if (g_lpScenePlay)
+            g_lpScenePlay->RequestQuit();
+        SysPostThreadMessage(thPause.GetThreadId(), WM_QUIT, 0, 0);
+        return;
+    }
+    ECLogF("WM_CLOSE 成功！");
+    BgmPlayer.Stop();
+    // A worker blocked in a request must not wait for a UI thread that is
+    // waiting for it: every pending and later request is answered now.
+    CancelGameRequests();
+    for (cThread* t : {&thLoad, &thPause, &thRanking})
+        t->Exit();
+    ECLogF("thPause.Exit()");
+    thGame.Exit();
+    ECLogF("thGame.Exit()");
+    for (cThread* t : {&thLoad, &thPause, &thRanking, &thGame})
+        if (t->IsRunning())
+            g_bAbandoned = true;
+    Destroy();
+}
+} // namespace
+
+cGameWindow* GameWindow()
+{
+    return g_lpWindow;
+}
+
+void NotifyEditorStart(int value)
+{
+    SendNotice(COPYDATA_TESTPLAY_START, value);
+}
+
+void NotifyEditorEnd(int value)
+{
+    SendNotice(COPYDATA_TESTPLAY_END, value);
+}
+
+intptr_t GameWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_ACTIVATEAPP:
+        g_bActive = int(wParam);
+        return 0;
+    case WM_KEYDOWN:
+        if (int(wParam) == VK_ESCAPE)
+            SysRequestClose();
+        return 0;
+    case WM_GAME_PLAYSE:
+        // A bad slot is a checked-access error: logged, the game closes,
+        // slot 0 plays.
+        if (g_vSound.empty())
+            return 0;
+        DS_Play(g_vSound[size_t(wParam)], 0);
+        return 0;
+    case WM_GAME_BGM:
+        HandleBgm(int(wParam), lParam);
+        return 0;
+    case WM_GAME_RESTORE:
+        DDRestoreSurface();
+        return 0;
+    case WM_GAME_NAMEENTRY:
+        // The name-entry dialog comes with the game's dialogs; until then the
+        // request finishes at once and the name stays as it is.
+        g_bNameEntryDone = 1;
+        return 0;
+    case WM_GAME_SELECTSTAGE:
+    case WM_GAME_LOADREPLAY:
+    case WM_GAME_SAVEREPLAY:
+        g_bRequestOk = 0;
+        g_bRequestDone = 1;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+unsigned GameLoop(void*)
+{
+    for (;;) {
+        SYSMSG msg;
+        while (SysPeekMessage(&msg, true)) {
+            if (msg.message == WM_QUIT) {
+                ECLogF("GameLoop WM_QUIT!");
+                return 1;
+            }
+        }
+        if (!g_bActive) {
+            SysSleep(1);
+            continue;
+        }
+        ApplyScriptedKeys();
+        if (!g_SceneManager.Frame()) {
+            SysRequestClose();
+            return 1;
+        }
+        CountHookFrame();
+    }
+}
+
+int GameMain(const std::string& stageArgUtf8)
+{
+    SysSetMessageBoxHandler(GameMessageBox);
+    InitECLog(0, "EC_Game.txt");
+    // The lock comes before the log: a second start must not replace the
+    // running game's report log.
+    cInstanceLock lock;
+    if (!lock.Acquire("ゲーム")) {
+        // No report log exists yet: the box is also written to the error
+        // stream, so a headless start says why it ended.
+        std::fprintf(stderr, "MessageBox [二重起動] 既に起動しています\n");
+        SysMessageBox("既に起動しています", "二重起動", MB_OK);
+        return 0;
+    }
+    if (!StartProgramLogs("Report_Game.txt", "EC_Game.txt"))
+        return 0;
+    const char* marker = std::getenv(kTestPlayVariable);
+    g_bTestPlay = marker && *marker && std::string(marker) != "0";
+
+    cGameWindow window;
+    if (!window.Open("", 640, 480, false, false)) {
+        ErrorBox("ウインドウが生成出来ません！");
+        return 0;
+    }
+    g_lpWindow = &window;
+    GameEventsInit();
+    InstallGameRequests(GameWndProc, GameEventsWake);
+    SysSetCloseHandler([] {
+        ++g_nCloseRequests;
+        GameEventsWake();
+    });
+    LoadTestHooks();
+    g_nUiThread = SysCurrentThreadId();
+    SetStageLoadPump(GameStageLoadPump);
+    ECLogF("G");
+    if (g_bTestPlay)
+        NotifyEditorStart(1);
+    ECLogF("H");
+
+    const std::string stageArg = FromHostPath(stageArgUtf8);
+    bool started = InitGame(window, stageArg, SW_SHOWNORMAL) && g_nCloseRequests == 0;
+    if (started) {
+        ECLogF("I");
+        g_bInitialized = 1;
+        thGame.Start(GameLoop, nullptr);
+        ECLogF("J");
+    }
+    // A start that failed still destroys the window (the end notice goes
+    // out); a close requested during the start is carried out here.
+    std::vector<sGameEvent> events;
+    while (started && !g_bDestroyed) {
+        events.clear();
+        PumpGameEvents(events, g_bActive ? 4 : 50);
+        for (const sGameEvent& ev : events)
+            GameWndProc(ev.message, ev.wParam, ev.lParam);
+        while (g_nCloseRequests > 0 && !g_bDestroyed) {
+            --g_nCloseRequests;
+            Close();
+        }
+        ServeGameRequests();
+        window.ShowPendingFrame();
+    }
+    if (!started) {
+        CancelGameRequests();
+        thLoad.Exit();
+        Destroy();
+    }
+    SysSetCloseHandler(nullptr);
+    SetStageLoadPump(nullptr);
+    if (g_bAbandoned) {
+        // A thread that would not stop may still use what UnInitGame frees:
+        // leave everything to the process's end.
+        ReportLog("終了しないスレッドがあります");
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    UnInitGame();
+    ECLogF("UnInitGame後");
+    g_lpWindow = nullptr;
+    window.Close();
+    lock.Release();
+    ECLogF("ReleaseMutex後");
+    return 0;
+}

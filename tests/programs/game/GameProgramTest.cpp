@@ -1,0 +1,168 @@
+// The game player run as a program, headless, on a small project made by
+// the data library.
+#include "common/BmpFile.h"
+#include "data/EdDatabase.h"
+#include "data/EdPalette.h"
+#include "data/EdSystem.h"
+#include "data/EdWorldMap.h"
+#include "data/PathTable.h"
+#include "platform/system/NoticeChannel.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr BMPRGB kFrameColour{250, 200, 10};
+
+void WriteBmp(const std::string& path, int w, int h, uint8_t index)
+{
+    cBmpImage img;
+    img.Create(w, h, 8);
+    for (int i = 0; i < 256; ++i)
+        img.m_vPalette[size_t(i)] = BMPRGB{uint8_t(i), uint8_t(i / 2), uint8_t(255 - i)};
+    img.m_vPalette[0] = BMPRGB{255, 0, 255};
+    img.m_vPalette[240] = kFrameColour;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.Row(y)[x] = index;
+    if (w == 16 && h == 24)
+        for (int n = 0; n < 256; ++n)
+            img.Row(8 + n / 16)[n % 16] = uint8_t(n);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(WriteBmpFile(path, img), eBmpResult::Ok);
+}
+
+// The least project the game starts on: the database, System.dat, the world
+// map, the common palette, the palette bitmap, the debug and title images.
+void WriteProject()
+{
+    std::filesystem::create_directories("data/database");
+    cEdDatabase db;
+    db.Init();
+    ASSERT_TRUE(db.SaveAll());
+    cEdSystem system;
+    system.Init();
+    system.m_strTitle = "Test Game";
+    ASSERT_TRUE(system.SaveFile(ProjectPath(kPathSystem)));
+    cEdWorldMap map;
+    map.Init();
+    ASSERT_TRUE(map.SaveFile(ProjectPath(kPathWorldMap)));
+    cEdPalette palette;
+    palette.Init();
+    ASSERT_TRUE(palette.SaveFile(ProjectPath(kPathCommonPalette)));
+    WriteBmp("bmp/plt/Palette.bmp", 16, 24, 0);
+    WriteBmp("bmp/Debug.bmp", 32, 32, 3);
+    WriteBmp("bmp/Title.bmp", 640, 480, 40);
+    WriteBmp("bmp/Window.bmp", 640, 480, 20);
+}
+
+struct sRun {
+    int nExit = -1;
+    std::string strErr;
+};
+
+// Starts the game with extra environment entries; waits for it unless
+// wait is false (then the pid is returned in nExit).
+sRun RunGame(std::vector<std::string> env, const std::vector<std::string>& args = {}, bool wait = true)
+{
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv = {ZMB_GAME_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp;
+    for (std::string& s : argv)
+        argp.push_back(s.data());
+    argp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    sRun r;
+    if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0)
+        return r;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!wait) {
+        r.nExit = pid;
+        return r;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.strErr = cTempProject::ReadText("stderr.txt");
+    return r;
+}
+
+class GameProgramTest : public testing::Test {
+protected:
+    void SetUp() override { WriteProject(); }
+    cTempProject m_Prj;
+};
+
+TEST_F(GameProgramTest, RunsItsFramesAndExitsWithTheVersionLogged)
+{
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=20"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_EQ(log.rfind("App : ver 441", 0), 0u) << log;
+    EXPECT_NE(log.find("Mode : Fullscreen"), std::string::npos) << log;
+    for (const char* folder : {"user_data/rpl4", "data/stg4/old_ver", "bmp/hbt", "bgm"})
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+}
+
+TEST_F(GameProgramTest, ASecondStartShowsTheDoubleStartBoxAndExits)
+{
+    sRun first = RunGame({"ZMB_EXIT_AFTER_FRAMES=600"}, {}, false);
+    ASSERT_GT(first.nExit, 0);
+    for (int i = 0; i < 500 && !std::filesystem::exists("Report_Game.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string before = cTempProject::ReadText("Report_Game.txt");
+    sRun second = RunGame({"ZMB_MSGBOX_ANSWERS=ok"});
+    EXPECT_EQ(second.nExit, 0);
+    EXPECT_NE(second.strErr.find("[二重起動] 既に起動しています"), std::string::npos) << second.strErr;
+    kill(pid_t(first.nExit), SIGTERM);
+    int status = 0;
+    waitpid(pid_t(first.nExit), &status, 0);
+    EXPECT_EQ(cTempProject::ReadText("Report_Game.txt").rfind(before, 0), 0u) << "the running game's log is kept";
+}
+
+TEST_F(GameProgramTest, ATestPlaySendsTheStartAndEndNotices)
+{
+    cNoticeReceiver editor;
+    ASSERT_TRUE(editor.Listen("Zembrintokal4"));
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=5", "ZMB_TESTPLAY=1"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::vector<sNotice> got = editor.Poll(500);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].dwData, COPYDATA_TESTPLAY_START);
+    EXPECT_EQ(got[1].dwData, COPYDATA_TESTPLAY_END);
+    EXPECT_EQ(got[1].data, (std::vector<uint8_t>{1, 0, 0, 0}));
+
+    r = RunGame({"ZMB_EXIT_AFTER_FRAMES=5"});
+    ASSERT_EQ(r.nExit, 0);
+    EXPECT_TRUE(editor.Poll(200).empty()) << "without the marker nothing is sent";
+}
+
+TEST_F(GameProgramTest, AProjectWithoutItsDatabaseStopsWithTheMessage)
+{
+    std::filesystem::remove("data/database/Effect.dat");
+    sRun r = RunGame({"ZMB_MSGBOX_ANSWERS=ok"});
+    EXPECT_EQ(r.nExit, 0);
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_NE(log.find("データベースの読み込みに失敗…"), std::string::npos) << log;
+}
+
+} // namespace
