@@ -187,28 +187,8 @@ unsigned StageLoadThread(void* arg)
     return static_cast<unsigned>(stage.m_bLoadOk);
 }
 
-int LoadStageFile(const std::string& path, int newest, cEdStage* target)
+int RunStageLoadJob(const std::shared_ptr<cStageLoadJob>& job, const std::string& file)
 {
-    Stage.m_bLoadNewest = newest;
-    std::string file = path;
-    if (newest) {
-        std::string found;
-        if (!GetNewestFileName(found, path, FileExt[kExtStage]))
-            return 0;
-        file = found;
-    }
-    MakeRelativePath(file);
-    if (!CheckDamagedStage(file))
-        return 0;
-
-    auto job = std::make_shared<cStageLoadJob>();
-    job->lpStage = std::make_shared<cEdStage>();
-    cEdStage& scratch = *job->lpStage;
-    scratch.m_strLoadPath = file;
-    scratch.m_bLoadNewest = newest;
-    scratch.m_nWheelDir = Stage.m_nWheelDir;
-    scratch.m_lpCancel = &job->bCancel;
-
     auto* arg = new std::shared_ptr<cStageLoadJob>(job);
     if (!thLoad.Start(StageLoadThread, arg)) {
         delete arg;
@@ -231,6 +211,33 @@ int LoadStageFile(const std::string& path, int newest, cEdStage* target)
         ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
         return 0;
     }
+    return 1;
+}
+
+int LoadStageFile(const std::string& path, int newest, cEdStage* target)
+{
+    Stage.m_bLoadNewest = newest;
+    std::string file = path;
+    if (newest) {
+        std::string found;
+        if (!GetNewestFileName(found, path, FileExt[kExtStage]))
+            return 0;
+        file = found;
+    }
+    MakeRelativePath(file);
+    if (!CheckDamagedStage(file))
+        return 0;
+
+    auto job = std::make_shared<cStageLoadJob>();
+    job->lpStage = std::make_shared<cEdStage>();
+    cEdStage& scratch = *job->lpStage;
+    scratch.m_strLoadPath = file;
+    scratch.m_bLoadNewest = newest;
+    scratch.m_nWheelDir = Stage.m_nWheelDir;
+    scratch.m_lpCancel = &job->bCancel;
+
+    if (!RunStageLoadJob(job, file))
+        return 0;
     if (scratch.m_nDroppedCells > 0)
         KeepDamagedStage(file, scratch.m_nDroppedCells);
     scratch.m_lpCancel = nullptr;

@@ -50,6 +50,14 @@ struct cStageLoadJob {
 // nResult to 1 when the file was opened and read without damage.
 unsigned StageLoadThread(void* arg);
 
+// Reads a stage file (a relative path, already checked) into job->lpStage on
+// thLoad while the calling thread serves its events through the pump. A quit
+// sets the cancel and waits for the thread to stop at its next cancel check
+// (it holds the record-file lock), then answers 0 with the quit left pending.
+// 0 after "ステージファイル %s の読み込みに失敗しました！" when the thread cannot
+// start or the read failed.
+int RunStageLoadJob(const std::shared_ptr<cStageLoadJob>& job, const std::string& file);
+
 // Reads a stage file into Stage. With newest set, path names the stage
 // regardless of its version and the newest "stg4_NNN" file is read (0, no
 // message, when there is none). The file first goes through

@@ -64,27 +64,8 @@ int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
     scratch.m_bLoadNewest = newest;
     scratch.m_lpCancel = &job->bCancel;
 
-    auto* arg = new std::shared_ptr<cStageLoadJob>(job);
-    if (!thLoad.Start(StageLoadThread, arg)) {
-        delete arg;
-        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
+    if (!RunStageLoadJob(job, file))
         return 0;
-    }
-    // The pump that takes a quit posts it again with the same code, so the
-    // caller's own loop still sees it.
-    while (thLoad.IsRunning()) {
-        if (!RunStageLoadPump()) {
-            ECLogF("msg.message == WM_QUIT");
-            job->bCancel = true;
-            thLoad.Exit();
-            return 0;
-        }
-    }
-    thLoad.Exit();
-    if (!job->nResult) {
-        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
-        return 0;
-    }
     scratch.m_lpCancel = nullptr;
     if (!scratch.HasPlayer()) {
         ErrorBoxF("主人公が配置されていないのでプレイできません！");
