@@ -80,6 +80,20 @@ void EntryRgb(int dwPalNum, uint32_t& r, uint32_t& g, uint32_t& b)
 
 inline uint32_t Mix(uint32_t c, uint32_t d, uint32_t a) { return (c * a + d * (255 - a) + 127) / 255; }
 
+// Mix of the red and blue bytes of two 0x??RRGGBB pixels at once, in 16-bit
+// lanes; x / 255 for x < 65,153 is (x + 1 + (x >> 8)) >> 8 exactly.
+inline uint32_t MixRB(uint32_t c, uint32_t d, uint32_t a)
+{
+    uint32_t rb = (c & 0xFF00FFu) * a + (d & 0xFF00FFu) * (255 - a) + 0x7F007Fu;
+    return ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+}
+
+// The colour bytes of `c` over those of `d` at coverage a (0xRRGGBB).
+inline uint32_t MixRgb(uint32_t c, uint32_t d, uint32_t a)
+{
+    return MixRB(c, d, a) | Mix((c >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8;
+}
+
 // Where and how glyph pixels are written.
 struct sInk {
     enum eKind { Index8, Grey16, Grey32, Alpha32 };
@@ -115,8 +129,7 @@ struct sInk {
                     p = solid;
                 return;
             }
-            p = (p & 0xFF000000u) | Mix(r, (p >> 16) & 0xFF, a) << 16 | Mix(g, (p >> 8) & 0xFF, a) << 8
-                | Mix(b, p & 0xFF, a);
+            p = (p & 0xFF000000u) | MixRgb(solid, p, a);
             return;
         }
         uint32_t da = p >> 24;
@@ -126,7 +139,7 @@ struct sInk {
             return;
         }
         uint32_t oa = a + (da * (255 - a) + 127) / 255;
-        p = oa << 24 | Mix(r, (p >> 16) & 0xFF, a) << 16 | Mix(g, (p >> 8) & 0xFF, a) << 8 | Mix(b, p & 0xFF, a);
+        p = oa << 24 | MixRgb(solid, p, a);
     }
 
     // The glyph with its pen at px and its cell's top at top, clipped.

@@ -7,34 +7,50 @@
 
 namespace {
 
+// Each output channel depends on the same source channel alone, so one
+// table per channel for the level stands for the whole mix.
 void Fade16(const cEffectLock& lock, int32_t w, int32_t h, int nLevel, int nRed, int nGreen, int nBlue)
 {
     cChannels16 ch;
     int inv = 256 - nLevel;
     int tr = (nRed & 255) * inv, tg = (nGreen & 255) * inv, tb = (nBlue & 255) * inv;
     auto mix = [nLevel](uint32_t c8, int t) { return uint32_t(((int(c8) * nLevel + t) >> 8) & 65535); };
+    const DDCOLORFORMAT& f = g_ColorFormat;
+    const uint32_t maxR = uint32_t(std::clamp(f.nMaxR, 0, 255)), maxG = uint32_t(std::clamp(f.nMaxG, 0, 255)),
+                   maxB = uint32_t(std::clamp(f.nMaxB, 0, 255));
+    uint32_t tabR[256], tabG[256], tabB[256];
+    for (uint32_t c = 0; c < 256; ++c) {
+        tabR[c] = ch.ReduceR(mix(ch.ExpandR(c), tr)) << f.nShiftR;
+        tabG[c] = ch.ReduceG(mix(ch.ExpandG(c), tg)) << f.nShiftG;
+        tabB[c] = ch.ReduceB(mix(ch.ExpandB(c), tb)) << f.nShiftB;
+    }
     for (int32_t y = 0; y < h; ++y) {
         uint16_t* d = lock.Dest<uint16_t>() + size_t(y) * size_t(lock.DestPitch());
         const uint16_t* s = lock.Src<uint16_t>() + size_t(y) * size_t(lock.SrcPitch());
         for (int32_t x = 0; x < w; ++x) {
-            uint32_t r, g, b;
-            ch.Expand(s[x], r, g, b);
-            d[x] = ch.PackRaw(ch.ReduceR(mix(r, tr)), ch.ReduceG(mix(g, tg)), ch.ReduceB(mix(b, tb)));
+            uint32_t p = s[x];
+            d[x] = uint16_t(tabR[(p >> f.nShiftR) & maxR] | tabG[(p >> f.nShiftG) & maxG]
+                            | tabB[(p >> f.nShiftB) & maxB]);
         }
     }
 }
 
+// Bytes 0-2 through one table each; byte 3 of the destination is kept.
 void Fade32(const cEffectLock& lock, int32_t w, int32_t h, int nLevel, int nRed, int nGreen, int nBlue)
 {
     int inv = 256 - nLevel;
     int t[3] = {(nBlue & 255) * inv, (nGreen & 255) * inv, (nRed & 255) * inv};
+    uint32_t tab[3][256];
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v)
+            tab[c][v] = uint32_t(uint8_t((v * nLevel + t[c]) >> 8)) << (8 * c);
     for (int32_t y = 0; y < h; ++y) {
-        uint8_t* d = reinterpret_cast<uint8_t*>(lock.Dest<uint32_t>() + size_t(y) * size_t(lock.DestPitch()));
-        const uint8_t* s =
-            reinterpret_cast<const uint8_t*>(lock.Src<uint32_t>() + size_t(y) * size_t(lock.SrcPitch()));
-        for (int32_t x = 0; x < w * 4; x += 4)
-            for (int c = 0; c < 3; ++c)
-                d[x + c] = uint8_t((s[x + c] * nLevel + t[c]) >> 8);
+        uint32_t* d = lock.Dest<uint32_t>() + size_t(y) * size_t(lock.DestPitch());
+        const uint32_t* s = lock.Src<uint32_t>() + size_t(y) * size_t(lock.SrcPitch());
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t p = s[x];
+            d[x] = (d[x] & 0xFF000000u) | tab[0][p & 255] | tab[1][(p >> 8) & 255] | tab[2][(p >> 16) & 255];
+        }
     }
 }
 
