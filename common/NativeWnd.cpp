@@ -1,5 +1,6 @@
 #include "common/NativeWnd.h"
 
+#include "common/DibSurface.h"
 #include "platform/system/Text.h"
 
 #include <algorithm>
@@ -177,14 +178,235 @@ void cNativeWnd::SetSel(int start, int end)
     m_nSelEnd = std::clamp(end, 0, len);
 }
 
+// --- List and combo contents -------------------------------------------------
+
 void cNativeWnd::AddItem(const std::string& cp932)
 {
-    m_vItems.push_back(cp932);
+    InsertItem(-1, cp932);
+}
+
+int cNativeWnd::InsertItem(int index, const std::string& cp932)
+{
+    int count = GetItemCount();
+    if (index < 0 || index > count)
+        index = count;
+    m_vItems.insert(m_vItems.begin() + index, cp932);
+    m_vItemData.insert(m_vItemData.begin() + index, 0);
+    m_vItemSel.insert(m_vItemSel.begin() + index, 0);
+    if (m_nCurSel >= index)
+        ++m_nCurSel;
+    return index;
+}
+
+int cNativeWnd::DeleteItem(int index)
+{
+    if (index < 0 || index >= GetItemCount())
+        return LB_ERR;
+    m_vItems.erase(m_vItems.begin() + index);
+    m_vItemData.erase(m_vItemData.begin() + index);
+    m_vItemSel.erase(m_vItemSel.begin() + index);
+    if (m_nCurSel == index)
+        m_nCurSel = -1;
+    else if (m_nCurSel > index)
+        --m_nCurSel;
+    int count = GetItemCount();
+    m_nTopIndex = std::clamp(m_nTopIndex, 0, std::max(0, count - 1));
+    m_nCaret = std::clamp(m_nCaret, 0, std::max(0, count - 1));
+    return count;
+}
+
+void cNativeWnd::ResetContent()
+{
+    m_vItems.clear();
+    m_vItemData.clear();
+    m_vItemSel.clear();
+    m_nCurSel = -1;
+    m_nTopIndex = 0;
+    m_nCaret = 0;
+}
+
+std::string cNativeWnd::GetItemText(int index) const
+{
+    return index >= 0 && index < GetItemCount() ? m_vItems[size_t(index)] : std::string();
+}
+
+bool cNativeWnd::SetItemData(int index, intptr_t data)
+{
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    m_vItemData[size_t(index)] = data;
+    return true;
+}
+
+intptr_t cNativeWnd::GetItemData(int index) const
+{
+    return index >= 0 && index < GetItemCount() ? m_vItemData[size_t(index)] : LB_ERR;
 }
 
 void cNativeWnd::SetCurSel(int index)
 {
     m_nCurSel = (index >= 0 && index < GetItemCount()) ? index : -1;
+    if (!IsMultiSelect())
+        for (size_t i = 0; i < m_vItemSel.size(); ++i)
+            m_vItemSel[i] = int(i) == m_nCurSel;
+    if (m_nCurSel >= 0)
+        m_nCaret = m_nCurSel;
+}
+
+void cNativeWnd::SetTopIndex(int index)
+{
+    if (index >= 0 && index < GetItemCount())
+        m_nTopIndex = index;
+}
+
+void cNativeWnd::SetCaretIndex(int index)
+{
+    if (index >= 0 && index < GetItemCount())
+        m_nCaret = index;
+}
+
+bool cNativeWnd::SetItemSelected(int index, bool selected)
+{
+    if (!IsMultiSelect()) {
+        if (index < 0 || index >= GetItemCount())
+            return false;
+        if (selected)
+            SetCurSel(index);
+        else if (m_nCurSel == index)
+            SetCurSel(-1);
+        return true;
+    }
+    if (index == -1) {
+        std::fill(m_vItemSel.begin(), m_vItemSel.end(), selected ? 1 : 0);
+        return true;
+    }
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    m_vItemSel[size_t(index)] = selected ? 1 : 0;
+    return true;
+}
+
+bool cNativeWnd::IsItemSelected(int index) const
+{
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    return IsMultiSelect() ? m_vItemSel[size_t(index)] != 0 : GetCurSel() == index;
+}
+
+std::vector<int> cNativeWnd::GetSelectedItems() const
+{
+    std::vector<int> v;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (IsItemSelected(i))
+            v.push_back(i);
+    return v;
+}
+
+// --- Painting -------------------------------------------------------------------
+
+namespace {
+
+// One pixel of a surface as 0xFFRRGGBB.
+uint32_t ViewPixel(const SURFACEVIEW& v, int x, int y)
+{
+    const uint8_t* row = v.lpBits + size_t(y) * size_t(v.nStride);
+    switch (v.nBits) {
+    case 8: {
+        const RGBQUAD& q = v.lpPalette ? v.lpPalette[row[x]] : RGBQUAD{row[x], row[x], row[x], 0};
+        return 0xFF000000u | (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
+    }
+    case 24: {
+        const uint8_t* p = row + size_t(x) * 3;
+        return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
+    default: {
+        const uint8_t* p = row + size_t(x) * 4;
+        return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
+    }
+}
+
+bool IsDrawableView(const SURFACEVIEW& v)
+{
+    bool depth = v.nBits == 8 || v.nBits == 24 || v.nBits == 32;
+    return depth && v.lpBits && v.nWidth > 0 && v.nHeight > 0 && v.nStride >= v.nWidth * (v.nBits / 8);
+}
+
+} // namespace
+
+void cNativeWnd::Invalidate()
+{
+    m_bNeedsPaint = true;
+}
+
+void cNativeWnd::PaintNow()
+{
+    if (m_bPainting || m_bDestroyed)
+        return;
+    m_bNeedsPaint = false;
+    m_bPainting = true;
+    Send(WM_PAINT, 0, 0);
+    m_bPainting = false;
+}
+
+void cNativeWnd::PaintPending()
+{
+    std::vector<HWND> due;
+    for (HWND wnd : LiveWindows())
+        if (wnd->m_bNeedsPaint && IsLiveWnd(wnd) && wnd->IsVisible())
+            due.push_back(wnd);
+    for (HWND wnd : due)
+        if (IsLiveWnd(wnd))
+            wnd->PaintNow();
+}
+
+void cNativeWnd::PutSurface(int x, int y, const SURFACEVIEW& src)
+{
+    PutSurface(x, y, src, RECT{0, 0, src.nWidth, src.nHeight});
+}
+
+void cNativeWnd::PutSurface(int x, int y, const SURFACEVIEW& src, RECT srcRect)
+{
+    if (!IsDrawableView(src))
+        return;
+    RECT client = GetClientRect();
+    int cw = client.Width();
+    int ch = client.Height();
+    if (cw != m_nPixelsW || ch != m_nPixelsH) {
+        // The client area changed size: keep what still fits.
+        std::vector<uint32_t> grown(size_t(std::max(cw, 0)) * size_t(std::max(ch, 0)), 0);
+        for (int row = 0; row < std::min(ch, m_nPixelsH); ++row)
+            std::copy_n(m_vClientPixels.begin() + ptrdiff_t(row) * m_nPixelsW, std::min(cw, m_nPixelsW),
+                        grown.begin() + ptrdiff_t(row) * cw);
+        m_vClientPixels.swap(grown);
+        m_nPixelsW = cw;
+        m_nPixelsH = ch;
+    }
+    // Clip the source rectangle to the source, then the destination to the
+    // client area, moving both together.
+    int sx = std::max(srcRect.left, 0), sy = std::max(srcRect.top, 0);
+    int ex = std::min(srcRect.right, src.nWidth), ey = std::min(srcRect.bottom, src.nHeight);
+    int dx = x + (sx - srcRect.left), dy = y + (sy - srcRect.top);
+    if (dx < 0) { sx -= dx; dx = 0; }
+    if (dy < 0) { sy -= dy; dy = 0; }
+    ex = std::min(ex, sx + (cw - dx));
+    ey = std::min(ey, sy + (ch - dy));
+    if (ex <= sx || ey <= sy)
+        return;
+    for (int row = sy; row < ey; ++row) {
+        uint32_t* out = m_vClientPixels.data() + size_t(dy + row - sy) * size_t(cw) + size_t(dx);
+        for (int col = sx; col < ex; ++col)
+            *out++ = ViewPixel(src, col, row);
+    }
+    if (!m_bPainting)
+        ShowClientPixels(RECT{dx, dy, dx + (ex - sx), dy + (ey - sy)});
+}
+
+uint32_t cNativeWnd::GetClientPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_nPixelsW || y >= m_nPixelsH)
+        return 0;
+    return m_vClientPixels[size_t(y) * size_t(m_nPixelsW) + size_t(x)];
 }
 
 void cNativeWnd::SetScrollRange(int bar, int nMin, int nMax, bool)
@@ -451,6 +673,7 @@ int cWndPlatform::DispatchPosted()
             });
         }
     }
+    cNativeWnd::PaintPending();
     m_vGraveyard.clear();
     return count;
 }

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+struct RGBQUAD;
+
 // Control kinds a template item or native control can be.
 enum class eCtrlKind {
     Window,    // top-level window, dialog or page
@@ -44,6 +46,23 @@ enum class eCtrlKind {
 
 constexpr uint32_t ES_MULTILINE = 0x0004;
 constexpr uint32_t SBS_VERT = 0x0001;
+// List-box styles: several items can be selected (each click toggles one;
+// or, extended, Shift and Ctrl extend the selection as in a file list).
+constexpr uint32_t LBS_MULTIPLESEL = 0x0008;
+constexpr uint32_t LBS_EXTENDEDSEL = 0x0800;
+constexpr int LB_ERR = -1;
+
+// Pixels of a surface as a window shows them: nBits 8 (indices into
+// lpPalette, 256 entries), 24 (blue, green, red) or 32 (blue, green, red,
+// unused), rows nStride bytes apart, top-down. Borrowed, not owned.
+struct SURFACEVIEW {
+    int nWidth = 0;
+    int nHeight = 0;
+    int nBits = 0;
+    int nStride = 0;
+    const uint8_t* lpBits = nullptr;
+    const RGBQUAD* lpPalette = nullptr;
+};
 
 struct SCROLLINFO {
     int nMin = 0;
@@ -102,19 +121,62 @@ public:
     virtual void SetText(const std::string& cp932);
     virtual std::string GetText() const { return m_strText; }
     virtual void SetFocus();
+    // Redraw off: the control keeps its contents but shows no change until
+    // redraw is switched on again, which repaints it.
     virtual void SetRedraw(bool on) { m_bRedraw = on; }
     bool GetRedraw() const { return m_bRedraw; }
-    virtual void Invalidate() {}
+
+    // Painting. A window's client area keeps what was put on it (pixels
+    // 0xFFRRGGBB; 0 where nothing was put yet, which shows the background). Invalidate asks for one WM_PAINT (several calls
+    // before it arrives still give one); PutSurface copies src (the source
+    // rectangle srcRect, clipped to both) to (x, y) of the client area and
+    // shows the changed part.
+    virtual void Invalidate();
+    void PutSurface(int x, int y, const SURFACEVIEW& src, RECT srcRect);
+    void PutSurface(int x, int y, const SURFACEVIEW& src);
+    bool NeedsPaint() const { return m_bNeedsPaint; }
+    // Runs WM_PAINT now when a paint is pending (the platform calls it).
+    void PaintNow();
+    // What the client area shows: width x height pixels, row by row.
+    const std::vector<uint32_t>& ClientPixels() const { return m_vClientPixels; }
+    int ClientPixelsWidth() const { return m_nPixelsW; }
+    int ClientPixelsHeight() const { return m_nPixelsH; }
+    uint32_t GetClientPixel(int x, int y) const;
 
     // Edit selection in bytes of the CP932 text.
     virtual void GetSel(int& start, int& end) const;
     virtual void SetSel(int start, int end);
 
-    // Combo and list boxes. A programmatic selection never notifies.
+    // Combo and list boxes. Nothing done from the program notifies (only the
+    // user's changes send CBN_SELCHANGE / LBN_SELCHANGE). Item indices out
+    // of range give LB_ERR (or do nothing).
     virtual void AddItem(const std::string& cp932);
+    // Inserts before index (-1 or the count: at the end); returns the index
+    // of the new item. Items after it move up, the selection with them.
+    virtual int InsertItem(int index, const std::string& cp932);
+    // Returns the items left, or LB_ERR.
+    virtual int DeleteItem(int index);
+    virtual void ResetContent();
+    int GetItemCount() const { return static_cast<int>(m_vItems.size()); }
+    std::string GetItemText(int index) const;
+    // A value the program keeps with each item (0 for a new item).
+    bool SetItemData(int index, intptr_t data);
+    intptr_t GetItemData(int index) const;
     virtual void SetCurSel(int index);
     virtual int GetCurSel() const { return m_nCurSel; }
-    int GetItemCount() const { return static_cast<int>(m_vItems.size()); }
+    // The first item shown at the top of a list box.
+    virtual void SetTopIndex(int index);
+    virtual int GetTopIndex() const { return m_nTopIndex; }
+    // The item with the focus rectangle of a multiple-selection list.
+    virtual void SetCaretIndex(int index);
+    virtual int GetCaretIndex() const { return m_nCaret; }
+    // Selection of several items (LBS_MULTIPLESEL / LBS_EXTENDEDSEL); index
+    // -1 selects or clears all. In a single-selection list an item's
+    // selection is the current selection.
+    virtual bool SetItemSelected(int index, bool selected);
+    virtual bool IsItemSelected(int index) const;
+    std::vector<int> GetSelectedItems() const;
+    bool IsMultiSelect() const { return (m_dwStyle & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
     // Scroll bars: bar SB_CTL for a scroll-bar control, SB_HORZ / SB_VERT
     // for a window's own bars. The position is clamped to
@@ -138,6 +200,9 @@ public:
     void RemoveProp(const std::string& name) { m_Props.erase(name); }
 
     static bool IsLiveWnd(HWND wnd);
+    // Paints every shown window whose paint is pending (the headless
+    // platform runs it after the posted messages).
+    static void PaintPending();
 
 protected:
     // Called by Destroy after WM_DESTROY went out; the back end drops its
@@ -151,8 +216,16 @@ protected:
     std::string m_strText;
     int m_nSelStart = 0;
     int m_nSelEnd = 0;
+    // Redraws what the client pixels changed in rc (the back end shows it).
+    virtual void ShowClientPixels(const RECT& rc) { (void)rc; }
+    bool IsPainting() const { return m_bPainting; }
+
     std::vector<std::string> m_vItems;
+    std::vector<intptr_t> m_vItemData;
+    std::vector<char> m_vItemSel;
     int m_nCurSel = -1;
+    int m_nTopIndex = 0;
+    int m_nCaret = 0;
     SCROLLINFO m_Scroll[3];
     bool m_bRedraw = true;
 
@@ -167,6 +240,11 @@ private:
     std::vector<HWND> m_vChildren;
     std::map<std::string, void*> m_Props;
     bool m_bDestroyed = false;
+    bool m_bNeedsPaint = false;
+    bool m_bPainting = false;
+    std::vector<uint32_t> m_vClientPixels;
+    int m_nPixelsW = 0;
+    int m_nPixelsH = 0;
 };
 
 inline intptr_t SendMessage(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)

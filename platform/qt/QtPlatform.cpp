@@ -110,7 +110,7 @@ cQtWnd* MakeShell(QWidget* outer, const std::string& titleUtf8, uint32_t style)
     auto* layout = new QVBoxLayout(outer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* client = new QWidget(outer);
+    auto* client = new cQtCanvas(outer);
     layout->addWidget(client);
     auto* wnd = new cQtWnd(nullptr, 0, eCtrlKind::Window, outer, client);
     wnd->SetStyle(style & ~WS_VISIBLE);
@@ -145,11 +145,18 @@ QWidget* MakeControl(eCtrlKind kind, uint32_t style, QWidget* parent)
             return new QPlainTextEdit(parent);
         return new QLineEdit(parent);
     case eCtrlKind::ComboBox: return new QComboBox(parent);
-    case eCtrlKind::ListBox: return new QListWidget(parent);
+    case eCtrlKind::ListBox: {
+        auto* l = new QListWidget(parent);
+        if (style & LBS_EXTENDEDSEL)
+            l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        else if (style & LBS_MULTIPLESEL)
+            l->setSelectionMode(QAbstractItemView::MultiSelection);
+        return l;
+    }
     case eCtrlKind::ScrollBar: return new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
     case eCtrlKind::GroupBox: return new QGroupBox(parent);
     case eCtrlKind::Window:
-    case eCtrlKind::Custom: return new QWidget(parent);
+    case eCtrlKind::Custom: return new cQtCanvas(parent);
     }
     return new QWidget(parent);
 }
@@ -554,7 +561,7 @@ HWND cQtPlatform::CreatePageWindow(int resID, HWND container)
     if (!c || !FindDialogTemplate(resID, t))
         return nullptr;
     QFont font = TemplateFont(t);
-    auto* page = new QWidget(c->Widget());
+    auto* page = new cQtCanvas(c->Widget());
     RECT size = DluToPixels(font, 0, 0, t.cx, t.cy);
     page->setGeometry(0, 0, size.right, size.bottom);
     auto* wnd = new cQtWnd(container, 0, eCtrlKind::Window, page);

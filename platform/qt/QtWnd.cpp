@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QGroupBox>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace {
 
@@ -97,10 +99,18 @@ void cQtWnd::Connect()
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         QObject::connect(c, &QComboBox::activated, c, [this] { Notify(CBN_SELCHANGE); });
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [this] {
-            if (!m_bQuiet)
-                Notify(LBN_SELCHANGE);
-        });
+        // A list of several selected items reports selection changes, one of
+        // one item the change of its current row; both only for the user.
+        if (l->selectionMode() != QAbstractItemView::SingleSelection)
+            QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
+                if (!m_bQuiet)
+                    Notify(LBN_SELCHANGE);
+            });
+        else
+            QObject::connect(l, &QListWidget::currentRowChanged, l, [this] {
+                if (!m_bQuiet)
+                    Notify(LBN_SELCHANGE);
+            });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Notify(LBN_DBLCLK); });
     } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
         QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, s](int action) {
@@ -261,14 +271,43 @@ void cQtWnd::SetFocus()
 void cQtWnd::SetRedraw(bool on)
 {
     cNativeWnd::SetRedraw(on);
-    if (m_pWidget)
-        m_pWidget->setUpdatesEnabled(on);
+    if (!m_pWidget)
+        return;
+    m_pWidget->setUpdatesEnabled(on);
+    if (on)
+        m_pWidget->update();
 }
 
 void cQtWnd::Invalidate()
 {
+    // Qt merges the updates asked before the paint into one paint event.
+    cNativeWnd::Invalidate();
     if (m_pWidget)
         Client()->update();
+}
+
+void cQtWnd::ShowClientPixels(const RECT& rc)
+{
+    if (m_pWidget)
+        Client()->update(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
+void cQtWnd::PaintCanvas(QWidget* canvas, const QRect& region)
+{
+    PaintNow();
+    if (!m_pWidget || ClientPixels().empty())
+        return;
+    QImage img(reinterpret_cast<const uchar*>(ClientPixels().data()), ClientPixelsWidth(), ClientPixelsHeight(),
+               ClientPixelsWidth() * 4, QImage::Format_ARGB32);
+    QPainter p(canvas);
+    p.setClipRect(region);
+    p.drawImage(0, 0, img);
+}
+
+void cQtCanvas::paintEvent(QPaintEvent* ev)
+{
+    if (cQtWnd* wnd = cQtWnd::FromWidget(this); wnd && wnd->Client() == this)
+        wnd->PaintCanvas(this, ev->rect());
 }
 
 void cQtWnd::GetSel(int& start, int& end) const
@@ -310,24 +349,72 @@ void cQtWnd::SetSel(int start, int end)
     }
 }
 
-void cQtWnd::AddItem(const std::string& cp932)
+namespace {
+
+// Sets a flag for the lifetime of the object: changes made by the program
+// send no notification.
+class cQuiet {
+public:
+    explicit cQuiet(bool& flag) : m_rFlag(flag), m_bOld(flag) { m_rFlag = true; }
+    ~cQuiet() { m_rFlag = m_bOld; }
+    cQuiet(const cQuiet&) = delete;
+    cQuiet& operator=(const cQuiet&) = delete;
+
+private:
+    bool& m_rFlag;
+    bool m_bOld;
+};
+
+} // namespace
+
+int cQtWnd::InsertItem(int index, const std::string& cp932)
 {
-    cNativeWnd::AddItem(cp932);
+    int at = cNativeWnd::InsertItem(index, cp932);
+    cQuiet quiet(m_bQuiet);
     if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
-        c->addItem(QtFromCp932(cp932));
+        c->insertItem(at, QtFromCp932(cp932));
     else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
-        l->addItem(QtFromCp932(cp932));
+        l->insertItem(at, QtFromCp932(cp932));
+    return at;
+}
+
+int cQtWnd::DeleteItem(int index)
+{
+    int left = cNativeWnd::DeleteItem(index);
+    if (left == LB_ERR)
+        return left;
+    cQuiet quiet(m_bQuiet);
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        c->removeItem(index);
+    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        delete l->takeItem(index);
+    return left;
+}
+
+void cQtWnd::ResetContent()
+{
+    cNativeWnd::ResetContent();
+    cQuiet quiet(m_bQuiet);
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        c->clear();
+    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        l->clear();
 }
 
 void cQtWnd::SetCurSel(int index)
 {
     cNativeWnd::SetCurSel(index);
-    m_bQuiet = true;
-    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+    cQuiet quiet(m_bQuiet);
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget)) {
         c->setCurrentIndex(m_nCurSel);
-    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
-        l->setCurrentRow(m_nCurSel);
-    m_bQuiet = false;
+    } else if (auto* l = qobject_cast<QListWidget*>(m_pWidget)) {
+        if (IsMultiSelect()) {
+            if (m_nCurSel >= 0)
+                l->setCurrentRow(m_nCurSel, QItemSelectionModel::NoUpdate);
+        } else {
+            l->setCurrentRow(m_nCurSel);
+        }
+    }
 }
 
 int cQtWnd::GetCurSel() const
@@ -339,6 +426,66 @@ int cQtWnd::GetCurSel() const
     if (auto* b = qobject_cast<QCheckBox*>(m_pWidget))
         return b->isChecked() ? 1 : 0;
     return cNativeWnd::GetCurSel();
+}
+
+void cQtWnd::SetTopIndex(int index)
+{
+    cNativeWnd::SetTopIndex(index);
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        if (QListWidgetItem* item = l->item(index))
+            l->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+int cQtWnd::GetTopIndex() const
+{
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget)) {
+        QListWidgetItem* item = l->itemAt(QPoint(1, 1));
+        return item ? l->row(item) : 0;
+    }
+    return cNativeWnd::GetTopIndex();
+}
+
+void cQtWnd::SetCaretIndex(int index)
+{
+    cNativeWnd::SetCaretIndex(index);
+    cQuiet quiet(m_bQuiet);
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget); l && index >= 0 && index < l->count())
+        l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+}
+
+int cQtWnd::GetCaretIndex() const
+{
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        return std::max(0, l->currentRow());
+    return cNativeWnd::GetCaretIndex();
+}
+
+bool cQtWnd::SetItemSelected(int index, bool selected)
+{
+    auto* l = qobject_cast<QListWidget*>(m_pWidget);
+    if (!l || !IsMultiSelect())
+        return cNativeWnd::SetItemSelected(index, selected);
+    if (!cNativeWnd::SetItemSelected(index, selected))
+        return false;
+    cQuiet quiet(m_bQuiet);
+    if (index == -1) {
+        if (selected)
+            l->selectAll();
+        else
+            l->clearSelection();
+    } else {
+        l->item(index)->setSelected(selected);
+    }
+    return true;
+}
+
+bool cQtWnd::IsItemSelected(int index) const
+{
+    auto* l = qobject_cast<QListWidget*>(m_pWidget);
+    if (!l || !IsMultiSelect())
+        return cNativeWnd::IsItemSelected(index);
+    QListWidgetItem* item = l->item(index);
+    return item && item->isSelected();
 }
 
 void cQtWnd::ApplyScroll()

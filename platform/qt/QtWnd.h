@@ -44,9 +44,17 @@ public:
     void Invalidate() override;
     void GetSel(int& start, int& end) const override;
     void SetSel(int start, int end) override;
-    void AddItem(const std::string& cp932) override;
+    int InsertItem(int index, const std::string& cp932) override;
+    int DeleteItem(int index) override;
+    void ResetContent() override;
     void SetCurSel(int index) override;
     int GetCurSel() const override;
+    void SetTopIndex(int index) override;
+    int GetTopIndex() const override;
+    void SetCaretIndex(int index) override;
+    int GetCaretIndex() const override;
+    bool SetItemSelected(int index, bool selected) override;
+    bool IsItemSelected(int index) const override;
     void SetScrollRange(int bar, int nMin, int nMax, bool redraw) override;
     void SetScrollPage(int bar, int page, bool redraw) override;
     void SetScrollPos(int bar, int pos, bool redraw) override;
@@ -63,8 +71,13 @@ public:
     // Sends a notification to the parent (the signal handlers use it).
     void Notify(int code) { NotifyParent(code); }
 
+    // The paint of a canvas (client area or drawn control): WM_PAINT, then
+    // what the client pixels hold.
+    void PaintCanvas(QWidget* canvas, const class QRect& region);
+
 protected:
     void OnDestroyed() override;
+    void ShowClientPixels(const RECT& rc) override;
 
 private:
     void Connect();
@@ -75,6 +88,16 @@ private:
     QPointer<QWidget> m_pClient;
     QPointer<QMenuBar> m_pMenuBar;
     bool m_bQuiet = false; // a programmatic selection: no notification
+};
+
+// The widget of a client area, a page or a control the program draws into:
+// its paint events become WM_PAINT, and it shows the window's client pixels.
+class cQtCanvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(class QPaintEvent* ev) override;
 };
 
 // Turns widget events of top-level windows and their client areas into
