@@ -1,6 +1,7 @@
 #include "common/NativeWnd.h"
 
 #include "common/DibSurface.h"
+#include "common/HeadlessPlatform.h"
 #include "platform/system/Text.h"
 
 #include <algorithm>
@@ -32,8 +33,13 @@ std::map<int, std::vector<MENUITEM>>& MenuTemplates()
     return table;
 }
 
-cWndPlatform g_HeadlessPlatform;
-cWndPlatform* g_pPlatform = &g_HeadlessPlatform;
+cHeadlessPlatform& DefaultPlatform()
+{
+    static cHeadlessPlatform platform;
+    return platform;
+}
+
+cWndPlatform* g_pPlatform = nullptr;
 
 } // namespace
 
@@ -163,6 +169,14 @@ void cNativeWnd::SetText(const std::string& cp932)
 void cNativeWnd::SetFocus()
 {
     SysWnd().SetFocus(this);
+}
+
+void cNativeWnd::OnFocusLost()
+{
+    if (m_eKind == eCtrlKind::Edit)
+        NotifyParent(EN_KILLFOCUS);
+    else if (m_eKind == eCtrlKind::ListBox)
+        NotifyParent(LBN_KILLFOCUS);
 }
 
 void cNativeWnd::GetSel(int& start, int& end) const
@@ -561,21 +575,19 @@ RECT ComputeFrameExtras(uint32_t style, bool hasMenu)
     return e;
 }
 
-// --- Headless platform ------------------------------------------------------
+// --- Platform selection ---------------------------------------------------------
 
-bool cWndPlatform::GetCursorPos(POINT& pt)
+cWndPlatform& SysWnd()
 {
-    pt = m_ptCursor;
-    return !m_bCursorFails;
+    return g_pPlatform ? *g_pPlatform : DefaultPlatform();
 }
 
-bool cWndPlatform::IsKeyDown(int vk)
+void SysSetWndPlatform(cWndPlatform* platform)
 {
-    auto it = m_Keys.find(vk);
-    return it != m_Keys.end() && it->second;
+    g_pPlatform = platform;
 }
 
-int cWndPlatform::Metric(eMetric m)
+int StandardMetric(eMetric m)
 {
     switch (m) {
     case eMetric::CaptionHeight: return 19;
@@ -590,152 +602,11 @@ int cWndPlatform::Metric(eMetric m)
     return 0;
 }
 
-bool cWndPlatform::ImeHasComposition(HWND)
-{
-    return m_bImeComposing;
-}
-
-HWND cWndPlatform::CreateTopWindow(HWND, const std::string& titleUtf8, uint32_t style)
-{
-    auto* wnd = new cNativeWnd(nullptr, 0, eCtrlKind::Window);
-    wnd->SetStyle(style);
-    wnd->SetText(Utf8ToCp932(titleUtf8));
-    return wnd;
-}
-
-HWND cWndPlatform::CreateDialogWindow(int resID, HWND owner, bool)
-{
-    DLGTEMPLATE t;
-    if (!FindDialogTemplate(resID, t))
-        return nullptr;
-    HWND dlg = CreateTopWindow(owner, t.strCaption, t.dwStyle & ~WS_VISIBLE);
-    // Headless dialog units: a 6 x 12 pixel base character.
-    RECT extra = ComputeFrameExtras(dlg->GetStyle(), false);
-    dlg->SetWindowPos(0, 0, t.cx * 6 / 4 + extra.left + extra.right, t.cy * 12 / 8 + extra.top + extra.bottom);
-    for (const DLGITEMTEMPLATE& item : t.vItems) {
-        RECT rc{item.x * 6 / 4, item.y * 12 / 8, (item.x + item.cx) * 6 / 4, (item.y + item.cy) * 12 / 8};
-        CreateChild(dlg, item.nID, item.eKind, item.strText, rc, item.dwStyle | WS_VISIBLE);
-    }
-    return dlg;
-}
-
-HWND cWndPlatform::CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc,
-                               uint32_t style)
+HWND CreatePlainChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc, uint32_t style)
 {
     auto* wnd = new cNativeWnd(parent, id, kind);
     wnd->SetStyle(style | WS_CHILD);
     wnd->SetWindowPos(rc.left, rc.top, rc.Width(), rc.Height());
-    std::string text = Utf8ToCp932(textUtf8);
-    wnd->cNativeWnd::SetText(text);
+    wnd->cNativeWnd::SetText(Utf8ToCp932(textUtf8));
     return wnd;
-}
-
-int cWndPlatform::RunModal(HWND dlg)
-{
-    m_ModalResults[dlg] = 0;
-    if (m_ModalRunner && IsLive(dlg))
-        m_ModalRunner(dlg);
-    int result = m_ModalResults[dlg];
-    m_ModalResults.erase(dlg);
-    if (IsLive(dlg))
-        dlg->Destroy();
-    return result;
-}
-
-void cWndPlatform::EndModal(HWND dlg, int result)
-{
-    m_ModalResults[dlg] = result;
-    if (IsLive(dlg))
-        dlg->Destroy();
-}
-
-void cWndPlatform::Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    m_vPosted.push_back(MSG{wnd, msg, wParam, lParam});
-}
-
-int cWndPlatform::DispatchPosted()
-{
-    int count = 0;
-    // Messages posted while dispatching run too, up to a bound that stops a
-    // window that re-posts forever.
-    for (int round = 0; round < 64 && !m_vPosted.empty(); ++round) {
-        std::vector<MSG> batch;
-        batch.swap(m_vPosted);
-        for (const MSG& m : batch) {
-            GuardDispatch("posted message", [&] {
-                if (m_MessageFilter && PassesFilter(m.message) && m_MessageFilter(m))
-                    return;
-                if (cNativeWnd::IsLiveWnd(m.hwnd)) {
-                    ++count;
-                    m.hwnd->Send(m.message, m.wParam, m.lParam);
-                }
-            });
-        }
-    }
-    cNativeWnd::PaintPending();
-    m_vGraveyard.clear();
-    return count;
-}
-
-void cWndPlatform::DeleteLater(HWND wnd)
-{
-    m_vGraveyard.emplace_back(wnd);
-}
-
-HWND cWndPlatform::CreatePageWindow(int resID, HWND container)
-{
-    DLGTEMPLATE t;
-    if (!FindDialogTemplate(resID, t) || !IsLive(container))
-        return nullptr;
-    RECT rc = container->GetClientRect();
-    HWND page = CreateChild(container, 0, eCtrlKind::Window, t.strCaption, rc, 0);
-    for (const DLGITEMTEMPLATE& item : t.vItems) {
-        RECT irc{item.x * 6 / 4, item.y * 12 / 8, (item.x + item.cx) * 6 / 4, (item.y + item.cy) * 12 / 8};
-        CreateChild(page, item.nID, item.eKind, item.strText, irc, item.dwStyle | WS_VISIBLE);
-    }
-    return page;
-}
-
-HWND cWndPlatform::AddSheetTab(HWND sheet, const std::string& titleUtf8, int index)
-{
-    RECT rc = sheet->GetClientRect();
-    (void)index;
-    return CreateChild(sheet, 0, eCtrlKind::Window, titleUtf8, RECT{0, 0, rc.right, rc.bottom}, 0);
-}
-
-void cWndPlatform::SelectSheetTab(HWND, int) {}
-
-int cWndPlatform::TrackPopupMenu(int menuID, int, int, HWND)
-{
-    m_nLastPopupMenu = menuID;
-    return 0;
-}
-
-bool cWndPlatform::AddToolBarButtons(HWND, const std::vector<TOOLBUTTON>&, const cBmpImage*)
-{
-    return true;
-}
-
-void cWndPlatform::SetStatusText(HWND, int, const std::string&) {}
-
-void cWndPlatform::SetMenu(HWND wnd, int menuID)
-{
-    if (IsLive(wnd))
-        wnd->m_nMenuID = menuID;
-}
-
-cWndPlatform& SysWnd()
-{
-    return *g_pPlatform;
-}
-
-void SysSetWndPlatform(cWndPlatform* platform)
-{
-    g_pPlatform = platform ? platform : &g_HeadlessPlatform;
-}
-
-bool cWndPlatform::RenderText(const std::string&, int, int, const std::string&, std::vector<uint8_t>&, int&, int&)
-{
-    return false;
 }

@@ -121,6 +121,9 @@ public:
     virtual void SetText(const std::string& cp932);
     virtual std::string GetText() const { return m_strText; }
     virtual void SetFocus();
+    // The keyboard focus left this window: an edit reports EN_KILLFOCUS, a
+    // list box LBN_KILLFOCUS to its parent.
+    void OnFocusLost();
     // Redraw off: the control keeps its contents but shows no change until
     // redraw is switched on again, which repaints it.
     virtual void SetRedraw(bool on) { m_bRedraw = on; }
@@ -343,97 +346,90 @@ enum class eMetric {
 
 enum class eCursorShape { Arrow, Wait };
 
-// What the framework asks of the toolkit. The base is the headless
-// platform: it keeps cursor, keys, focus and the active window as settable
-// state, builds template windows as plain cNativeWnd trees, runs posted
-// messages from a queue (DispatchPosted) and runs modal dialogs through
-// m_ModalRunner (tests answer them there).
+// What the framework asks of the toolkit: an abstract interface. The
+// headless implementation (HeadlessPlatform.h) runs the framework without
+// any toolkit and is what the core's tests drive; the Qt back end is the
+// editor's.
 class cWndPlatform {
 public:
     virtual ~cWndPlatform() = default;
 
-    virtual RECT GetWorkArea() { return m_rcWorkArea; }
-    virtual bool GetCursorPos(POINT& pt);
-    virtual bool IsKeyDown(int vk);
-    virtual HWND GetActiveWindow() { return IsLive(m_hActive); }
-    virtual void SetActiveWindow(HWND wnd) { m_hActive = wnd; }
-    virtual HWND GetFocus() { return IsLive(m_hFocus); }
-    virtual void SetFocus(HWND wnd) { m_hFocus = wnd; }
-    virtual int Metric(eMetric m);
-    virtual bool ImeHasComposition(HWND wnd);
-    virtual void Beep() {}
-    virtual void SetCursorShape(eCursorShape shape) { m_eCursor = shape; }
+    virtual RECT GetWorkArea() = 0;
+    virtual bool GetCursorPos(POINT& pt) = 0;
+    virtual bool IsKeyDown(int vk) = 0;
+    virtual HWND GetActiveWindow() = 0;
+    virtual void SetActiveWindow(HWND wnd) = 0;
+    virtual HWND GetFocus() = 0;
+    virtual void SetFocus(HWND wnd) = 0;
+    virtual int Metric(eMetric m) = 0;
+    virtual bool ImeHasComposition(HWND wnd) = 0;
+    virtual void Beep() = 0;
+    virtual void SetCursorShape(eCursorShape shape) = 0;
 
     // Top-level windows and dialogs from templates (null when the template
     // id is unknown). A dialog gets WM_INITDIALOG from the caller.
-    virtual HWND CreateTopWindow(HWND owner, const std::string& titleUtf8, uint32_t style);
-    virtual HWND CreateDialogWindow(int resID, HWND owner, bool modal);
-    virtual HWND CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8,
-                             RECT rc, uint32_t style);
-    virtual int RunModal(HWND dlg);
-    virtual void EndModal(HWND dlg, int result);
-    virtual bool IsDialogMessage(HWND, const MSG&) { return false; }
+    virtual HWND CreateTopWindow(HWND owner, const std::string& titleUtf8, uint32_t style) = 0;
+    virtual HWND CreateDialogWindow(int resID, HWND owner, bool modal) = 0;
+    virtual HWND CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc,
+                             uint32_t style) = 0;
+    virtual int RunModal(HWND dlg) = 0;
+    virtual void EndModal(HWND dlg, int result) = 0;
+    virtual bool IsDialogMessage(HWND dlg, const MSG& msg) = 0;
 
-    virtual void Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
-    // Runs the queued posts (headless); returns how many ran.
-    virtual int DispatchPosted();
+    // Posting is safe from any thread; the message is dropped at dispatch
+    // when its window is gone by then.
+    virtual void Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
+    // Runs what is queued (posted messages, pending paints); returns how
+    // many messages ran.
+    virtual int DispatchPosted() = 0;
     // Deletes a destroyed window once no handler of it runs.
-    virtual void DeleteLater(HWND wnd);
+    virtual void DeleteLater(HWND wnd) = 0;
 
+    // A property page from its template, as a child of a tab container.
+    virtual HWND CreatePageWindow(int resID, HWND container) = 0;
     // Tab host of a property sheet: returns the container of page `index`
     // after adding a tab; selecting a tab by the user sends the sheet
     // WM_NOTIFY with TCN_SELCHANGE.
-    // A property page from its template, as a child of a tab container.
-    virtual HWND CreatePageWindow(int resID, HWND container);
-    virtual HWND AddSheetTab(HWND sheet, const std::string& titleUtf8, int index);
-    virtual void SelectSheetTab(HWND sheet, int index);
+    virtual HWND AddSheetTab(HWND sheet, const std::string& titleUtf8, int index) = 0;
+    virtual void SelectSheetTab(HWND sheet, int index) = 0;
 
-    // Menus and toolbars of a window (empty in the headless platform).
-    virtual int TrackPopupMenu(int menuID, int x, int y, HWND owner);
-    virtual bool AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons,
-                                   const cBmpImage* strip);
-    virtual void SetStatusText(HWND owner, int part, const std::string& cp932);
+    // Menus and toolbars of a window.
+    virtual int TrackPopupMenu(int menuID, int x, int y, HWND owner) = 0;
+    virtual bool AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons, const cBmpImage* strip) = 0;
+    virtual void SetStatusText(HWND owner, int part, const std::string& cp932) = 0;
     // Gives a top-level window the menu bar of a registered menu.
-    virtual void SetMenu(HWND wnd, int menuID);
+    virtual void SetMenu(HWND wnd, int menuID) = 0;
     // The thread's keyboard hook (the back end's application-wide key
     // filter); false when it cannot be installed.
-    virtual bool InstallKeyboardHook() { return true; }
-    virtual void RemoveKeyboardHook() {}
+    virtual bool InstallKeyboardHook() = 0;
+    virtual void RemoveKeyboardHook() = 0;
     // Text rasterised for a surface: one coverage byte per pixel (0..255),
     // w x h. False when no font engine is available (nothing is drawn).
     virtual bool RenderText(const std::string& faceCp932, int charW, int charH, const std::string& cp932,
-                            std::vector<uint8_t>& coverage, int& w, int& h);
+                            std::vector<uint8_t>& coverage, int& w, int& h) = 0;
 
     // The program's message-loop filter (the window manager's
     // TranslateMessage): real key input and posted messages other than
-    // key messages pass it before they are dispatched; true = consumed.
-    std::function<bool(const MSG&)> m_MessageFilter;
+    // key messages pass it before they are dispatched.
+    void SetMessageFilter(std::function<bool(const MSG&)> filter) { m_MessageFilter = std::move(filter); }
+    // True when the filter consumed the message.
+    bool FilterMessage(const MSG& msg) const { return m_MessageFilter && m_MessageFilter(msg); }
     static bool PassesFilter(uint32_t msg) { return msg != WM_KEYDOWN && msg != WM_KEYUP && msg != WM_HOOKKEYDOWN; }
 
-    // Headless state.
-    RECT m_rcWorkArea{0, 0, 1280, 1024};
-    POINT m_ptCursor;
-    bool m_bCursorFails = false;
-    std::map<int, bool> m_Keys;
-    bool m_bImeComposing = false;
-    eCursorShape m_eCursor = eCursorShape::Arrow;
-    std::function<int(HWND)> m_ModalRunner;
-    int m_nLastPopupMenu = 0;
-
-protected:
-    static HWND IsLive(HWND wnd) { return cNativeWnd::IsLiveWnd(wnd) ? wnd : nullptr; }
-
 private:
-    HWND m_hActive = nullptr;
-    HWND m_hFocus = nullptr;
-    std::vector<MSG> m_vPosted;
-    std::vector<std::unique_ptr<cNativeWnd>> m_vGraveyard;
-    std::map<HWND, int> m_ModalResults;
+    std::function<bool(const MSG&)> m_MessageFilter;
 };
+
+// The frame metrics the layout arithmetic assumes where the toolkit has
+// none of its own (caption 19, sizing frame 4, dialog frame 3, scroll bars
+// 17, menu bar 19 pixels).
+int StandardMetric(eMetric m);
+// A plain window of the core as a child of parent (no toolkit widget).
+HWND CreatePlainChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc, uint32_t style);
 
 constexpr int TCN_SELCHANGE = -551;
 
-// The platform in use (the headless one until a back end installs its own).
+// The platform in use (a headless one until a back end installs its own).
 cWndPlatform& SysWnd();
 // Installs a platform (not owned); null restores the headless one.
 void SysSetWndPlatform(cWndPlatform* platform);

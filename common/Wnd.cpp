@@ -318,24 +318,22 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
     }
 }
 
-void cWnd::SetLayout(int clientW, int clientH, int minW, int minH, int maxW, int maxH, uint32_t style, int hasMenu,
-                     int toolbarRows, int statusKind, int, int layoutFlags)
+void cWnd::SetLayout(const WNDLAYOUT& layout)
 {
-    int args[6] = {clientW, clientH, minW, minH, maxW, maxH};
-    std::copy(args, args + 6, m_nLayoutArgs);
-    m_dwStyle = style;
-    m_bHasMenu = hasMenu;
-    m_nToolBarRows = toolbarRows;
-    m_nStatusKind = statusKind;
-    m_nLayoutFlags = layoutFlags;
-    m_nClientY = toolbarRows * kToolBarRowHeight;
+    m_Layout = layout;
+    m_dwStyle = layout.dwStyle;
+    m_bHasMenu = layout.bHasMenu;
+    m_nToolBarRows = layout.nToolBarRows;
+    m_nStatusKind = layout.nStatusKind;
+    m_nLayoutFlags = layout.nLayoutFlags;
+    m_nClientY = layout.nToolBarRows * kToolBarRowHeight;
     cWndPlatform& p = SysWnd();
-    int addW = (layoutFlags & LAYOUT_VSCROLL) ? p.Metric(eMetric::VScrollWidth) : 0;
-    int addH = ((layoutFlags & LAYOUT_HSCROLL) ? p.Metric(eMetric::HScrollHeight) : 0) +
-               ((statusKind == 1 || statusKind == 2) ? kStatusBarHeight : 0) + m_nClientY;
-    m_rcMinTrack = RECT{0, 0, minW + addW, minH + addH};
-    m_rcMaxTrack = RECT{0, 0, maxW + addW, maxH + addH};
-    m_rcInitClient = RECT{0, 0, clientW + addW, clientH + addH};
+    int addW = (layout.nLayoutFlags & LAYOUT_VSCROLL) ? p.Metric(eMetric::VScrollWidth) : 0;
+    int addH = ((layout.nLayoutFlags & LAYOUT_HSCROLL) ? p.Metric(eMetric::HScrollHeight) : 0) +
+               ((layout.nStatusKind == 1 || layout.nStatusKind == 2) ? kStatusBarHeight : 0) + m_nClientY;
+    m_rcMinTrack = RECT{0, 0, layout.nMinW + addW, layout.nMinH + addH};
+    m_rcMaxTrack = RECT{0, 0, layout.nMaxW + addW, layout.nMaxH + addH};
+    m_rcInitClient = RECT{0, 0, layout.nClientW + addW, layout.nClientH + addH};
     m_rcClient = m_rcInitClient;
     CalcLayout();
 }

@@ -31,6 +31,23 @@ struct ACCELENTRY {
 constexpr int LAYOUT_HSCROLL = 1;
 constexpr int LAYOUT_VSCROLL = 2;
 
+// What SetLayout is given, named at the call:
+// SetLayout({.nClientW = 384, .nClientH = 160, .dwStyle = WS_POPUP}).
+// Sizes are client pixels without bars; 0 leaves a limit open.
+struct WNDLAYOUT {
+    int nClientW = 0;
+    int nClientH = 0;
+    int nMinW = 0;
+    int nMinH = 0;
+    int nMaxW = 0;
+    int nMaxH = 0;
+    uint32_t dwStyle = 0;
+    int bHasMenu = 0;
+    int nToolBarRows = 0;
+    int nStatusKind = 0;  // 1: a status bar taken from the usable area; 2: added to the client only
+    int nLayoutFlags = 0; // LAYOUT_HSCROLL | LAYOUT_VSCROLL
+};
+
 class cWnd {
 public:
     cWnd();
@@ -59,8 +76,7 @@ public:
     // under the property "WND_CLASS").
     void BindWindow(HWND hwnd);
 
-    void SetLayout(int clientW, int clientH, int minW, int minH, int maxW, int maxH, uint32_t style, int hasMenu,
-                   int toolbarRows, int statusKind, int ignored, int layoutFlags);
+    void SetLayout(const WNDLAYOUT& layout);
     void CalcLayout();
     void UpdateLayout();
     void GetMinMaxInfo(MINMAXINFO* info) const;
@@ -115,7 +131,7 @@ public:
     RECT m_rcClient;
     RECT m_rcMinTrack;
     RECT m_rcMaxTrack;
-    int m_nLayoutArgs[6] = {};
+    WNDLAYOUT m_Layout; // as given to SetLayout
     RECT m_rcWindow;
     uint32_t m_dwStyle = 0;
     int m_bHasMenu = 0;

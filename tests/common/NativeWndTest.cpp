@@ -118,7 +118,7 @@ protected:
     {
         for (int i = 0; i < 256; ++i)
             GetGdiPalette()[i] = RGBQUAD{uint8_t(i), 0, uint8_t(255 - i), 0};
-        m_Wnd.SetLayout(64, 32, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+        m_Wnd.SetLayout({.nClientW = 64, .nClientH = 32, .dwStyle = WS_POPUP});
         m_Wnd.Init(0, nullptr, &m_Ui.m_Manager);
         ASSERT_TRUE(m_Wnd.Create("paint"));
         m_Wnd.Show(true);
@@ -183,7 +183,7 @@ TEST_F(PaintTest, PartsOfASurfaceLandClippedToBothSides)
     for (const PUTCASE& c : cases) {
         SCOPED_TRACE(c.szName);
         cPaintWnd w;
-        w.SetLayout(64, 32, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+        w.SetLayout({.nClientW = 64, .nClientH = 32, .dwStyle = WS_POPUP});
         ASSERT_TRUE(w.Create("p"));
         w.m_hWnd->PutSurface(c.x, c.y, s.View(), c.rcSrc);
         EXPECT_EQ(w.m_hWnd->GetClientPixel(c.ptProbe.x, c.ptProbe.y), pixel(c.ptSource));

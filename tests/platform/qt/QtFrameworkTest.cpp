@@ -118,7 +118,7 @@ class cDemoDlg : public cDlg {
 public:
     cDemoDlg(int resID, cWndManager* mgr, const char* name)
     {
-        SetLayout(0, 0, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0);
+        SetLayout({.nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480, .dwStyle = WS_POPUP | WS_CAPTION});
         Init(resID, nullptr, 0, mgr);
         m_strName = name;
     }
@@ -178,7 +178,7 @@ protected:
     void TearDown() override
     {
         Pump(50);
-        m_lpPlatform->m_MessageFilter = nullptr;
+        m_lpPlatform->SetMessageFilter(nullptr);
     }
     // Starts a script; the harness runs it from the event loop.
     void Script(const std::string& text)
@@ -246,7 +246,8 @@ TEST_F(QtFrameworkTest, ACommandSentDuringACommandIsDropped)
 {
     cGuardWnd w;
     w.m_strName = "main";
-    w.SetLayout(320, 200, 100, 100, 640, 480, WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, 0, 0, 1, 0, 0);
+    w.SetLayout({.nClientW = 320, .nClientH = 200, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
+                 .dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, .nStatusKind = 1});
     w.Init(0, nullptr, &m_Manager);
     ASSERT_TRUE(w.Create("メイン"));
     w.Show(true);
@@ -312,7 +313,8 @@ TEST_F(QtFrameworkTest, TheHookForwardsArrowKeysFromAControlToTheModalDialog)
 {
     cDlg::SetAutoScrollIds(1008, 1009);
     cDemoDlg dlg(kScrollDlg, &m_Manager, "scroll");
-    dlg.SetLayout(200, 100, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, LAYOUT_HSCROLL);
+    dlg.SetLayout({.nClientW = 200, .nClientH = 100, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
+                   .dwStyle = WS_POPUP | WS_CAPTION, .nLayoutFlags = LAYOUT_HSCROLL});
     cKeyCtrl keys;
     int pos = -1;
     dlg.m_InitHook = [&](cDemoDlg& d) {

@@ -55,7 +55,8 @@ protected:
         m_lpPlatform = InstallQtPlatform(&m_Manager);
         for (int i = 0; i < 256; ++i)
             GetGdiPalette()[i] = RGBQUAD{uint8_t(i), uint8_t(i), 0, 0};
-        m_Wnd.SetLayout(120, 80, 0, 0, 640, 480, WS_OVERLAPPED | WS_CAPTION, 0, 0, 0, 0, 0);
+        m_Wnd.SetLayout({.nClientW = 120, .nClientH = 80, .nMaxW = 640, .nMaxH = 480,
+                         .dwStyle = WS_OVERLAPPED | WS_CAPTION});
         m_Wnd.Init(0, nullptr, &m_Manager);
         ASSERT_TRUE(m_Wnd.Create("キャンバス"));
         m_Wnd.Show(true);
@@ -66,7 +67,7 @@ protected:
         if (m_Wnd.m_hWnd)
             m_Wnd.m_hWnd->Destroy();
         Pump(20);
-        m_lpPlatform->m_MessageFilter = nullptr;
+        m_lpPlatform->SetMessageFilter(nullptr);
     }
     QWidget* Client() { return dynamic_cast<cQtWnd*>(m_Wnd.m_hWnd)->Client(); }
     HWND Child(eCtrlKind kind, uint32_t style = 0)
