@@ -150,3 +150,22 @@ void cHeadlessPlatform::SetMenu(HWND wnd, int menuID)
     if (Live(wnd))
         wnd->m_nMenuID = menuID;
 }
+
+bool cHeadlessPlatform::AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage&)
+{
+    if (!Live(toolBar))
+        return false;
+    for (const TOOLBUTTON& b : buttons)
+        toolBar->AddItem(b.nCmd ? Utf8ToCp932(b.strTip) : std::string());
+    return true;
+}
+
+void cHeadlessPlatform::SetStatusText(HWND statusBar, int part, const std::string& cp932)
+{
+    if (!Live(statusBar) || part < 0)
+        return;
+    while (statusBar->GetItemCount() <= part)
+        statusBar->AddItem("");
+    statusBar->DeleteItem(part);
+    statusBar->InsertItem(part, cp932);
+}

@@ -48,9 +48,15 @@ public:
     void SelectSheetTab(HWND, int) override {}
 
     int TrackPopupMenu(int menuID, int x, int y, HWND owner) override;
-    bool AddToolBarButtons(HWND, const std::vector<TOOLBUTTON>&, const cBmpImage*) override { return true; }
-    void SetStatusText(HWND, int, const std::string&) override {}
+    // The buttons' tips (empty for a separator) become the toolbar's items,
+    // the parts' texts the status bar's.
+    bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) override;
+    void SetStatusText(HWND statusBar, int part, const std::string& cp932) override;
     void SetMenu(HWND wnd, int menuID) override;
+    void CheckMenuItem(HWND wnd, int cmd, bool checked) override { m_MenuChecks[{wnd, cmd}] = checked; }
+    void EnableMenuItem(HWND wnd, int cmd, bool enabled) override { m_MenuGreyed[{wnd, cmd}] = !enabled; }
+    bool IsMenuItemChecked(HWND wnd, int cmd) override { return m_MenuChecks[{wnd, cmd}]; }
+    bool IsMenuItemEnabled(HWND wnd, int cmd) override { return !m_MenuGreyed[{wnd, cmd}]; }
     bool InstallKeyboardHook() override { return true; }
     void RemoveKeyboardHook() override {}
     bool RenderText(const std::string&, int, int, const std::string&, std::vector<uint8_t>&, int&, int&) override
@@ -87,4 +93,6 @@ private:
     std::vector<MSG> m_vPosted;
     std::vector<std::unique_ptr<cNativeWnd>> m_vGraveyard;
     std::map<HWND, int> m_ModalResults;
+    std::map<std::pair<HWND, int>, bool> m_MenuChecks;
+    std::map<std::pair<HWND, int>, bool> m_MenuGreyed;
 };

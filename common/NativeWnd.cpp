@@ -93,8 +93,13 @@ intptr_t cNativeWnd::Send(uint32_t msg, uintptr_t wParam, intptr_t lParam)
     return result;
 }
 
-intptr_t cNativeWnd::DefProc(uint32_t, uintptr_t, intptr_t)
+intptr_t cNativeWnd::DefProc(uint32_t msg, uintptr_t, intptr_t)
 {
+    // A toolbar follows its parent's width.
+    if (msg == WM_SIZE && m_eKind == eCtrlKind::ToolBar && IsLiveWnd(m_pParent)) {
+        RECT rc = m_rcWindow;
+        SetWindowPos(rc.left, rc.top, m_pParent->GetClientRect().Width(), rc.Height());
+    }
     return 0;
 }
 

@@ -42,6 +42,8 @@ enum class eCtrlKind {
     ScrollBar, // SBS_VERT in the style makes it vertical
     GroupBox,
     Custom,    // an empty child the editor draws into (bitmap views)
+    ToolBar,   // a window's toolbar rows at the top of its client area
+    StatusBar, // a window's status bar at the bottom of its client area
 };
 
 constexpr uint32_t ES_MULTILINE = 0x0004;
@@ -393,12 +395,23 @@ public:
     virtual HWND AddSheetTab(HWND sheet, const std::string& titleUtf8, int index) = 0;
     virtual void SelectSheetTab(HWND sheet, int index) = 0;
 
-    // Menus and toolbars of a window.
+    // Menus, toolbars and status bars of a window. A toolbar and a status
+    // bar are children of kind ToolBar and StatusBar (CreateChild); each
+    // call adds its buttons after those already there, with images cut
+    // from strip (16 x 15 pixels each, the colour 192, 192, 192 showing the
+    // button face); a button sends WM_COMMAND (id, BN_CLICKED) to the
+    // toolbar's parent.
     virtual int TrackPopupMenu(int menuID, int x, int y, HWND owner) = 0;
-    virtual bool AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons, const cBmpImage* strip) = 0;
-    virtual void SetStatusText(HWND owner, int part, const std::string& cp932) = 0;
+    virtual bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) = 0;
+    virtual void SetStatusText(HWND statusBar, int part, const std::string& cp932) = 0;
     // Gives a top-level window the menu bar of a registered menu.
     virtual void SetMenu(HWND wnd, int menuID) = 0;
+    // Check marks and greying of the commands of a window's menu bar
+    // (every item with that command id). Items start enabled and unchecked.
+    virtual void CheckMenuItem(HWND wnd, int cmd, bool checked) = 0;
+    virtual void EnableMenuItem(HWND wnd, int cmd, bool enabled) = 0;
+    virtual bool IsMenuItemChecked(HWND wnd, int cmd) = 0;
+    virtual bool IsMenuItemEnabled(HWND wnd, int cmd) = 0;
     // The thread's keyboard hook (the back end's application-wide key
     // filter); false when it cannot be installed.
     virtual bool InstallKeyboardHook() = 0;

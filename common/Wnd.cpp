@@ -4,6 +4,7 @@
 #include "common/Ctrl.h"
 #include "common/Log.h"
 #include "common/PropSheet.h"
+#include "common/ToolImages.h"
 #include "platform/system/HostPath.h"
 
 #include <cstdio>
@@ -283,6 +284,8 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
     switch (msg) {
     case WM_DESTROY:
         m_hWnd = nullptr;
+        m_hToolBar = nullptr;
+        m_hStatusBar = nullptr;
         return 1;
     case WM_MOVE: {
         RECT rc = hwnd->GetWindowRect();
@@ -294,7 +297,7 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
         UpdateLayout();
         if (m_hToolBar)
             SendMessage(m_hToolBar, WM_SIZE, wParam, lParam);
-        if (m_hStatusBar) {
+        if (cNativeWnd::IsLiveWnd(m_hStatusBar)) {
             RECT rc = hwnd->GetClientRect();
             m_hStatusBar->SetWindowPos(0, rc.bottom - kStatusBarHeight, m_nClientW, kStatusBarHeight);
             SendMessage(m_hStatusBar, WM_SIZE, wParam, lParam);
@@ -483,9 +486,23 @@ void cWnd::Enable(bool enable)
         AddStyle(WS_DISABLED);
 }
 
+HWND cWnd::ToolBar()
+{
+    if (!cNativeWnd::IsLiveWnd(m_hWnd))
+        return nullptr;
+    if (!cNativeWnd::IsLiveWnd(m_hToolBar)) {
+        int rows = std::max(1, m_nToolBarRows);
+        m_hToolBar = SysWnd().CreateChild(m_hWnd, 0, eCtrlKind::ToolBar, "",
+                                          RECT{0, 0, m_hWnd->GetClientRect().Width(), rows * kToolBarRowHeight},
+                                          WS_VISIBLE);
+    }
+    return m_hToolBar;
+}
+
 bool cWnd::AddToolBarButtons(const std::vector<TOOLBUTTON>& buttons)
 {
-    return cNativeWnd::IsLiveWnd(m_hWnd) && SysWnd().AddToolBarButtons(m_hWnd, buttons, nullptr);
+    HWND bar = ToolBar();
+    return bar && SysWnd().AddToolBarButtons(bar, buttons, StandardToolImages());
 }
 
 bool cWnd::AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::string& bitmapFile)
@@ -494,7 +511,38 @@ bool cWnd::AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::s
     cBmpImage strip;
     if (!host || ReadBmpFile(*host, strip) != eBmpResult::Ok)
         return false;
-    return cNativeWnd::IsLiveWnd(m_hWnd) && SysWnd().AddToolBarButtons(m_hWnd, buttons, &strip);
+    HWND bar = ToolBar();
+    return bar && SysWnd().AddToolBarButtons(bar, buttons, strip);
+}
+
+bool cWnd::CreateStatusBar()
+{
+    if (!cNativeWnd::IsLiveWnd(m_hWnd))
+        return false;
+    if (!cNativeWnd::IsLiveWnd(m_hStatusBar)) {
+        RECT rc = m_hWnd->GetClientRect();
+        m_hStatusBar = SysWnd().CreateChild(m_hWnd, 0, eCtrlKind::StatusBar, "",
+                                            RECT{0, rc.bottom - kStatusBarHeight, rc.right, rc.bottom}, WS_VISIBLE);
+    }
+    return m_hStatusBar != nullptr;
+}
+
+void cWnd::SetStatusText(int part, const std::string& cp932)
+{
+    if (cNativeWnd::IsLiveWnd(m_hStatusBar))
+        SysWnd().SetStatusText(m_hStatusBar, part, cp932);
+}
+
+void cWnd::CheckMenuItem(int cmd, bool checked)
+{
+    if (cNativeWnd::IsLiveWnd(m_hWnd))
+        SysWnd().CheckMenuItem(m_hWnd, cmd, checked);
+}
+
+void cWnd::EnableMenuItem(int cmd, bool enabled)
+{
+    if (cNativeWnd::IsLiveWnd(m_hWnd))
+        SysWnd().EnableMenuItem(m_hWnd, cmd, enabled);
 }
 
 void cWnd::AddAccelerator(HWND focusWindow, int tableID)

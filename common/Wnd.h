@@ -90,12 +90,22 @@ public:
     void Show(bool show);
     void Enable(bool enable);
 
-    // Buttons with images from the system set (no strip) or from a 16 x 15
-    // strip bitmap; a strip that cannot be read adds nothing.
+    // Buttons with images from the standard set (ToolImages.h) or from a
+    // 16 x 15 strip bitmap; each call adds to the window's one toolbar
+    // (made by the first call, m_hToolBar). A strip that cannot be read
+    // adds nothing.
     bool AddToolBarButtons(const std::vector<TOOLBUTTON>& buttons);
     bool AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::string& bitmapFile);
+    // The window's status bar (m_hStatusBar), 20 pixels at the bottom of the
+    // client area; made once.
+    bool CreateStatusBar();
+    void SetStatusText(int part, const std::string& cp932);
     void AddAccelerator(HWND focusWindow, int tableID);
     const std::list<ACCELENTRY>& GetAccelerators() const { return m_lAccel; }
+
+    // Check marks and greying of the window's menu bar commands.
+    void CheckMenuItem(int cmd, bool checked);
+    void EnableMenuItem(int cmd, bool enabled);
 
     int UpdateMouse(int force, int mask);
     bool IsRightClick();
@@ -150,6 +160,7 @@ public:
 
 protected:
     void ClampToWorkArea(int& x, int& y) const;
+    HWND ToolBar();
 
     std::list<ACCELENTRY> m_lAccel;
     int m_bTrace = 0;

@@ -68,23 +68,31 @@ void cQtPlatform::SetMenu(HWND wnd, int menuID)
     q->SetMenuBar(bar);
 }
 
-bool cQtPlatform::AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons, const cBmpImage* strip)
+namespace {
+
+// A strip as an image; the button-face colour becomes transparent.
+QImage StripImage(const cBmpImage& strip)
 {
-    cQtWnd* q = AsQt(owner);
-    if (!q)
+    QImage image(strip.m_nWidth, strip.m_nHeight, QImage::Format_ARGB32);
+    for (int y = 0; y < strip.m_nHeight; ++y)
+        for (int x = 0; x < strip.m_nWidth; ++x) {
+            BMPRGB c = strip.Color(x, y);
+            bool face = c.r == 192 && c.g == 192 && c.b == 192;
+            image.setPixel(x, y, face ? qRgba(0, 0, 0, 0) : qRgb(c.r, c.g, c.b));
+        }
+    return image;
+}
+
+} // namespace
+
+bool cQtPlatform::AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip)
+{
+    cQtWnd* q = AsQt(toolBar);
+    auto* bar = q ? qobject_cast<QToolBar*>(q->Widget()) : nullptr;
+    if (!bar)
         return false;
-    auto* bar = new QToolBar(q->Client());
-    bar->setIconSize(QSize(16, 15));
-    bar->setGeometry(0, 0, q->Client()->width(), kToolBarRowHeight);
-    QImage image;
-    if (strip) {
-        image = QImage(strip->m_nWidth, strip->m_nHeight, QImage::Format_RGB888);
-        for (int y = 0; y < strip->m_nHeight; ++y)
-            for (int x = 0; x < strip->m_nWidth; ++x) {
-                BMPRGB c = strip->Color(x, y);
-                image.setPixel(x, y, qRgb(c.r, c.g, c.b));
-            }
-    }
+    QImage image = StripImage(strip);
+    HWND owner = toolBar->GetParent();
     for (const TOOLBUTTON& b : buttons) {
         if (b.nCmd == 0) {
             bar->addSeparator();
@@ -95,26 +103,20 @@ bool cQtPlatform::AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& b
             icon = QIcon(QPixmap::fromImage(image.copy(b.nImage * 16, 0, 16, 15)));
         QAction* a = bar->addAction(icon, QString::fromStdString(b.strTip));
         a->setToolTip(QString::fromStdString(b.strTip));
+        a->setData(b.nCmd);
         QObject::connect(a, &QAction::triggered, a, [owner, cmd = b.nCmd] {
             SendMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), BN_CLICKED), 0);
         });
     }
-    bar->show();
     return true;
 }
 
-void cQtPlatform::SetStatusText(HWND owner, int part, const std::string& cp932)
+void cQtPlatform::SetStatusText(HWND statusBar, int part, const std::string& cp932)
 {
-    cQtWnd* q = AsQt(owner);
-    if (!q)
+    cQtWnd* q = AsQt(statusBar);
+    auto* bar = q ? qobject_cast<QStatusBar*>(q->Widget()) : nullptr;
+    if (!bar || part < 0)
         return;
-    auto* bar = q->Client()->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!bar) {
-        bar = new QStatusBar(q->Client());
-        bar->setSizeGripEnabled(false);
-        bar->setGeometry(0, q->Client()->height() - kStatusBarHeight, q->Client()->width(), kStatusBarHeight);
-        bar->show();
-    }
     QList<QLabel*> labels = bar->findChildren<QLabel*>(QStringLiteral("zmb_part"));
     while (labels.size() <= part) {
         auto* l = new QLabel(bar);
@@ -123,4 +125,49 @@ void cQtPlatform::SetStatusText(HWND owner, int part, const std::string& cp932)
         labels.push_back(l);
     }
     labels[part]->setText(QtFromCp932(cp932));
+}
+
+namespace {
+
+// The actions of a window's menu bar that carry the command.
+QList<QAction*> MenuActions(HWND wnd, int cmd)
+{
+    QList<QAction*> found;
+    cQtWnd* q = AsQt(wnd);
+    if (!q)
+        return found;
+    for (QMenuBar* bar : q->Widget()->findChildren<QMenuBar*>())
+        for (QMenu* menu : bar->findChildren<QMenu*>())
+            for (QAction* a : menu->actions())
+                if (!a->menu() && !a->isSeparator() && a->data().toInt() == cmd)
+                    found.push_back(a);
+    return found;
+}
+
+} // namespace
+
+void cQtPlatform::CheckMenuItem(HWND wnd, int cmd, bool checked)
+{
+    for (QAction* a : MenuActions(wnd, cmd)) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
+}
+
+void cQtPlatform::EnableMenuItem(HWND wnd, int cmd, bool enabled)
+{
+    for (QAction* a : MenuActions(wnd, cmd))
+        a->setEnabled(enabled);
+}
+
+bool cQtPlatform::IsMenuItemChecked(HWND wnd, int cmd)
+{
+    QList<QAction*> v = MenuActions(wnd, cmd);
+    return !v.empty() && v.front()->isChecked();
+}
+
+bool cQtPlatform::IsMenuItemEnabled(HWND wnd, int cmd)
+{
+    QList<QAction*> v = MenuActions(wnd, cmd);
+    return v.empty() || v.front()->isEnabled();
 }

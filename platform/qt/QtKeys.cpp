@@ -3,6 +3,7 @@
 #include "common/Hook.h"
 #include "platform/qt/QtInternal.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -39,9 +40,29 @@ public:
         intptr_t lParam = up ? KEY_UP_FLAG : (ke->isAutoRepeat() ? (intptr_t(1) << 30) : 0);
         if (m_lpPlatform->IsHookOn())
             cHook::KeyboardHookProc(HC_ACTION, vk, lParam);
-        MSG msg{cQtWnd::FromWidget(w), up ? WM_KEYUP : WM_KEYDOWN, static_cast<uintptr_t>(vk), lParam};
-        return m_lpPlatform->FilterMessage(msg);
+        cQtWnd* target = cQtWnd::FromWidget(w);
+        MSG msg{target, up ? WM_KEYUP : WM_KEYDOWN, static_cast<uintptr_t>(vk), lParam};
+        if (m_lpPlatform->FilterMessage(msg))
+            return true;
+        // A window that is no dialog gets its keys as messages (a dialog's
+        // come through the keyboard hook).
+        if (target && IsPlainWindow(target)) {
+            target->Send(msg.message, msg.wParam, msg.lParam);
+            if (!up)
+                for (char c : QtToCp932(ke->text()))
+                    target->Send(WM_CHAR, static_cast<uint8_t>(c), lParam);
+        }
+        return false;
     }
+
+private:
+    static bool IsPlainWindow(cQtWnd* wnd)
+    {
+        bool canvas = wnd->GetKind() == eCtrlKind::Window || wnd->GetKind() == eCtrlKind::Custom;
+        return canvas && !wnd->GetProp("DLG_CLASS") && !wnd->GetProp("cHook");
+    }
+
+public:
     cQtPlatform* m_lpPlatform;
 };
 

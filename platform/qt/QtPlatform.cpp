@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,6 +51,17 @@ QWidget* MakeControl(eCtrlKind kind, uint32_t style, QWidget* parent)
     }
     case eCtrlKind::ScrollBar: return new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
     case eCtrlKind::GroupBox: return new QGroupBox(parent);
+    case eCtrlKind::ToolBar: {
+        auto* bar = new QToolBar(parent);
+        bar->setIconSize(QSize(16, 15));
+        bar->setMovable(false);
+        return bar;
+    }
+    case eCtrlKind::StatusBar: {
+        auto* bar = new QStatusBar(parent);
+        bar->setSizeGripEnabled(false);
+        return bar;
+    }
     case eCtrlKind::Window:
     case eCtrlKind::Custom: return new cQtCanvas(parent);
     }
@@ -254,6 +267,21 @@ std::vector<cQtPlatform::TOPWND> cQtPlatform::TopWindows() const
         if (cNativeWnd::IsLiveWnd(wnd))
             v.push_back(TOPWND{wnd, id});
     return v;
+}
+
+void cQtPlatform::OnWindowActivation()
+{
+    // A window handing the activation to another of ours deactivates first:
+    // look once the events of the change are through.
+    QTimer::singleShot(0, qApp, [this] {
+        bool active = QApplication::activeWindow() != nullptr;
+        if (active == m_bAppActive)
+            return;
+        m_bAppActive = active;
+        for (const TOPWND& t : TopWindows())
+            if (cNativeWnd::IsLiveWnd(t.hWnd))
+                t.hWnd->Send(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    });
 }
 
 // --- Installation ---------------------------------------------------------------

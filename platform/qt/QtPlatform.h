@@ -64,9 +64,16 @@ public:
     void SelectSheetTab(HWND sheet, int index) override;
 
     int TrackPopupMenu(int menuID, int x, int y, HWND owner) override;
-    bool AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons, const cBmpImage* strip) override;
-    void SetStatusText(HWND owner, int part, const std::string& cp932) override;
+    bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) override;
+    void SetStatusText(HWND statusBar, int part, const std::string& cp932) override;
     void SetMenu(HWND wnd, int menuID) override;
+    void CheckMenuItem(HWND wnd, int cmd, bool checked) override;
+    void EnableMenuItem(HWND wnd, int cmd, bool enabled) override;
+    bool IsMenuItemChecked(HWND wnd, int cmd) override;
+    bool IsMenuItemEnabled(HWND wnd, int cmd) override;
+    // A top-level window was activated or deactivated: WM_ACTIVATEAPP goes
+    // to every top-level window when the program as a whole changes.
+    void OnWindowActivation();
     bool InstallKeyboardHook() override;
     void RemoveKeyboardHook() override;
     bool RenderText(const std::string& faceCp932, int charW, int charH, const std::string& cp932,
@@ -104,6 +111,7 @@ private:
     std::map<HWND, int> m_Results;
     std::map<HWND, int> m_ResIDs;
     bool m_bWaitCursor = false;
+    bool m_bAppActive = false;
 
     friend cQtPlatform* InstallQtPlatform(cWndManager* manager);
 };

@@ -1,6 +1,7 @@
 #include "platform/qt/QtWnd.h"
 
 #include "common/MessageBox.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
@@ -19,14 +20,29 @@
 #include <QTextBlock>
 #include <QGroupBox>
 #include <QPaintEvent>
+#include <QWheelEvent>
+#include <QWindowStateChangeEvent>
 #include <QPainter>
 
 namespace {
 
-intptr_t MouseLParam(const QMouseEvent* me)
+intptr_t PointLParam(QPoint p)
 {
-    QPoint p = me->position().toPoint();
     return static_cast<intptr_t>((uint32_t(uint16_t(p.y())) << 16) | uint16_t(p.x()));
+}
+
+// The MK_ flags of the buttons and keys held.
+unsigned MouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m)
+{
+    return ((b & Qt::LeftButton) ? MK_LBUTTON : 0) | ((b & Qt::RightButton) ? MK_RBUTTON : 0) |
+           ((m & Qt::ShiftModifier) ? MK_SHIFT : 0) | ((m & Qt::ControlModifier) ? MK_CONTROL : 0);
+}
+
+// Windows that get mouse messages of their own: top-level client areas,
+// pages and the controls the program draws into.
+bool IsCanvas(const cQtWnd* wnd)
+{
+    return wnd->GetKind() == eCtrlKind::Window || wnd->GetKind() == eCtrlKind::Custom;
 }
 
 int ScrollCode(int action)
@@ -302,6 +318,12 @@ void cQtWnd::PaintCanvas(QWidget* canvas, const QRect& region)
     QPainter p(canvas);
     p.setClipRect(region);
     p.drawImage(0, 0, img);
+}
+
+cQtCanvas::cQtCanvas(QWidget* parent) : QWidget(parent)
+{
+    // Clicked, a canvas takes the keyboard (its window gets the keys).
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void cQtCanvas::paintEvent(QPaintEvent* ev)
@@ -588,20 +610,49 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
         }
         break;
     case QEvent::FocusOut:
-        if (wnd->GetKind() == eCtrlKind::Edit)
-            wnd->Notify(EN_KILLFOCUS);
-        else if (wnd->GetKind() == eCtrlKind::ListBox)
-            wnd->Notify(LBN_KILLFOCUS);
+        wnd->OnFocusLost();
         break;
     case QEvent::ContextMenu:
         if (wnd->GetKind() == eCtrlKind::ScrollBar && wnd->Send(WM_RBUTTONUP, 0, 0) == 0)
             return true;
         break;
+    case QEvent::WindowStateChange:
+        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
+            auto* sc = static_cast<QWindowStateChangeEvent*>(ev);
+            Qt::WindowStates now = wnd->Widget()->windowState();
+            if ((now & Qt::WindowMinimized) && !(sc->oldState() & Qt::WindowMinimized))
+                wnd->Send(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            else if ((now & Qt::WindowMaximized) && !(sc->oldState() & Qt::WindowMaximized))
+                wnd->Send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            else if (!(now & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+                     (sc->oldState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                wnd->Send(WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
+            bool active = ev->type() == QEvent::WindowActivate;
+            wnd->Send(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+            if (auto* platform = dynamic_cast<cQtPlatform*>(&SysWnd()))
+                platform->OnWindowActivation();
+        }
+        break;
+    case QEvent::Wheel: {
+        if (!isClient || !IsCanvas(wnd))
+            break;
+        auto* we = static_cast<QWheelEvent*>(ev);
+        QPoint g = we->globalPosition().toPoint();
+        int delta = we->angleDelta().y() ? we->angleDelta().y() : we->angleDelta().x();
+        wnd->Send(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(we->buttons(), we->modifiers()), uint16_t(int16_t(delta))),
+                  PointLParam(g));
+        return true;
+    }
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
-        if (!wnd->IsTopLevel() || !isClient)
+        if (!isClient || !IsCanvas(wnd))
             break;
         auto* me = static_cast<QMouseEvent*>(ev);
         bool right = me->button() == Qt::RightButton;
@@ -612,7 +663,7 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
             msg = right ? WM_RBUTTONUP : WM_LBUTTONUP;
         else if (ev->type() == QEvent::MouseButtonDblClick)
             msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
-        wnd->Send(msg, 0, MouseLParam(me));
+        wnd->Send(msg, MouseKeys(me->buttons(), me->modifiers()), PointLParam(me->position().toPoint()));
         break;
     }
     default: break;

@@ -94,7 +94,7 @@ private:
 // its paint events become WM_PAINT, and it shows the window's client pixels.
 class cQtCanvas : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit cQtCanvas(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(class QPaintEvent* ev) override;
