@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRawFont>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -473,6 +474,16 @@ TEST_F(QtFrameworkTest, ScreenshotOfADemoDialogWithJapaneseTexts)
         for (int x = 0; x < img.width(); ++x)
             dark += qGray(img.pixel(x, y)) < 80;
     EXPECT_GT(dark, 200);
+    // Dark pixels come from missing-glyph boxes too: the template font must
+    // have every character the dialog shows.
+    QRawFont raw = QRawFont::fromFont(QFont(QStringLiteral("IPAGothic"), 9));
+    ASSERT_TRUE(raw.isValid());
+    EXPECT_TRUE(raw.familyName().contains(QStringLiteral("IPA"))) << raw.familyName().toStdString();
+    for (const char* text : {"デモダイアログ", "キャラクター名を入力してください：", "重力を有効にする", "設定（ステージ）",
+                             "適用", "ＯＫ", "キャンセル", "プレイヤー（主人公）", "ゼンブリ太郎"}) {
+        for (char32_t c : QString::fromUtf8(text).toStdU32String())
+            EXPECT_TRUE(raw.supportsCharacter(uint(c))) << text << " U+" << std::hex << uint32_t(c);
+    }
 }
 
 TEST_F(QtFrameworkTest, SurfacesShowThroughQImageAndDrawText)
