@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/MessageBox.h"
 #include "common/PropSheet.h"
+#include "common/WndManager.h"
 #include "platform/qt/QtInternal.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
@@ -49,7 +50,8 @@ RECT DluToPixels(const QFont& f, int x, int y, int cx, int cy)
 
 int QtMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
-    QMessageBox box;
+    cQtWnd* owner = AsQt(CurrentBoxOwner());
+    QMessageBox box(owner ? owner->Widget() : nullptr);
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     switch (type & 0xF0) {
@@ -188,7 +190,7 @@ void cQtPlatform::LayoutSheet(HWND sheet)
         tabs->setGeometry(4, 4, need.width() + frame.width(), need.height() + frame.height());
         need = QSize(tabs->width() + 8, tabs->height() + 8 + kSheetButtonRow);
     }
-    client->parentWidget()->resize(need);
+    s->Widget()->resize(need);
     client->resize(need);
     const int ids[] = {IDOK, IDCANCEL, ID_APPLY_NOW};
     int x = need.width() - 4;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,9 +83,22 @@ cQtWnd* MakeQtShell(QWidget* outer, const std::string& titleUtf8, uint32_t style
     auto* layout = new QVBoxLayout(outer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* client = new cQtCanvas(outer);
-    layout->addWidget(client);
+    // Client area with the window's own bars right and below it.
+    auto* body = new QWidget(outer);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    auto* client = new cQtCanvas(body);
+    auto* hbar = new QScrollBar(Qt::Horizontal, body);
+    auto* vbar = new QScrollBar(Qt::Vertical, body);
+    hbar->setFixedHeight(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    vbar->setFixedWidth(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    grid->addWidget(client, 0, 0);
+    grid->addWidget(vbar, 0, 1);
+    grid->addWidget(hbar, 1, 0);
+    layout->addWidget(body);
     auto* wnd = new cQtWnd(nullptr, 0, eCtrlKind::Window, outer, client);
+    wnd->SetFrameBars(hbar, vbar);
     wnd->SetStyle(style & ~WS_VISIBLE);
     outer->setWindowTitle(QString::fromStdString(titleUtf8));
     return wnd;
@@ -179,9 +193,12 @@ void cQtPlatform::SetCursorShape(eCursorShape shape)
         QGuiApplication::restoreOverrideCursor();
 }
 
-HWND cQtPlatform::CreateTopWindow(HWND, const std::string& titleUtf8, uint32_t style)
+HWND cQtPlatform::CreateTopWindow(HWND owner, const std::string& titleUtf8, uint32_t style)
 {
-    auto* outer = new QWidget(nullptr, Qt::Window);
+    // An owned window is a window of its owner's: it stays above it, is
+    // minimised with it and has no taskbar entry of its own.
+    cQtWnd* o = AsQt(owner);
+    auto* outer = new QWidget(o ? o->Widget() : nullptr, Qt::Window);
     cQtWnd* wnd = MakeQtShell(outer, titleUtf8, style);
     m_ResIDs[wnd] = 0;
     return wnd;

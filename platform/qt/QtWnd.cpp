@@ -129,17 +129,7 @@ void cQtWnd::Connect()
             });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Notify(LBN_DBLCLK); });
     } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
-        QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, s](int action) {
-            int code = ScrollCode(action);
-            m_Scroll[SB_CTL].nTrackPos = s->sliderPosition();
-            // The bar does not move itself: its owner sets the position.
-            s->setSliderPosition(s->value());
-            HWND parent = GetParent();
-            uint32_t msg = s->orientation() == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL;
-            if (IsLiveWnd(parent))
-                parent->Send(msg, MAKEWPARAM(static_cast<unsigned>(code), static_cast<unsigned>(m_Scroll[SB_CTL].nTrackPos)),
-                             reinterpret_cast<intptr_t>(this));
-        });
+        ConnectBar(s, SB_CTL);
     }
 }
 
@@ -191,9 +181,12 @@ void cQtWnd::SetWindowPos(int x, int y, int w, int h)
     }
     RECT e = ComputeFrameExtras(GetStyle(), m_pMenuBar != nullptr);
     int menuH = m_pMenuBar ? m_pMenuBar->height() : 0;
+    // The outer widget holds the client area and the window's own bars.
+    int barW = (GetStyle() & WS_VSCROLL) ? SysWnd().Metric(eMetric::VScrollWidth) : 0;
+    int barH = (GetStyle() & WS_HSCROLL) ? SysWnd().Metric(eMetric::HScrollHeight) : 0;
     int cw = std::max(1, w - e.left - e.right);
     int ch = std::max(1, h - e.top - e.bottom);
-    m_pWidget->setGeometry(x + e.left, y + e.top - menuH, cw, ch + menuH);
+    m_pWidget->setGeometry(x + e.left, y + e.top - menuH, cw + barW, ch + menuH + barH);
 }
 
 POINT cQtWnd::ScreenToClient(POINT pt) const
@@ -221,6 +214,10 @@ void cQtWnd::SetStyle(uint32_t style)
     m_dwStyle = style;
     if (!m_pWidget)
         return;
+    if (m_pHBar)
+        m_pHBar->setVisible((style & WS_HSCROLL) != 0);
+    if (m_pVBar)
+        m_pVBar->setVisible((style & WS_VSCROLL) != 0);
     m_pWidget->setEnabled((style & WS_DISABLED) == 0);
     bool visible = (style & WS_VISIBLE) != 0;
     if (visible == m_pWidget->isHidden())
@@ -510,12 +507,22 @@ bool cQtWnd::IsItemSelected(int index) const
     return item && item->isSelected();
 }
 
-void cQtWnd::ApplyScroll()
+QScrollBar* cQtWnd::BarWidget(int bar) const
 {
-    auto* s = qobject_cast<QScrollBar*>(m_pWidget);
+    switch (bar) {
+    case SB_CTL: return qobject_cast<QScrollBar*>(m_pWidget);
+    case SB_HORZ: return m_pHBar;
+    case SB_VERT: return m_pVBar;
+    default: return nullptr;
+    }
+}
+
+void cQtWnd::ApplyScroll(int bar)
+{
+    QScrollBar* s = BarWidget(bar);
     if (!s)
         return;
-    const SCROLLINFO& si = m_Scroll[SB_CTL];
+    const SCROLLINFO& si = m_Scroll[bar];
     QSignalBlocker block(s);
     s->setRange(si.nMin, std::max(si.nMin, si.nMax - std::max(si.nPage - 1, 0)));
     s->setPageStep(std::max(1, si.nPage));
@@ -525,22 +532,49 @@ void cQtWnd::ApplyScroll()
 void cQtWnd::SetScrollRange(int bar, int nMin, int nMax, bool redraw)
 {
     cNativeWnd::SetScrollRange(bar, nMin, nMax, redraw);
-    if (bar == SB_CTL)
-        ApplyScroll();
+    ApplyScroll(bar);
 }
 
 void cQtWnd::SetScrollPage(int bar, int page, bool redraw)
 {
     cNativeWnd::SetScrollPage(bar, page, redraw);
-    if (bar == SB_CTL)
-        ApplyScroll();
+    ApplyScroll(bar);
 }
 
 void cQtWnd::SetScrollPos(int bar, int pos, bool redraw)
 {
     cNativeWnd::SetScrollPos(bar, pos, redraw);
-    if (bar == SB_CTL)
-        ApplyScroll();
+    ApplyScroll(bar);
+}
+
+void cQtWnd::SetFrameBars(QScrollBar* horizontal, QScrollBar* vertical)
+{
+    m_pHBar = horizontal;
+    m_pVBar = vertical;
+    ConnectBar(horizontal, SB_HORZ);
+    ConnectBar(vertical, SB_VERT);
+    SetStyle(m_dwStyle);
+}
+
+// A user's action on a bar becomes WM_HSCROLL / WM_VSCROLL (code, track
+// position) to the window whose bar it is: the control's parent (lParam the
+// control) or the window itself (lParam 0). The bar does not move itself:
+// its owner sets the position.
+void cQtWnd::ConnectBar(QScrollBar* s, int bar)
+{
+    if (!s)
+        return;
+    QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, s, bar](int action) {
+        int code = ScrollCode(action);
+        m_Scroll[bar].nTrackPos = s->sliderPosition();
+        s->setSliderPosition(s->value());
+        uint32_t msg = s->orientation() == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL;
+        uintptr_t wp = MAKEWPARAM(static_cast<unsigned>(code), static_cast<unsigned>(m_Scroll[bar].nTrackPos));
+        if (bar != SB_CTL)
+            Send(msg, wp, 0);
+        else if (HWND parent = GetParent(); IsLiveWnd(parent))
+            parent->Send(msg, wp, reinterpret_cast<intptr_t>(this));
+    });
 }
 
 SCROLLINFO cQtWnd::GetScrollInfo(int bar) const

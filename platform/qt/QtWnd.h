@@ -20,6 +20,7 @@
 #include "common/NativeWnd.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 
 class QMenuBar;
@@ -65,6 +66,9 @@ public:
     // Where children go (the client area).
     QWidget* Client() const { return m_pClient ? m_pClient.data() : m_pWidget.data(); }
     void SetMenuBar(QMenuBar* bar);
+    // The window's own scroll bars (WS_HSCROLL / WS_VSCROLL show them).
+    void SetFrameBars(class QScrollBar* horizontal, class QScrollBar* vertical);
+    class QScrollBar* BarWidget(int bar) const;
     bool IsTopLevel() const { return GetParent() == nullptr; }
 
     static cQtWnd* FromWidget(const QWidget* w);
@@ -81,12 +85,15 @@ protected:
 
 private:
     void Connect();
-    void ApplyScroll();
+    void ApplyScroll(int bar);
+    void ConnectBar(class QScrollBar* s, int bar);
     RECT OuterFromClient() const;
 
     QPointer<QWidget> m_pWidget;
     QPointer<QWidget> m_pClient;
     QPointer<QMenuBar> m_pMenuBar;
+    QPointer<class QScrollBar> m_pHBar;
+    QPointer<class QScrollBar> m_pVBar;
     bool m_bQuiet = false; // a programmatic selection: no notification
 };
 

@@ -6,6 +6,7 @@
 #include "common/DibSurface.h"
 #include "common/MainWnd.h"
 #include "common/ToolImages.h"
+#include "common/MessageBox.h"
 #include "common/WndManager.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtWnd.h"
@@ -285,6 +286,49 @@ TEST_F(QtWindowPartsTest, MenuItemsAreCheckedAndGreyed)
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(SysWnd().IsMenuItemChecked(m_Wnd.m_hWnd, 201));
     EXPECT_FALSE(SysWnd().IsMenuItemEnabled(m_Wnd.m_hWnd, 103));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QtWindowPartsTest, AnOwnedWindowBelongsToItsOwnerAndABoxToItsOwner)
+{
+    HWND tool = SysWnd().CreateTopWindow(m_Wnd.m_hWnd, "ツール", WS_POPUP | WS_CAPTION);
+    QWidget* tw = dynamic_cast<cQtWnd*>(tool)->Widget();
+    EXPECT_EQ(tw->parentWidget(), Qt()->Widget()) << "stays above and goes with its owner";
+    EXPECT_TRUE(tw->isWindow());
+    HWND seen = nullptr;
+    MessageBoxHandler old = SysSetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+        seen = CurrentBoxOwner();
+        return IDOK;
+    });
+    m_Manager.ShowMessageBox(tool, "確認", "ツール", MB_OK);
+    SysSetMessageBoxHandler(old);
+    EXPECT_EQ(seen, tool);
+    EXPECT_EQ(CurrentBoxOwner(), nullptr) << "only while the box is shown";
+    tool->Destroy();
+}
+
+TEST_F(QtWindowPartsTest, AWindowsOwnScrollBarsAreWidgetsThatReportToIt)
+{
+    m_Wnd.AddStyle(WS_VSCROLL);
+    QScrollBar* bar = Qt()->BarWidget(SB_VERT);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_TRUE(Qt()->BarWidget(SB_HORZ)->isHidden());
+    m_Wnd.m_hWnd->SetScrollRange(SB_VERT, 0, 20, true);
+    m_Wnd.m_hWnd->SetScrollPage(SB_VERT, 5, true);
+    m_Wnd.m_hWnd->SetScrollPos(SB_VERT, 7, true);
+    EXPECT_EQ(bar->value(), 7);
+    EXPECT_EQ(bar->maximum(), 16);
+    m_Wnd.m_vSeen.clear();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const SEEN* v = m_Wnd.Last(WM_VSCROLL);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(LOWORD(v->wParam), SB_LINEDOWN);
+    EXPECT_EQ(v->lParam, 0) << "the window's own bar";
+    EXPECT_EQ(bar->value(), 7) << "the owner moves the bar";
 }
 
 } // namespace
