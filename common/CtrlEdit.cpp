@@ -184,7 +184,11 @@ void cCtrlEdit::OnChange()
     int readEnd = m_nSelEnd;
     bool checks = m_nLines > 0 || m_nCols > 0;
     if (checks && RefuseBackspaceJoin(text)) {
+        // Back to the text before the key, the caret after the line break
+        // the key would have removed.
         text = m_strLast;
+        m_nSelStart += 2;
+        m_nSelEnd += 2;
     } else if (checks) {
         Wrap(text);
         bool tooMany = LineCount(text) > m_nLines;

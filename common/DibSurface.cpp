@@ -484,3 +484,23 @@ void cDibSurface::Grid(int x, int y, int w, int h, int cellW, int cellH, uint32_
     Line(x, y + h - 1, x + w, y + h - 1);
     DeletePen();
 }
+
+SURFACEVIEW cDibSurface::View() const
+{
+    SURFACEVIEW v;
+    if (IsEmpty())
+        return v;
+    v.nWidth = m_nWidth;
+    v.nHeight = m_nHeight;
+    v.nBits = m_nBits;
+    v.nStride = Stride();
+    v.lpBits = m_vBits.data();
+    v.lpPalette = m_ColorTable;
+    return v;
+}
+
+void cDibSurface::PutOnWindow(HWND wnd, int x, int y, int w, int h, int sx, int sy) const
+{
+    if (cNativeWnd::IsLiveWnd(wnd) && !IsEmpty())
+        wnd->PutSurface(x, y, View(), RECT{sx, sy, sx + w, sy + h});
+}

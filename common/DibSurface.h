@@ -13,6 +13,8 @@
 // folder, an absolute one (made by MakeFullPath) used as it is.
 #pragma once
 
+#include "common/NativeWnd.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +102,12 @@ public:
     void Line(int x1, int y1, int x2, int y2);
     void FrameRect(int x, int y, int w, int h);
     void Grid(int x, int y, int w, int h, int cellW, int cellH, uint32_t colour);
+
+    // The pixels as a window shows them.
+    SURFACEVIEW View() const;
+    // Copies w x h pixels from (sx, sy) of the surface to (x, y) of the
+    // window's client area (a window's paint draws its surfaces this way).
+    void PutOnWindow(HWND wnd, int x, int y, int w, int h, int sx, int sy) const;
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }

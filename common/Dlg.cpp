@@ -257,7 +257,7 @@ intptr_t cDlg::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
         PostNavigationScroll(static_cast<int>(wParam));
         if (!m_bModeless)
             for (cCtrl* c : std::vector<cCtrl*>(m_Ctrls))
-                c->OnKeyDown(static_cast<int>(wParam), lParam, cHook::s_bCtrlDown);
+                c->OnKeyDown(static_cast<int>(wParam), lParam, cHook::IsCtrlDown());
         break;
     case WM_INITDIALOG: OnInitDialog(wParam, lParam); break;
     case WM_HSCROLL:

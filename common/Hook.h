@@ -33,8 +33,13 @@ public:
     static bool IsInstalled();
 
     // The Ctrl key as the hook saw it; dialogs pass it to OnKeyDown.
-    static int s_bCtrlDown;
+    static int IsCtrlDown() { return s_bCtrlDown; }
+    // Forgets a Ctrl key seen down (a new session of windows starts).
+    static void ResetCtrlDown() { s_bCtrlDown = 0; }
 
     HWND m_hDlg = nullptr;
     int m_bModeless = 0;
+
+private:
+    static int s_bCtrlDown;
 };

@@ -1,6 +1,7 @@
 #include "common/MidiStream.h"
 
 #include "common/Log.h"
+#include "common/MessageBox.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Text.h"
@@ -64,7 +65,7 @@ cMidiStream::~cMidiStream()
             if (uint32_t e = m_Stream.Reset())
                 LogError("Reset", e);
     }
-    m_thWorker.Exit();
+    StopWorker();
     if (!m_bDeviceOpen)
         return;
     for (MIDIHDR& h : m_Headers)
@@ -74,16 +75,56 @@ cMidiStream::~cMidiStream()
         LogError("Close", e);
 }
 
+// Without a synthesiser (no SoundFont) no song plays: the user learns it
+// once per run, not on every song.
+void cMidiStream::ReportNoSynthesiserOnce()
+{
+    static std::atomic<bool> shown{false};
+    if (shown.exchange(true))
+        return;
+    std::string sf = MidiSoundFontPath();
+    ReportLog("MIDI の音源 (SoundFont %s) が使えないため、MIDI の曲は鳴りません", sf.c_str());
+    ErrorBoxF("MIDI の音源が使えないため、MIDI の曲は鳴りません。\nSoundFont: %s", sf.c_str());
+}
+
 void cMidiStream::LogError(const char* what, uint32_t code)
 {
     ReportLogEC("Midi %s %s %s", U8(m_strFileName).c_str(), what, GetErrorText(code).c_str());
 }
 
+// Ends the worker and waits for it: the object is freed only after the
+// worker has left it. A worker that does not end soon is a fault, logged
+// once; the wait goes on.
+void cMidiStream::StopWorker()
+{
+    if (!m_thWorker.IsRunning())
+        return;
+    SysPostThreadMessage(m_thWorker.GetThreadId(), WM_QUIT, 0, 0);
+    uint32_t start = SysTimeMs();
+    bool logged = false;
+    while (!m_bWorkerDone.load()) {
+        if (!logged && TimeDiffMs(SysTimeMs(), start) > 1000) {
+            ReportLogEC("Midi %s 再生スレッドが終了しません", U8(m_strFileName).c_str());
+            logged = true;
+        }
+        SysPostThreadMessage(m_thWorker.GetThreadId(), WM_QUIT, 0, 0);
+        SysSleep(1);
+    }
+    m_thWorker.Exit();
+}
+
 unsigned cMidiStream::WorkerProc(void* arg)
 {
     auto* self = static_cast<cMidiStream*>(arg);
+    // Set however the worker leaves (a handler may throw).
+    struct DONE {
+        std::atomic<bool>& rFlag;
+        ~DONE() { rFlag = true; }
+    } done{self->m_bWorkerDone};
     SYSMSG msg;
     for (;;) {
+        if (self->IsClosing())
+            break;
         if (!SysWaitMessage(&msg, 100))
             continue;
         if (msg.message == WM_QUIT)
@@ -96,6 +137,12 @@ unsigned cMidiStream::WorkerProc(void* arg)
     return 0;
 }
 
+bool cMidiStream::IsClosing() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_bClosing;
+}
+
 void cMidiStream::Open()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -106,11 +153,25 @@ void cMidiStream::Open()
         m_Headers[i].dwBufferLength = kBufferSize;
         m_Headers[i].dwUser = i;
     }
-    m_thWorker.Start(WorkerProc, this);
-    while (!SysPostThreadMessage(m_thWorker.GetThreadId(), WM_APP, 0, 0))
+    // The worker's queue exists once a post to it succeeds; a worker that
+    // never gets one leaves the song silent, logged.
+    bool started = m_thWorker.Start(WorkerProc, this) != 0;
+    for (int tries = 0; started && !SysPostThreadMessage(m_thWorker.GetThreadId(), WM_APP, 0, 0); ++tries) {
+        if (tries >= kWorkerStartMs) {
+            started = false;
+            break;
+        }
         SysSleep(1);
+    }
+    if (!started) {
+        ReportLogEC("Midi %s Open %s", U8(m_strFileName).c_str(), "再生スレッドを開始できません");
+        m_bClosing = true;
+        return;
+    }
     if (uint32_t e = m_Stream.Open(m_thWorker.GetThreadId())) {
         ReportLogEC("Midi %s Open %s", U8(m_strFileName).c_str(), GetErrorText(e).c_str());
+        if (e == MMSYSERR_NODRIVER)
+            ReportNoSynthesiserOnce();
     } else {
         m_bDeviceOpen = true;
     }
@@ -246,7 +307,7 @@ void cMidiStream::Refill()
     if (!DataRemains())
         return;
     MIDIHDR& hdr = m_Headers[m_nNextBuffer];
-    if (hdr.dwFlags & MHDR_INQUEUE)
+    if (m_Stream.IsQueued(&hdr))
         return;
     uint32_t consumed = FillBuffer(hdr);
     // A damaged remainder that packs nothing ends the song's data.

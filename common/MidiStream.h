@@ -18,6 +18,7 @@
 #include "common/Thread.h"
 #include "platform/audio/MidiStreamDevice.h"
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // pause: hold the position; otherwise stop and rewind.
     void Stop(bool pause);
     int GetState() const;
+    // False when the device could not be opened (nothing plays).
+    bool IsOpen() const { return m_bDeviceOpen; }
     // Called on the worker thread when the song has ended without looping.
     void SetEndHandler(std::function<void()> handler);
 
@@ -58,6 +61,10 @@ private:
     bool DataRemains() const;
     void LogError(const char* what, uint32_t code);
     static unsigned WorkerProc(void* arg);
+    void StopWorker();
+    static void ReportNoSynthesiserOnce();
+    bool IsClosing() const;
+    static constexpr int kWorkerStartMs = 2000;
 
     mutable std::mutex m_Mutex;
     uint8_t m_nNextBuffer = 0;
@@ -71,5 +78,6 @@ private:
     cThread m_thWorker;
     bool m_bLoop = false;
     bool m_bClosing = false;
+    std::atomic<bool> m_bWorkerDone{false};
     std::function<void()> m_fnEnd;
 };

@@ -1,5 +1,7 @@
 #include "common/NativeWnd.h"
 
+#include "common/DibSurface.h"
+#include "common/HeadlessPlatform.h"
 #include "platform/system/Text.h"
 
 #include <algorithm>
@@ -31,8 +33,13 @@ std::map<int, std::vector<MENUITEM>>& MenuTemplates()
     return table;
 }
 
-cWndPlatform g_HeadlessPlatform;
-cWndPlatform* g_pPlatform = &g_HeadlessPlatform;
+cHeadlessPlatform& DefaultPlatform()
+{
+    static cHeadlessPlatform platform;
+    return platform;
+}
+
+cWndPlatform* g_pPlatform = nullptr;
 
 } // namespace
 
@@ -86,8 +93,13 @@ intptr_t cNativeWnd::Send(uint32_t msg, uintptr_t wParam, intptr_t lParam)
     return result;
 }
 
-intptr_t cNativeWnd::DefProc(uint32_t, uintptr_t, intptr_t)
+intptr_t cNativeWnd::DefProc(uint32_t msg, uintptr_t, intptr_t)
 {
+    // A toolbar follows its parent's width.
+    if (msg == WM_SIZE && m_eKind == eCtrlKind::ToolBar && IsLiveWnd(m_pParent)) {
+        RECT rc = m_rcWindow;
+        SetWindowPos(rc.left, rc.top, m_pParent->GetClientRect().Width(), rc.Height());
+    }
     return 0;
 }
 
@@ -164,6 +176,14 @@ void cNativeWnd::SetFocus()
     SysWnd().SetFocus(this);
 }
 
+void cNativeWnd::OnFocusLost()
+{
+    if (m_eKind == eCtrlKind::Edit)
+        NotifyParent(EN_KILLFOCUS);
+    else if (m_eKind == eCtrlKind::ListBox)
+        NotifyParent(LBN_KILLFOCUS);
+}
+
 void cNativeWnd::GetSel(int& start, int& end) const
 {
     start = m_nSelStart;
@@ -177,20 +197,235 @@ void cNativeWnd::SetSel(int start, int end)
     m_nSelEnd = std::clamp(end, 0, len);
 }
 
+// --- List and combo contents -------------------------------------------------
+
 void cNativeWnd::AddItem(const std::string& cp932)
 {
-    m_vItems.push_back(cp932);
+    InsertItem(-1, cp932);
 }
 
-void cNativeWnd::ClearItems()
+int cNativeWnd::InsertItem(int index, const std::string& cp932)
+{
+    int count = GetItemCount();
+    if (index < 0 || index > count)
+        index = count;
+    m_vItems.insert(m_vItems.begin() + index, cp932);
+    m_vItemData.insert(m_vItemData.begin() + index, 0);
+    m_vItemSel.insert(m_vItemSel.begin() + index, 0);
+    if (m_nCurSel >= index)
+        ++m_nCurSel;
+    return index;
+}
+
+int cNativeWnd::DeleteItem(int index)
+{
+    if (index < 0 || index >= GetItemCount())
+        return LB_ERR;
+    m_vItems.erase(m_vItems.begin() + index);
+    m_vItemData.erase(m_vItemData.begin() + index);
+    m_vItemSel.erase(m_vItemSel.begin() + index);
+    if (m_nCurSel == index)
+        m_nCurSel = -1;
+    else if (m_nCurSel > index)
+        --m_nCurSel;
+    int count = GetItemCount();
+    m_nTopIndex = std::clamp(m_nTopIndex, 0, std::max(0, count - 1));
+    m_nCaret = std::clamp(m_nCaret, 0, std::max(0, count - 1));
+    return count;
+}
+
+void cNativeWnd::ResetContent()
 {
     m_vItems.clear();
+    m_vItemData.clear();
+    m_vItemSel.clear();
     m_nCurSel = -1;
+    m_nTopIndex = 0;
+    m_nCaret = 0;
+}
+
+std::string cNativeWnd::GetItemText(int index) const
+{
+    return index >= 0 && index < GetItemCount() ? m_vItems[size_t(index)] : std::string();
+}
+
+bool cNativeWnd::SetItemData(int index, intptr_t data)
+{
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    m_vItemData[size_t(index)] = data;
+    return true;
+}
+
+intptr_t cNativeWnd::GetItemData(int index) const
+{
+    return index >= 0 && index < GetItemCount() ? m_vItemData[size_t(index)] : LB_ERR;
 }
 
 void cNativeWnd::SetCurSel(int index)
 {
     m_nCurSel = (index >= 0 && index < GetItemCount()) ? index : -1;
+    if (!IsMultiSelect())
+        for (size_t i = 0; i < m_vItemSel.size(); ++i)
+            m_vItemSel[i] = int(i) == m_nCurSel;
+    if (m_nCurSel >= 0)
+        m_nCaret = m_nCurSel;
+}
+
+void cNativeWnd::SetTopIndex(int index)
+{
+    if (index >= 0 && index < GetItemCount())
+        m_nTopIndex = index;
+}
+
+void cNativeWnd::SetCaretIndex(int index)
+{
+    if (index >= 0 && index < GetItemCount())
+        m_nCaret = index;
+}
+
+bool cNativeWnd::SetItemSelected(int index, bool selected)
+{
+    if (!IsMultiSelect()) {
+        if (index < 0 || index >= GetItemCount())
+            return false;
+        if (selected)
+            SetCurSel(index);
+        else if (m_nCurSel == index)
+            SetCurSel(-1);
+        return true;
+    }
+    if (index == -1) {
+        std::fill(m_vItemSel.begin(), m_vItemSel.end(), selected ? 1 : 0);
+        return true;
+    }
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    m_vItemSel[size_t(index)] = selected ? 1 : 0;
+    return true;
+}
+
+bool cNativeWnd::IsItemSelected(int index) const
+{
+    if (index < 0 || index >= GetItemCount())
+        return false;
+    return IsMultiSelect() ? m_vItemSel[size_t(index)] != 0 : GetCurSel() == index;
+}
+
+std::vector<int> cNativeWnd::GetSelectedItems() const
+{
+    std::vector<int> v;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (IsItemSelected(i))
+            v.push_back(i);
+    return v;
+}
+
+// --- Painting -------------------------------------------------------------------
+
+namespace {
+
+// One pixel of a surface as 0xFFRRGGBB.
+uint32_t ViewPixel(const SURFACEVIEW& v, int x, int y)
+{
+    const uint8_t* row = v.lpBits + size_t(y) * size_t(v.nStride);
+    switch (v.nBits) {
+    case 8: {
+        const RGBQUAD& q = v.lpPalette ? v.lpPalette[row[x]] : RGBQUAD{row[x], row[x], row[x], 0};
+        return 0xFF000000u | (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
+    }
+    case 24: {
+        const uint8_t* p = row + size_t(x) * 3;
+        return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
+    default: {
+        const uint8_t* p = row + size_t(x) * 4;
+        return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    }
+    }
+}
+
+bool IsDrawableView(const SURFACEVIEW& v)
+{
+    bool depth = v.nBits == 8 || v.nBits == 24 || v.nBits == 32;
+    return depth && v.lpBits && v.nWidth > 0 && v.nHeight > 0 && v.nStride >= v.nWidth * (v.nBits / 8);
+}
+
+} // namespace
+
+void cNativeWnd::Invalidate()
+{
+    m_bNeedsPaint = true;
+}
+
+void cNativeWnd::PaintNow()
+{
+    if (m_bPainting || m_bDestroyed)
+        return;
+    m_bNeedsPaint = false;
+    m_bPainting = true;
+    Send(WM_PAINT, 0, 0);
+    m_bPainting = false;
+}
+
+void cNativeWnd::PaintPending()
+{
+    std::vector<HWND> due;
+    for (HWND wnd : LiveWindows())
+        if (wnd->m_bNeedsPaint && IsLiveWnd(wnd) && wnd->IsVisible())
+            due.push_back(wnd);
+    for (HWND wnd : due)
+        if (IsLiveWnd(wnd))
+            wnd->PaintNow();
+}
+
+void cNativeWnd::PutSurface(int x, int y, const SURFACEVIEW& src)
+{
+    PutSurface(x, y, src, RECT{0, 0, src.nWidth, src.nHeight});
+}
+
+void cNativeWnd::PutSurface(int x, int y, const SURFACEVIEW& src, RECT srcRect)
+{
+    if (!IsDrawableView(src))
+        return;
+    RECT client = GetClientRect();
+    int cw = client.Width();
+    int ch = client.Height();
+    if (cw != m_nPixelsW || ch != m_nPixelsH) {
+        // The client area changed size: keep what still fits.
+        std::vector<uint32_t> grown(size_t(std::max(cw, 0)) * size_t(std::max(ch, 0)), 0);
+        for (int row = 0; row < std::min(ch, m_nPixelsH); ++row)
+            std::copy_n(m_vClientPixels.begin() + ptrdiff_t(row) * m_nPixelsW, std::min(cw, m_nPixelsW),
+                        grown.begin() + ptrdiff_t(row) * cw);
+        m_vClientPixels.swap(grown);
+        m_nPixelsW = cw;
+        m_nPixelsH = ch;
+    }
+    // Clip the source rectangle to the source, then the destination to the
+    // client area, moving both together.
+    int sx = std::max(srcRect.left, 0), sy = std::max(srcRect.top, 0);
+    int ex = std::min(srcRect.right, src.nWidth), ey = std::min(srcRect.bottom, src.nHeight);
+    int dx = x + (sx - srcRect.left), dy = y + (sy - srcRect.top);
+    if (dx < 0) { sx -= dx; dx = 0; }
+    if (dy < 0) { sy -= dy; dy = 0; }
+    ex = std::min(ex, sx + (cw - dx));
+    ey = std::min(ey, sy + (ch - dy));
+    if (ex <= sx || ey <= sy)
+        return;
+    for (int row = sy; row < ey; ++row) {
+        uint32_t* out = m_vClientPixels.data() + size_t(dy + row - sy) * size_t(cw) + size_t(dx);
+        for (int col = sx; col < ex; ++col)
+            *out++ = ViewPixel(src, col, row);
+    }
+    if (!m_bPainting)
+        ShowClientPixels(RECT{dx, dy, dx + (ex - sx), dy + (ey - sy)});
+}
+
+uint32_t cNativeWnd::GetClientPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_nPixelsW || y >= m_nPixelsH)
+        return 0;
+    return m_vClientPixels[size_t(y) * size_t(m_nPixelsW) + size_t(x)];
 }
 
 void cNativeWnd::SetScrollRange(int bar, int nMin, int nMax, bool)
@@ -345,21 +580,19 @@ RECT ComputeFrameExtras(uint32_t style, bool hasMenu)
     return e;
 }
 
-// --- Headless platform ------------------------------------------------------
+// --- Platform selection ---------------------------------------------------------
 
-bool cWndPlatform::GetCursorPos(POINT& pt)
+cWndPlatform& SysWnd()
 {
-    pt = m_ptCursor;
-    return !m_bCursorFails;
+    return g_pPlatform ? *g_pPlatform : DefaultPlatform();
 }
 
-bool cWndPlatform::IsKeyDown(int vk)
+void SysSetWndPlatform(cWndPlatform* platform)
 {
-    auto it = m_Keys.find(vk);
-    return it != m_Keys.end() && it->second;
+    g_pPlatform = platform;
 }
 
-int cWndPlatform::Metric(eMetric m)
+int StandardMetric(eMetric m)
 {
     switch (m) {
     case eMetric::CaptionHeight: return 19;
@@ -374,151 +607,11 @@ int cWndPlatform::Metric(eMetric m)
     return 0;
 }
 
-bool cWndPlatform::ImeHasComposition(HWND)
-{
-    return m_bImeComposing;
-}
-
-HWND cWndPlatform::CreateTopWindow(HWND, const std::string& titleUtf8, uint32_t style)
-{
-    auto* wnd = new cNativeWnd(nullptr, 0, eCtrlKind::Window);
-    wnd->SetStyle(style);
-    wnd->SetText(Utf8ToCp932(titleUtf8));
-    return wnd;
-}
-
-HWND cWndPlatform::CreateDialogWindow(int resID, HWND owner, bool)
-{
-    DLGTEMPLATE t;
-    if (!FindDialogTemplate(resID, t))
-        return nullptr;
-    HWND dlg = CreateTopWindow(owner, t.strCaption, t.dwStyle & ~WS_VISIBLE);
-    // Headless dialog units: a 6 x 12 pixel base character.
-    RECT extra = ComputeFrameExtras(dlg->GetStyle(), false);
-    dlg->SetWindowPos(0, 0, t.cx * 6 / 4 + extra.left + extra.right, t.cy * 12 / 8 + extra.top + extra.bottom);
-    for (const DLGITEMTEMPLATE& item : t.vItems) {
-        RECT rc{item.x * 6 / 4, item.y * 12 / 8, (item.x + item.cx) * 6 / 4, (item.y + item.cy) * 12 / 8};
-        CreateChild(dlg, item.nID, item.eKind, item.strText, rc, item.dwStyle | WS_VISIBLE);
-    }
-    return dlg;
-}
-
-HWND cWndPlatform::CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc,
-                               uint32_t style)
+HWND CreatePlainChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc, uint32_t style)
 {
     auto* wnd = new cNativeWnd(parent, id, kind);
     wnd->SetStyle(style | WS_CHILD);
     wnd->SetWindowPos(rc.left, rc.top, rc.Width(), rc.Height());
-    std::string text = Utf8ToCp932(textUtf8);
-    wnd->cNativeWnd::SetText(text);
+    wnd->cNativeWnd::SetText(Utf8ToCp932(textUtf8));
     return wnd;
-}
-
-int cWndPlatform::RunModal(HWND dlg)
-{
-    m_ModalResults[dlg] = 0;
-    if (m_ModalRunner && IsLive(dlg))
-        m_ModalRunner(dlg);
-    int result = m_ModalResults[dlg];
-    m_ModalResults.erase(dlg);
-    if (IsLive(dlg))
-        dlg->Destroy();
-    return result;
-}
-
-void cWndPlatform::EndModal(HWND dlg, int result)
-{
-    m_ModalResults[dlg] = result;
-    if (IsLive(dlg))
-        dlg->Destroy();
-}
-
-void cWndPlatform::Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
-{
-    m_vPosted.push_back(MSG{wnd, msg, wParam, lParam});
-}
-
-int cWndPlatform::DispatchPosted()
-{
-    int count = 0;
-    // Messages posted while dispatching run too, up to a bound that stops a
-    // window that re-posts forever.
-    for (int round = 0; round < 64 && !m_vPosted.empty(); ++round) {
-        std::vector<MSG> batch;
-        batch.swap(m_vPosted);
-        for (const MSG& m : batch) {
-            GuardDispatch("posted message", [&] {
-                if (m_MessageFilter && PassesFilter(m.message) && m_MessageFilter(m))
-                    return;
-                if (cNativeWnd::IsLiveWnd(m.hwnd)) {
-                    ++count;
-                    m.hwnd->Send(m.message, m.wParam, m.lParam);
-                }
-            });
-        }
-    }
-    m_vGraveyard.clear();
-    return count;
-}
-
-void cWndPlatform::DeleteLater(HWND wnd)
-{
-    m_vGraveyard.emplace_back(wnd);
-}
-
-HWND cWndPlatform::CreatePageWindow(int resID, HWND container)
-{
-    DLGTEMPLATE t;
-    if (!FindDialogTemplate(resID, t) || !IsLive(container))
-        return nullptr;
-    RECT rc = container->GetClientRect();
-    HWND page = CreateChild(container, 0, eCtrlKind::Window, t.strCaption, rc, 0);
-    for (const DLGITEMTEMPLATE& item : t.vItems) {
-        RECT irc{item.x * 6 / 4, item.y * 12 / 8, (item.x + item.cx) * 6 / 4, (item.y + item.cy) * 12 / 8};
-        CreateChild(page, item.nID, item.eKind, item.strText, irc, item.dwStyle | WS_VISIBLE);
-    }
-    return page;
-}
-
-HWND cWndPlatform::AddSheetTab(HWND sheet, const std::string& titleUtf8, int index)
-{
-    RECT rc = sheet->GetClientRect();
-    (void)index;
-    return CreateChild(sheet, 0, eCtrlKind::Window, titleUtf8, RECT{0, 0, rc.right, rc.bottom}, 0);
-}
-
-void cWndPlatform::SelectSheetTab(HWND, int) {}
-
-int cWndPlatform::TrackPopupMenu(int menuID, int, int, HWND)
-{
-    m_nLastPopupMenu = menuID;
-    return 0;
-}
-
-bool cWndPlatform::AddToolBarButtons(HWND, const std::vector<TOOLBUTTON>&, const cBmpImage*)
-{
-    return true;
-}
-
-void cWndPlatform::SetStatusText(HWND, int, const std::string&) {}
-
-void cWndPlatform::SetMenu(HWND wnd, int menuID)
-{
-    if (IsLive(wnd))
-        wnd->m_nMenuID = menuID;
-}
-
-cWndPlatform& SysWnd()
-{
-    return *g_pPlatform;
-}
-
-void SysSetWndPlatform(cWndPlatform* platform)
-{
-    g_pPlatform = platform ? platform : &g_HeadlessPlatform;
-}
-
-bool cWndPlatform::RenderText(const std::string&, int, int, const std::string&, std::vector<uint8_t>&, int&, int&)
-{
-    return false;
 }

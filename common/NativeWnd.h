@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+struct RGBQUAD;
+
 // Control kinds a template item or native control can be.
 enum class eCtrlKind {
     Window,    // top-level window, dialog or page
@@ -40,10 +42,29 @@ enum class eCtrlKind {
     ScrollBar, // SBS_VERT in the style makes it vertical
     GroupBox,
     Custom,    // an empty child the editor draws into (bitmap views)
+    ToolBar,   // a window's toolbar rows at the top of its client area
+    StatusBar, // a window's status bar at the bottom of its client area
 };
 
 constexpr uint32_t ES_MULTILINE = 0x0004;
 constexpr uint32_t SBS_VERT = 0x0001;
+// List-box styles: several items can be selected (each click toggles one;
+// or, extended, Shift and Ctrl extend the selection as in a file list).
+constexpr uint32_t LBS_MULTIPLESEL = 0x0008;
+constexpr uint32_t LBS_EXTENDEDSEL = 0x0800;
+constexpr int LB_ERR = -1;
+
+// Pixels of a surface as a window shows them: nBits 8 (indices into
+// lpPalette, 256 entries), 24 (blue, green, red) or 32 (blue, green, red,
+// unused), rows nStride bytes apart, top-down. Borrowed, not owned.
+struct SURFACEVIEW {
+    int nWidth = 0;
+    int nHeight = 0;
+    int nBits = 0;
+    int nStride = 0;
+    const uint8_t* lpBits = nullptr;
+    const RGBQUAD* lpPalette = nullptr;
+};
 
 struct SCROLLINFO {
     int nMin = 0;
@@ -102,20 +123,65 @@ public:
     virtual void SetText(const std::string& cp932);
     virtual std::string GetText() const { return m_strText; }
     virtual void SetFocus();
+    // The keyboard focus left this window: an edit reports EN_KILLFOCUS, a
+    // list box LBN_KILLFOCUS to its parent.
+    void OnFocusLost();
+    // Redraw off: the control keeps its contents but shows no change until
+    // redraw is switched on again, which repaints it.
     virtual void SetRedraw(bool on) { m_bRedraw = on; }
     bool GetRedraw() const { return m_bRedraw; }
-    virtual void Invalidate() {}
+
+    // Painting. A window's client area keeps what was put on it (pixels
+    // 0xFFRRGGBB; 0 where nothing was put yet, which shows the background). Invalidate asks for one WM_PAINT (several calls
+    // before it arrives still give one); PutSurface copies src (the source
+    // rectangle srcRect, clipped to both) to (x, y) of the client area and
+    // shows the changed part.
+    virtual void Invalidate();
+    void PutSurface(int x, int y, const SURFACEVIEW& src, RECT srcRect);
+    void PutSurface(int x, int y, const SURFACEVIEW& src);
+    bool NeedsPaint() const { return m_bNeedsPaint; }
+    // Runs WM_PAINT now when a paint is pending (the platform calls it).
+    void PaintNow();
+    // What the client area shows: width x height pixels, row by row.
+    const std::vector<uint32_t>& ClientPixels() const { return m_vClientPixels; }
+    int ClientPixelsWidth() const { return m_nPixelsW; }
+    int ClientPixelsHeight() const { return m_nPixelsH; }
+    uint32_t GetClientPixel(int x, int y) const;
 
     // Edit selection in bytes of the CP932 text.
     virtual void GetSel(int& start, int& end) const;
     virtual void SetSel(int start, int end);
 
-    // Combo and list boxes. A programmatic selection never notifies.
+    // Combo and list boxes. Nothing done from the program notifies (only the
+    // user's changes send CBN_SELCHANGE / LBN_SELCHANGE). Item indices out
+    // of range give LB_ERR (or do nothing).
     virtual void AddItem(const std::string& cp932);
-    virtual void ClearItems();
+    // Inserts before index (-1 or the count: at the end); returns the index
+    // of the new item. Items after it move up, the selection with them.
+    virtual int InsertItem(int index, const std::string& cp932);
+    // Returns the items left, or LB_ERR.
+    virtual int DeleteItem(int index);
+    virtual void ResetContent();
+    int GetItemCount() const { return static_cast<int>(m_vItems.size()); }
+    std::string GetItemText(int index) const;
+    // A value the program keeps with each item (0 for a new item).
+    bool SetItemData(int index, intptr_t data);
+    intptr_t GetItemData(int index) const;
     virtual void SetCurSel(int index);
     virtual int GetCurSel() const { return m_nCurSel; }
-    int GetItemCount() const { return static_cast<int>(m_vItems.size()); }
+    // The first item shown at the top of a list box.
+    virtual void SetTopIndex(int index);
+    virtual int GetTopIndex() const { return m_nTopIndex; }
+    // The item with the focus rectangle of a multiple-selection list.
+    virtual void SetCaretIndex(int index);
+    virtual int GetCaretIndex() const { return m_nCaret; }
+    // Selection of several items (LBS_MULTIPLESEL / LBS_EXTENDEDSEL); index
+    // -1 selects or clears all. In a single-selection list an item's
+    // selection is the current selection.
+    virtual bool SetItemSelected(int index, bool selected);
+    virtual bool IsItemSelected(int index) const;
+    std::vector<int> GetSelectedItems() const;
+    bool IsMultiSelect() const { return (m_dwStyle & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
     // Scroll bars: bar SB_CTL for a scroll-bar control, SB_HORZ / SB_VERT
     // for a window's own bars. The position is clamped to
@@ -139,6 +205,9 @@ public:
     void RemoveProp(const std::string& name) { m_Props.erase(name); }
 
     static bool IsLiveWnd(HWND wnd);
+    // Paints every shown window whose paint is pending (the headless
+    // platform runs it after the posted messages).
+    static void PaintPending();
 
 protected:
     // Called by Destroy after WM_DESTROY went out; the back end drops its
@@ -152,8 +221,16 @@ protected:
     std::string m_strText;
     int m_nSelStart = 0;
     int m_nSelEnd = 0;
+    // Redraws what the client pixels changed in rc (the back end shows it).
+    virtual void ShowClientPixels(const RECT& rc) { (void)rc; }
+    bool IsPainting() const { return m_bPainting; }
+
     std::vector<std::string> m_vItems;
+    std::vector<intptr_t> m_vItemData;
+    std::vector<char> m_vItemSel;
     int m_nCurSel = -1;
+    int m_nTopIndex = 0;
+    int m_nCaret = 0;
     SCROLLINFO m_Scroll[3];
     bool m_bRedraw = true;
 
@@ -168,6 +245,11 @@ private:
     std::vector<HWND> m_vChildren;
     std::map<std::string, void*> m_Props;
     bool m_bDestroyed = false;
+    bool m_bNeedsPaint = false;
+    bool m_bPainting = false;
+    std::vector<uint32_t> m_vClientPixels;
+    int m_nPixelsW = 0;
+    int m_nPixelsH = 0;
 };
 
 inline intptr_t SendMessage(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
@@ -266,97 +348,101 @@ enum class eMetric {
 
 enum class eCursorShape { Arrow, Wait };
 
-// What the framework asks of the toolkit. The base is the headless
-// platform: it keeps cursor, keys, focus and the active window as settable
-// state, builds template windows as plain cNativeWnd trees, runs posted
-// messages from a queue (DispatchPosted) and runs modal dialogs through
-// m_ModalRunner (tests answer them there).
+// What the framework asks of the toolkit: an abstract interface. The
+// headless implementation (HeadlessPlatform.h) runs the framework without
+// any toolkit and is what the core's tests drive; the Qt back end is the
+// editor's.
 class cWndPlatform {
 public:
     virtual ~cWndPlatform() = default;
 
-    virtual RECT GetWorkArea() { return m_rcWorkArea; }
-    virtual bool GetCursorPos(POINT& pt);
-    virtual bool IsKeyDown(int vk);
-    virtual HWND GetActiveWindow() { return IsLive(m_hActive); }
-    virtual void SetActiveWindow(HWND wnd) { m_hActive = wnd; }
-    virtual HWND GetFocus() { return IsLive(m_hFocus); }
-    virtual void SetFocus(HWND wnd) { m_hFocus = wnd; }
-    virtual int Metric(eMetric m);
-    virtual bool ImeHasComposition(HWND wnd);
-    virtual void Beep() {}
-    virtual void SetCursorShape(eCursorShape shape) { m_eCursor = shape; }
+    virtual RECT GetWorkArea() = 0;
+    virtual bool GetCursorPos(POINT& pt) = 0;
+    virtual bool IsKeyDown(int vk) = 0;
+    virtual HWND GetActiveWindow() = 0;
+    virtual void SetActiveWindow(HWND wnd) = 0;
+    virtual HWND GetFocus() = 0;
+    virtual void SetFocus(HWND wnd) = 0;
+    virtual int Metric(eMetric m) = 0;
+    virtual bool ImeHasComposition(HWND wnd) = 0;
+    virtual void Beep() = 0;
+    virtual void SetCursorShape(eCursorShape shape) = 0;
 
     // Top-level windows and dialogs from templates (null when the template
     // id is unknown). A dialog gets WM_INITDIALOG from the caller.
-    virtual HWND CreateTopWindow(HWND owner, const std::string& titleUtf8, uint32_t style);
-    virtual HWND CreateDialogWindow(int resID, HWND owner, bool modal);
-    virtual HWND CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8,
-                             RECT rc, uint32_t style);
-    virtual int RunModal(HWND dlg);
-    virtual void EndModal(HWND dlg, int result);
-    virtual bool IsDialogMessage(HWND, const MSG&) { return false; }
+    virtual HWND CreateTopWindow(HWND owner, const std::string& titleUtf8, uint32_t style) = 0;
+    virtual HWND CreateDialogWindow(int resID, HWND owner, bool modal) = 0;
+    virtual HWND CreateChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc,
+                             uint32_t style) = 0;
+    virtual int RunModal(HWND dlg) = 0;
+    virtual void EndModal(HWND dlg, int result) = 0;
+    virtual bool IsDialogMessage(HWND dlg, const MSG& msg) = 0;
 
-    virtual void Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
-    // Runs the queued posts (headless); returns how many ran.
-    virtual int DispatchPosted();
+    // Posting is safe from any thread; the message is dropped at dispatch
+    // when its window is gone by then.
+    virtual void Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
+    // Runs what is queued (posted messages, pending paints); returns how
+    // many messages ran.
+    virtual int DispatchPosted() = 0;
     // Deletes a destroyed window once no handler of it runs.
-    virtual void DeleteLater(HWND wnd);
+    virtual void DeleteLater(HWND wnd) = 0;
 
+    // A property page from its template, as a child of a tab container.
+    virtual HWND CreatePageWindow(int resID, HWND container) = 0;
     // Tab host of a property sheet: returns the container of page `index`
     // after adding a tab; selecting a tab by the user sends the sheet
     // WM_NOTIFY with TCN_SELCHANGE.
-    // A property page from its template, as a child of a tab container.
-    virtual HWND CreatePageWindow(int resID, HWND container);
-    virtual HWND AddSheetTab(HWND sheet, const std::string& titleUtf8, int index);
-    virtual void SelectSheetTab(HWND sheet, int index);
+    virtual HWND AddSheetTab(HWND sheet, const std::string& titleUtf8, int index) = 0;
+    virtual void SelectSheetTab(HWND sheet, int index) = 0;
 
-    // Menus and toolbars of a window (empty in the headless platform).
-    virtual int TrackPopupMenu(int menuID, int x, int y, HWND owner);
-    virtual bool AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons,
-                                   const cBmpImage* strip);
-    virtual void SetStatusText(HWND owner, int part, const std::string& cp932);
+    // Menus, toolbars and status bars of a window. A toolbar and a status
+    // bar are children of kind ToolBar and StatusBar (CreateChild); each
+    // call adds its buttons after those already there, with images cut
+    // from strip (16 x 15 pixels each, the colour 192, 192, 192 showing the
+    // button face); a button sends WM_COMMAND (id, BN_CLICKED) to the
+    // toolbar's parent.
+    virtual int TrackPopupMenu(int menuID, int x, int y, HWND owner) = 0;
+    virtual bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) = 0;
+    virtual void SetStatusText(HWND statusBar, int part, const std::string& cp932) = 0;
     // Gives a top-level window the menu bar of a registered menu.
-    virtual void SetMenu(HWND wnd, int menuID);
+    virtual void SetMenu(HWND wnd, int menuID) = 0;
+    // Check marks and greying of the commands of a window's menu bar
+    // (every item with that command id). Items start enabled and unchecked.
+    virtual void CheckMenuItem(HWND wnd, int cmd, bool checked) = 0;
+    virtual void EnableMenuItem(HWND wnd, int cmd, bool enabled) = 0;
+    virtual bool IsMenuItemChecked(HWND wnd, int cmd) = 0;
+    virtual bool IsMenuItemEnabled(HWND wnd, int cmd) = 0;
     // The thread's keyboard hook (the back end's application-wide key
     // filter); false when it cannot be installed.
-    virtual bool InstallKeyboardHook() { return true; }
-    virtual void RemoveKeyboardHook() {}
+    virtual bool InstallKeyboardHook() = 0;
+    virtual void RemoveKeyboardHook() = 0;
     // Text rasterised for a surface: one coverage byte per pixel (0..255),
     // w x h. False when no font engine is available (nothing is drawn).
     virtual bool RenderText(const std::string& faceCp932, int charW, int charH, const std::string& cp932,
-                            std::vector<uint8_t>& coverage, int& w, int& h);
+                            std::vector<uint8_t>& coverage, int& w, int& h) = 0;
 
     // The program's message-loop filter (the window manager's
     // TranslateMessage): real key input and posted messages other than
-    // key messages pass it before they are dispatched; true = consumed.
-    std::function<bool(const MSG&)> m_MessageFilter;
+    // key messages pass it before they are dispatched.
+    void SetMessageFilter(std::function<bool(const MSG&)> filter) { m_MessageFilter = std::move(filter); }
+    // True when the filter consumed the message.
+    bool FilterMessage(const MSG& msg) const { return m_MessageFilter && m_MessageFilter(msg); }
     static bool PassesFilter(uint32_t msg) { return msg != WM_KEYDOWN && msg != WM_KEYUP && msg != WM_HOOKKEYDOWN; }
 
-    // Headless state.
-    RECT m_rcWorkArea{0, 0, 1280, 1024};
-    POINT m_ptCursor;
-    bool m_bCursorFails = false;
-    std::map<int, bool> m_Keys;
-    bool m_bImeComposing = false;
-    eCursorShape m_eCursor = eCursorShape::Arrow;
-    std::function<int(HWND)> m_ModalRunner;
-    int m_nLastPopupMenu = 0;
-
-protected:
-    static HWND IsLive(HWND wnd) { return cNativeWnd::IsLiveWnd(wnd) ? wnd : nullptr; }
-
 private:
-    HWND m_hActive = nullptr;
-    HWND m_hFocus = nullptr;
-    std::vector<MSG> m_vPosted;
-    std::vector<std::unique_ptr<cNativeWnd>> m_vGraveyard;
-    std::map<HWND, int> m_ModalResults;
+    std::function<bool(const MSG&)> m_MessageFilter;
 };
+
+// The frame metrics the layout arithmetic assumes where the toolkit has
+// none of its own (caption 19, sizing frame 4, dialog frame 3, scroll bars
+// 17, menu bar 19 pixels).
+int StandardMetric(eMetric m);
+// A plain window of the core as a child of parent (no toolkit widget).
+HWND CreatePlainChild(HWND parent, int id, eCtrlKind kind, const std::string& textUtf8, RECT rc, uint32_t style);
 
 constexpr int TCN_SELCHANGE = -551;
 
-// The platform in use (the headless one until a back end installs its own).
+// The platform in use (a headless one until a back end installs its own).
 cWndPlatform& SysWnd();
 // Installs a platform (not owned); null restores the headless one.
 void SysSetWndPlatform(cWndPlatform* platform);

@@ -63,8 +63,12 @@ public:
     explicit cMciSequencer(std::unique_ptr<cMidiStream> stream) : m_pStream(std::move(stream)) {}
     void Play(const MCINOTIFY& notify, uint32_t deviceId, bool keepPosition, uint32_t) override
     {
+        // The end is seen on the player's worker thread: the notice is
+        // posted, never run there.
         if (notify)
-            m_pStream->SetEndHandler([notify, deviceId] { notify(MCI_NOTIFY_SUCCESSFUL, deviceId); });
+            m_pStream->SetEndHandler([notify, deviceId] {
+                SysWnd().Post(notify, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, static_cast<intptr_t>(deviceId));
+            });
         else
             m_pStream->SetEndHandler(nullptr);
         if (!keepPosition && m_pStream->GetState() == cMidiStream::STATE_PAUSED)

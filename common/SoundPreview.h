@@ -14,6 +14,7 @@
 // nothing.
 #pragma once
 
+#include "common/NativeWnd.h"
 #include "common/Vector.h"
 
 #include <cstdint>
@@ -25,9 +26,11 @@
 
 // --- Sound previews -----------------------------------------------------------
 
-// Called when a slot played with notify has finished (on a worker thread):
-// MCI_NOTIFY_SUCCESSFUL and the device id.
-using MCINOTIFY = std::function<void(uintptr_t flags, intptr_t deviceId)>;
+// The window told when a slot played with notify has finished: it gets
+// MM_MCINOTIFY (MCI_NOTIFY_SUCCESSFUL, device id) posted, so the notice runs
+// on the UI thread whatever thread saw the end. Null: no notice.
+using MCINOTIFY = HWND;
+constexpr uint32_t MM_MCINOTIFY = 0x03B9;
 constexpr uintptr_t MCI_NOTIFY_SUCCESSFUL = 1;
 
 struct MCISLOT {

@@ -7,21 +7,13 @@
 // queue header.
 #pragma once
 
+#include "common/Rect.h"
 #include "platform/system/ThreadQueue.h"
 
 #include <cstdint>
 
 class cNativeWnd;
 using HWND = cNativeWnd*;
-
-struct RECT {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
 
 struct POINT {
     int x = 0;
@@ -89,6 +81,24 @@ constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+
+// WM_SYSCOMMAND codes (wParam).
+constexpr uintptr_t SC_MINIMIZE = 0xF020;
+constexpr uintptr_t SC_MAXIMIZE = 0xF030;
+constexpr uintptr_t SC_RESTORE = 0xF120;
+// WM_ACTIVATE states (low word of wParam).
+constexpr uintptr_t WA_INACTIVE = 0;
+constexpr uintptr_t WA_ACTIVE = 1;
+// WM_MOUSEWHEEL: the high word of wParam is the signed rotation in units of
+// WHEEL_DELTA per notch (positive away from the user), the low word the
+// buttons and keys held; lParam the cursor's screen position.
+constexpr int WHEEL_DELTA = 120;
+constexpr int MK_LBUTTON = 0x0001;
+constexpr int MK_RBUTTON = 0x0002;
+constexpr int MK_SHIFT = 0x0004;
+constexpr int MK_CONTROL = 0x0008;
 
 // Posted by the keyboard hook to the active dialog, which turns it into a
 // WM_KEYDOWN with the same parameters.

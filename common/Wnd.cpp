@@ -4,6 +4,7 @@
 #include "common/Ctrl.h"
 #include "common/Log.h"
 #include "common/PropSheet.h"
+#include "common/ToolImages.h"
 #include "platform/system/HostPath.h"
 
 #include <cstdio>
@@ -283,6 +284,8 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
     switch (msg) {
     case WM_DESTROY:
         m_hWnd = nullptr;
+        m_hToolBar = nullptr;
+        m_hStatusBar = nullptr;
         return 1;
     case WM_MOVE: {
         RECT rc = hwnd->GetWindowRect();
@@ -294,7 +297,7 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
         UpdateLayout();
         if (m_hToolBar)
             SendMessage(m_hToolBar, WM_SIZE, wParam, lParam);
-        if (m_hStatusBar) {
+        if (cNativeWnd::IsLiveWnd(m_hStatusBar)) {
             RECT rc = hwnd->GetClientRect();
             m_hStatusBar->SetWindowPos(0, rc.bottom - kStatusBarHeight, m_nClientW, kStatusBarHeight);
             SendMessage(m_hStatusBar, WM_SIZE, wParam, lParam);
@@ -318,24 +321,22 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
     }
 }
 
-void cWnd::SetLayout(int clientW, int clientH, int minW, int minH, int maxW, int maxH, uint32_t style, int hasMenu,
-                     int toolbarRows, int statusKind, int, int layoutFlags)
+void cWnd::SetLayout(const WNDLAYOUT& layout)
 {
-    int args[6] = {clientW, clientH, minW, minH, maxW, maxH};
-    std::copy(args, args + 6, m_nLayoutArgs);
-    m_dwStyle = style;
-    m_bHasMenu = hasMenu;
-    m_nToolBarRows = toolbarRows;
-    m_nStatusKind = statusKind;
-    m_nLayoutFlags = layoutFlags;
-    m_nClientY = toolbarRows * kToolBarRowHeight;
+    m_Layout = layout;
+    m_dwStyle = layout.dwStyle;
+    m_bHasMenu = layout.bHasMenu;
+    m_nToolBarRows = layout.nToolBarRows;
+    m_nStatusKind = layout.nStatusKind;
+    m_nLayoutFlags = layout.nLayoutFlags;
+    m_nClientY = layout.nToolBarRows * kToolBarRowHeight;
     cWndPlatform& p = SysWnd();
-    int addW = (layoutFlags & LAYOUT_VSCROLL) ? p.Metric(eMetric::VScrollWidth) : 0;
-    int addH = ((layoutFlags & LAYOUT_HSCROLL) ? p.Metric(eMetric::HScrollHeight) : 0) +
-               ((statusKind == 1 || statusKind == 2) ? kStatusBarHeight : 0) + m_nClientY;
-    m_rcMinTrack = RECT{0, 0, minW + addW, minH + addH};
-    m_rcMaxTrack = RECT{0, 0, maxW + addW, maxH + addH};
-    m_rcInitClient = RECT{0, 0, clientW + addW, clientH + addH};
+    int addW = (layout.nLayoutFlags & LAYOUT_VSCROLL) ? p.Metric(eMetric::VScrollWidth) : 0;
+    int addH = ((layout.nLayoutFlags & LAYOUT_HSCROLL) ? p.Metric(eMetric::HScrollHeight) : 0) +
+               ((layout.nStatusKind == 1 || layout.nStatusKind == 2) ? kStatusBarHeight : 0) + m_nClientY;
+    m_rcMinTrack = RECT{0, 0, layout.nMinW + addW, layout.nMinH + addH};
+    m_rcMaxTrack = RECT{0, 0, layout.nMaxW + addW, layout.nMaxH + addH};
+    m_rcInitClient = RECT{0, 0, layout.nClientW + addW, layout.nClientH + addH};
     m_rcClient = m_rcInitClient;
     CalcLayout();
 }
@@ -485,9 +486,23 @@ void cWnd::Enable(bool enable)
         AddStyle(WS_DISABLED);
 }
 
+HWND cWnd::ToolBar()
+{
+    if (!cNativeWnd::IsLiveWnd(m_hWnd))
+        return nullptr;
+    if (!cNativeWnd::IsLiveWnd(m_hToolBar)) {
+        int rows = std::max(1, m_nToolBarRows);
+        m_hToolBar = SysWnd().CreateChild(m_hWnd, 0, eCtrlKind::ToolBar, "",
+                                          RECT{0, 0, m_hWnd->GetClientRect().Width(), rows * kToolBarRowHeight},
+                                          WS_VISIBLE);
+    }
+    return m_hToolBar;
+}
+
 bool cWnd::AddToolBarButtons(const std::vector<TOOLBUTTON>& buttons)
 {
-    return cNativeWnd::IsLiveWnd(m_hWnd) && SysWnd().AddToolBarButtons(m_hWnd, buttons, nullptr);
+    HWND bar = ToolBar();
+    return bar && SysWnd().AddToolBarButtons(bar, buttons, StandardToolImages());
 }
 
 bool cWnd::AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::string& bitmapFile)
@@ -496,7 +511,38 @@ bool cWnd::AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::s
     cBmpImage strip;
     if (!host || ReadBmpFile(*host, strip) != eBmpResult::Ok)
         return false;
-    return cNativeWnd::IsLiveWnd(m_hWnd) && SysWnd().AddToolBarButtons(m_hWnd, buttons, &strip);
+    HWND bar = ToolBar();
+    return bar && SysWnd().AddToolBarButtons(bar, buttons, strip);
+}
+
+bool cWnd::CreateStatusBar()
+{
+    if (!cNativeWnd::IsLiveWnd(m_hWnd))
+        return false;
+    if (!cNativeWnd::IsLiveWnd(m_hStatusBar)) {
+        RECT rc = m_hWnd->GetClientRect();
+        m_hStatusBar = SysWnd().CreateChild(m_hWnd, 0, eCtrlKind::StatusBar, "",
+                                            RECT{0, rc.bottom - kStatusBarHeight, rc.right, rc.bottom}, WS_VISIBLE);
+    }
+    return m_hStatusBar != nullptr;
+}
+
+void cWnd::SetStatusText(int part, const std::string& cp932)
+{
+    if (cNativeWnd::IsLiveWnd(m_hStatusBar))
+        SysWnd().SetStatusText(m_hStatusBar, part, cp932);
+}
+
+void cWnd::CheckMenuItem(int cmd, bool checked)
+{
+    if (cNativeWnd::IsLiveWnd(m_hWnd))
+        SysWnd().CheckMenuItem(m_hWnd, cmd, checked);
+}
+
+void cWnd::EnableMenuItem(int cmd, bool enabled)
+{
+    if (cNativeWnd::IsLiveWnd(m_hWnd))
+        SysWnd().EnableMenuItem(m_hWnd, cmd, enabled);
 }
 
 void cWnd::AddAccelerator(HWND focusWindow, int tableID)

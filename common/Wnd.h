@@ -31,6 +31,23 @@ struct ACCELENTRY {
 constexpr int LAYOUT_HSCROLL = 1;
 constexpr int LAYOUT_VSCROLL = 2;
 
+// What SetLayout is given, named at the call:
+// SetLayout({.nClientW = 384, .nClientH = 160, .dwStyle = WS_POPUP}).
+// Sizes are client pixels without bars; 0 leaves a limit open.
+struct WNDLAYOUT {
+    int nClientW = 0;
+    int nClientH = 0;
+    int nMinW = 0;
+    int nMinH = 0;
+    int nMaxW = 0;
+    int nMaxH = 0;
+    uint32_t dwStyle = 0;
+    int bHasMenu = 0;
+    int nToolBarRows = 0;
+    int nStatusKind = 0;  // 1: a status bar taken from the usable area; 2: added to the client only
+    int nLayoutFlags = 0; // LAYOUT_HSCROLL | LAYOUT_VSCROLL
+};
+
 class cWnd {
 public:
     cWnd();
@@ -59,8 +76,7 @@ public:
     // under the property "WND_CLASS").
     void BindWindow(HWND hwnd);
 
-    void SetLayout(int clientW, int clientH, int minW, int minH, int maxW, int maxH, uint32_t style, int hasMenu,
-                   int toolbarRows, int statusKind, int ignored, int layoutFlags);
+    void SetLayout(const WNDLAYOUT& layout);
     void CalcLayout();
     void UpdateLayout();
     void GetMinMaxInfo(MINMAXINFO* info) const;
@@ -74,12 +90,22 @@ public:
     void Show(bool show);
     void Enable(bool enable);
 
-    // Buttons with images from the system set (no strip) or from a 16 x 15
-    // strip bitmap; a strip that cannot be read adds nothing.
+    // Buttons with images from the standard set (ToolImages.h) or from a
+    // 16 x 15 strip bitmap; each call adds to the window's one toolbar
+    // (made by the first call, m_hToolBar). A strip that cannot be read
+    // adds nothing.
     bool AddToolBarButtons(const std::vector<TOOLBUTTON>& buttons);
     bool AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::string& bitmapFile);
+    // The window's status bar (m_hStatusBar), 20 pixels at the bottom of the
+    // client area; made once.
+    bool CreateStatusBar();
+    void SetStatusText(int part, const std::string& cp932);
     void AddAccelerator(HWND focusWindow, int tableID);
     const std::list<ACCELENTRY>& GetAccelerators() const { return m_lAccel; }
+
+    // Check marks and greying of the window's menu bar commands.
+    void CheckMenuItem(int cmd, bool checked);
+    void EnableMenuItem(int cmd, bool enabled);
 
     int UpdateMouse(int force, int mask);
     bool IsRightClick();
@@ -115,7 +141,7 @@ public:
     RECT m_rcClient;
     RECT m_rcMinTrack;
     RECT m_rcMaxTrack;
-    int m_nLayoutArgs[6] = {};
+    WNDLAYOUT m_Layout; // as given to SetLayout
     RECT m_rcWindow;
     uint32_t m_dwStyle = 0;
     int m_bHasMenu = 0;
@@ -134,6 +160,7 @@ public:
 
 protected:
     void ClampToWorkArea(int& x, int& y) const;
+    HWND ToolBar();
 
     std::list<ACCELENTRY> m_lAccel;
     int m_bTrace = 0;

@@ -156,11 +156,26 @@ void cWndManager::FrameAll()
             wnd->OnFrame();
 }
 
-int cWndManager::ShowMessageBox(HWND, const std::string& text, const std::string& caption, unsigned type)
+namespace {
+HWND g_hBoxOwner = nullptr;
+}
+
+HWND CurrentBoxOwner()
 {
-    if (!DisplayIsFullScreen())
-        return SysMessageBox(text, caption, type);
-    return DDMessageBoxAnswer(text, caption, type);
+    return cNativeWnd::IsLiveWnd(g_hBoxOwner) ? g_hBoxOwner : nullptr;
+}
+
+int cWndManager::ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, unsigned type)
+{
+    if (DisplayIsFullScreen())
+        return DDMessageBoxAnswer(text, caption, type);
+    // The box handler shows the box over its owner (nested boxes restore
+    // the outer one's owner).
+    HWND outer = g_hBoxOwner;
+    g_hBoxOwner = owner;
+    int answer = SysMessageBox(text, caption, type);
+    g_hBoxOwner = outer;
+    return answer;
 }
 
 int cWndManager::ShowMessageBoxActive(const std::string& text, const std::string& caption, unsigned type)

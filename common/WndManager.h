@@ -65,6 +65,10 @@ private:
     std::list<SHEETENTRY> m_lSheets;
 };
 
+// The owner of the box ShowMessageBox is showing (null outside one, or when
+// the owner is gone): the box handler makes it the box's parent.
+HWND CurrentBoxOwner();
+
 // The game's display, which the message boxes consult: registered by the
 // game; without it the display is never active.
 struct DISPLAYHOOKS {

@@ -253,7 +253,7 @@ private:
         if (!cNativeWnd::IsLiveWnd(m_hWnd))
             return;
         T keep = GetData();
-        m_hWnd->ClearItems();
+        m_hWnd->ResetContent();
         if (m_lpTable)
             for (int i = 0; !m_lpTable[i].empty(); ++i)
                 m_hWnd->AddItem(m_lpTable[i]);

@@ -46,7 +46,7 @@ void RegisterCtrlDemoTemplate()
 
 cCtrlDemoDlg::cCtrlDemoDlg(DEMORECORD* record, cWndManager* manager) : m_Work(*record), m_lpRecord(record)
 {
-    SetLayout(0, 0, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0);
+    SetLayout({.nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480, .dwStyle = WS_POPUP | WS_CAPTION});
     Init(IDD_CTRL_DEMO, nullptr, 0, manager);
     m_strName = "ctrl-demo";
     m_cgName.m_Info.nID = IDC_DEMO_NAME;

@@ -31,9 +31,22 @@ void RestoreRenderTarget()
         g_lpD3DDevice->m_pRenderTarget = rest->lpDT->lpSurface;
 }
 
-void SoftwareCopy32(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int srcX,
-                    int srcY, int srcWidth, int srcHeight, uint32_t dwFlags)
+// A rectangle from a corner and a size, pixels.
+RECT SizedRect(int x, int y, int w, int h)
 {
+    return RECT{x, y, x + w, y + h};
+}
+
+// Copies (scaling by the nearest pixel) rcSrc of lpSrc to rcDest of lpDest
+// through locks, leaving out key pixels with flag 1; for surfaces the
+// device cannot draw (system memory).
+void SoftwareCopy32(DDSURFACEDATA* lpDest, const RECT& rcDest, DDSURFACEDATA* lpSrc, const RECT& rcSrc,
+                    uint32_t dwFlags)
+{
+    const int x = rcDest.left, y = rcDest.top;
+    const int nWidth = rcDest.right - rcDest.left, nHeight = rcDest.bottom - rcDest.top;
+    const int srcX = rcSrc.left, srcY = rcSrc.top;
+    const int srcWidth = rcSrc.right - rcSrc.left, srcHeight = rcSrc.bottom - rcSrc.top;
     cSurfaceLock dl, sl;
     if (!dl.Lock(lpDest, 32))
         return;
@@ -64,9 +77,13 @@ void SoftwareCopy32(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight
     dl.Unlock();
 }
 
-int32_t StretchBltD3D(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int srcX,
-                      int srcY, int srcWidth, int srcHeight, uint32_t dwFlags)
+int32_t StretchBltD3D(DDSURFACEDATA* lpDest, const RECT& rcDest, DDSURFACEDATA* lpSrc, const RECT& rcSrc,
+                      uint32_t dwFlags)
 {
+    const int x = rcDest.left, y = rcDest.top;
+    const int nWidth = rcDest.right - rcDest.left, nHeight = rcDest.bottom - rcDest.top;
+    const int srcX = rcSrc.left, srcY = rcSrc.top;
+    const int srcWidth = rcSrc.right - rcSrc.left, srcHeight = rcSrc.bottom - rcSrc.top;
     D3DDEVICEDATA& d = *g_lpD3DData;
     DDResolveAlias(&lpDest);
     DDResolveAlias(&lpSrc);
@@ -82,7 +99,7 @@ int32_t StretchBltD3D(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeig
     if (!dt || !st)
         return D3DERR_INVALIDCALL;
     if (dt->bSystemMemory || st->bSystemMemory) {
-        SoftwareCopy32(lpDest, x, y, nWidth, nHeight, lpSrc, srcX, srcY, srcWidth, srcHeight, dwFlags);
+        SoftwareCopy32(lpDest, rcDest, lpSrc, rcSrc, dwFlags);
         return DD_OK;
     }
     if (!dt->bRenderTarget || !dt->lpSurface || !st->lpVB || !st->lpTexture)
@@ -98,7 +115,7 @@ int32_t StretchBltD3D(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeig
     if (dwFlags == 0 && st->bColorKey) {
         // An opaque copy reproduces the transparent colour: visible on the
         // screen, transparent again in a texture.
-        RECT rc{x, y, x + nWidth, y + nHeight};
+        RECT rc = rcDest;
         dev.Clear(&rc, 1, lpDest == &g_sdBackBuffer ? d.dwKeyOpaque : d.dwKeyTransparent);
     }
     dev.m_Stage = sTextureStage{d.dwColorOp, D3DTA_TEXTURE, D3DTA_DIFFUSE, d.dwAlphaOp, D3DTA_TEXTURE, D3DTA_DIFFUSE};
@@ -109,9 +126,12 @@ int32_t StretchBltD3D(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeig
     return r;
 }
 
-int32_t StretchBltDD(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int srcX,
-                     int srcY, int srcWidth, int srcHeight, uint32_t dwFlags)
+int32_t StretchBltDD(DDSURFACEDATA* lpDest, const RECT& rcDest, DDSURFACEDATA* lpSrc, const RECT& rcSrc,
+                     uint32_t dwFlags)
 {
+    const int x = rcDest.left, y = rcDest.top;
+    const int nWidth = rcDest.right - rcDest.left, nHeight = rcDest.bottom - rcDest.top;
+    const int srcWidth = rcSrc.right - rcSrc.left, srcHeight = rcSrc.bottom - rcSrc.top;
     if (nWidth <= 0 || nHeight <= 0)
         return DD_OK;
     cPixelBuffer* dst = DDBuffer(lpDest);
@@ -119,8 +139,8 @@ int32_t StretchBltDD(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeigh
     if (!dst || !src)
         return D3DERR_INVALIDCALL;
     double scaleX = double(srcWidth) / nWidth, scaleY = double(srcHeight) / nHeight;
-    RECT rs{srcX, srcY, srcX + srcWidth, srcY + srcHeight};
-    RECT rd{x, y, x + nWidth, y + nHeight};
+    RECT rs = rcSrc;
+    RECT rd = rcDest;
     rs.left = std::max(rs.left, 0);
     rs.top = std::max(rs.top, 0);
     if (rs.right - rs.left > lpSrc->nWidth)
@@ -190,9 +210,11 @@ int32_t DDStretchBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeigh
 {
     if (!lpDest || !lpSrc)
         return D3DERR_INVALIDCALL;
+    RECT rcDest = SizedRect(x, y, nWidth, nHeight);
+    RECT rcSrc = SizedRect(srcX, srcY, srcWidth, srcHeight);
     if (g_lpD3DData)
-        return StretchBltD3D(lpDest, x, y, nWidth, nHeight, lpSrc, srcX, srcY, srcWidth, srcHeight, dwFlags);
-    return StretchBltDD(lpDest, x, y, nWidth, nHeight, lpSrc, srcX, srcY, srcWidth, srcHeight, dwFlags);
+        return StretchBltD3D(lpDest, rcDest, lpSrc, rcSrc, dwFlags);
+    return StretchBltDD(lpDest, rcDest, lpSrc, rcSrc, dwFlags);
 }
 
 int32_t DDStretchBltColor(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc,

@@ -3,6 +3,7 @@
 #include "common/BgmPlayer.h"
 #include "common/Log.h"
 #include "common/MessageBox.h"
+#include "common/WinMessages.h"
 #include "common/Thread.h"
 #include "data/EdDatabase.h"
 #include "data/EdSystem.h"
@@ -32,9 +33,6 @@ const char* const kEditorFrameClass = "Zembrintokal4";
 const char* const kTestPlayVariable = "ZMB_TESTPLAY";
 
 namespace {
-constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
-constexpr uint32_t WM_KEYDOWN = 0x0100;
-constexpr int VK_ESCAPE = 0x1B;
 
 cGameWindow* g_lpWindow = nullptr;
 std::atomic<int> g_nCloseRequests{0};

@@ -308,6 +308,12 @@ uint32_t cMidiStreamDevice::Restart()
     return MMSYSERR_NOERROR;
 }
 
+bool cMidiStreamDevice::IsQueued(const MIDIHDR* hdr) const
+{
+    std::lock_guard<std::mutex> lock(g_MidiMutex);
+    return hdr && (hdr->dwFlags & MHDR_INQUEUE) != 0;
+}
+
 uint32_t cMidiStreamDevice::Pause()
 {
     std::lock_guard<std::mutex> lock(g_MidiMutex);
@@ -316,8 +322,11 @@ uint32_t cMidiStreamDevice::Pause()
     if (!m_bPaused) {
         m_bPaused = true;
         cMidiSynth& synth = cMidiSynth::Get();
-        for (int ch = 0; ch < 16; ++ch)
+        // Pedal up first: a held pedal keeps released notes sounding.
+        for (int ch = 0; ch < 16; ++ch) {
+            synth.ShortMessage(0xB0 | ch | (64 << 8));  // sustain pedal up
             synth.ShortMessage(0xB0 | ch | (123 << 8)); // all notes off
+        }
     }
     return MMSYSERR_NOERROR;
 }

@@ -92,8 +92,13 @@ public:
     uint32_t Out(MIDIHDR* hdr);
 
     uint32_t Restart();
+    // Pause also lifts the sustain pedal and ends the sounding notes, so
+    // no note hangs while paused.
     uint32_t Pause();
     uint32_t Stop();
+    // Whether the device still holds the buffer (its in-queue flag, read
+    // under the lock the device writes it with).
+    bool IsQueued(const MIDIHDR* hdr) const;
     uint32_t Reset();
 
     void CallbackDone();

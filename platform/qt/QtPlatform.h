@@ -1,9 +1,16 @@
 // The Qt platform of the window framework: windows and dialogs as widgets,
 // dialog templates built with the template font's metrics, property-sheet
-// tabs, menus, toolbars, posted messages through the Qt event loop, the
-// application-wide key filter (keyboard hook and the window manager's
-// message filter), message boxes (QMessageBox with はい / いいえ / キャンセル /
-// OK) and file dialogs (QFileDialog).
+// tabs, menus, toolbars and status bars, posted messages through the Qt
+// event loop, the application-wide key filter (keyboard hook and the window
+// manager's message filter) with its own key table, message boxes
+// (QMessageBox with はい / いいえ / キャンセル / OK) and file dialogs
+// (QFileDialog).
+//
+// The sources are split by concern: QtPlatform.cpp (windows, modal loops,
+// posting, installation), QtDialogs.cpp (templates, property sheets,
+// message boxes, file dialogs), QtBars.cpp (menus, toolbars, status bars),
+// QtKeys.cpp (the key table and the key filter), QtSurface.cpp (text and
+// surfaces as images).
 //
 // InstallQtPlatform needs a QApplication; call it once on the UI thread
 // after creating it. When ZMB_UI_SCRIPT names a script, the test harness
@@ -15,10 +22,13 @@
 
 #include <QImage>
 
+#include <map>
+
 class cWndManager;
 class cDibSurface;
 class cQtWnd;
 class QObject;
+class QFont;
 
 class cQtPlatform : public cWndPlatform {
 public:
@@ -43,6 +53,7 @@ public:
                      uint32_t style) override;
     int RunModal(HWND dlg) override;
     void EndModal(HWND dlg, int result) override;
+    bool IsDialogMessage(HWND, const MSG&) override { return false; }
 
     void Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     int DispatchPosted() override;
@@ -53,21 +64,30 @@ public:
     void SelectSheetTab(HWND sheet, int index) override;
 
     int TrackPopupMenu(int menuID, int x, int y, HWND owner) override;
-    bool AddToolBarButtons(HWND owner, const std::vector<TOOLBUTTON>& buttons, const cBmpImage* strip) override;
-    void SetStatusText(HWND owner, int part, const std::string& cp932) override;
+    bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) override;
+    void SetStatusText(HWND statusBar, int part, const std::string& cp932) override;
     void SetMenu(HWND wnd, int menuID) override;
+    void CheckMenuItem(HWND wnd, int cmd, bool checked) override;
+    void EnableMenuItem(HWND wnd, int cmd, bool enabled) override;
+    bool IsMenuItemChecked(HWND wnd, int cmd) override;
+    bool IsMenuItemEnabled(HWND wnd, int cmd) override;
+    // A top-level window was activated or deactivated: WM_ACTIVATEAPP goes
+    // to every top-level window when the program as a whole changes.
+    void OnWindowActivation();
     bool InstallKeyboardHook() override;
     void RemoveKeyboardHook() override;
     bool RenderText(const std::string& faceCp932, int charW, int charH, const std::string& cp932,
                     std::vector<uint8_t>& coverage, int& w, int& h) override;
 
-    // Key filter state (the application-wide event filter writes it).
+    // The key table: what the key filter saw of each virtual key.
     void OnKey(int vk, bool down) { m_Keys[vk] = down; }
-    bool m_bHookOn = false;
-    bool m_bComposing = false;
-    // Popup-menu answers of the harness (0 = none chosen).
-    std::vector<int> m_vPopupAnswers;
-    bool m_bScripted = false;
+    bool IsHookOn() const { return m_bHookOn; }
+    void SetComposing(bool composing) { m_bComposing = composing; }
+    // Scripted (the harness runs): the cursor stays where the script put it,
+    // popup menus take their answers from the script, nothing beeps.
+    void SetScripted(bool scripted) { m_bScripted = scripted; }
+    bool IsScripted() const { return m_bScripted; }
+    void QueuePopupAnswer(int cmd) { m_vPopupAnswers.push_back(cmd); }
 
     // Every top-level window made here, with the template id it came from.
     struct TOPWND {
@@ -78,12 +98,22 @@ public:
 
 private:
     void LayoutSheet(HWND sheet);
-    HWND BuildItems(cQtWnd* parent, const struct DLGTEMPLATE& t, const class QFont& font);
+    HWND BuildItems(cQtWnd* parent, const struct DLGTEMPLATE& t, const QFont& font);
 
     QObject* m_pKeyFilter = nullptr;
+    std::map<int, bool> m_Keys;
+    bool m_bHookOn = false;
+    bool m_bComposing = false;
+    bool m_bScripted = false;
+    std::vector<int> m_vPopupAnswers;
+    HWND m_hActive = nullptr;
+    HWND m_hFocus = nullptr;
     std::map<HWND, int> m_Results;
     std::map<HWND, int> m_ResIDs;
     bool m_bWaitCursor = false;
+    bool m_bAppActive = false;
+
+    friend cQtPlatform* InstallQtPlatform(cWndManager* manager);
 };
 
 // Installs the Qt platform, the Qt message-box and file-dialog handlers and
@@ -94,5 +124,6 @@ cQtPlatform* InstallQtPlatform(cWndManager* manager);
 // A surface as an image (8 bits through its colour table).
 QImage DibToQImage(const cDibSurface& surface);
 
-// Virtual-key code of a Qt key (0 when it has none).
+// Virtual-key code of a Qt key (0 when it has none), and back.
 int QtKeyToVk(int qtKey);
+int VkToQtKey(int vk);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtWnd.h"
 
 #include "common/MessageBox.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
@@ -20,13 +21,30 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QGroupBox>
+#include <QPaintEvent>
+#include <QWheelEvent>
+#include <QWindowStateChangeEvent>
+#include <QPainter>
 
 namespace {
 
-intptr_t MouseLParam(const QMouseEvent* me)
+intptr_t PointLParam(QPoint p)
 {
-    QPoint p = me->position().toPoint();
     return static_cast<intptr_t>((uint32_t(uint16_t(p.y())) << 16) | uint16_t(p.x()));
+}
+
+// The MK_ flags of the buttons and keys held.
+unsigned MouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m)
+{
+    return ((b & Qt::LeftButton) ? MK_LBUTTON : 0) | ((b & Qt::RightButton) ? MK_RBUTTON : 0) |
+           ((m & Qt::ShiftModifier) ? MK_SHIFT : 0) | ((m & Qt::ControlModifier) ? MK_CONTROL : 0);
+}
+
+// Windows that get mouse messages of their own: top-level client areas,
+// pages and the controls the program draws into.
+bool IsCanvas(const cQtWnd* wnd)
+{
+    return wnd->GetKind() == eCtrlKind::Window || wnd->GetKind() == eCtrlKind::Custom;
 }
 
 int ScrollCode(int action)
@@ -99,23 +117,21 @@ void cQtWnd::Connect()
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         QObject::connect(c, &QComboBox::activated, c, [this] { Notify(CBN_SELCHANGE); });
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [this] {
-            if (!m_bQuiet)
-                Notify(LBN_SELCHANGE);
-        });
+        // A list of several selected items reports selection changes, one of
+        // one item the change of its current row; both only for the user.
+        if (l->selectionMode() != QAbstractItemView::SingleSelection)
+            QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
+                if (!m_bQuiet)
+                    Notify(LBN_SELCHANGE);
+            });
+        else
+            QObject::connect(l, &QListWidget::currentRowChanged, l, [this] {
+                if (!m_bQuiet)
+                    Notify(LBN_SELCHANGE);
+            });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Notify(LBN_DBLCLK); });
     } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
-        QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, s](int action) {
-            int code = ScrollCode(action);
-            m_Scroll[SB_CTL].nTrackPos = s->sliderPosition();
-            // The bar does not move itself: its owner sets the position.
-            s->setSliderPosition(s->value());
-            HWND parent = GetParent();
-            uint32_t msg = s->orientation() == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL;
-            if (IsLiveWnd(parent))
-                parent->Send(msg, MAKEWPARAM(static_cast<unsigned>(code), static_cast<unsigned>(m_Scroll[SB_CTL].nTrackPos)),
-                             reinterpret_cast<intptr_t>(this));
-        });
+        ConnectBar(s, SB_CTL);
     }
 }
 
@@ -181,9 +197,12 @@ void cQtWnd::SetWindowPos(int x, int y, int w, int h)
     }
     RECT e = ComputeFrameExtras(GetStyle(), m_pMenuBar != nullptr);
     int menuH = m_pMenuBar ? m_pMenuBar->height() : 0;
+    // The outer widget holds the client area and the window's own bars.
+    int barW = (GetStyle() & WS_VSCROLL) ? SysWnd().Metric(eMetric::VScrollWidth) : 0;
+    int barH = (GetStyle() & WS_HSCROLL) ? SysWnd().Metric(eMetric::HScrollHeight) : 0;
     int cw = std::max(1, w - e.left - e.right);
     int ch = std::max(1, h - e.top - e.bottom);
-    m_pWidget->setGeometry(x + e.left, y + e.top - menuH, cw, ch + menuH);
+    m_pWidget->setGeometry(x + e.left, y + e.top - menuH, cw + barW, ch + menuH + barH);
 }
 
 POINT cQtWnd::ScreenToClient(POINT pt) const
@@ -211,6 +230,10 @@ void cQtWnd::SetStyle(uint32_t style)
     m_dwStyle = style;
     if (!m_pWidget)
         return;
+    if (m_pHBar)
+        m_pHBar->setVisible((style & WS_HSCROLL) != 0);
+    if (m_pVBar)
+        m_pVBar->setVisible((style & WS_VSCROLL) != 0);
     m_pWidget->setEnabled((style & WS_DISABLED) == 0);
     bool visible = (style & WS_VISIBLE) != 0;
     if (visible == m_pWidget->isHidden())
@@ -277,14 +300,49 @@ void cQtWnd::SetFocus()
 void cQtWnd::SetRedraw(bool on)
 {
     cNativeWnd::SetRedraw(on);
-    if (m_pWidget)
-        m_pWidget->setUpdatesEnabled(on);
+    if (!m_pWidget)
+        return;
+    m_pWidget->setUpdatesEnabled(on);
+    if (on)
+        m_pWidget->update();
 }
 
 void cQtWnd::Invalidate()
 {
+    // Qt merges the updates asked before the paint into one paint event.
+    cNativeWnd::Invalidate();
     if (m_pWidget)
         Client()->update();
+}
+
+void cQtWnd::ShowClientPixels(const RECT& rc)
+{
+    if (m_pWidget)
+        Client()->update(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
+void cQtWnd::PaintCanvas(QWidget* canvas, const QRect& region)
+{
+    PaintNow();
+    if (!m_pWidget || ClientPixels().empty())
+        return;
+    QImage img(reinterpret_cast<const uchar*>(ClientPixels().data()), ClientPixelsWidth(), ClientPixelsHeight(),
+               ClientPixelsWidth() * 4, QImage::Format_ARGB32);
+    QPainter p(canvas);
+    p.setClipRect(region);
+    p.drawImage(0, 0, img);
+}
+
+cQtCanvas::cQtCanvas(QWidget* parent) : QWidget(parent)
+{
+    // Clicked, a canvas takes the keyboard (its window gets the keys).
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void cQtCanvas::paintEvent(QPaintEvent* ev)
+{
+    if (cQtWnd* wnd = cQtWnd::FromWidget(this); wnd && wnd->Client() == this)
+        wnd->PaintCanvas(this, ev->rect());
 }
 
 void cQtWnd::GetSel(int& start, int& end) const
@@ -326,41 +384,77 @@ void cQtWnd::SetSel(int start, int end)
     }
 }
 
-void cQtWnd::AddItem(const std::string& cp932)
+namespace {
+
+// Sets a flag for the lifetime of the object: changes made by the program
+// send no notification.
+class cQuiet {
+public:
+    explicit cQuiet(bool& flag) : m_rFlag(flag), m_bOld(flag) { m_rFlag = true; }
+    ~cQuiet() { m_rFlag = m_bOld; }
+    cQuiet(const cQuiet&) = delete;
+    cQuiet& operator=(const cQuiet&) = delete;
+
+private:
+    bool& m_rFlag;
+    bool m_bOld;
+};
+
+} // namespace
+
+int cQtWnd::InsertItem(int index, const std::string& cp932)
 {
-    cNativeWnd::AddItem(cp932);
+    int at = cNativeWnd::InsertItem(index, cp932);
+    cQuiet quiet(m_bQuiet);
     if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
-        c->addItem(QtFromCp932(cp932));
+        c->insertItem(at, QtFromCp932(cp932));
     else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
-        l->addItem(QtFromCp932(cp932));
+        l->insertItem(at, QtFromCp932(cp932));
+    return at;
 }
 
-void cQtWnd::ClearItems()
+int cQtWnd::DeleteItem(int index)
 {
-    cNativeWnd::ClearItems();
-    m_bQuiet = true;
+    int left = cNativeWnd::DeleteItem(index);
+    if (left == LB_ERR)
+        return left;
+    cQuiet quiet(m_bQuiet);
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+        c->removeItem(index);
+    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        delete l->takeItem(index);
+    return left;
+}
+
+void cQtWnd::ResetContent()
+{
+    cNativeWnd::ResetContent();
+    cQuiet quiet(m_bQuiet);
     if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
         c->clear();
     else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
         l->clear();
-    m_bQuiet = false;
 }
 
 void cQtWnd::SetCurSel(int index)
 {
     cNativeWnd::SetCurSel(index);
-    m_bQuiet = true;
-    if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
+    cQuiet quiet(m_bQuiet);
+    if (auto* c = qobject_cast<QComboBox*>(m_pWidget)) {
         c->setCurrentIndex(m_nCurSel);
-    else if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
-        l->setCurrentRow(m_nCurSel);
-    else if (auto* b = qobject_cast<QCheckBox*>(m_pWidget)) {
+    } else if (auto* b = qobject_cast<QCheckBox*>(m_pWidget)) {
         // 2 is the partly-checked state.
         if (index == 2)
             b->setTristate(true);
         b->setCheckState(index == 1 ? Qt::Checked : index == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else if (auto* l = qobject_cast<QListWidget*>(m_pWidget)) {
+        if (IsMultiSelect()) {
+            if (m_nCurSel >= 0)
+                l->setCurrentRow(m_nCurSel, QItemSelectionModel::NoUpdate);
+        } else {
+            l->setCurrentRow(m_nCurSel);
+        }
     }
-    m_bQuiet = false;
 }
 
 int cQtWnd::GetCurSel() const
@@ -374,12 +468,82 @@ int cQtWnd::GetCurSel() const
     return cNativeWnd::GetCurSel();
 }
 
-void cQtWnd::ApplyScroll()
+void cQtWnd::SetTopIndex(int index)
 {
-    auto* s = qobject_cast<QScrollBar*>(m_pWidget);
+    cNativeWnd::SetTopIndex(index);
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        if (QListWidgetItem* item = l->item(index))
+            l->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+int cQtWnd::GetTopIndex() const
+{
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget)) {
+        QListWidgetItem* item = l->itemAt(QPoint(1, 1));
+        return item ? l->row(item) : 0;
+    }
+    return cNativeWnd::GetTopIndex();
+}
+
+void cQtWnd::SetCaretIndex(int index)
+{
+    cNativeWnd::SetCaretIndex(index);
+    cQuiet quiet(m_bQuiet);
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget); l && index >= 0 && index < l->count())
+        l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+}
+
+int cQtWnd::GetCaretIndex() const
+{
+    if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
+        return std::max(0, l->currentRow());
+    return cNativeWnd::GetCaretIndex();
+}
+
+bool cQtWnd::SetItemSelected(int index, bool selected)
+{
+    auto* l = qobject_cast<QListWidget*>(m_pWidget);
+    if (!l || !IsMultiSelect())
+        return cNativeWnd::SetItemSelected(index, selected);
+    if (!cNativeWnd::SetItemSelected(index, selected))
+        return false;
+    cQuiet quiet(m_bQuiet);
+    if (index == -1) {
+        if (selected)
+            l->selectAll();
+        else
+            l->clearSelection();
+    } else {
+        l->item(index)->setSelected(selected);
+    }
+    return true;
+}
+
+bool cQtWnd::IsItemSelected(int index) const
+{
+    auto* l = qobject_cast<QListWidget*>(m_pWidget);
+    if (!l || !IsMultiSelect())
+        return cNativeWnd::IsItemSelected(index);
+    QListWidgetItem* item = l->item(index);
+    return item && item->isSelected();
+}
+
+QScrollBar* cQtWnd::BarWidget(int bar) const
+{
+    switch (bar) {
+    case SB_CTL: return qobject_cast<QScrollBar*>(m_pWidget);
+    case SB_HORZ: return m_pHBar;
+    case SB_VERT: return m_pVBar;
+    default: return nullptr;
+    }
+}
+
+void cQtWnd::ApplyScroll(int bar)
+{
+    QScrollBar* s = BarWidget(bar);
     if (!s)
         return;
-    const SCROLLINFO& si = m_Scroll[SB_CTL];
+    const SCROLLINFO& si = m_Scroll[bar];
     QSignalBlocker block(s);
     s->setRange(si.nMin, std::max(si.nMin, si.nMax - std::max(si.nPage - 1, 0)));
     s->setPageStep(std::max(1, si.nPage));
@@ -389,22 +553,49 @@ void cQtWnd::ApplyScroll()
 void cQtWnd::SetScrollRange(int bar, int nMin, int nMax, bool redraw)
 {
     cNativeWnd::SetScrollRange(bar, nMin, nMax, redraw);
-    if (bar == SB_CTL)
-        ApplyScroll();
+    ApplyScroll(bar);
 }
 
 void cQtWnd::SetScrollPage(int bar, int page, bool redraw)
 {
     cNativeWnd::SetScrollPage(bar, page, redraw);
-    if (bar == SB_CTL)
-        ApplyScroll();
+    ApplyScroll(bar);
 }
 
 void cQtWnd::SetScrollPos(int bar, int pos, bool redraw)
 {
     cNativeWnd::SetScrollPos(bar, pos, redraw);
-    if (bar == SB_CTL)
-        ApplyScroll();
+    ApplyScroll(bar);
+}
+
+void cQtWnd::SetFrameBars(QScrollBar* horizontal, QScrollBar* vertical)
+{
+    m_pHBar = horizontal;
+    m_pVBar = vertical;
+    ConnectBar(horizontal, SB_HORZ);
+    ConnectBar(vertical, SB_VERT);
+    SetStyle(m_dwStyle);
+}
+
+// A user's action on a bar becomes WM_HSCROLL / WM_VSCROLL (code, track
+// position) to the window whose bar it is: the control's parent (lParam the
+// control) or the window itself (lParam 0). The bar does not move itself:
+// its owner sets the position.
+void cQtWnd::ConnectBar(QScrollBar* s, int bar)
+{
+    if (!s)
+        return;
+    QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, s, bar](int action) {
+        int code = ScrollCode(action);
+        m_Scroll[bar].nTrackPos = s->sliderPosition();
+        s->setSliderPosition(s->value());
+        uint32_t msg = s->orientation() == Qt::Horizontal ? WM_HSCROLL : WM_VSCROLL;
+        uintptr_t wp = MAKEWPARAM(static_cast<unsigned>(code), static_cast<unsigned>(m_Scroll[bar].nTrackPos));
+        if (bar != SB_CTL)
+            Send(msg, wp, 0);
+        else if (HWND parent = GetParent(); IsLiveWnd(parent))
+            parent->Send(msg, wp, reinterpret_cast<intptr_t>(this));
+    });
 }
 
 SCROLLINFO cQtWnd::GetScrollInfo(int bar) const
@@ -499,20 +690,49 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
         }
         break;
     case QEvent::FocusOut:
-        if (wnd->GetKind() == eCtrlKind::Edit)
-            wnd->Notify(EN_KILLFOCUS);
-        else if (wnd->GetKind() == eCtrlKind::ListBox)
-            wnd->Notify(LBN_KILLFOCUS);
+        wnd->OnFocusLost();
         break;
     case QEvent::ContextMenu:
         if (wnd->GetKind() == eCtrlKind::ScrollBar && wnd->Send(WM_RBUTTONUP, 0, 0) == 0)
             return true;
         break;
+    case QEvent::WindowStateChange:
+        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
+            auto* sc = static_cast<QWindowStateChangeEvent*>(ev);
+            Qt::WindowStates now = wnd->Widget()->windowState();
+            if ((now & Qt::WindowMinimized) && !(sc->oldState() & Qt::WindowMinimized))
+                wnd->Send(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            else if ((now & Qt::WindowMaximized) && !(sc->oldState() & Qt::WindowMaximized))
+                wnd->Send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+            else if (!(now & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+                     (sc->oldState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                wnd->Send(WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
+            bool active = ev->type() == QEvent::WindowActivate;
+            wnd->Send(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+            if (auto* platform = dynamic_cast<cQtPlatform*>(&SysWnd()))
+                platform->OnWindowActivation();
+        }
+        break;
+    case QEvent::Wheel: {
+        if (!isClient || !IsCanvas(wnd))
+            break;
+        auto* we = static_cast<QWheelEvent*>(ev);
+        QPoint g = we->globalPosition().toPoint();
+        int delta = we->angleDelta().y() ? we->angleDelta().y() : we->angleDelta().x();
+        wnd->Send(WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(we->buttons(), we->modifiers()), uint16_t(int16_t(delta))),
+                  PointLParam(g));
+        return true;
+    }
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
-        if (!wnd->IsTopLevel() || !isClient)
+        if (!isClient || !IsCanvas(wnd))
             break;
         auto* me = static_cast<QMouseEvent*>(ev);
         bool right = me->button() == Qt::RightButton;
@@ -523,7 +743,7 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
             msg = right ? WM_RBUTTONUP : WM_LBUTTONUP;
         else if (ev->type() == QEvent::MouseButtonDblClick)
             msg = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
-        wnd->Send(msg, 0, MouseLParam(me));
+        wnd->Send(msg, MouseKeys(me->buttons(), me->modifiers()), PointLParam(me->position().toPoint()));
         break;
     }
     default: break;

@@ -20,6 +20,7 @@
 #include "common/NativeWnd.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 
 class QMenuBar;
@@ -44,10 +45,17 @@ public:
     void Invalidate() override;
     void GetSel(int& start, int& end) const override;
     void SetSel(int start, int end) override;
-    void AddItem(const std::string& cp932) override;
-    void ClearItems() override;
+    int InsertItem(int index, const std::string& cp932) override;
+    int DeleteItem(int index) override;
+    void ResetContent() override;
     void SetCurSel(int index) override;
     int GetCurSel() const override;
+    void SetTopIndex(int index) override;
+    int GetTopIndex() const override;
+    void SetCaretIndex(int index) override;
+    int GetCaretIndex() const override;
+    bool SetItemSelected(int index, bool selected) override;
+    bool IsItemSelected(int index) const override;
     void SetScrollRange(int bar, int nMin, int nMax, bool redraw) override;
     void SetScrollPage(int bar, int page, bool redraw) override;
     void SetScrollPos(int bar, int pos, bool redraw) override;
@@ -58,24 +66,45 @@ public:
     // Where children go (the client area).
     QWidget* Client() const { return m_pClient ? m_pClient.data() : m_pWidget.data(); }
     void SetMenuBar(QMenuBar* bar);
+    // The window's own scroll bars (WS_HSCROLL / WS_VSCROLL show them).
+    void SetFrameBars(class QScrollBar* horizontal, class QScrollBar* vertical);
+    class QScrollBar* BarWidget(int bar) const;
     bool IsTopLevel() const { return GetParent() == nullptr; }
 
     static cQtWnd* FromWidget(const QWidget* w);
     // Sends a notification to the parent (the signal handlers use it).
     void Notify(int code) { NotifyParent(code); }
 
+    // The paint of a canvas (client area or drawn control): WM_PAINT, then
+    // what the client pixels hold.
+    void PaintCanvas(QWidget* canvas, const class QRect& region);
+
 protected:
     void OnDestroyed() override;
+    void ShowClientPixels(const RECT& rc) override;
 
 private:
     void Connect();
-    void ApplyScroll();
+    void ApplyScroll(int bar);
+    void ConnectBar(class QScrollBar* s, int bar);
     RECT OuterFromClient() const;
 
     QPointer<QWidget> m_pWidget;
     QPointer<QWidget> m_pClient;
     QPointer<QMenuBar> m_pMenuBar;
+    QPointer<class QScrollBar> m_pHBar;
+    QPointer<class QScrollBar> m_pVBar;
     bool m_bQuiet = false; // a programmatic selection: no notification
+};
+
+// The widget of a client area, a page or a control the program draws into:
+// its paint events become WM_PAINT, and it shows the window's client pixels.
+class cQtCanvas : public QWidget {
+public:
+    explicit cQtCanvas(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(class QPaintEvent* ev) override;
 };
 
 // Turns widget events of top-level windows and their client areas into

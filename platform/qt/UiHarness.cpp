@@ -85,22 +85,6 @@ int ParseKey(const std::string& s)
     return std::atoi(s.c_str());
 }
 
-int VkToQtKey(int vk)
-{
-    if (vk >= 'A' && vk <= 'Z')
-        return Qt::Key_A + (vk - 'A');
-    if (vk >= '0' && vk <= '9')
-        return Qt::Key_0 + (vk - '0');
-    // The named keys QtKeyToVk knows lie from Key_Escape to Key_F24; space
-    // is the one below them.
-    if (vk == VK_SPACE)
-        return Qt::Key_Space;
-    for (int k = Qt::Key_Escape; k <= Qt::Key_F24; ++k)
-        if (QtKeyToVk(k) == vk && k != Qt::Key_Backtab)
-            return k;
-    return 0;
-}
-
 void SendKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
@@ -117,110 +101,201 @@ QWidget* FocusTarget()
     return cNativeWnd::IsLiveWnd(g_Harness.hCurrent) && cur ? cur->Widget() : nullptr;
 }
 
+// The words of one step: its verb, the rest of the line, and the current
+// window (null when there is none).
+struct STEP {
+    std::string strLine;
+    std::string strRest;
+    HWND hCurrent;
+};
+
+// The control a step names by its first word (an id); fails the script when
+// the current window has none. tail gets the words after the id.
+HWND StepControl(const STEP& step, std::string& tail)
+{
+    std::istringstream a(step.strRest);
+    int id = 0;
+    a >> id;
+    std::getline(a >> std::ws, tail);
+    HWND c = FindControl(step.hCurrent, id);
+    if (!c)
+        Fail("no control " + std::to_string(id) + " in the current window");
+    return c;
+}
+
+// Each verb returns false while it waits (the same step runs again).
+bool StepWindow(const STEP& step)
+{
+    if (!g_Harness.bWaiting) {
+        g_Harness.bWaiting = true;
+        g_Harness.nWaitStart = SysTimeMs();
+    }
+    for (const auto& t : g_Harness.lpPlatform->TopWindows()) {
+        if (Matches(t.hWnd, t.nResID, step.strRest)) {
+            g_Harness.hCurrent = t.hWnd;
+            g_Harness.bWaiting = false;
+            return true;
+        }
+    }
+    if (TimeDiffMs(SysTimeMs(), g_Harness.nWaitStart) > int32_t(kWindowTimeoutMs)) {
+        g_Harness.bWaiting = false;
+        Fail("window " + step.strRest + " did not appear");
+        return true;
+    }
+    return false;
+}
+
+bool StepWait(const STEP& step)
+{
+    if (!g_Harness.bWaiting) {
+        g_Harness.bWaiting = true;
+        g_Harness.nSleepUntil = SysTimeMs() + uint32_t(std::atoi(step.strRest.c_str()));
+    }
+    if (TimeDiffMs(SysTimeMs(), g_Harness.nSleepUntil) < 0)
+        return false;
+    g_Harness.bWaiting = false;
+    return true;
+}
+
+bool StepAnswers(const STEP& step)
+{
+    SysSetMessageBoxAnswers(step.strRest);
+    return true;
+}
+
+bool StepFile(const STEP& step)
+{
+    g_Harness.vFileAnswers.push_back(step.strRest);
+    return true;
+}
+
+bool StepPopup(const STEP& step)
+{
+    g_Harness.lpPlatform->QueuePopupAnswer(std::atoi(step.strRest.c_str()));
+    return true;
+}
+
+bool StepQuit(const STEP&)
+{
+    qApp->exit(0);
+    return true;
+}
+
+bool StepSetText(const STEP& step)
+{
+    std::string tail;
+    if (HWND c = StepControl(step, tail))
+        c->SetText(SJ(tail));
+    return true;
+}
+
+bool StepType(const STEP& step)
+{
+    std::string tail;
+    auto* q = dynamic_cast<cQtWnd*>(StepControl(step, tail));
+    if (!q)
+        return true;
+    q->Widget()->setFocus();
+    for (QChar ch : QString::fromStdString(tail))
+        SendKey(q->Widget(), 0, Qt::NoModifier, QString(ch));
+    return true;
+}
+
+bool StepClick(const STEP& step)
+{
+    std::string tail;
+    if (HWND c = StepControl(step, tail))
+        c->Click();
+    return true;
+}
+
+bool StepCommand(const STEP& step)
+{
+    std::istringstream a(step.strRest);
+    int id = 0, code = 0;
+    a >> id >> code;
+    step.hCurrent->Send(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), static_cast<unsigned>(code)), 0);
+    return true;
+}
+
+bool StepTab(const STEP& step)
+{
+    NMHDR hdr;
+    hdr.hwndFrom = step.hCurrent;
+    hdr.idFrom = static_cast<uintptr_t>(std::atoi(step.strRest.c_str()));
+    hdr.code = TCN_SELCHANGE;
+    step.hCurrent->Send(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&hdr));
+    return true;
+}
+
+bool StepKey(const STEP& step)
+{
+    std::istringstream a(step.strRest);
+    std::string k, mod;
+    a >> k >> mod;
+    Qt::KeyboardModifiers mods = mod == "ctrl" ? Qt::ControlModifier : Qt::NoModifier;
+    if (QWidget* target = FocusTarget()) {
+        if (mods & Qt::ControlModifier)
+            g_Harness.lpPlatform->OnKey(VK_CONTROL, true);
+        SendKey(target, VkToQtKey(ParseKey(k)), mods, QString());
+        g_Harness.lpPlatform->OnKey(VK_CONTROL, false);
+    }
+    return true;
+}
+
+bool StepShot(const STEP& step)
+{
+    auto* q = dynamic_cast<cQtWnd*>(step.hCurrent);
+    if (!q || !q->Widget()->grab().save(QString::fromStdString(step.strRest), "PNG"))
+        Fail("cannot save " + step.strRest);
+    return true;
+}
+
+struct VERB {
+    const char* szName;
+    bool bNeedsWindow; // works on the current window
+    bool bWaits;       // may take several ticks
+    bool (*lpRun)(const STEP&);
+};
+
+const VERB kVerbs[] = {
+    {"window", false, true, StepWindow},   {"wait", false, true, StepWait},
+    {"answers", false, false, StepAnswers}, {"file", false, false, StepFile},
+    {"popup", false, false, StepPopup},     {"quit", false, false, StepQuit},
+    {"settext", true, false, StepSetText},  {"type", true, false, StepType},
+    {"click", true, false, StepClick},      {"command", true, false, StepCommand},
+    {"tab", true, false, StepTab},          {"key", true, false, StepKey},
+    {"shot", true, false, StepShot},
+};
+
+const VERB* FindVerb(const std::string& line)
+{
+    std::string verb = line.substr(0, line.find(' '));
+    for (const VERB& v : kVerbs)
+        if (verb == v.szName)
+            return &v;
+    return nullptr;
+}
+
 // Runs one step; false while it waits (the same step is tried again).
 bool RunStep(const std::string& line)
 {
-    std::istringstream in(line);
-    std::string verb;
-    in >> verb;
-    std::string rest;
-    std::getline(in >> std::ws, rest);
-    HWND cur = cNativeWnd::IsLiveWnd(g_Harness.hCurrent) ? g_Harness.hCurrent : nullptr;
-    auto control = [&](std::string& tail) -> HWND {
-        std::istringstream a(rest);
-        int id = 0;
-        a >> id;
-        std::getline(a >> std::ws, tail);
-        HWND c = FindControl(cur, id);
-        if (!c)
-            Fail("no control " + std::to_string(id) + " in the current window");
-        return c;
-    };
-    std::string tail;
-    if (verb == "window") {
-        if (!g_Harness.bWaiting) {
-            g_Harness.bWaiting = true;
-            g_Harness.nWaitStart = SysTimeMs();
-        }
-        for (const auto& t : g_Harness.lpPlatform->TopWindows()) {
-            if (Matches(t.hWnd, t.nResID, rest)) {
-                g_Harness.hCurrent = t.hWnd;
-                g_Harness.bWaiting = false;
-                return true;
-            }
-        }
-        if (TimeDiffMs(SysTimeMs(), g_Harness.nWaitStart) > int32_t(kWindowTimeoutMs)) {
-            g_Harness.bWaiting = false;
-            Fail("window " + rest + " did not appear");
-            return true;
-        }
-        return false;
-    }
-    if (verb == "wait") {
-        if (!g_Harness.bWaiting) {
-            g_Harness.bWaiting = true;
-            g_Harness.nSleepUntil = SysTimeMs() + uint32_t(std::atoi(rest.c_str()));
-        }
-        if (TimeDiffMs(SysTimeMs(), g_Harness.nSleepUntil) < 0)
-            return false;
-        g_Harness.bWaiting = false;
+    const VERB* verb = FindVerb(line);
+    if (!verb) {
+        Fail("unknown step: " + line);
         return true;
     }
-    if (verb == "answers") {
-        SysSetMessageBoxAnswers(rest);
-    } else if (verb == "file") {
-        g_Harness.vFileAnswers.push_back(rest);
-    } else if (verb == "popup") {
-        g_Harness.lpPlatform->m_vPopupAnswers.push_back(std::atoi(rest.c_str()));
-    } else if (verb == "quit") {
-        qApp->exit(0);
-    } else if (!cur) {
+    STEP step;
+    step.strLine = line;
+    size_t space = line.find(' ');
+    size_t rest = space == std::string::npos ? std::string::npos : line.find_first_not_of(' ', space);
+    step.strRest = rest == std::string::npos ? std::string() : line.substr(rest);
+    step.hCurrent = cNativeWnd::IsLiveWnd(g_Harness.hCurrent) ? g_Harness.hCurrent : nullptr;
+    if (verb->bNeedsWindow && !step.hCurrent) {
         Fail("no current window for: " + line);
-    } else if (verb == "settext") {
-        if (HWND c = control(tail))
-            c->SetText(SJ(tail));
-    } else if (verb == "type") {
-        if (HWND c = control(tail)) {
-            auto* q = dynamic_cast<cQtWnd*>(c);
-            if (!q)
-                return true;
-            q->Widget()->setFocus();
-            for (QChar ch : QString::fromStdString(tail))
-                SendKey(q->Widget(), 0, Qt::NoModifier, QString(ch));
-        }
-    } else if (verb == "click") {
-        if (HWND c = control(tail))
-            c->Click();
-    } else if (verb == "command") {
-        std::istringstream a(rest);
-        int id = 0, code = 0;
-        a >> id >> code;
-        cur->Send(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), static_cast<unsigned>(code)), 0);
-    } else if (verb == "tab") {
-        NMHDR hdr;
-        hdr.hwndFrom = cur;
-        hdr.idFrom = static_cast<uintptr_t>(std::atoi(rest.c_str()));
-        hdr.code = TCN_SELCHANGE;
-        cur->Send(WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&hdr));
-    } else if (verb == "key") {
-        std::istringstream a(rest);
-        std::string k, mod;
-        a >> k >> mod;
-        Qt::KeyboardModifiers mods = mod == "ctrl" ? Qt::ControlModifier : Qt::NoModifier;
-        if (QWidget* target = FocusTarget()) {
-            if (mods & Qt::ControlModifier)
-                g_Harness.lpPlatform->OnKey(VK_CONTROL, true);
-            SendKey(target, VkToQtKey(ParseKey(k)), mods, QString());
-            g_Harness.lpPlatform->OnKey(VK_CONTROL, false);
-        }
-    } else if (verb == "shot") {
-        auto* q = dynamic_cast<cQtWnd*>(cur);
-        if (!q || !q->Widget()->grab().save(QString::fromStdString(rest), "PNG"))
-            Fail("cannot save " + rest);
-    } else {
-        Fail("unknown step: " + line);
+        return true;
     }
-    return true;
+    return verb->lpRun(step);
 }
 
 void Tick()
@@ -239,7 +314,8 @@ void Tick()
         ReportLog("UiHarness: %s", line.c_str());
     // The next tick is scheduled before the step runs, so a step that opens
     // a modal dialog lets the script go on inside the dialog's loop.
-    bool wasWaitStep = line.rfind("window", 0) == 0 || line.rfind("wait", 0) == 0;
+    const VERB* verb = FindVerb(line);
+    bool wasWaitStep = verb && verb->bWaits;
     if (!wasWaitStep)
         h.nNext = index + 1;
     Schedule();
@@ -270,7 +346,7 @@ bool StartUiHarness(cQtPlatform* platform)
             continue;
         g_Harness.vSteps.push_back(line.substr(first));
     }
-    platform->m_bScripted = true;
+    platform->SetScripted(true);
     SysSetMessageBoxHandler(SysHeadlessMessageBox);
     SetFileDialogHandler(HarnessFileDialog);
     ReportLog("UiHarness: %s, %zu steps", path, g_Harness.vSteps.size());

@@ -45,7 +45,7 @@ struct cBgmPlayerTest : ::testing::Test {
         OggComponentSetAvailable(true);
         cMidiStreamDevice probe;
         if (probe.Open(0) != MMSYSERR_NOERROR)
-            GTEST_SKIP() << "no SoundFont at " << MidiSoundFontPath();
+            FAIL() << "no SoundFont at " << MidiSoundFontPath();
         probe.Close();
         Render(0.5);
         Write("bgm/short.mid", ShortSong());
@@ -186,7 +186,7 @@ TEST_F(cBgmPlayerTest, WithoutTheOggComponentMidiStillPlays)
 TEST_F(cBgmPlayerTest, OggEntryPlaysAndPausesMidiWhenAsked)
 {
     if (!MakeOgg("title.ogg", 440, 1.0))
-        GTEST_SKIP() << "oggenc is not installed";
+        FAIL() << "oggenc is not installed (scripts/deps installs vorbis-tools)";
     // Entry 0 as the game sets it up: Ogg first, MIDI second.
     InitEntries(2, "bgm\\Title.ogg", "bgm\\short.mid");
     player.SetEntry(1, "bgm\\long.mid");
@@ -207,7 +207,7 @@ TEST_F(cBgmPlayerTest, OggEntryPlaysAndPausesMidiWhenAsked)
 TEST_F(cBgmPlayerTest, OggSlotIndexIsChecked)
 {
     if (!MakeOgg("t.ogg", 440, 0.2))
-        GTEST_SKIP() << "oggenc is not installed";
+        FAIL() << "oggenc is not installed (scripts/deps installs vorbis-tools)";
     cVox vox;
     ASSERT_TRUE(vox.Init());
     ASSERT_TRUE(vox.Create(1));

@@ -21,7 +21,7 @@ protected:
             t.vItems = {{kEditID, eCtrlKind::Edit, "", 2, 2, 90, 40, ES_MULTILINE}};
             return t;
         });
-        m_Dlg.SetLayout(100, 50, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+        m_Dlg.SetLayout({.nClientW = 100, .nClientH = 50, .dwStyle = WS_POPUP});
         m_Dlg.Init(kEditDlg, nullptr, 0, &m_Ui.m_Manager);
         m_Dlg.Create(0, true);
     }
@@ -142,16 +142,19 @@ TEST_F(CtrlEditTest, ACaretBetweenCrAndLfMovesPastTheLf)
 
 TEST_F(CtrlEditTest, BackspaceOntoAFullLineIsRefused)
 {
-    m_strValue = "abcd\r\nef";
+    // Three lines, so that wrapping the joined text instead of refusing it
+    // would give another text ("abcd\r\nefgh").
+    m_strValue = "abcd\r\nef\r\ngh";
     Attach(0, 4, 4, 0);
     // The user deletes the line break before "ef" with Backspace.
-    m_Ui.m_Platform.m_Keys[VK_BACK] = true;
+    m_Ui.m_Platform.SetKeyDown(VK_BACK, true);
     m_Edit.m_bChanging = 1;
-    m_Edit.m_hWnd->SetText("abcdef");
+    m_Edit.m_hWnd->SetText("abcdef\r\ngh");
     m_Edit.m_bChanging = 0;
     m_Edit.m_hWnd->SetSel(4, 4);
     SendMessage(m_Dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(kEditID, EN_UPDATE), 0);
-    EXPECT_EQ(Text(), "abcd\r\nef");
+    EXPECT_EQ(Text(), "abcd\r\nef\r\ngh");
+    EXPECT_EQ(Caret(), 6) << "the caret stays at the start of the line it could not join";
 }
 
 TEST_F(CtrlEditTest, CountCharsCountsPairsOnceAndLineFeedsNever)

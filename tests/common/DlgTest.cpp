@@ -63,7 +63,8 @@ protected:
     }
     void MakeDialog(cTestDlg& dlg, int resID, int layoutFlags)
     {
-        dlg.SetLayout(200, 150, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, layoutFlags);
+        dlg.SetLayout({.nClientW = 200, .nClientH = 150, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
+                       .dwStyle = WS_POPUP | WS_CAPTION, .nLayoutFlags = layoutFlags});
         dlg.Init(resID, nullptr, 0, &m_Ui.m_Manager);
     }
     cTempProject m_Project;
@@ -83,7 +84,7 @@ TEST_F(DlgTest, ModalRegistryDispatchesByIdTypeAndCode)
         d.m_Ctrls.push_back(&combo);
         d.m_Ctrls.push_back(&list);
     };
-    m_Ui.m_Platform.m_ModalRunner = [&](HWND hwnd) {
+    m_Ui.m_Platform.SetModalRunner([&](HWND hwnd) {
         struct CASE {
             int nID, nCode;
             cRecCtrl* lpCtrl;
@@ -108,7 +109,7 @@ TEST_F(DlgTest, ModalRegistryDispatchesByIdTypeAndCode)
         }
         dlg.End(IDOK);
         return 0;
-    };
+    });
     EXPECT_EQ(dlg.DoModal(0), IDOK);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_EQ(dlg.m_nInits, 1);
@@ -168,7 +169,7 @@ TEST_F(DlgTest, DoModalOnAnObjectWithAWindowReturnsAtOnce)
     MakeDialog(dlg, kDemoDlg, 0);
     dlg.Create(0, true);
     int runs = 0;
-    m_Ui.m_Platform.m_ModalRunner = [&](HWND) { return ++runs; };
+    m_Ui.m_Platform.SetModalRunner([&](HWND) { return ++runs; });
     EXPECT_EQ(dlg.DoModal(0), 0);
     EXPECT_EQ(runs, 0);
 }
@@ -202,7 +203,7 @@ TEST_F(DlgTest, ClosingAnUnregisteredModelessDialogReportsIt)
 TEST_F(DlgTest, ResourceShortageIsReportedEvenWithTheCheckLogOffAndClosesTheProgram)
 {
     cTestDlg dlg;
-    dlg.SetLayout(100, 100, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    dlg.SetLayout({.nClientW = 100, .nClientH = 100, .dwStyle = WS_POPUP});
     dlg.Init(4242, nullptr, 0, &m_Ui.m_Manager); // no such template
     dlg.Create(DLG_DISABLE_OTHERS, true);
     EXPECT_NE(m_Project.ReadLog().find("システムリソース不足です！"), std::string::npos);
@@ -256,7 +257,7 @@ TEST_F(DlgTest, ArrowKeysScrollAndReachControlsOnlyInModalDialogs)
             return 0;
         };
         if (modal) {
-            m_Ui.m_Platform.m_ModalRunner = run;
+            m_Ui.m_Platform.SetModalRunner(run);
             dlg.DoModal(0);
         } else {
             dlg.Create(0, true);
@@ -328,13 +329,12 @@ TEST_F(DlgTest, RightClickCountsOnlyAfterTheButtonWasReleasedOnce)
 {
     cTestDlg dlg;
     MakeDialog(dlg, kDemoDlg, 0);
-    auto& keys = m_Ui.m_Platform.m_Keys;
-    keys[VK_RBUTTON] = true;
-    m_Ui.m_Platform.m_ptCursor = POINT{30, 40}; // inside: the dialog opens at 0, 0
+    m_Ui.m_Platform.SetKeyDown(VK_RBUTTON, true);
+    m_Ui.m_Platform.SetCursorPos(POINT{30, 40}); // inside: the dialog opens at 0, 0
     dlg.Create(0, true);
     m_Ui.m_Platform.SetActiveWindow(dlg.m_hWnd);
     auto step = [&](bool down) {
-        keys[VK_RBUTTON] = down;
+        m_Ui.m_Platform.SetKeyDown(VK_RBUTTON, down);
         dlg.UpdateMouse(0, 7);
         return dlg.IsRightClick();
     };

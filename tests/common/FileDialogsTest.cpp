@@ -120,9 +120,9 @@ TEST_F(FileDialogsTest, ConfirmExitAsksYesNo)
 TEST_F(FileDialogsTest, CursorShapes)
 {
     SetWaitCursor();
-    EXPECT_EQ(m_Ui.m_Platform.m_eCursor, eCursorShape::Wait);
+    EXPECT_EQ(m_Ui.m_Platform.CursorShape(), eCursorShape::Wait);
     SetArrowCursor();
-    EXPECT_EQ(m_Ui.m_Platform.m_eCursor, eCursorShape::Arrow);
+    EXPECT_EQ(m_Ui.m_Platform.CursorShape(), eCursorShape::Arrow);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
     }
     void Open(cKeyDlg& dlg)
     {
-        dlg.SetLayout(100, 50, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+        dlg.SetLayout({.nClientW = 100, .nClientH = 50, .dwStyle = WS_POPUP});
         dlg.Init(kHookDlg, nullptr, 0, &m_Ui.m_Manager);
         dlg.Create(0, true);
         m_Ui.m_Platform.SetActiveWindow(dlg.m_hWnd);
@@ -66,9 +66,9 @@ TEST_F(HookTest, ReturnDuringACompositionOnlyConfirmsIt)
 {
     cKeyDlg dlg;
     Open(dlg);
-    m_Ui.m_Platform.m_bImeComposing = true;
+    m_Ui.m_Platform.SetImeComposing(true);
     EXPECT_EQ(Feed(dlg, VK_RETURN), Keys{});
-    m_Ui.m_Platform.m_bImeComposing = false;
+    m_Ui.m_Platform.SetImeComposing(false);
     EXPECT_EQ(Feed(dlg, VK_RETURN), (Keys{{WM_KEYDOWN, VK_RETURN}}));
 }
 
@@ -82,16 +82,16 @@ TEST_F(HookTest, CtrlCombinationsReachOnlyModalDialogs)
     EXPECT_EQ(Feed(modeless, 'S'), (Keys{{WM_KEYDOWN, 'S'}})) << "Ctrl released";
 
     cKeyDlg modal;
-    modal.SetLayout(100, 50, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    modal.SetLayout({.nClientW = 100, .nClientH = 50, .dwStyle = WS_POPUP});
     modal.Init(kHookDlg, nullptr, 0, &m_Ui.m_Manager);
     Keys seen;
-    m_Ui.m_Platform.m_ModalRunner = [&](HWND hwnd) {
+    m_Ui.m_Platform.SetModalRunner([&](HWND hwnd) {
         m_Ui.m_Platform.SetActiveWindow(hwnd);
         Feed(modal, VK_CONTROL);
         seen = Feed(modal, 'S');
         Feed(modal, VK_CONTROL, true);
         return 0;
-    };
+    });
     modal.DoModal(0);
     EXPECT_EQ(seen, (Keys{{WM_KEYDOWN, 'S'}}));
 }

@@ -18,7 +18,7 @@ struct cMidiStreamTest : ::testing::Test {
         AudioUseNullDevice(true);
         cMidiStreamDevice probe;
         if (probe.Open(0) != MMSYSERR_NOERROR)
-            GTEST_SKIP() << "no SoundFont at " << MidiSoundFontPath();
+            FAIL() << "no SoundFont at " << MidiSoundFontPath();
         probe.Close();
         Render(0.5); // let any earlier tail die away
     }

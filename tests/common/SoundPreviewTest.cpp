@@ -1,3 +1,5 @@
+#include "WndTestSupport.h"
+
 #include "common/SoundPreview.h"
 #include "platform/audio/AudioDevice.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 using namespace audiotest;
 
@@ -83,13 +86,18 @@ TEST_F(cSoundPreviewTest, MidiPreviewClosesTheOtherSlotsAndNotifiesAtTheEnd)
 {
     ASSERT_TRUE(OpenMCISound(player, "waveaudio", {"wave\\free.wav", "wave\\two.wav"}));
     uint32_t waveId = player.vSlots[0].wDeviceID;
-    std::atomic<int> notices{0};
-    std::atomic<intptr_t> notifiedId{0};
-    MCINOTIFY notify = [&](uintptr_t flags, intptr_t device) {
-        if (flags == MCI_NOTIFY_SUCCESSFUL)
+    cHeadlessUi ui;
+    int notices = 0;
+    intptr_t notifiedId = 0;
+    std::thread::id noticeThread;
+    HWND notify = SysWnd().CreateTopWindow(nullptr, "page", WS_POPUP);
+    notify->SetProc([&](HWND, uint32_t msg, uintptr_t flags, intptr_t device) -> intptr_t {
+        if (msg == MM_MCINOTIFY && flags == MCI_NOTIFY_SUCCESSFUL)
             ++notices;
         notifiedId = device;
-    };
+        noticeThread = std::this_thread::get_id();
+        return 0;
+    });
     {
         std::string temporary = "bgm\\SONG.MID";
         ASSERT_TRUE(PlayMCISoundFile(notify, player, 1, temporary, 0));
@@ -101,10 +109,14 @@ TEST_F(cSoundPreviewTest, MidiPreviewClosesTheOtherSlotsAndNotifiesAtTheEnd)
     EXPECT_EQ(player.vSlots[0].strElementName, "wave\\free.wav");
     auto out = Render(2.5);
     EXPECT_GT(Rms(out, 0.1, 0.4), 0.01);
-    for (int i = 0; i < 1000 && notices == 0; ++i)
+    for (int i = 0; i < 1000 && notices == 0; ++i) {
         SysSleep(1);
+        ui.m_Platform.DispatchPosted();
+    }
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(notifiedId, intptr_t(player.vSlots[1].wDeviceID));
+    EXPECT_EQ(noticeThread, std::this_thread::get_id()) << "the notice ran on the UI thread";
+    notify->Destroy();
 }
 
 TEST_F(cSoundPreviewTest, CloseEmptiesTheTable)

@@ -36,7 +36,7 @@ class cAccelDlg : public cTestDlg {
 public:
     explicit cAccelDlg(cWndManager* mgr)
     {
-        SetLayout(100, 80, 0, 0, 0, 0, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0);
+        SetLayout({.nClientW = 100, .nClientH = 80, .dwStyle = WS_POPUP | WS_CAPTION});
         Init(kDlg, nullptr, 0, mgr);
     }
 };
@@ -46,7 +46,7 @@ protected:
     void SetUp() override { RegisterTables(); }
     MSG CtrlS(HWND to)
     {
-        m_Ui.m_Platform.m_Keys[VK_CONTROL] = true;
+        m_Ui.m_Platform.SetKeyDown(VK_CONTROL, true);
         return MSG{to, WM_KEYDOWN, 'S', 0};
     }
     size_t SaveCommands(const cTestDlg& d) const
@@ -68,7 +68,7 @@ TEST_F(WndManagerTest, AcceleratorsReachOnlyTheActiveWindowWithCodeOne)
     EXPECT_TRUE(m_Ui.m_Manager.TranslateMessage(CtrlS(b.m_hWnd)));
     EXPECT_EQ(SaveCommands(a), 0u);
     EXPECT_EQ(SaveCommands(b), 1u);
-    m_Ui.m_Platform.m_Keys[VK_CONTROL] = false;
+    m_Ui.m_Platform.SetKeyDown(VK_CONTROL, false);
     EXPECT_FALSE(m_Ui.m_Manager.TranslateMessage(MSG{b.m_hWnd, WM_KEYDOWN, 'S', 0})) << "modifiers must match";
 }
 
@@ -139,10 +139,10 @@ TEST_F(WndManagerTest, AModalDialogWithFlagsDisablesTheOthersWhileItRuns)
     other.Create(0, true);
     cAccelDlg modal(&m_Ui.m_Manager);
     bool disabledDuring = false;
-    m_Ui.m_Platform.m_ModalRunner = [&](HWND) {
+    m_Ui.m_Platform.SetModalRunner([&](HWND) {
         disabledDuring = !other.m_hWnd->IsEnabled();
         return 0;
-    };
+    });
     modal.DoModal(DLG_DISABLE_OTHERS);
     EXPECT_TRUE(disabledDuring);
     EXPECT_TRUE(other.m_hWnd->IsEnabled());
@@ -154,7 +154,7 @@ class cPage : public cTestDlg {
 public:
     cPage(int resID, cWndManager* mgr)
     {
-        SetLayout(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
+        SetLayout({.nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480});
         Init(resID, nullptr, 2, mgr);
     }
     int Applies() const { return static_cast<int>(std::count(m_vNotify.begin(), m_vNotify.end(), PSN_APPLY)); }

@@ -33,8 +33,9 @@ protected:
 TEST_F(WndTest, LayoutTakesBarsToolbarAndStatusFromTheUsableArea)
 {
     cTestMainWnd w;
-    w.SetLayout(300, 200, 100, 100, 640, 480, WS_POPUP | WS_CAPTION | WS_THICKFRAME, 1, 1, 1, 0,
-                LAYOUT_HSCROLL | LAYOUT_VSCROLL);
+    w.SetLayout({.nClientW = 300, .nClientH = 200, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
+                 .dwStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME, .bHasMenu = 1, .nToolBarRows = 1,
+                 .nStatusKind = 1, .nLayoutFlags = LAYOUT_HSCROLL | LAYOUT_VSCROLL});
     EXPECT_EQ(w.m_rcInitClient.right, 317);
     EXPECT_EQ(w.m_rcInitClient.bottom, 265);
     EXPECT_EQ(w.m_nClientX, 0);
@@ -53,7 +54,7 @@ TEST_F(WndTest, LayoutTakesBarsToolbarAndStatusFromTheUsableArea)
 TEST_F(WndTest, StatusKindTwoAddsToTheClientButNotToTheUsableArea)
 {
     cTestMainWnd w;
-    w.SetLayout(300, 200, 0, 0, 0, 0, WS_POPUP, 0, 0, 2, 0, 0);
+    w.SetLayout({.nClientW = 300, .nClientH = 200, .dwStyle = WS_POPUP, .nStatusKind = 2});
     EXPECT_EQ(w.m_rcClient.bottom, 220);
     EXPECT_EQ(w.m_nClientH, 220);
 }
@@ -77,7 +78,7 @@ TEST_F(WndTest, PlaceClampsTheSavedPositionToTheWorkArea)
     for (const PLACECASE& c : cases) {
         SCOPED_TRACE(c.szName);
         cTestMainWnd w;
-        w.SetLayout(c.nWidth, 80, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+        w.SetLayout({.nClientW = c.nWidth, .nClientH = 80, .dwStyle = WS_POPUP});
         ASSERT_TRUE(w.Create("t"));
         w.SetSavedPos(c.nSavedX, c.nSavedY);
         w.Place();
@@ -92,7 +93,7 @@ TEST_F(WndTest, PlaceClampsTheSavedPositionToTheWorkArea)
 TEST_F(WndTest, PlaceWithoutSavedPositionOrOwnerLeavesTheWindow)
 {
     cTestMainWnd w;
-    w.SetLayout(100, 80, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    w.SetLayout({.nClientW = 100, .nClientH = 80, .dwStyle = WS_POPUP});
     ASSERT_TRUE(w.Create("t"));
     w.Move(300, 200);
     w.SetSavedPos(-1000, 40);
@@ -107,11 +108,11 @@ TEST_F(WndTest, PlaceWithoutSavedPositionOrOwnerLeavesTheWindow)
 TEST_F(WndTest, PlaceCentresOnTheOwner)
 {
     cTestMainWnd owner;
-    owner.SetLayout(400, 300, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    owner.SetLayout({.nClientW = 400, .nClientH = 300, .dwStyle = WS_POPUP});
     ASSERT_TRUE(owner.Create("owner"));
     owner.Move(100, 50);
     cWnd child(&owner, 1);
-    child.SetLayout(100, 100, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    child.SetLayout({.nClientW = 100, .nClientH = 100, .dwStyle = WS_POPUP});
     child.BindWindow(SysWnd().CreateTopWindow(nullptr, "c", WS_POPUP));
     child.Place();
     int x, y;
@@ -123,7 +124,7 @@ TEST_F(WndTest, PlaceCentresOnTheOwner)
 TEST_F(WndTest, CreateDeliversOnCreateAndCommandsAreGuardedAgainstReentry)
 {
     cTestMainWnd w;
-    w.SetLayout(100, 80, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    w.SetLayout({.nClientW = 100, .nClientH = 80, .dwStyle = WS_POPUP});
     ASSERT_TRUE(w.Create("t"));
     EXPECT_EQ(w.m_nCreates, 1);
     w.m_bResend = true;
@@ -138,7 +139,7 @@ TEST_F(WndTest, CreateDeliversOnCreateAndCommandsAreGuardedAgainstReentry)
 TEST_F(WndTest, DestroyClearsTheHandle)
 {
     cTestMainWnd w;
-    w.SetLayout(100, 80, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    w.SetLayout({.nClientW = 100, .nClientH = 80, .dwStyle = WS_POPUP});
     ASSERT_TRUE(w.Create("t"));
     w.m_hWnd->Destroy();
     EXPECT_EQ(w.m_hWnd, nullptr);
@@ -147,13 +148,13 @@ TEST_F(WndTest, DestroyClearsTheHandle)
 TEST_F(WndTest, UpdateMouseIgnoresTheToolbarRows)
 {
     cTestMainWnd w;
-    w.SetLayout(200, 100, 0, 0, 0, 0, WS_POPUP, 0, 1, 0, 0, 0);
+    w.SetLayout({.nClientW = 200, .nClientH = 100, .dwStyle = WS_POPUP, .nToolBarRows = 1});
     ASSERT_TRUE(w.Create("t"));
     w.Move(0, 0);
-    m_Ui.m_Platform.m_ptCursor = POINT{50, 40}; // usable y 12
+    m_Ui.m_Platform.SetCursorPos(POINT{50, 40}); // usable y 12
     ASSERT_EQ(w.UpdateMouse(0, 7), 1);
     EXPECT_EQ(w.m_Mouse.m_nY, 12);
-    m_Ui.m_Platform.m_ptCursor = POINT{60, 10}; // on the toolbar
+    m_Ui.m_Platform.SetCursorPos(POINT{60, 10}); // on the toolbar
     EXPECT_EQ(w.UpdateMouse(0, 7), 0);
     EXPECT_EQ(w.m_Mouse.m_nX, 50);
     EXPECT_EQ(w.UpdateMouse(1, 7), 1) << "forced";
@@ -163,13 +164,12 @@ TEST_F(WndTest, UpdateMouseIgnoresTheToolbarRows)
 TEST_F(WndTest, MouseEdgesArePressedOnceAndReleasedOnce)
 {
     cMouseState m;
-    auto& keys = m_Ui.m_Platform.m_Keys;
-    keys[VK_LBUTTON] = true;
+    m_Ui.m_Platform.SetKeyDown(VK_LBUTTON, true);
     m.Update(7);
     EXPECT_EQ(m.m_bLPress, 1);
     m.Update(7);
     EXPECT_EQ(m.m_bLPress, 0) << "held, no new press";
-    keys[VK_LBUTTON] = false;
+    m_Ui.m_Platform.SetKeyDown(VK_LBUTTON, false);
     m.Update(7);
     EXPECT_EQ(m.m_bLRelease, 1);
     m.Update(7);
@@ -189,7 +189,7 @@ TEST_F(WndTest, GetMessageNameUsesTheFirstNameOfANumber)
 TEST_F(WndTest, StylesAndEnableChangeTheWindow)
 {
     cTestMainWnd w;
-    w.SetLayout(100, 80, 0, 0, 0, 0, WS_POPUP, 0, 0, 0, 0, 0);
+    w.SetLayout({.nClientW = 100, .nClientH = 80, .dwStyle = WS_POPUP});
     ASSERT_TRUE(w.Create("t"));
     w.Enable(false);
     EXPECT_FALSE(w.m_hWnd->IsEnabled());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Dlg.h"
+#include "common/HeadlessPlatform.h"
 #include "common/Hook.h"
 #include "common/MessageBox.h"
 #include "common/MouseState.h"
@@ -18,10 +19,10 @@ public:
         SysSetWndPlatform(&m_Platform);
         cMouseState::ResetLatches();
         cDlg::ResetAutoScrollCounters();
-        cHook::s_bCtrlDown = 0;
+        cHook::ResetCtrlDown();
         SysSetMessageBoxAnswers("");
         SysResetCloseRequests();
-        m_Platform.m_MessageFilter = [this](const MSG& m) { return m_Manager.TranslateMessage(m); };
+        m_Platform.SetMessageFilter([this](const MSG& m) { return m_Manager.TranslateMessage(m); });
     }
     ~cHeadlessUi()
     {
@@ -32,7 +33,7 @@ public:
     cHeadlessUi(const cHeadlessUi&) = delete;
     cHeadlessUi& operator=(const cHeadlessUi&) = delete;
 
-    cWndPlatform m_Platform;
+    cHeadlessPlatform m_Platform;
     cWndManager m_Manager;
 };
 

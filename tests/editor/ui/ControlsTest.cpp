@@ -62,7 +62,7 @@ class cValDlg : public cDlg {
 public:
     explicit cValDlg(cWndManager* mgr)
     {
-        SetLayout(0, 0, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0);
+        SetLayout({.nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480, .dwStyle = WS_POPUP | WS_CAPTION});
         Init(kValDlg, nullptr, 0, mgr);
         m_strName = "val";
     }

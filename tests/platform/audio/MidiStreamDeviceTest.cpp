@@ -43,7 +43,7 @@ struct cMidiDeviceTest : ::testing::Test {
     void SetUp() override
     {
         if (dev.Open(SysCurrentThreadId()) != MMSYSERR_NOERROR)
-            GTEST_SKIP() << "no SoundFont at " << MidiSoundFontPath();
+            FAIL() << "no SoundFont at " << MidiSoundFontPath();
         ASSERT_EQ(dev.SetTimeDiv(480), MMSYSERR_NOERROR);
     }
     void Queue(const cStreamBytes& s)

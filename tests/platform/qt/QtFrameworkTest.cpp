@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRawFont>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -118,7 +119,7 @@ class cDemoDlg : public cDlg {
 public:
     cDemoDlg(int resID, cWndManager* mgr, const char* name)
     {
-        SetLayout(0, 0, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0);
+        SetLayout({.nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480, .dwStyle = WS_POPUP | WS_CAPTION});
         Init(resID, nullptr, 0, mgr);
         m_strName = name;
     }
@@ -178,7 +179,7 @@ protected:
     void TearDown() override
     {
         Pump(50);
-        m_lpPlatform->m_MessageFilter = nullptr;
+        m_lpPlatform->SetMessageFilter(nullptr);
     }
     // Starts a script; the harness runs it from the event loop.
     void Script(const std::string& text)
@@ -246,7 +247,8 @@ TEST_F(QtFrameworkTest, ACommandSentDuringACommandIsDropped)
 {
     cGuardWnd w;
     w.m_strName = "main";
-    w.SetLayout(320, 200, 100, 100, 640, 480, WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, 0, 0, 1, 0, 0);
+    w.SetLayout({.nClientW = 320, .nClientH = 200, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
+                 .dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, .nStatusKind = 1});
     w.Init(0, nullptr, &m_Manager);
     ASSERT_TRUE(w.Create("メイン"));
     w.Show(true);
@@ -312,7 +314,8 @@ TEST_F(QtFrameworkTest, TheHookForwardsArrowKeysFromAControlToTheModalDialog)
 {
     cDlg::SetAutoScrollIds(1008, 1009);
     cDemoDlg dlg(kScrollDlg, &m_Manager, "scroll");
-    dlg.SetLayout(200, 100, 100, 100, 640, 480, WS_POPUP | WS_CAPTION, 0, 0, 0, 0, LAYOUT_HSCROLL);
+    dlg.SetLayout({.nClientW = 200, .nClientH = 100, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
+                   .dwStyle = WS_POPUP | WS_CAPTION, .nLayoutFlags = LAYOUT_HSCROLL});
     cKeyCtrl keys;
     int pos = -1;
     dlg.m_InitHook = [&](cDemoDlg& d) {
@@ -471,6 +474,16 @@ TEST_F(QtFrameworkTest, ScreenshotOfADemoDialogWithJapaneseTexts)
         for (int x = 0; x < img.width(); ++x)
             dark += qGray(img.pixel(x, y)) < 80;
     EXPECT_GT(dark, 200);
+    // Dark pixels come from missing-glyph boxes too: the template font must
+    // have every character the dialog shows.
+    QRawFont raw = QRawFont::fromFont(QFont(QStringLiteral("IPAGothic"), 9));
+    ASSERT_TRUE(raw.isValid());
+    EXPECT_TRUE(raw.familyName().contains(QStringLiteral("IPA"))) << raw.familyName().toStdString();
+    for (const char* text : {"デモダイアログ", "キャラクター名を入力してください：", "重力を有効にする", "設定（ステージ）",
+                             "適用", "ＯＫ", "キャンセル", "プレイヤー（主人公）", "ゼンブリ太郎"}) {
+        for (char32_t c : QString::fromUtf8(text).toStdU32String())
+            EXPECT_TRUE(raw.supportsCharacter(uint(c))) << text << " U+" << std::hex << uint32_t(c);
+    }
 }
 
 TEST_F(QtFrameworkTest, SurfacesShowThroughQImageAndDrawText)

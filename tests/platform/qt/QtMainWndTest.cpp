@@ -54,7 +54,9 @@ protected:
         m_lpPlatform = InstallQtPlatform(&m_Manager);
         RegisterMenuTemplate(kMenu, {{0, "ファイル", {{101, "開く", {}}, {0, "", {}}, {102, "保存", {}}}}});
         RegisterMenuTemplate(kPopup, {{201, "切り取り", {}}, {202, "貼り付け", {}}});
-        m_Frame.SetLayout(300, 200, 100, 100, 640, 480, WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, 1, 1, 1, 0, 0);
+        m_Frame.SetLayout({.nClientW = 300, .nClientH = 200, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
+                           .dwStyle = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, .bHasMenu = 1, .nToolBarRows = 1,
+                           .nStatusKind = 1});
         m_Frame.Init(0, nullptr, &m_Manager);
         m_Frame.m_hMenu = kMenu;
         m_Frame.m_strName = "frame";
@@ -67,7 +69,7 @@ protected:
         if (m_Frame.m_hWnd)
             m_Frame.m_hWnd->Destroy();
         Pump(30);
-        m_lpPlatform->m_MessageFilter = nullptr;
+        m_lpPlatform->SetMessageFilter(nullptr);
     }
     QWidget* Outer() { return dynamic_cast<cQtWnd*>(m_Frame.m_hWnd)->Widget(); }
 

@@ -1,0 +1,211 @@
+// List and combo contents, and painting, of the toolkit-neutral windows.
+#include "WndTestSupport.h"
+
+#include "common/DibSurface.h"
+#include "common/MainWnd.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NativeWndTest : public ::testing::Test {
+protected:
+    HWND List(uint32_t style = 0)
+    {
+        m_hDlg = SysWnd().CreateTopWindow(nullptr, "d", WS_POPUP);
+        return SysWnd().CreateChild(m_hDlg, 10, eCtrlKind::ListBox, "", RECT{0, 0, 50, 50}, style | WS_VISIBLE);
+    }
+    static std::vector<std::string> Texts(HWND list)
+    {
+        std::vector<std::string> v;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            v.push_back(list->GetItemText(i));
+        return v;
+    }
+    cHeadlessUi m_Ui;
+    HWND m_hDlg = nullptr;
+};
+
+struct EDITCASE {
+    const char* szName;
+    std::function<void(HWND)> edit;
+    std::vector<std::string> vExpectTexts;
+    int nExpectSel;
+    std::vector<intptr_t> vExpectData;
+};
+
+// The list starts as a (data 1), b (2), c (3) with b selected.
+TEST_F(NativeWndTest, InsertAndDeleteMoveTheSelectionAndTheItemDataWithTheirItems)
+{
+    const EDITCASE cases[] = {
+        {"insert at the front", [](HWND l) { l->InsertItem(0, "x"); }, {"x", "a", "b", "c"}, 2, {0, 1, 2, 3}},
+        {"insert after the selection", [](HWND l) { l->InsertItem(2, "x"); }, {"a", "b", "x", "c"}, 1, {1, 2, 0, 3}},
+        {"insert past the end appends", [](HWND l) { l->InsertItem(9, "x"); }, {"a", "b", "c", "x"}, 1, {1, 2, 3, 0}},
+        {"delete before the selection", [](HWND l) { EXPECT_EQ(l->DeleteItem(0), 2); }, {"b", "c"}, 0, {2, 3}},
+        {"delete the selected item", [](HWND l) { l->DeleteItem(1); }, {"a", "c"}, -1, {1, 3}},
+        {"delete out of range", [](HWND l) { EXPECT_EQ(l->DeleteItem(3), LB_ERR); }, {"a", "b", "c"}, 1, {1, 2, 3}},
+        {"reset", [](HWND l) { l->ResetContent(); }, {}, -1, {}},
+    };
+    for (const EDITCASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        HWND list = List();
+        for (const char* t : {"a", "b", "c"})
+            list->AddItem(t);
+        for (int i = 0; i < 3; ++i)
+            list->SetItemData(i, i + 1);
+        list->SetCurSel(1);
+        c.edit(list);
+        EXPECT_EQ(Texts(list), c.vExpectTexts);
+        EXPECT_EQ(list->GetCurSel(), c.nExpectSel);
+        std::vector<intptr_t> data;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            data.push_back(list->GetItemData(i));
+        EXPECT_EQ(data, c.vExpectData);
+        EXPECT_EQ(list->GetItemData(list->GetItemCount()), LB_ERR);
+        m_hDlg->Destroy();
+    }
+}
+
+TEST_F(NativeWndTest, AMultipleSelectionListKeepsEachItemsSelection)
+{
+    HWND list = List(LBS_EXTENDEDSEL);
+    for (const char* t : {"a", "b", "c", "d"})
+        list->AddItem(t);
+    EXPECT_TRUE(list->SetItemSelected(-1, true));
+    EXPECT_TRUE(list->SetItemSelected(1, false));
+    EXPECT_FALSE(list->SetItemSelected(4, true));
+    EXPECT_EQ(list->GetSelectedItems(), (std::vector<int>{0, 2, 3}));
+    list->DeleteItem(0);
+    EXPECT_EQ(list->GetSelectedItems(), (std::vector<int>{1, 2})) << "selections move with their items";
+    list->SetCaretIndex(2);
+    EXPECT_EQ(list->GetCaretIndex(), 2);
+    list->SetTopIndex(1);
+    EXPECT_EQ(list->GetTopIndex(), 1);
+    list->SetTopIndex(7);
+    EXPECT_EQ(list->GetTopIndex(), 1) << "an index past the end is ignored";
+}
+
+TEST_F(NativeWndTest, InASingleSelectionListSelectingAnItemMakesItCurrent)
+{
+    HWND list = List();
+    for (const char* t : {"a", "b", "c"})
+        list->AddItem(t);
+    list->SetItemSelected(2, true);
+    EXPECT_EQ(list->GetCurSel(), 2);
+    list->SetItemSelected(0, true);
+    EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{0});
+    list->SetItemSelected(0, false);
+    EXPECT_EQ(list->GetCurSel(), -1);
+}
+
+class cPaintWnd : public cMainWnd {
+public:
+    intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override
+    {
+        return BaseProc(hwnd, msg, wp, lp);
+    }
+    void Draw() override
+    {
+        ++m_nDraws;
+        m_Dib[0].PutOnWindow(m_hWnd, 0, 0, m_Dib[0].Width(), m_Dib[0].Height(), 0, 0);
+    }
+    int m_nDraws = 0;
+};
+
+class PaintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 256; ++i)
+            GetGdiPalette()[i] = RGBQUAD{uint8_t(i), 0, uint8_t(255 - i), 0};
+        m_Wnd.SetLayout({.nClientW = 64, .nClientH = 32, .dwStyle = WS_POPUP});
+        m_Wnd.Init(0, nullptr, &m_Ui.m_Manager);
+        ASSERT_TRUE(m_Wnd.Create("paint"));
+        m_Wnd.Show(true);
+    }
+    cHeadlessUi m_Ui;
+    cPaintWnd m_Wnd;
+};
+
+TEST_F(PaintTest, InvalidatingTwiceGivesOnePaintAndAHiddenWindowNone)
+{
+    m_Wnd.m_hWnd->Invalidate();
+    m_Wnd.m_hWnd->Invalidate();
+    m_Ui.m_Platform.DispatchPosted();
+    EXPECT_EQ(m_Wnd.m_nDraws, 1);
+    m_Ui.m_Platform.DispatchPosted();
+    EXPECT_EQ(m_Wnd.m_nDraws, 1) << "nothing pending";
+    m_Wnd.Show(false);
+    m_Wnd.m_hWnd->Invalidate();
+    m_Ui.m_Platform.DispatchPosted();
+    EXPECT_EQ(m_Wnd.m_nDraws, 1);
+    m_Wnd.Show(true);
+    m_Ui.m_Platform.DispatchPosted();
+    EXPECT_EQ(m_Wnd.m_nDraws, 2) << "the pending paint comes once the window shows";
+}
+
+TEST_F(PaintTest, AnEightBitSurfaceShowsThroughItsColourTable)
+{
+    ASSERT_TRUE(m_Wnd.m_Dib[0].Create(16, 8, 8, 0));
+    m_Wnd.m_Dib[0].Clear(RGB(255, 255, 255)); // entry 255 of the table
+    m_Wnd.m_Dib[0].SetPixel(3, 2, RGB(0, 0, 0));
+    m_Wnd.m_hWnd->Invalidate();
+    m_Ui.m_Platform.DispatchPosted();
+    HWND w = m_Wnd.m_hWnd;
+    EXPECT_EQ(w->GetClientPixel(0, 0), 0xFFFFFFFFu) << "entry 255 is forced to white";
+    EXPECT_EQ(w->GetClientPixel(3, 2), 0xFF000000u) << "entry 0 is forced to black";
+    EXPECT_EQ(w->GetClientPixel(16, 0), 0u) << "nothing was put there";
+}
+
+struct PUTCASE {
+    const char* szName;
+    int x, y;
+    RECT rcSrc;
+    POINT ptProbe; // client pixel expected to hold source pixel (probe - offset)
+    POINT ptSource;
+    POINT ptUntouched;
+};
+
+TEST_F(PaintTest, PartsOfASurfaceLandClippedToBothSides)
+{
+    cDibSurface s;
+    ASSERT_TRUE(s.Create(8, 8, 24, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            s.SetPixel(x, y, RGB(x * 10, y * 10, 200));
+    auto pixel = [](POINT src) { return 0xFF000000u | uint32_t(src.x * 10) << 16 | uint32_t(src.y * 10) << 8 | 200; };
+    const PUTCASE cases[] = {
+        {"a source part", 10, 5, RECT{2, 3, 5, 6}, POINT{10, 5}, POINT{2, 3}, POINT{13, 5}},
+        {"off the left and top", -2, -3, RECT{0, 0, 8, 8}, POINT{0, 0}, POINT{2, 3}, POINT{6, 0}},
+        {"off the right", 60, 0, RECT{0, 0, 8, 8}, POINT{63, 0}, POINT{3, 0}, POINT{0, 0}},
+        {"a source rectangle past the surface", 0, 0, RECT{6, 6, 20, 20}, POINT{1, 1}, POINT{7, 7}, POINT{2, 2}},
+    };
+    for (const PUTCASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cPaintWnd w;
+        w.SetLayout({.nClientW = 64, .nClientH = 32, .dwStyle = WS_POPUP});
+        ASSERT_TRUE(w.Create("p"));
+        w.m_hWnd->PutSurface(c.x, c.y, s.View(), c.rcSrc);
+        EXPECT_EQ(w.m_hWnd->GetClientPixel(c.ptProbe.x, c.ptProbe.y), pixel(c.ptSource));
+        EXPECT_EQ(w.m_hWnd->GetClientPixel(c.ptUntouched.x, c.ptUntouched.y), 0u);
+    }
+}
+
+TEST_F(PaintTest, ThirtyTwoBitPixelsAndTheKeptPictureAfterAResize)
+{
+    std::vector<uint8_t> bits = {0x10, 0x20, 0x30, 0x99, 0x40, 0x50, 0x60, 0x00};
+    SURFACEVIEW v;
+    v.nWidth = 2;
+    v.nHeight = 1;
+    v.nBits = 32;
+    v.nStride = 8;
+    v.lpBits = bits.data();
+    m_Wnd.m_hWnd->PutSurface(30, 20, v);
+    EXPECT_EQ(m_Wnd.m_hWnd->GetClientPixel(31, 20), 0xFF605040u) << "the fourth byte is not alpha";
+    m_Wnd.SetClientSize(40, 30);
+    m_Wnd.m_hWnd->PutSurface(0, 0, v, RECT{0, 0, 1, 1});
+    EXPECT_EQ(m_Wnd.m_hWnd->ClientPixelsWidth(), 40);
+    EXPECT_EQ(m_Wnd.m_hWnd->GetClientPixel(30, 20), 0xFF302010u) << "what still fits is kept";
+}
+
+} // namespace
