@@ -302,11 +302,11 @@ public:
     // Deletes a destroyed window once no handler of it runs.
     virtual void DeleteLater(HWND wnd);
 
+    // A property page from its template, as a child of a tab container.
+    virtual HWND CreatePageWindow(int resID, HWND container);
     // Tab host of a property sheet: returns the container of page `index`
     // after adding a tab; selecting a tab by the user sends the sheet
     // WM_NOTIFY with TCN_SELCHANGE.
-    // A property page from its template, as a child of a tab container.
-    virtual HWND CreatePageWindow(int resID, HWND container);
     virtual HWND AddSheetTab(HWND sheet, const std::string& titleUtf8, int index);
     virtual void SelectSheetTab(HWND sheet, int index);
 

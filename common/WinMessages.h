@@ -7,21 +7,13 @@
 // queue header.
 #pragma once
 
+#include "common/Rect.h"
 #include "platform/system/ThreadQueue.h"
 
 #include <cstdint>
 
 class cNativeWnd;
 using HWND = cNativeWnd*;
-
-struct RECT {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
 
 struct POINT {
     int x = 0;

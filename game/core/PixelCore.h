@@ -10,6 +10,8 @@
 // draws, the UI thread only touches it while the game thread waits.
 #pragma once
 
+#include "common/Rect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,10 +24,6 @@ constexpr int32_t DDERR_LOCKFAILED = int32_t(0x887600A0);
 constexpr int32_t D3DERR_DEVICELOST = int32_t(0x88760868);
 constexpr int32_t D3DERR_DEVICENOTRESET = int32_t(0x88760869);
 constexpr int32_t D3DERR_INVALIDCALL = int32_t(0x8876086C);
-
-struct RECT {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
 
 // One surface or texture level: nWidth x nHeight pixels of nDepth bits
 // (8 palette index, 16 packed 5-6-5, 32 A8R8G8B8 / X8R8G8B8 little-endian:
