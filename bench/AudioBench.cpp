@@ -5,6 +5,7 @@
 #include "common/MidiStream.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/system/Clock.h"
+#include "tests/support/AudioTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,23 +18,12 @@
 
 namespace {
 
-void VarLen(std::vector<uint8_t>& v, uint32_t x)
-{
-    uint8_t tmp[5];
-    int n = 0;
-    tmp[n++] = x & 0x7F;
-    while (x >>= 7)
-        tmp[n++] = 0x80 | (x & 0x7F);
-    while (n)
-        v.push_back(tmp[--n]);
-}
-
 // Four bars at 120 bpm: bass, a three-note chord and drums in eighths.
 std::vector<uint8_t> Song()
 {
     std::vector<uint8_t> t;
     auto ev = [&](uint32_t d, std::initializer_list<uint8_t> b) {
-        VarLen(t, d);
+        audiotest::VarLen(t, d);
         t.insert(t.end(), b);
     };
     ev(0, {0xC0, 33});

@@ -141,8 +141,8 @@ bool cCtrlEdit::RefuseBackspaceJoin(const std::string& text) const
         return false;
     std::string head = m_strLast.substr(0, std::min<size_t>(m_nSelStart, m_strLast.size()));
     size_t cr = head.rfind('\r');
-    std::string piece = cr == std::string::npos ? head : head.substr(cr);
-    return Measure(piece) >= m_nCols;
+    std::string segment = cr == std::string::npos ? head : head.substr(cr);
+    return Measure(segment) >= m_nCols;
 }
 
 void cCtrlEdit::Wrap(std::string& text)
@@ -151,9 +151,9 @@ void cCtrlEdit::Wrap(std::string& text)
     for (int line = 0; line < m_nLines && pos <= text.size(); ++line) {
         size_t cr = text.find('\r', pos);
         size_t end = cr == std::string::npos ? text.size() : cr;
-        std::string piece = text.substr(pos, end - pos);
-        if (Measure(piece) > m_nCols) {
-            size_t cut = pos + FitColumns(piece);
+        std::string segment = text.substr(pos, end - pos);
+        if (Measure(segment) > m_nCols) {
+            size_t cut = pos + FitColumns(segment);
             text.insert(cut, "\r\n");
             if (m_nSelStart >= static_cast<int>(cut))
                 m_nSelStart += 2;

@@ -394,10 +394,10 @@ void cDibSurface::TextOut(int x, int y, const std::string& cp932, uint32_t colou
     size_t start = 0;
     for (int line = 0; start <= cp932.size(); ++line) {
         int len = GetLineLength(cp932.c_str() + start);
-        std::string piece = cp932.substr(start, size_t(len));
+        std::string run = cp932.substr(start, size_t(len));
         std::vector<uint8_t> cover;
         int w = 0, h = 0;
-        if (!piece.empty() && SysWnd().RenderText(m_strFont, m_nFontW, m_nFontH, piece, cover, w, h)) {
+        if (!run.empty() && SysWnd().RenderText(m_strFont, m_nFontW, m_nFontH, run, cover, w, h)) {
             for (int py = 0; py < h; ++py)
                 for (int px = 0; px < w; ++px) {
                     uint8_t c = cover[size_t(py) * w + px];

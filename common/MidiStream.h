@@ -1,8 +1,8 @@
 // Plays one Standard MIDI File through the MIDI stream device, looping when
 // asked.
 //
-// The file becomes a format-0 image (cMidi); playback packs the image, piece
-// by piece, into two 24,000-byte buffers of stream events that alternate on
+// The file becomes a format-0 image (cMidi); playback packs the image, one run
+// of events at a time, into two 24,000-byte buffers of stream events that alternate on
 // the device. A worker thread refills the next buffer whenever the device
 // reaches the last event of a queued one, and at the end of the song stops,
 // rewinds and (when looping) plays again, without the UI thread.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <dirent.h>
 
 namespace {
 
@@ -28,21 +27,15 @@ std::string ToSlashes(const std::string& s)
     return out;
 }
 
-// Lists a folder's entry names (CP932); false when it cannot be opened.
+// Lists a folder's entry names (CP932), sorted; false when it cannot be opened.
 bool ListFolder(const std::string& folder, std::vector<std::string>& names)
 {
     auto host = folder.empty() ? std::optional<std::string>(ProjectFolder()) : ToHostPath(folder);
-    if (!host)
+    std::vector<std::string> hostNames;
+    if (!host || !ListHostFolder(*host, hostNames))
         return false;
-    DIR* dir = ::opendir(host->c_str());
-    if (!dir)
-        return false;
-    while (dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        names.push_back(FromHostPath(e->d_name));
-    }
-    ::closedir(dir);
+    for (const std::string& n : hostNames)
+        names.push_back(FromHostPath(n));
     std::sort(names.begin(), names.end());
     return true;
 }

@@ -9,11 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 int32_t g_nLoadVersion = 0;
@@ -366,8 +363,7 @@ FILE* OpenLoadFile(const std::string& pathIn)
             LogOpenFailure(path, "読む", std::strerror(errno));
         return nullptr;
     }
-    struct stat info {};
-    if (::fstat(::fileno(fp), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (HostFileIsFolder(fp)) {
         std::fclose(fp);
         LogOpenFailure(path, "読む", "フォルダです");
         return nullptr;
@@ -423,22 +419,13 @@ FILE* OpenSaveFile(const std::string& path)
         LogOpenFailure(path, "書く", "プロジェクトの外を指すパス");
         return nullptr;
     }
-    struct stat target {};
-    if (::stat(host->c_str(), &target) == 0) {
-        // A read-only file stays as it is, as a write into it would fail.
-        if (S_ISDIR(target.st_mode)) {
-            LogOpenFailure(path, "書く", "フォルダです");
-            return nullptr;
-        }
-        if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(host->c_str(), W_OK) != 0) {
-            LogOpenFailure(path, "書く", "読み取り専用のファイル");
-            return nullptr;
-        }
+    // A read-only file stays as it is, as a write into it would fail.
+    switch (HostWriteTarget(*host)) {
+    case eHostTarget::Folder: LogOpenFailure(path, "書く", "フォルダです"); return nullptr;
+    case eHostTarget::ReadOnly: LogOpenFailure(path, "書く", "読み取り専用のファイル"); return nullptr;
+    default: break;
     }
-    // A name of its own for every save, so two saves of one file never
-    // write into the same temporary file.
-    static std::atomic<unsigned> s_nSaveSerial{0};
-    std::string temp = *host + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++s_nSaveSerial);
+    std::string temp = TempNameBeside(*host);
     FILE* fp = std::fopen(temp.c_str(), "wb");
     if (!fp) {
         LogOpenFailure(path, "書く", std::strerror(errno));
@@ -473,11 +460,10 @@ bool CloseFile(FILE* fp)
         if (std::fflush(fp) != 0 || std::ferror(fp))
             st->bWriteFailed = true;
         // On disk before it replaces the old file, and with its permissions.
-        if (!st->bWriteFailed && ::fsync(::fileno(fp)) != 0)
+        if (!st->bWriteFailed && !SyncHostFile(fp))
             st->bWriteFailed = true;
-        struct stat target {};
-        if (!st->bWriteFailed && ::stat(st->strHost.c_str(), &target) == 0)
-            ::fchmod(::fileno(fp), target.st_mode & 07777);
+        if (!st->bWriteFailed)
+            CopyHostPermissions(st->strHost, fp);
         if (std::fclose(fp) != 0)
             st->bWriteFailed = true;
         if (!st->bWriteFailed && std::rename(st->strTemp.c_str(), st->strHost.c_str()) != 0)

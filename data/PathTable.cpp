@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 const char* const g_szProjectPath[kProjectPathCount] = {
     "data\\",
@@ -122,8 +121,7 @@ bool CreateDefaultData()
     // Both resolve: they are fixed relative names inside the project folder.
     fs::path source = *ResolveStoredPath(g_szProjectPath[kPathDefault]);
     fs::path target = *ResolveStoredPath(g_szProjectPath[kPathData]);
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
+    fs::path temp = TempNameBeside(target.string());
 
     std::error_code ec, ignored;
     fs::remove_all(temp, ignored);

@@ -83,7 +83,6 @@ int16_t DbSwordTime(long long swordType);
 enum class ePalette { Common, Stage };
 const cPaletteEntries& PaletteEntries(ePalette palette);
 
-// True when index is a position of a vector of known size n (n >= 0).
 // The shot sheet gained a cell at its start in version 219: stored cells
 // move up by one, and the last cell stays the last.
 inline long long ShiftShotCell(long long v)
@@ -92,6 +91,7 @@ inline long long ShiftShotCell(long long v)
     return v + 1 > kLastCell ? kLastCell : v + 1;
 }
 
+// True when index is a position of a vector of known size n (n >= 0).
 inline bool IndexInRange(long long index, long long n)
 {
     return index >= 0 && index < n;

@@ -2,7 +2,7 @@
 // encode and read back to the same image, and the general decoder must read
 // it alike; whatever the decoder accepts must be consistent, bounded by the
 // input's size, and survive an encode and decode unchanged.
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 
 #include "common/BmpDecode.h"
 #include "common/BmpFile.h"
@@ -13,13 +13,13 @@
 
 namespace {
 
-FuzzBytes Seed(int width, int height, int bits, int colours)
+RecBytes Seed(int width, int height, int bits, int colours)
 {
     cBmpImage img;
     img.Create(width, height, bits);
     for (size_t i = 0; i < img.m_vPixels.size(); ++i)
         img.m_vPixels[i] = uint8_t(i * 13);
-    FuzzBytes bytes = EncodeBmp(img);
+    RecBytes bytes = EncodeBmp(img);
     if (bits == 8 && colours < 256) {
         // Shrink the colour table to `colours` entries and move the pixels up.
         bytes.erase(bytes.begin() + 54 + colours * 4, bytes.begin() + 54 + 1024);
@@ -37,7 +37,7 @@ void CheckStrict(const uint8_t* data, size_t size)
     cBmpImage img;
     if (ReadBmpMemory(data, size, img) != eBmpResult::Ok)
         return;
-    FuzzBytes again = EncodeBmp(img);
+    RecBytes again = EncodeBmp(img);
     cBmpImage back;
     if (ReadBmpMemory(again.data(), again.size(), back) != eBmpResult::Ok
         || back.m_vPixels != img.m_vPixels || back.Palette256() != img.Palette256())
@@ -61,7 +61,7 @@ void CheckGeneral(const uint8_t* data, size_t size)
         std::abort();
     if (img.m_vPixels.size() > std::max(kBmpRleFreePixels, kBmpRleMaxRatio * size))
         std::abort();
-    FuzzBytes again = EncodeBmp(img);
+    RecBytes again = EncodeBmp(img);
     cBmpImage back;
     if (DecodeBmpMemory(again.data(), again.size(), back) != eBmpResult::Ok
         || back.m_vPixels != img.m_vPixels || back.Palette256() != img.Palette256())
@@ -72,7 +72,7 @@ void CheckGeneral(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    std::vector<FuzzBytes> seeds = {Seed(5, 3, 8, 256), Seed(3, 2, 24, 0), Seed(4, 4, 8, 7)};
+    std::vector<RecBytes> seeds = {Seed(5, 3, 8, 256), Seed(3, 2, 24, 0), Seed(4, 4, 8, 7)};
     for (const bmptest::sKind& k : bmptest::AllKinds())
         seeds.push_back(bmptest::Write(k));
     FuzzInit(argc, argv, seeds);

@@ -3,30 +3,24 @@
 // record count, records). Seeds are the default tables and a table of
 // conditions, each followed by truncated and bit-flipped variants that
 // libFuzzer mutates further.
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 
 #include "data/EdCond.h"
 #include "data/EdDatabase.h"
 #include "data/EffectCatalog.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
 constexpr int kTables = cEdDatabase::kTableCount + 1; // the database, then conditions
 
 template <class V>
-FuzzBytes TableBytes(uint8_t selector, V& table)
+RecBytes TableBytes(uint8_t selector, V& table)
 {
-    namespace fs = std::filesystem;
-    fs::path p = fs::temp_directory_path() / "zmb-fuzz-table.tmp";
-    SaveTableFile(table, p.string());
-    std::ifstream in(p, std::ios::binary);
-    FuzzBytes out;
-    out.push_back(selector);
-    out.insert(out.end(), std::istreambuf_iterator<char>(in), {});
-    fs::remove(p);
+    RecBytes out{selector};
+    RecBytes file = SaveTableBytes(table);
+    out.insert(out.end(), file.begin(), file.end());
     return out;
 }
 
@@ -74,12 +68,12 @@ void LoadSelected(uint8_t selector, const uint8_t* data, size_t size)
     }
 }
 
-void AddVariants(std::vector<FuzzBytes>& seeds, const FuzzBytes& whole)
+void AddVariants(std::vector<RecBytes>& seeds, const RecBytes& whole)
 {
     seeds.push_back(whole);
-    FuzzBytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3));
+    RecBytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 2 / 3));
     seeds.push_back(cut);
-    FuzzBytes flipped = whole;
+    RecBytes flipped = whole;
     for (size_t i = 5; i < flipped.size(); i += 7)
         flipped[i] ^= static_cast<uint8_t>(1u << (i % 8));
     seeds.push_back(flipped);
@@ -96,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     db.m_Sound[1].m_strPath = "wave\\a.wav";
     cVector<cEdCond> conds(3);
     conds[1].m_nType = 7;
-    std::vector<FuzzBytes> seeds;
+    std::vector<RecBytes> seeds;
     AddVariants(seeds, TableBytes(0, db.m_AnimeSet));
     AddVariants(seeds, TableBytes(1, db.m_Anime));
     AddVariants(seeds, TableBytes(2, db.m_BmpCharaExc));

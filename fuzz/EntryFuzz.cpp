@@ -2,7 +2,7 @@
 // conditions and commands that own move and shot records and nested flows,
 // then validates and writes what was read, as the programs do. A small
 // database and palettes are the record context, so the index checks run.
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 
 #include "data/EdBlock.h"
 #include "data/EdChara.h"
@@ -88,9 +88,9 @@ cEdItem SeedItem()
 
 // A seed: the record selector, then the record file with its version
 // replaced (older versions run the migrations over the same bytes).
-FuzzBytes Seed(uint8_t selector, const FuzzBytes& file, int32_t version)
+RecBytes Seed(uint8_t selector, const RecBytes& file, int32_t version)
 {
-    FuzzBytes b{selector};
+    RecBytes b{selector};
     b.insert(b.end(), file.begin(), file.end());
     if (file.size() >= 4)
         std::memcpy(b.data() + 1, &version, 4);
@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     World();
     cEdChara c = SeedChara();
     cEdItem i = SeedItem();
-    FuzzBytes chara = SavedBytes(c);
-    FuzzBytes item = SavedBytes(i);
+    RecBytes chara = SaveBytes(c);
+    RecBytes item = SaveBytes(i);
     FuzzInit(argc, argv,
              {Seed(0, chara, kDataVersion), Seed(0, chara, 100), Seed(1, item, kDataVersion), Seed(1, item, 210)});
     return 0;
@@ -123,9 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte picks the record so one corpus covers both.
     if (size == 0)
         return 0;
-    FuzzBytes rest(data + 1, data + size);
+    RecBytes rest(data + 1, data + size);
     auto roundTrip = [&](auto& rec) {
-        FuzzLoad(rest.data(), rest.size(), rec);
+        LoadBytes(rec, rest);
         rec.NormalizePaletteRefs();
         if (FILE* fp = Sink())
             rec.Save(fp);

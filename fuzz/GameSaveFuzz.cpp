@@ -3,7 +3,7 @@
 // configuration. A load that is not damaged must leave records the game can
 // use as they are: the progress vectors at their sizes, exactly five ranking
 // tables of 20 entries, the key counts in range.
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 #include "game/core/Input.h"
 #include "game/scenes/Progress.h"
 #include "game/scenes/Ranking.h"
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     r.m_vTable[0].Insert("abc", 1234);
     KEYCONFIG k;
     SetDefaultKeyConfig(k);
-    FuzzInit(argc, argv, {SavedBytes(p), SavedBytes(r), KeyConfigImage(k)});
+    FuzzInit(argc, argv, {SaveBytes(p), SaveBytes(r), KeyConfigImage(k)});
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Fuzzes the record reader with a record of plain members, strings and a
 // nested vector of records, read at whatever version the input claims.
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 
 namespace {
 
@@ -56,13 +56,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     t.m_vLeaves.resize(3);
     t.m_vChildren.resize(2);
     t.m_vChildren[1].m_vLeaves.resize(1);
-    FuzzInit(argc, argv, {SavedBytes(t)});
+    FuzzInit(argc, argv, {SaveBytes(t)});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cTree t;
-    FuzzLoad(data, size, t);
+    LoadBytes(t, data, size);
     return 0;
 }

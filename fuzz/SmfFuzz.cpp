@@ -2,7 +2,8 @@
 // is a well-formed format-0 track: events with their status bytes, lengths
 // inside the image, one end-of-track event last.
 #include "common/Midi.h"
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/AudioTestSupport.h"
+#include "tests/support/FuzzSupport.h"
 
 #include <cstdlib>
 
@@ -12,21 +13,15 @@ struct cFuzzMidi : cMidi {
     cFuzzMidi() : cMidi("") {}
 };
 
-void Put32(FuzzBytes& v, uint32_t x)
+RecBytes Smf(int format, const std::vector<RecBytes>& tracks, bool foreign)
 {
-    for (int i = 3; i >= 0; --i)
-        v.push_back(uint8_t(x >> (8 * i)));
-}
-
-FuzzBytes Smf(int format, const std::vector<FuzzBytes>& tracks, bool foreign)
-{
-    FuzzBytes v = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, uint8_t(format), 0, uint8_t(tracks.size()), 1, 0xE0};
+    RecBytes v = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, uint8_t(format), 0, uint8_t(tracks.size()), 1, 0xE0};
     if (foreign) {
         v.insert(v.end(), {'X', 'F', 'I', 'H', 0, 0, 0, 2, 7, 7});
     }
-    for (const FuzzBytes& t : tracks) {
+    for (const RecBytes& t : tracks) {
         v.insert(v.end(), {'M', 'T', 'r', 'k'});
-        Put32(v, uint32_t(t.size()));
+        audiotest::Be32(v, uint32_t(t.size()));
         v.insert(v.end(), t.begin(), t.end());
     }
     return v;
@@ -73,9 +68,9 @@ void Check(const std::vector<uint8_t>& img)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzBytes t0 = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x05, 0x00, 0x90, 0x3C, 0x64,
+    RecBytes t0 = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x05, 0x00, 0x90, 0x3C, 0x64,
                     0x83, 0x60, 0x3C, 0x00, 0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0xFF, 0x2F, 0x00};
-    FuzzBytes t1 = {0x10, 0x91, 0x40, 0x50, 0x00, 0xFF, 0x01, 0x02, 'h', 'i', 0x20, 0x40, 0x00,
+    RecBytes t1 = {0x10, 0x91, 0x40, 0x50, 0x00, 0xFF, 0x01, 0x02, 'h', 'i', 0x20, 0x40, 0x00,
                     0x00, 0xE1, 0x00, 0x40, 0x00, 0xFF, 0x2F, 0x00};
     FuzzInit(argc, argv, {Smf(0, {t0}, false), Smf(1, {t0, t1}, true), Smf(1, {t1, t0, t1}, false)});
     return 0;

@@ -2,13 +2,13 @@
 // files must load into a scratch stage without crashing, hanging or
 // allocating grids beyond the largest stage.
 #include "data/EdStage.h"
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 
 #include <cstring>
 
 namespace {
 
-FuzzBytes SeedStage(bool filled)
+RecBytes SeedStage(bool filled)
 {
     cEdStage s;
     s.Normalize();
@@ -25,7 +25,7 @@ FuzzBytes SeedStage(bool filled)
         s.m_Block[s.CellIndex(0, 15)].m_nInheritIndex = 1;
         s.m_Block[s.CellIndex(0, 15)].m_bbInherit[0] = 1;
     }
-    return SavedBytes(s);
+    return SaveBytes(s);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (StoredInt(data, size, 8) > kFuzzMaxCells || StoredInt(data, size, 20) > kFuzzMaxCells)
         return 0;
     cEdStage s;
-    FuzzLoad(data, size, s);
+    LoadBytes(s, data, size);
     // Whatever was read, the grids match the stored size and stay within it.
     if (s.m_Block.size() != static_cast<size_t>(s.m_nPitch) * static_cast<size_t>(s.m_nHeight) ||
         s.m_nWidth < 1 || s.m_nWidth > kStageMaxCells || s.m_nHeight < 1 || s.m_nHeight > kStageMaxCells)

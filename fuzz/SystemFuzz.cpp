@@ -5,7 +5,7 @@
 // with a pitch that matches the width.
 #include "data/EdSystem.h"
 #include "data/EdWorldMap.h"
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 
 #include <cstdlib>
 
@@ -64,19 +64,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     map.PutEvent(e, 30, 15);
     // An old file too, so the fix-ups and the missing vectors get exercised.
     g_nDataVersion = 168;
-    FuzzBytes old = SavedBytes(sys);
+    RecBytes old = SaveBytes(sys);
     g_nDataVersion = kDataVersion;
-    FuzzInit(argc, argv, {SavedBytes(sys), SavedBytes(map), old});
+    FuzzInit(argc, argv, {SaveBytes(sys), SaveBytes(map), old});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     cEdSystem sys;
-    FuzzLoad(data, size, sys);
+    LoadBytes(sys, data, size);
     CheckSystem(sys);
     cEdWorldMap map;
-    FuzzLoad(data, size, map);
+    LoadBytes(map, data, size);
     CheckWorldMap(map);
     return 0;
 }

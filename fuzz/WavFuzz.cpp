@@ -1,39 +1,28 @@
 // Fuzzes the WAV reader and the conversion of what it accepts.
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/AudioTestSupport.h"
+#include "tests/support/FuzzSupport.h"
 #include "platform/audio/WavReader.h"
 
 #include <cstdlib>
 
 namespace {
 
-void Put16(FuzzBytes& v, uint32_t x)
-{
-    v.push_back(uint8_t(x));
-    v.push_back(uint8_t(x >> 8));
-}
-
-void Put32(FuzzBytes& v, uint32_t x)
-{
-    Put16(v, x & 0xFFFF);
-    Put16(v, x >> 16);
-}
-
-FuzzBytes Wave(uint16_t channels, uint16_t bits, uint32_t frames, bool extra)
+RecBytes Wave(uint16_t channels, uint16_t bits, uint32_t frames, bool extra)
 {
     uint16_t align = channels * (bits / 8);
-    FuzzBytes v = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    RecBytes v = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     if (extra)
         v.insert(v.end(), {'L', 'I', 'S', 'T', 1, 0, 0, 0, 'x', 0});
     v.insert(v.end(), {'f', 'm', 't', ' '});
-    Put32(v, 16);
-    Put16(v, 1);
-    Put16(v, channels);
-    Put32(v, 22050);
-    Put32(v, 22050 * align);
-    Put16(v, align);
-    Put16(v, bits);
+    audiotest::Le32(v, 16);
+    audiotest::Le16(v, 1);
+    audiotest::Le16(v, channels);
+    audiotest::Le32(v, 22050);
+    audiotest::Le32(v, 22050 * align);
+    audiotest::Le16(v, align);
+    audiotest::Le16(v, bits);
     v.insert(v.end(), {'d', 'a', 't', 'a'});
-    Put32(v, frames * align);
+    audiotest::Le32(v, frames * align);
     for (uint32_t i = 0; i < frames * align; ++i)
         v.push_back(uint8_t(i * 37));
     uint32_t riff = uint32_t(v.size() - 8);

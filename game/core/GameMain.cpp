@@ -27,7 +27,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 const char* const kEditorFrameClass = "Zembrintokal4";
 const char* const kTestPlayVariable = "ZMB_TESTPLAY";
@@ -307,7 +306,7 @@ int GameMain(const std::string& stageArgUtf8)
         // leave everything to the process's end.
         ReportLog("終了しないスレッドがあります");
         std::fflush(nullptr);
-        ::_exit(0);
+        std::_Exit(0);
     }
     UnInitGame();
     ECLogF("UnInitGame後");

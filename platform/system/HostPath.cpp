@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -28,22 +31,16 @@ std::string LowerAscii(std::string_view s)
 // Finds an entry of `folder` whose name equals `name` ignoring ASCII case.
 std::string MatchComponent(const std::string& folder, const std::string& name)
 {
-    std::string candidate = folder + "/" + name;
-    if (Exists(candidate))
+    if (Exists(folder + "/" + name))
         return name;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    std::vector<std::string> entries;
+    if (!ListHostFolder(folder, entries))
         return name;
     std::string want = LowerAscii(name);
-    std::string found = name;
-    while (dirent* e = ::readdir(dir)) {
-        if (LowerAscii(e->d_name) == want) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    for (const std::string& e : entries)
+        if (LowerAscii(e) == want)
+            return e;
+    return name;
 }
 
 // Splits CP932 text at '\' and '/', never inside a double-byte character.
@@ -130,4 +127,55 @@ std::optional<std::string> ToHostPath(std::string_view path)
 std::string FromHostPath(std::string_view hostUtf8)
 {
     return Utf8ToCp932(hostUtf8);
+}
+
+bool ListHostFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        names.push_back(e->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+std::string TempNameBeside(const std::string& hostPath)
+{
+    static std::atomic<unsigned> s_nSerial{0};
+    return hostPath + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++s_nSerial);
+}
+
+eHostTarget HostWriteTarget(const std::string& hostPath)
+{
+    struct stat target {};
+    if (::stat(hostPath.c_str(), &target) != 0)
+        return eHostTarget::Absent;
+    if (S_ISDIR(target.st_mode))
+        return eHostTarget::Folder;
+    if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(hostPath.c_str(), W_OK) != 0)
+        return eHostTarget::ReadOnly;
+    return eHostTarget::Writable;
+}
+
+bool HostFileIsFolder(FILE* fp)
+{
+    struct stat info {};
+    return ::fstat(::fileno(fp), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SyncHostFile(FILE* fp)
+{
+    return ::fsync(::fileno(fp)) == 0;
+}
+
+void CopyHostPermissions(const std::string& hostPath, FILE* fp)
+{
+    struct stat target {};
+    if (::stat(hostPath.c_str(), &target) == 0)
+        ::fchmod(::fileno(fp), target.st_mode & 07777);
 }

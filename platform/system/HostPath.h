@@ -6,9 +6,11 @@
 // machine, made by MakeFullPath or given on a command line; it starts with '/'.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Resolves a stored path against the project folder: CP932 -> UTF-8, '\' and
 // '/' both separate components (double-byte aware), "." is dropped, ".." steps
@@ -29,3 +31,22 @@ std::string ProjectFolder();
 
 // Converts a host path (UTF-8) to the system's CP932 form.
 std::string FromHostPath(std::string_view hostUtf8);
+
+// Lists the entries of a host folder (UTF-8 names, without "." and ".."),
+// sorted by their bytes; false when the folder cannot be opened.
+bool ListHostFolder(const std::string& folder, std::vector<std::string>& names);
+
+// A temporary name beside a host path for writing a file or folder that is
+// then renamed into place: path + ".tmp" + process id + "_" + a serial, so
+// two writes of one target never share a temporary.
+std::string TempNameBeside(const std::string& hostPath);
+
+// What is at a host path that is about to be written.
+enum class eHostTarget { Absent, Writable, ReadOnly, Folder };
+eHostTarget HostWriteTarget(const std::string& hostPath);
+// Whether an open file is a folder.
+bool HostFileIsFolder(FILE* fp);
+// Puts a written file on disk (fsync); false when that failed.
+bool SyncHostFile(FILE* fp);
+// Gives an open file the permission bits of the file at hostPath, if any.
+void CopyHostPermissions(const std::string& hostPath, FILE* fp);

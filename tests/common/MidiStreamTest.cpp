@@ -1,6 +1,6 @@
 #include "common/MidiStream.h"
 #include "platform/audio/AudioDevice.h"
-#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>

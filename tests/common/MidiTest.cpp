@@ -1,5 +1,5 @@
 #include "common/Midi.h"
-#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "common/SoundPreview.h"
 #include "platform/audio/AudioDevice.h"
-#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "data/EdCond.h"
 
+#include "tests/support/RecordAssert.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST(EdCond, SavesTheCurrentLayoutAndReadsItBack)
 
     cEdCond back;
     ASSERT_EQ(back.LoadFile("cond.dat"), 1);
-    EXPECT_TRUE(back == cond);
+    EXPECT_TRUE(RecordsEqual(cond, back));
     back.m_nRightVar = 0;
     EXPECT_TRUE(back != cond);
 }
@@ -203,7 +204,7 @@ TEST(EdCond, CopiesAreIndependentValues)
     a.m_nType = 2;
     a.m_nVar = 17;
     cEdCond b(a);
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(RecordsEqual(a, b));
     b.m_nVar = 18;
     EXPECT_EQ(a.m_nVar, 17);
     a = b;
@@ -211,3 +212,16 @@ TEST(EdCond, CopiesAreIndependentValues)
 }
 
 } // namespace
+
+// A failed record comparison names the member that differs.
+TEST(RecordPrinter, NamesTheFirstDifferingMember)
+{
+    cEdCond a, b;
+    EXPECT_EQ(FirstMemberDifference(a, b), "");
+    b.m_nVar = 18;
+    std::string d = FirstMemberDifference(a, b);
+    EXPECT_NE(d.find("expected 0, actual 18"), std::string::npos) << d;
+    ::testing::AssertionResult r = RecordsEqual(a, b);
+    EXPECT_FALSE(r);
+    EXPECT_NE(std::string(r.message()).find("actual 18"), std::string::npos) << r.message();
+}

@@ -2,6 +2,7 @@
 
 #include "data/RecordText.h"
 #include "platform/system/Text.h"
+#include "tests/support/RecordAssert.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(RecordsAtVersion, AnimationOf54HasNoSampleMembers)
     EXPECT_EQ(back.m_Pattern[0].m_nFrame, 12);
 
     cEdAnime current = WrittenAt(55, anime);
-    EXPECT_TRUE(current == anime);
+    EXPECT_TRUE(RecordsEqual(anime, current));
 }
 
 TEST_F(RecordsAtVersion, AnimationSetsGetExactlyFourAnimations)
@@ -129,7 +130,7 @@ TEST_F(RecordsAtVersion, GiantMembersAreStoredFrom172)
     EXPECT_EQ(old.m_bGiant, 0);
     EXPECT_EQ(old.m_nGiantSize, 2);
     EXPECT_EQ(old.m_strPath, "bmp\\x.bmp");
-    EXPECT_TRUE(WrittenAt(172, bmp) == bmp);
+    EXPECT_TRUE(RecordsEqual(bmp, WrittenAt(172, bmp)));
 }
 
 TEST_F(RecordsAtVersion, SwordMirrorFlagsAreStoredFrom138)
@@ -144,7 +145,7 @@ TEST_F(RecordsAtVersion, SwordMirrorFlagsAreStoredFrom138)
     EXPECT_EQ(old.m_SwordPos[0].m_bMirrorY, 0);
     EXPECT_EQ(old.m_SwordPos[0].m_nDirection, 2);
     EXPECT_EQ(old.m_SwordPos[0].m_nTime, 30);
-    EXPECT_TRUE(WrittenAt(138, sword) == sword);
+    EXPECT_TRUE(RecordsEqual(sword, WrittenAt(138, sword)));
 }
 
 TEST(DatabaseRecords, TypedEffectStoresTwoRawMembersAndOneString)
@@ -211,12 +212,12 @@ TEST(DatabaseRecords, CopiesAreDeep)
     cEdAnimeSet a;
     a.m_Anime[2].m_Pattern[0].m_nFrame = 5;
     cEdAnimeSet b = a;
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(RecordsEqual(a, b));
     b.m_Anime[2].m_Pattern[0].m_nFrame = 6;
     EXPECT_EQ(a.m_Anime[2].m_Pattern[0].m_nFrame, 5);
     EXPECT_FALSE(a == b);
     b = a;
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(RecordsEqual(a, b));
     b.m_Anime[2].m_Pattern.push_back(cEdAnimePattern());
     EXPECT_TRUE(a != b);
 }

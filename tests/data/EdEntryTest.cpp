@@ -3,7 +3,7 @@
 #include "data/EdItem.h"
 
 #include "platform/system/Text.h"
-#include "tests/data/RecordBytes.h"
+#include "tests/support/RecordBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "data/LabelTables.h"
 
 #include "platform/system/Text.h"
-#include "tests/data/RecordBytes.h"
+#include "tests/support/RecordBytes.h"
 
 #include <gtest/gtest.h>
 

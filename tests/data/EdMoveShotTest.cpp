@@ -1,7 +1,7 @@
 #include "data/EdMove.h"
 #include "data/EdShot.h"
 
-#include "tests/data/RecordBytes.h"
+#include "tests/support/RecordBytes.h"
 
 #include <gtest/gtest.h>
 

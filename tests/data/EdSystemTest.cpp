@@ -4,7 +4,8 @@
 #include "data/RecordContext.h"
 
 #include "platform/system/Text.h"
-#include "tests/data/RecordBytes.h"
+#include "tests/support/RecordAssert.h"
+#include "tests/support/RecordBytes.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST_F(SystemTest, NewProjectFileReadsBackEqualWithCurrentLayout)
     read.m_nFont = 3;
     ASSERT_EQ(read.LoadFile("data_System.dat"), 1);
     EXPECT_FALSE(LastLoadDamaged());
-    EXPECT_TRUE(read == written);
+    EXPECT_TRUE(RecordsEqual(written, read));
 
     // Writing again gives the same bytes.
     ASSERT_EQ(read.SaveFile("again.dat"), 1);

@@ -1,6 +1,7 @@
 #include "data/EdWorldMap.h"
 
 #include "platform/system/Text.h"
+#include "tests/support/RecordAssert.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST_F(WorldMapTest, FileReadsBackEqualWithItsLayout)
     read.SetSize(100, 100);
     ASSERT_EQ(read.LoadFile("WorldMap.dat"), 1);
     EXPECT_FALSE(LastLoadDamaged());
-    EXPECT_TRUE(read == map);
+    EXPECT_TRUE(RecordsEqual(map, read));
     ASSERT_EQ(read.m_Event.size(), 1u);
     EXPECT_EQ(read.m_Event[0].m_Page[1].m_nCondScore, 5000);
     EXPECT_EQ(Saved(read), b);
@@ -178,7 +179,7 @@ TEST_F(WorldMapTest, SizeOutsideTheEditorsLimitsIsDamage)
         Put32(b, kOffWidth, c.width);
         Put32(b, kOffHeight, c.height);
         cEdWorldMap read = Loaded<cEdWorldMap>(b, true);
-        EXPECT_TRUE(read == cEdWorldMap());
+        EXPECT_TRUE(RecordsEqual(cEdWorldMap(), read));
     }
 }
 

@@ -1,5 +1,5 @@
-// A tiny project with generated bitmaps and a display in one of the five
-// personalities, torn down with every graphics global put back.
+// A tiny project with generated bitmaps and a display in one of the six
+// display modes, torn down with every graphics global put back.
 #pragma once
 
 #include "common/BmpFile.h"
@@ -20,7 +20,8 @@ struct sGfxMode {
     int bWindowMode;
 };
 
-// The personalities the game can run in.
+// The display modes the game can run in: either personality ("Direct3D" or
+// "DirectDraw"), a colour depth, full screen or a window.
 inline const sGfxMode kGfxModes[] = {
     {"D3D32_Full", 1, 32, 0}, {"D3D32_Window", 1, 32, 1}, {"DD8_Full", 0, 8, 0},
     {"DD16_Window", 0, 16, 1}, {"DD32_Full", 0, 32, 0},   {"DD8_Window", 0, 8, 1},

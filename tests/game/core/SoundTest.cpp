@@ -3,7 +3,7 @@
 #include "common/Log.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
-#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/audio/MidiStreamDevice.h"
 #include "platform/system/ThreadQueue.h"
-#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/audio/OggPlayer.h"
 #include "platform/audio/AudioLog.h"
-#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 #include <filesystem>
 #include <fstream>
 

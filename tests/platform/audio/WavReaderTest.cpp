@@ -1,5 +1,5 @@
 #include "platform/audio/WavReader.h"
-#include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
 

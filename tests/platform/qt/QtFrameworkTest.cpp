@@ -12,6 +12,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Text.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/TestDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -115,7 +116,9 @@ void RegisterTemplates()
     RegisterAccelTable(kAccel, {{FCONTROL, 'S', kCmdSave}});
 }
 
-class cDemoDlg : public cDlg {
+// The test dialog, placed and named, that ends on OK (storing its controls)
+// and on Cancel.
+class cDemoDlg : public cTestDlg {
 public:
     cDemoDlg(int resID, cWndManager* mgr, const char* name)
     {
@@ -123,28 +126,9 @@ public:
         Init(resID, nullptr, 0, mgr);
         m_strName = name;
     }
-    intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override
-    {
-        intptr_t r = BaseProc(hwnd, msg, wp, lp);
-        if (msg == WM_NOTIFY && lp) {
-            int code = reinterpret_cast<const NMHDR*>(lp)->code;
-            m_vNotify.push_back(code);
-        }
-        return r;
-    }
-    void OnInitDialog(uintptr_t wp, intptr_t lp) override
-    {
-        cDlg::OnInitDialog(wp, lp);
-        if (m_InitHook)
-            m_InitHook(*this);
-        m_bInitialized = 1;
-    }
     void OnCommand(uintptr_t wp, intptr_t lp) override
     {
-        m_vCommands.push_back(static_cast<uint32_t>(wp));
-        if (m_CommandHook)
-            m_CommandHook(wp);
-        cDlg::OnCommand(wp, lp);
+        cTestDlg::OnCommand(wp, lp);
         if (LOWORD(wp) == IDOK && HIWORD(wp) == BN_CLICKED) {
             StoreControls();
             End(IDOK);
@@ -152,10 +136,6 @@ public:
             End(IDCANCEL);
         }
     }
-    std::vector<uint32_t> m_vCommands;
-    std::vector<int> m_vNotify;
-    std::function<void(cDemoDlg&)> m_InitHook;
-    std::function<void(uintptr_t)> m_CommandHook;
 };
 
 // Records OnChange and the changes that reach it.
@@ -269,7 +249,7 @@ TEST_F(QtFrameworkTest, AModalDialogDispatchesByIdAndStoresOnOk)
     cCtrlEdit edit;
     cCountCtrl combo(CTRL_COMBO), button(CTRL_BUTTON);
     int comboSeen = -1;
-    dlg.m_InitHook = [&](cDemoDlg& d) {
+    dlg.m_InitHook = [&](cTestDlg& d) {
         CTRLEDITDESC desc;
         desc.nID = 1001;
         desc.lpStr = &name;
@@ -318,7 +298,7 @@ TEST_F(QtFrameworkTest, TheHookForwardsArrowKeysFromAControlToTheModalDialog)
                    .dwStyle = WS_POPUP | WS_CAPTION, .nLayoutFlags = LAYOUT_HSCROLL});
     cKeyCtrl keys;
     int pos = -1;
-    dlg.m_InitHook = [&](cDemoDlg& d) {
+    dlg.m_InitHook = [&](cTestDlg& d) {
         keys.Attach(&d, 1001);
         d.m_Ctrls.push_back(&keys);
         d.m_HScroll.SetRange(0, 10);
@@ -341,7 +321,7 @@ TEST_F(QtFrameworkTest, AMultiLineEditWrapsTypedTextOntoTheNextLine)
     cDemoDlg dlg(kNameDlg, &m_Manager, "name");
     std::string text;
     cCtrlEdit edit;
-    dlg.m_InitHook = [&](cDemoDlg& d) {
+    dlg.m_InitHook = [&](cTestDlg& d) {
         CTRLEDITDESC desc;
         desc.nID = 1003;
         desc.lpStr = &text;
@@ -361,7 +341,7 @@ TEST_F(QtFrameworkTest, NameEntryLimitsHoldWhenTyping)
     cDemoDlg dlg(kNameDlg, &m_Manager, "name");
     std::string latin, kana;
     cCtrlEdit e1, e2;
-    dlg.m_InitHook = [&](cDemoDlg& d) {
+    dlg.m_InitHook = [&](cTestDlg& d) {
         CTRLEDITDESC desc;
         desc.nID = 1001;
         desc.lpStr = &latin;
@@ -389,7 +369,7 @@ public:
     cPageDlg(int resID, cWndManager* mgr) : cDemoDlg(resID, mgr, "")
     {
         m_nKind = 2;
-        m_InitHook = [this](cDemoDlg& d) {
+        m_InitHook = [this](cTestDlg& d) {
             m_Edit.Attach(&d, 1001);
             d.m_Ctrls.push_back(&m_Edit);
         };
@@ -456,7 +436,7 @@ TEST_F(QtFrameworkTest, ScreenshotOfADemoDialogWithJapaneseTexts)
     std::string shot = std::string(ZMB_ARTIFACT_DIR) + "/demo_dialog.png";
     std::filesystem::remove(shot);
     cDemoDlg dlg(kDemoDlg, &m_Manager, "demo");
-    dlg.m_InitHook = [](cDemoDlg& d) {
+    dlg.m_InitHook = [](cTestDlg& d) {
         HWND combo = GetDlgItem(d.m_hWnd, 1002);
         combo->AddItem(SJ("プレイヤー（主人公）"));
         combo->SetCurSel(0);

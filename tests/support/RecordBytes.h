@@ -1,35 +1,28 @@
-// Test helpers for the behaviour and palette-entry records: record files in
-// memory, old-version byte fixtures built from a record's own declaration,
-// and a small database and palettes set as the record context.
+// Record files in memory for tests, fuzz harnesses and benchmarks: the bytes
+// a record's Save writes, reading such bytes back through the bounded
+// reader, old-version byte fixtures built from a record's own declaration,
+// and a small database set as the record context.
 #pragma once
 
 #include "common/Serializable.h"
 #include "data/EdDatabase.h"
 #include "data/RecordContext.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-using RecBytes = std::vector<unsigned char>;
+using RecBytes = std::vector<uint8_t>;
 
-// Builds the bytes of a record file: the version, then whatever is added.
+// Builds the bytes of a record file in memory: the version, then whatever is
+// added. Nothing touches the file system, so harnesses running side by side
+// never see each other's bytes.
 class cFileBytes {
 public:
-    explicit cFileBytes(int version)
-    {
-        m_fp = ::open_memstream(&m_pBuf, &m_nLen);
-        Int(version);
-    }
-    ~cFileBytes()
-    {
-        if (m_fp)
-            std::fclose(m_fp);
-        std::free(m_pBuf);
-    }
+    explicit cFileBytes(int version);
+    ~cFileBytes();
     cFileBytes(const cFileBytes&) = delete;
     cFileBytes& operator=(const cFileBytes&) = delete;
 
@@ -37,25 +30,10 @@ public:
     cFileBytes& Int(int32_t v) { return Raw(&v, 4); }
     cFileBytes& Short(int16_t v) { return Raw(&v, 2); }
     cFileBytes& Char(int8_t v) { return Raw(&v, 1); }
-    cFileBytes& Raw(const void* p, size_t n)
-    {
-        std::fwrite(p, 1, n, m_fp);
-        return *this;
-    }
+    cFileBytes& Raw(const void* p, size_t n);
     // The base part of rec as a file of `version` holds it: the members that
     // version declares, with the record's current values.
-    cFileBytes& Base(const cSerializable& rec, int version)
-    {
-        cMemberScope scope(rec, version);
-        const cMemberList& l = scope.List();
-        Int(static_cast<int32_t>(l.m_vMember.size()));
-        for (const MEMBERINFO& m : l.m_vMember)
-            Raw(m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
-        Int(static_cast<int32_t>(l.m_vString.size()));
-        for (const STRINGINFO& s : l.m_vString)
-            RecWriteString(m_fp, static_cast<const std::string&>(*s.lpString));
-        return *this;
-    }
+    cFileBytes& Base(const cSerializable& rec, int version);
     // A record written by today's Save.
     template <class T>
     cFileBytes& Record(T& rec)
@@ -63,11 +41,14 @@ public:
         rec.Save(m_fp);
         return *this;
     }
-    RecBytes Bytes()
+    // A table (a cVector of records) written by today's SaveRecords.
+    template <class V>
+    cFileBytes& Table(V& table)
     {
-        std::fflush(m_fp);
-        return RecBytes(m_pBuf, m_pBuf + m_nLen);
+        table.SaveRecords(m_fp);
+        return *this;
     }
+    RecBytes Bytes();
 
 private:
     FILE* m_fp = nullptr;
@@ -75,7 +56,8 @@ private:
     size_t m_nLen = 0;
 };
 
-// The bytes today's Save writes for rec (with the version in front).
+// The bytes today's Save writes for rec (with the version in front), as
+// SaveFile would put them in a file.
 template <class T>
 RecBytes SaveBytes(T& rec)
 {
@@ -84,17 +66,32 @@ RecBytes SaveBytes(T& rec)
     return f.Bytes();
 }
 
+// The bytes SaveTableFile would write for a table.
+template <class V>
+RecBytes SaveTableBytes(V& table)
+{
+    cFileBytes f(g_nDataVersion);
+    f.Table(table);
+    return f.Bytes();
+}
+
 // Reads rec from record-file bytes; false when the reader found them damaged.
 template <class T>
-bool LoadBytes(T& rec, const RecBytes& bytes)
+bool LoadBytes(T& rec, const uint8_t* data, size_t size)
 {
     {
-        cRecordFile file(bytes.data(), bytes.size(), "test-record");
+        cRecordFile file(data, size, "test-record");
         if (!file)
             return false;
         rec.Load(file.get());
     }
     return !LastLoadDamaged();
+}
+
+template <class T>
+bool LoadBytes(T& rec, const RecBytes& bytes)
+{
+    return LoadBytes(rec, bytes.data(), bytes.size());
 }
 
 // Loads the bytes into a fresh record.

@@ -1,0 +1,86 @@
+#include "tests/support/RecordPrinter.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+const char* TypeName(int size)
+{
+    switch (size) {
+    case 1: return "int8";
+    case 2: return "int16";
+    case 4: return "int32";
+    case 8: return "double";
+    default: return "byte";
+    }
+}
+
+void PrintElement(std::ostream& os, const void* base, int size, int index)
+{
+    const char* p = static_cast<const char*>(base) + static_cast<size_t>(index) * static_cast<size_t>(size);
+    switch (size) {
+    case 1: { int8_t v; std::memcpy(&v, p, 1); os << int(v); break; }
+    case 2: { int16_t v; std::memcpy(&v, p, 2); os << v; break; }
+    case 4: { int32_t v; std::memcpy(&v, p, 4); os << v; break; }
+    case 8: { double v; std::memcpy(&v, p, 8); os << v; break; }
+    default: os << int(static_cast<unsigned char>(*p));
+    }
+}
+
+bool SameElement(const void* a, const void* b, int size, int index)
+{
+    size_t at = static_cast<size_t>(index) * static_cast<size_t>(size);
+    const char* x = static_cast<const char*>(a) + at;
+    const char* y = static_cast<const char*>(b) + at;
+    if (size == 8) {
+        double u, v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        return u == v;
+    }
+    return std::memcmp(x, y, static_cast<size_t>(size)) == 0;
+}
+
+} // namespace
+
+std::string FirstMemberDifference(const cSerializable& expected, const cSerializable& actual, int version)
+{
+    cMemberScope mine(expected, version);
+    cMemberScope theirs(actual, version);
+    const cMemberList& a = mine.List();
+    const cMemberList& b = theirs.List();
+    std::ostringstream os;
+    if (a.m_vMember.size() != b.m_vMember.size() || a.m_vString.size() != b.m_vString.size()) {
+        os << "the records declare different members (" << a.m_vMember.size() << " and " << b.m_vMember.size()
+           << " plain, " << a.m_vString.size() << " and " << b.m_vString.size() << " strings)";
+        return os.str();
+    }
+    const char* origin = static_cast<const char*>(dynamic_cast<const void*>(&expected));
+    for (size_t i = 0; i < a.m_vMember.size(); ++i) {
+        const MEMBERINFO& x = a.m_vMember[i];
+        const MEMBERINFO& y = b.m_vMember[i];
+        for (int e = 0; e < x.nCount && e < y.nCount; ++e) {
+            if (SameElement(x.lpData, y.lpData, x.nSize, e))
+                continue;
+            os << TypeName(x.nSize) << " member " << i << " (byte "
+               << (static_cast<const char*>(x.lpData) - origin) << " of the record)";
+            if (x.nCount > 1)
+                os << ", element " << e << " of " << x.nCount;
+            os << ": expected ";
+            PrintElement(os, x.lpData, x.nSize, e);
+            os << ", actual ";
+            PrintElement(os, y.lpData, y.nSize, e);
+            return os.str();
+        }
+    }
+    for (size_t i = 0; i < a.m_vString.size(); ++i) {
+        const std::string& x = *a.m_vString[i].lpString;
+        const std::string& y = *b.m_vString[i].lpString;
+        if (std::strcmp(x.c_str(), y.c_str()) != 0) {
+            os << "string member " << i << ": expected \"" << x.c_str() << "\", actual \"" << y.c_str() << "\"";
+            return os.str();
+        }
+    }
+    return "";
+}

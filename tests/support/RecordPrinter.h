@@ -1,0 +1,15 @@
+// A printer for records: names the first declared member where two records
+// of one class differ, with the expected and the actual value, so a failed
+// comparison says more than "false".
+#pragma once
+
+#include "common/Serializable.h"
+
+#include <string>
+
+// "" when every member the two records declare for `version` is equal (as
+// EqualMembers compares them); otherwise one line such as
+// "int32 member 3 (byte 28 of the record), element 1 of 4: expected 5, actual 7"
+// or "string member 0: expected \"a\", actual \"b\"".
+std::string FirstMemberDifference(const cSerializable& expected, const cSerializable& actual,
+                                  int version = g_nDataVersion);
