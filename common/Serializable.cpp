@@ -63,23 +63,24 @@ void cSerializable::ClearMembers()
         m_pList->Clear();
 }
 
-void cSerializable::Declare(void* p, int count, int size)
+void cSerializable::Declare(void* p, int count, int size, int group)
 {
     if (m_pList && count > 0)
-        m_pList->m_vMember.push_back(MEMBERINFO{this, p, count, static_cast<int8_t>(size)});
+        m_pList->m_vMember.push_back(
+            MEMBERINFO{this, p, count, static_cast<int8_t>(size), static_cast<int8_t>(group)});
 }
 
-void cSerializable::RegisterChar(void* p, int count) { Declare(p, count, 1); }
-void cSerializable::RegisterShort(void* p, int count) { Declare(p, count, 2); }
-void cSerializable::RegisterInt(void* p, int count) { Declare(p, count, 4); }
-void cSerializable::RegisterDouble(void* p, int count) { Declare(p, count, 8); }
+void cSerializable::RegisterChar(void* p, int count, int group) { Declare(p, count, 1, group); }
+void cSerializable::RegisterShort(void* p, int count, int group) { Declare(p, count, 2, group); }
+void cSerializable::RegisterInt(void* p, int count, int group) { Declare(p, count, 4, group); }
+void cSerializable::RegisterDouble(void* p, int count, int group) { Declare(p, count, 8, group); }
 
-void cSerializable::RegisterString(std::string* p, int count)
+void cSerializable::RegisterString(std::string* p, int count, int group)
 {
     if (!m_pList)
         return;
     for (int i = 0; i < count; ++i)
-        m_pList->m_vString.push_back(STRINGINFO{this, p + i});
+        m_pList->m_vString.push_back(STRINGINFO{this, p + i, static_cast<int8_t>(group)});
 }
 
 // --- Record operations ----------------------------------------------------
@@ -171,7 +172,127 @@ void cSerializable::RemoveCR()
                           s.lpString->end());
 }
 
+namespace {
+
+class cTailLoad : public cTailVisitor {
+public:
+    explicit cTailLoad(FILE* fp) : cTailVisitor(g_nLoadVersion), m_fp(fp) {}
+    void StopAtDamage() override { m_bStopAtDamage = true; }
+    void Visit(const cTailPart& part) override
+    {
+        if (m_bStopAtDamage && RecIsDamaged(m_fp))
+            return;
+        part.lpOps->Load(part.lpData, m_fp, part.nArg);
+    }
+
+private:
+    FILE* m_fp;
+    bool m_bStopAtDamage = false;
+};
+
+class cTailSave : public cTailVisitor {
+public:
+    explicit cTailSave(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp) {}
+    void Visit(const cTailPart& part) override { part.lpOps->Save(part.lpData, m_fp); }
+
+private:
+    FILE* m_fp;
+};
+
+// Walks the description of one record and finds each part's counterpart in
+// another record of the same class at the same distance from its base.
+class cTailPairs : public cTailVisitor {
+public:
+    cTailPairs(const cSerializable& self, const cSerializable& other)
+        : cTailVisitor(g_nDataVersion), m_pSelf(reinterpret_cast<const char*>(&self)),
+          m_pOther(reinterpret_cast<const char*>(&other))
+    {
+    }
+
+protected:
+    const void* Counterpart(const cTailPart& part) const
+    {
+        return m_pOther + (static_cast<const char*>(part.lpData) - m_pSelf);
+    }
+
+private:
+    const char* m_pSelf;
+    const char* m_pOther;
+};
+
+class cTailEqual : public cTailPairs {
+public:
+    using cTailPairs::cTailPairs;
+    void Visit(const cTailPart& part) override
+    {
+        if (m_bSame)
+            m_bSame = part.lpOps->Equal(part.lpData, Counterpart(part));
+    }
+    bool m_bSame = true;
+};
+
+class cTailCopyGroups : public cTailPairs {
+public:
+    cTailCopyGroups(cSerializable& self, const cSerializable& src, const std::vector<int8_t>& flags)
+        : cTailPairs(self, src), m_Flags(flags)
+    {
+    }
+    void Visit(const cTailPart& part) override
+    {
+        if (part.nGroup >= 0 && static_cast<size_t>(part.nGroup) < m_Flags.size() && m_Flags[part.nGroup])
+            part.lpOps->Copy(part.lpData, Counterpart(part));
+    }
+
+private:
+    const std::vector<int8_t>& m_Flags;
+};
+
+bool Flagged(const std::vector<int8_t>& flags, int group)
+{
+    return group >= 0 && static_cast<size_t>(group) < flags.size() && flags[static_cast<size_t>(group)];
+}
+
+} // namespace
+
+bool cSerializable::EqualTail(const cSerializable& other) const
+{
+    cTailEqual v(*this, other);
+    const_cast<cSerializable*>(this)->DescribeTail(v);
+    return v.m_bSame;
+}
+
+void cSerializable::CopyGroups(const std::vector<int8_t>& flags, const cSerializable& src)
+{
+    if (&src == this)
+        return;
+    cMemberScope mine(*this, g_nDataVersion);
+    cMemberScope theirs(src, g_nDataVersion);
+    const auto& a = mine.List();
+    const auto& b = theirs.List();
+    for (size_t i = 0; i < a.m_vMember.size() && i < b.m_vMember.size(); ++i)
+        if (Flagged(flags, a.m_vMember[i].nGroup))
+            std::memcpy(a.m_vMember[i].lpData, b.m_vMember[i].lpData,
+                        static_cast<size_t>(a.m_vMember[i].nCount) * static_cast<size_t>(a.m_vMember[i].nSize));
+    for (size_t i = 0; i < a.m_vString.size() && i < b.m_vString.size(); ++i)
+        if (Flagged(flags, a.m_vString[i].nGroup))
+            *a.m_vString[i].lpString = *b.m_vString[i].lpString;
+    cTailCopyGroups v(*this, src, flags);
+    DescribeTail(v);
+}
+
 void cSerializable::Load(FILE* fp)
+{
+    LoadBody(fp);
+    LoadTail(fp);
+}
+
+void cSerializable::LoadTail(FILE* fp)
+{
+    cTailLoad tail(fp);
+    DescribeTail(tail);
+}
+
+void cSerializable::LoadBody(FILE* fp)
 {
     cMemberScope scope(*this, g_nLoadVersion);
     auto& list = scope.List();
@@ -238,13 +359,47 @@ void cSerializable::LoadStrings(FILE* fp)
 
 void cSerializable::Save(FILE* fp)
 {
-    cMemberScope scope(*this, g_nDataVersion);
-    auto& list = scope.List();
-    RecWriteInt(fp, static_cast<int32_t>(list.m_vMember.size()));
-    for (const MEMBERINFO& m : list.m_vMember)
-        RecWrite(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
-    SaveStrings(fp);
+    {
+        cMemberScope scope(*this, g_nDataVersion);
+        auto& list = scope.List();
+        RecWriteInt(fp, static_cast<int32_t>(list.m_vMember.size()));
+        for (const MEMBERINFO& m : list.m_vMember)
+            RecWrite(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
+        SaveStrings(fp);
+    }
+    cTailSave tail(fp);
+    DescribeTail(tail);
 }
+
+// --- Tail parts -------------------------------------------------------------
+
+void tail_detail::LoadBytes(void* p, FILE* fp, size_t n) { RecRead(fp, p, n); }
+void tail_detail::SaveBytes(const void* p, FILE* fp, size_t n) { RecWrite(fp, p, n); }
+
+void tail_detail::LoadFlags(void* p, FILE* fp, int groups)
+{
+    auto& flags = *static_cast<cVector<int8_t>*>(p);
+    int32_t n = 0;
+    if (RecReadCount(fp, n, 1)) {
+        flags.assign(static_cast<size_t>(n), 0);
+        RecRead(fp, flags.data(), flags.size());
+    }
+    if (flags.size() < static_cast<size_t>(groups))
+        flags.resize(static_cast<size_t>(groups), 0);
+}
+
+void tail_detail::SaveFlags(const void* p, FILE* fp)
+{
+    const auto& flags = *static_cast<const cVector<int8_t>*>(p);
+    RecWriteInt(fp, static_cast<int32_t>(flags.size()));
+    RecWrite(fp, flags.data(), flags.size());
+}
+
+bool tail_detail::LoadCount(FILE* fp, int32_t& n, size_t elementBytes) { return RecReadCount(fp, n, elementBytes); }
+void tail_detail::SaveCount(FILE* fp, size_t n) { RecWriteInt(fp, static_cast<int32_t>(n)); }
+
+void tail_detail::LoadRecord(cSerializable& r, FILE* fp) { r.Load(fp); }
+void tail_detail::SaveRecord(cSerializable& r, FILE* fp) { r.Save(fp); }
 
 void cSerializable::SaveStrings(FILE* fp)
 {

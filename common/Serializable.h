@@ -20,8 +20,15 @@
 // lock is held, because the version globals describe the file being read.
 // Writes go to a temporary file in the same folder that CloseFile renames
 // into place, so a failed write leaves the previous file intact.
+//
+// What a record stores after its body (positions, flags, nested records) it
+// describes once in DescribeTail (common/RecordTail.h); Load, Save,
+// EqualRecord and CopyGroups walk that description after the body. A
+// declared member or tail part may name the inheritance group it belongs
+// to, so copying the inherited groups walks the declaration too.
 #pragma once
 
+#include "common/RecordTail.h"
 #include "common/Vector.h"
 
 #include <cstdint>
@@ -40,16 +47,21 @@ extern int16_t g_sDummy;
 
 void SetDataVersion(int version, int removeCR);
 
+// No inheritance group.
+constexpr int kNoGroup = -1;
+
 struct MEMBERINFO {
     const void* lpOwner;
     void* lpData;
     int32_t nCount;
     int8_t nSize;
+    int8_t nGroup; // inheritance group, kNoGroup for none
 };
 
 struct STRINGINFO {
     const void* lpOwner;
     std::string* lpString;
+    int8_t nGroup;
 };
 
 // The declaration of one record for one operation.
@@ -76,6 +88,9 @@ public:
 
     virtual void RegisterBase(int) {}
     virtual void RegisterMembers(int) {}
+    // The parts stored after the body, in file order (common/RecordTail.h).
+    virtual void DescribeTail(cTailVisitor&) {}
+    // Reads (writes) the body, then the described tail.
     virtual void Load(FILE* fp);
     virtual void Save(FILE* fp);
 
@@ -86,6 +101,14 @@ public:
     // Compares the declared members: 1, 2 and 4-byte elements as integers,
     // 8-byte ones as doubles, strings by their bytes.
     bool EqualMembers(const cSerializable& other) const;
+    // Compares the described tails of two records of the same class.
+    bool EqualTail(const cSerializable& other) const;
+    // The declared members and the tail: what a record's operator== compares
+    // unless it has a rule of its own.
+    bool EqualRecord(const cSerializable& other) const { return EqualMembers(other) && EqualTail(other); }
+    // Copies from a record of the same class every declared member and tail
+    // part whose inheritance group has its flag set in flags.
+    void CopyGroups(const std::vector<int8_t>& flags, const cSerializable& src);
     cSerializable& AssignBase(const cSerializable&) { return *this; }
 
     // Opens, reads (or writes) and closes a record file. 1 when the file was
@@ -105,16 +128,23 @@ public:
     static void SaveVector(const V& v, FILE* fp);
 
 protected:
+    // Declarations, in file order; group is the inheritance group the
+    // member belongs to (records with inheritance), kNoGroup otherwise.
     void ClearMembers();
-    void RegisterChar(void* p, int count);
-    void RegisterShort(void* p, int count);
-    void RegisterInt(void* p, int count);
-    void RegisterDouble(void* p, int count);
-    void RegisterString(std::string* p, int count = 1);
+    void RegisterChar(void* p, int count, int group = kNoGroup);
+    void RegisterShort(void* p, int count, int group = kNoGroup);
+    void RegisterInt(void* p, int count, int group = kNoGroup);
+    void RegisterDouble(void* p, int count, int group = kNoGroup);
+    void RegisterString(std::string* p, int count = 1, int group = kNoGroup);
+
+    // The two halves of Load, for a record that checks its body before it
+    // reads the tail.
+    void LoadBody(FILE* fp);
+    void LoadTail(FILE* fp);
 
 private:
     friend class cMemberScope;
-    void Declare(void* p, int count, int size);
+    void Declare(void* p, int count, int size, int group);
     cMemberList* m_pList = nullptr;
 };
 
@@ -274,6 +304,20 @@ void cSerializable::SaveVector(const V& v, FILE* fp)
     for (auto& e : v)
         const_cast<typename V::value_type&>(e).Save(fp);
 }
+
+namespace tail_detail {
+template <class V>
+struct cRecordsOps {
+    static constexpr cTailPartOps kOps = {
+        [](void* p, FILE* fp, int) { cSerializable::LoadVector(*static_cast<V*>(p), fp); },
+        [](const void* p, FILE* fp) { cSerializable::SaveVector(*static_cast<const V*>(p), fp); },
+        [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); },
+        [](void* d, const void* s) { *static_cast<V*>(d) = *static_cast<const V*>(s); },
+        [](const void* p) -> size_t { return static_cast<const V*>(p)->size(); },
+        [](const void* p, size_t i) -> const cSerializable* { return &(*static_cast<const V*>(p))[i]; },
+    };
+};
+} // namespace tail_detail
 
 template <class T>
 void cVector<T>::LoadRecords(FILE* fp)

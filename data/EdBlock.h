@@ -7,14 +7,17 @@
 // flagged group from the source. Graphic 0 marks an empty entry; two empty
 // entries compare equal whatever else they hold.
 //
-// Stored as the base part (18 plain members, the name), then m_nX, m_nY,
-// the flag vector (int32 count, one byte per flag) and the conditions.
-// Load applies the inheritance and Normalize; Save normalises first. The
-// palettes and the database are found through RecordContext.
+// Stored as the base part (18 plain members, the name), then the tail that
+// DescribeTail lists: m_nX, m_nY, the flag vector (int32 count, one byte per
+// flag) and the conditions. Each declared member and tail part names its
+// inheritance group. Load applies the inheritance and Normalize; Save
+// normalises first. The palettes and the database are found through
+// RecordContext.
 #pragma once
 
 #include "common/Serializable.h"
 #include "data/EdCond.h"
+#include "data/RecordContext.h"
 
 #include <cstdint>
 #include <string>
@@ -26,8 +29,11 @@ public:
     cEdBlock() { Init(); }
 
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override;
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
+    // Brings a block read from an older file up to date.
+    void Migrate(int version);
 
     // Every member 0, then solid ("当たる"), ignoring no faction, graphic 0
     // and 11 cleared inheritance flags.
@@ -42,7 +48,7 @@ public:
     void ApplyInherit();
 
     bool IsEmpty() const { return m_nGraphic == 0; }
-    bool operator==(const cEdBlock& other) const;
+    bool operator==(const cEdBlock& other) const { return EqualEntries(*this, other); }
     bool operator!=(const cEdBlock& other) const { return !(*this == other); }
 
     int16_t m_nX = 0; // cell column and row of a placed block
@@ -50,25 +56,24 @@ public:
     int8_t m_nInheritKind = 0;   // 0 none, 1 common palette, 2 stage palette
     int16_t m_nInheritIndex = 0; // 0 none
     cVector<int8_t> m_bbInherit;
-    std::string m_strName;       // group 0
-    cVector<cEdCond> m_Cond;     // group 1 with the two below
-    int8_t m_nCondJudge = 0;
-    int8_t m_bCondLatch = 0;
-    int16_t m_nGraphic = 0;      // group 2: cell 1..119, 0 empty
-    int8_t m_nGraphicSource = 0; // g_strGraphicSource
-    int16_t m_nFrames = 0;
-    int8_t m_bFront = 0;         // group 3
-    int8_t m_nTransparent = 0;   // group 4
-    int8_t m_nMarkKind = 0;      // group 5
-    int16_t m_nMark = 0;
-    int8_t m_nBlockType = 0;     // group 6: 0 passable, 1 solid, 2 kills the hero
-    int8_t m_nIgnoreFaction = 0; // group 7: −1 none, 0..7
-    int8_t m_nAction = 0;        // group 8: g_strBlockAction
-    int32_t m_nActionValue = 0;
-    int8_t m_nDropKind = 0;      // group 9: 0 none, 1 common, 2 stage item palette
-    int16_t m_nDropItem = 0;
-    int8_t m_bNoSummon = 0;      // group 10
-
-private:
-    void CopyGroup(int group, const cEdBlock& src);
+    // The declared members take their defaults from Init; their inheritance
+    // groups are in the declaration (RegisterMembers, DescribeTail).
+    std::string m_strName;
+    cVector<cEdCond> m_Cond;
+    int8_t m_nCondJudge;
+    int8_t m_bCondLatch;
+    int16_t m_nGraphic;      // cell 1..119, 0 empty
+    int8_t m_nGraphicSource; // g_strGraphicSource
+    int16_t m_nFrames;
+    int8_t m_bFront;
+    int8_t m_nTransparent;
+    int8_t m_nMarkKind;
+    int16_t m_nMark;
+    int8_t m_nBlockType;     // 0 passable, 1 solid, 2 kills the hero
+    int8_t m_nIgnoreFaction; // −1 none, 0..7
+    int8_t m_nAction;        // g_strBlockAction
+    int32_t m_nActionValue;
+    int8_t m_nDropKind;      // 0 none, 1 common, 2 stage item palette
+    int16_t m_nDropItem;
+    int8_t m_bNoSummon;
 };

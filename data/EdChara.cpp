@@ -27,64 +27,64 @@ void cEdChara::RegisterMembers(int v)
     ClearMembers();
     RegisterChar(&m_nInheritKind, 1);
     RegisterShort(&m_nInheritIndex, 1);
-    RegisterChar(&m_nCondJudge, 1);
-    RegisterChar(&m_bCondLatch, 1);
-    RegisterChar(&m_bFaceRight, 1);
-    RegisterChar(&m_nClones, 1);
-    RegisterShort(&m_nOffsetX, 1);
-    RegisterShort(&m_nOffsetXClone, 1);
-    RegisterShort(&m_nOffsetY, 1);
-    RegisterShort(&m_nOffsetYClone, 1);
-    RegisterChar(&m_bMirrorX, 1);
-    RegisterChar(&m_bMirrorY, 1);
-    RegisterShort(&m_nGraphic, 1);
-    RegisterChar(&m_nGraphicSource, 1);
-    RegisterShort(&m_nGraphicOffset, 1);
-    RegisterShort(&m_nAnimeSet, 1);
-    RegisterChar(&m_nZ, 1);
-    RegisterChar(&m_nTransparent, 1);
-    RegisterShort(&m_nStartEffect, 1);
+    RegisterChar(&m_nCondJudge, 1, 4);
+    RegisterChar(&m_bCondLatch, 1, 4);
+    RegisterChar(&m_bFaceRight, 1, 5);
+    RegisterChar(&m_nClones, 1, 6);
+    RegisterShort(&m_nOffsetX, 1, 7);
+    RegisterShort(&m_nOffsetXClone, 1, 7);
+    RegisterShort(&m_nOffsetY, 1, 8);
+    RegisterShort(&m_nOffsetYClone, 1, 8);
+    RegisterChar(&m_bMirrorX, 1, 7);
+    RegisterChar(&m_bMirrorY, 1, 8);
+    RegisterShort(&m_nGraphic, 1, 9);
+    RegisterChar(&m_nGraphicSource, 1, 9);
+    RegisterShort(&m_nGraphicOffset, 1, 9);
+    RegisterShort(&m_nAnimeSet, 1, 10);
+    RegisterChar(&m_nZ, 1, 11);
+    RegisterChar(&m_nTransparent, 1, 12);
+    RegisterShort(&m_nStartEffect, 1, 13);
     if (v >= 196)
-        RegisterChar(&m_nStartEffectMode, 1);
-    RegisterChar(&m_bStartEffectLoop, 1);
-    RegisterShort(&m_nDeathEffect, 1);
+        RegisterChar(&m_nStartEffectMode, 1, 13);
+    RegisterChar(&m_bStartEffectLoop, 1, 13);
+    RegisterShort(&m_nDeathEffect, 1, 14);
     if (v >= 196)
-        RegisterChar(&m_nDeathEffectMode, 1);
-    RegisterChar(&m_nMarkKind, 1);
-    RegisterShort(&m_nMark, 1);
-    RegisterChar(&m_nControl, 1);
-    RegisterChar(&m_nPlayer, 1);
-    RegisterChar(&m_nFaction, 1);
-    RegisterChar(&m_nCharaID, 1);
-    RegisterChar(&m_nFlying, 1);
-    RegisterChar(&m_bFixedFacing, 1);
-    RegisterChar(&m_nInvincible, 1);
+        RegisterChar(&m_nDeathEffectMode, 1, 14);
+    RegisterChar(&m_nMarkKind, 1, 15);
+    RegisterShort(&m_nMark, 1, 15);
+    RegisterChar(&m_nControl, 1, 1);
+    RegisterChar(&m_nPlayer, 1, 1);
+    RegisterChar(&m_nFaction, 1, 2);
+    RegisterChar(&m_nCharaID, 1, 3);
+    RegisterChar(&m_nFlying, 1, 17);
+    RegisterChar(&m_bFixedFacing, 1, 16);
+    RegisterChar(&m_nInvincible, 1, 18);
     if (v >= 285)
-        RegisterChar(&m_bInvincibleEffect, 1);
-    RegisterChar(&m_bBlock, 1);
-    RegisterChar(&m_nGiant, 1);
+        RegisterChar(&m_bInvincibleEffect, 1, 18);
+    RegisterChar(&m_bBlock, 1, 19);
+    RegisterChar(&m_nGiant, 1, 20);
     if (v >= 210)
-        RegisterChar(&m_bScrollSync, 1);
-    RegisterChar(&m_nSightKind, 1);
-    RegisterChar(&m_nSightRange, 1);
-    RegisterInt(&m_nHP, 1);
-    RegisterInt(&m_nSP, 1);
-    RegisterShort(&m_nStopEase, 1);
+        RegisterChar(&m_bScrollSync, 1, 21);
+    RegisterChar(&m_nSightKind, 1, 22);
+    RegisterChar(&m_nSightRange, 1, 22);
+    RegisterInt(&m_nHP, 1, 23);
+    RegisterInt(&m_nSP, 1, 24);
+    RegisterShort(&m_nStopEase, 1, 31);
     if (v >= 201)
-        RegisterChar(&m_nHitRange, 1);
-    RegisterInt(&m_nBodyPower, 1);
-    RegisterChar(&m_nBodyImpact, 1);
-    RegisterShort(&m_nBodyEffect, 1);
+        RegisterChar(&m_nHitRange, 1, 25);
+    RegisterInt(&m_nBodyPower, 1, 26);
+    RegisterChar(&m_nBodyImpact, 1, 27);
+    RegisterShort(&m_nBodyEffect, 1, 28);
     if (v >= 168)
-        RegisterInt(&m_nDefence, 1);
-    RegisterChar(&m_nImpactResist, 1);
-    RegisterInt(&m_nScore, 1);
-    RegisterChar(&m_bCarryItem, 1);
-    RegisterChar(&m_bHasGroup, 1);
-    RegisterShort(&m_nActGroup, 1);
-    RegisterChar(&m_nActRange, 1);
-    RegisterChar(&m_nActJudge, 1);
-    RegisterString(&m_strName);
+        RegisterInt(&m_nDefence, 1, 29);
+    RegisterChar(&m_nImpactResist, 1, 30);
+    RegisterInt(&m_nScore, 1, 34);
+    RegisterChar(&m_bCarryItem, 1, 35);
+    RegisterChar(&m_bHasGroup, 1, 33);
+    RegisterShort(&m_nActGroup, 1, 33);
+    RegisterChar(&m_nActRange, 1, 32);
+    RegisterChar(&m_nActJudge, 1, 32);
+    RegisterString(&m_strName, 1, 0);
 }
 
 namespace {
@@ -128,131 +128,30 @@ void cEdChara::Migrate(int v)
         m_bInvincibleEffect = 1;
 }
 
+void cEdChara::DescribeTail(cTailVisitor& t)
+{
+    DescribeEntryTail(t, *this, 4);
+    t.Records("m_Flow", m_Flow, 36);
+}
+
 void cEdChara::Load(FILE* fp)
 {
-    cSerializable::Load(fp);
-    RecRead(fp, &m_nX, 2);
-    RecRead(fp, &m_nY, 2);
-    RecRead(fp, &m_nPlaceValue, 4);
-    // Short vectors are filled up after the migration, which inserts the
-    // flags of the groups an older file lacks.
-    LoadInheritFlags(fp, m_bbInherit, 0);
-    LoadVector(m_Cond, fp);
-    LoadVector(m_Flow, fp);
-    if (g_nLoadVersion < kDataVersion)
-        Migrate(g_nLoadVersion);
-    if (m_bbInherit.size() < static_cast<size_t>(kInheritGroups))
-        m_bbInherit.resize(kInheritGroups, 0);
-    ApplyInherit();
-    Normalize();
+    LoadEntry(*this, fp);
 }
 
 void cEdChara::Save(FILE* fp)
 {
     Normalize();
     cSerializable::Save(fp);
-    RecWrite(fp, &m_nX, 2);
-    RecWrite(fp, &m_nY, 2);
-    RecWrite(fp, &m_nPlaceValue, 4);
-    SaveInheritFlags(fp, m_bbInherit);
-    SaveVector(m_Cond, fp);
-    SaveVector(m_Flow, fp);
-}
-
-void cEdChara::CopyGroup(int group, const cEdChara& s)
-{
-    switch (group) {
-    case 0: m_strName = s.m_strName; break;
-    case 1:
-        m_nControl = s.m_nControl;
-        m_nPlayer = s.m_nPlayer;
-        break;
-    case 2: m_nFaction = s.m_nFaction; break;
-    case 3: m_nCharaID = s.m_nCharaID; break;
-    case 4:
-        m_Cond = s.m_Cond;
-        m_nCondJudge = s.m_nCondJudge;
-        m_bCondLatch = s.m_bCondLatch;
-        break;
-    case 5: m_bFaceRight = s.m_bFaceRight; break;
-    case 6: m_nClones = s.m_nClones; break;
-    case 7:
-        m_nOffsetX = s.m_nOffsetX;
-        m_nOffsetXClone = s.m_nOffsetXClone;
-        m_bMirrorX = s.m_bMirrorX;
-        break;
-    case 8:
-        m_nOffsetY = s.m_nOffsetY;
-        m_nOffsetYClone = s.m_nOffsetYClone;
-        m_bMirrorY = s.m_bMirrorY;
-        break;
-    case 9:
-        m_nGraphicSource = s.m_nGraphicSource;
-        m_nGraphic = s.m_nGraphic;
-        m_nGraphicOffset = s.m_nGraphicOffset;
-        break;
-    case 10: m_nAnimeSet = s.m_nAnimeSet; break;
-    case 11: m_nZ = s.m_nZ; break;
-    case 12: m_nTransparent = s.m_nTransparent; break;
-    case 13:
-        m_nStartEffect = s.m_nStartEffect;
-        m_nStartEffectMode = s.m_nStartEffectMode;
-        m_bStartEffectLoop = s.m_bStartEffectLoop;
-        break;
-    case 14:
-        m_nDeathEffect = s.m_nDeathEffect;
-        m_nDeathEffectMode = s.m_nDeathEffectMode;
-        break;
-    case 15:
-        m_nMarkKind = s.m_nMarkKind;
-        m_nMark = s.m_nMark;
-        break;
-    case 16: m_bFixedFacing = s.m_bFixedFacing; break;
-    case 17: m_nFlying = s.m_nFlying; break;
-    case 18:
-        m_nInvincible = s.m_nInvincible;
-        m_bInvincibleEffect = s.m_bInvincibleEffect;
-        break;
-    case 19: m_bBlock = s.m_bBlock; break;
-    case 20: m_nGiant = s.m_nGiant; break;
-    case 21: m_bScrollSync = s.m_bScrollSync; break;
-    case 22:
-        m_nSightKind = s.m_nSightKind;
-        m_nSightRange = s.m_nSightRange;
-        break;
-    case 23: m_nHP = s.m_nHP; break;
-    case 24: m_nSP = s.m_nSP; break;
-    case 25: m_nHitRange = s.m_nHitRange; break;
-    case 26: m_nBodyPower = s.m_nBodyPower; break;
-    case 27: m_nBodyImpact = s.m_nBodyImpact; break;
-    case 28: m_nBodyEffect = s.m_nBodyEffect; break;
-    case 29: m_nDefence = s.m_nDefence; break;
-    case 30: m_nImpactResist = s.m_nImpactResist; break;
-    case 31: m_nStopEase = s.m_nStopEase; break;
-    case 32:
-        m_nActRange = s.m_nActRange;
-        m_nActJudge = s.m_nActJudge;
-        break;
-    case 33:
-        m_nActGroup = s.m_nActGroup;
-        m_bHasGroup = s.m_bHasGroup;
-        break;
-    case 34: m_nScore = s.m_nScore; break;
-    case 35: m_bCarryItem = s.m_bCarryItem; break;
-    case 36:
-        m_Flow = s.m_Flow;
-        // An inheriting character always has a flow to edit.
-        if (m_Flow.empty())
-            m_Flow.emplace_back();
-        break;
-    default: break;
-    }
 }
 
 void cEdChara::ApplyInherit()
 {
-    ApplyInheritGroups(*this, &cPaletteEntries::lpChara,
-                       [this](int group, const cEdChara& src) { CopyGroup(group, src); });
+    // An inheriting character always has a flow to edit.
+    constexpr size_t kFlowGroup = 36;
+    if (ApplyInheritGroups(*this, &cPaletteEntries::lpChara) && m_bbInherit.size() > kFlowGroup &&
+        m_bbInherit[kFlowGroup] && m_Flow.empty())
+        m_Flow.emplace_back();
 }
 
 void cEdChara::Normalize()
@@ -281,12 +180,4 @@ void cEdChara::NormalizePaletteRefs()
 {
     for (auto& f : m_Flow)
         f.NormalizePaletteRefs();
-}
-
-bool cEdChara::operator==(const cEdChara& other) const
-{
-    if (m_nGraphic == 0 && other.m_nGraphic == 0)
-        return true;
-    return EqualMembers(other) && m_bbInherit == other.m_bbInherit && m_Cond == other.m_Cond &&
-           m_Flow == other.m_Flow;
 }

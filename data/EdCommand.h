@@ -65,7 +65,7 @@ public:
     int16_t m_nTimeClone = 0;     // multiplier of the clone value added to it
     int8_t m_bParallel = 0;
     int16_t m_nSound = 0;         // Sound table index
-    int8_t m_bSoundOnScreenOnly = 0;
+    int8_t m_bSoundOnScreenOnly; // default in Init
     int16_t m_nAnime = 0;         // Anime table index
     std::string m_strText;        // message text or code (CP932)
 

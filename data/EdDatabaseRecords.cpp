@@ -43,29 +43,12 @@ void cEdAnime::RegisterMembers(int version)
     RegisterString(&m_strName);
 }
 
-void cEdAnime::Load(FILE* fp)
-{
-    cSerializable::Load(fp);
-    LoadVector(m_Pattern, fp);
-}
-
-void cEdAnime::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    SaveVector(m_Pattern, fp);
-}
-
 void cEdAnime::Init()
 {
     cSerializable::Init();
     m_nSampleSource = 1;
     m_Pattern.clear();
     m_Pattern.push_back(cEdAnimePattern());
-}
-
-bool cEdAnime::operator==(const cEdAnime& o) const
-{
-    return EqualMembers(o) && m_Pattern == o.m_Pattern;
 }
 
 void cEdAnimeSet::RegisterMembers(int version)
@@ -81,7 +64,6 @@ void cEdAnimeSet::RegisterMembers(int version)
 void cEdAnimeSet::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    LoadVector(m_Anime, fp);
     if (g_nLoadVersion < 119)
         m_Anime.resize(kAnimeCount);
     if (g_nLoadVersion < 128) {
@@ -90,12 +72,6 @@ void cEdAnimeSet::Load(FILE* fp)
         m_Anime[2].m_strName = SJ("飛行");
         m_Anime[3].m_strName = SJ("飛行移動");
     }
-}
-
-void cEdAnimeSet::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    SaveVector(m_Anime, fp);
 }
 
 void cEdAnimeSet::Init()
@@ -107,11 +83,6 @@ void cEdAnimeSet::Init()
     static const char* const kNames[kAnimeCount] = {"立ち", "立ち移動", "飛行", "飛行移動"};
     for (int i = 0; i < kAnimeCount; ++i)
         m_Anime[i].m_strName = SJ(kNames[i]);
-}
-
-bool cEdAnimeSet::operator==(const cEdAnimeSet& o) const
-{
-    return EqualMembers(o) && m_Anime == o.m_Anime;
 }
 
 // --- Character bitmaps ----------------------------------------------------
@@ -179,14 +150,7 @@ void cEdSwordType::RegisterMembers(int version)
 void cEdSwordType::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    LoadVector(m_SwordPos, fp);
     ClearOldNameFromFile(m_bNameFromFile);
-}
-
-void cEdSwordType::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    SaveVector(m_SwordPos, fp);
 }
 
 void cEdSwordType::Init()
@@ -195,11 +159,6 @@ void cEdSwordType::Init()
     m_SwordPos.clear();
     m_SwordPos.push_back(cEdSwordPos());
     m_SwordPos[0].m_nTime = 1;
-}
-
-bool cEdSwordType::operator==(const cEdSwordType& o) const
-{
-    return EqualMembers(o) && m_SwordPos == o.m_SwordPos;
 }
 
 // --- Effects --------------------------------------------------------------
@@ -232,14 +191,7 @@ void cEdEffect::RegisterMembers(int version)
 void cEdEffect::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    LoadVector(m_Frame, fp);
     ClearOldNameFromFile(m_bNameFromFile);
-}
-
-void cEdEffect::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    SaveVector(m_Frame, fp);
 }
 
 void cEdEffect::Init()
@@ -247,11 +199,6 @@ void cEdEffect::Init()
     cSerializable::Init();
     m_nWidth = 32;
     m_nHeight = 32;
-}
-
-bool cEdEffect::operator==(const cEdEffect& o) const
-{
-    return EqualMembers(o) && m_Frame == o.m_Frame;
 }
 
 void cEdTypedEffect::RegisterMembers(int)

@@ -33,11 +33,10 @@ class cEdAnime : public cSerializable {
 public:
     cEdAnime() { Init(); }
     void RegisterMembers(int version) override;
-    void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
+    void DescribeTail(cTailVisitor& t) override { t.Records("m_Pattern", m_Pattern); }
     // Defaults; the pattern list becomes one default pattern.
     void Init();
-    bool operator==(const cEdAnime& o) const;
+    bool operator==(const cEdAnime& o) const { return EqualRecord(o); }
     bool operator!=(const cEdAnime& o) const { return !(*this == o); }
 
     std::string m_strName;
@@ -54,12 +53,13 @@ public:
 
     cEdAnimeSet() { Init(); }
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override { t.Records("m_Anime", m_Anime); }
+    // The record, then the animations an older file lacks.
     void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
     // Defaults; the animation list becomes exactly four, named "立ち",
     // "立ち移動", "飛行", "飛行移動" (animations present keep their patterns).
     void Init();
-    bool operator==(const cEdAnimeSet& o) const;
+    bool operator==(const cEdAnimeSet& o) const { return EqualRecord(o); }
     bool operator!=(const cEdAnimeSet& o) const { return !(*this == o); }
 
     std::string m_strName;
@@ -112,11 +112,11 @@ class cEdSwordType : public cSerializable {
 public:
     cEdSwordType() { Init(); }
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override { t.Records("m_SwordPos", m_SwordPos); }
     void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
     // Defaults; the position list becomes one position whose time is 1.
     void Init();
-    bool operator==(const cEdSwordType& o) const;
+    bool operator==(const cEdSwordType& o) const { return EqualRecord(o); }
     bool operator!=(const cEdSwordType& o) const { return !(*this == o); }
 
     std::string m_strName;
@@ -144,11 +144,11 @@ class cEdEffect : public cSerializable {
 public:
     cEdEffect() { Init(); }
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override { t.Records("m_Frame", m_Frame); }
     void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
     // Defaults; the frame list is left as it is.
     void Init();
-    bool operator==(const cEdEffect& o) const;
+    bool operator==(const cEdEffect& o) const { return EqualRecord(o); }
     bool operator!=(const cEdEffect& o) const { return !(*this == o); }
 
     std::string m_strName;

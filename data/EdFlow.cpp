@@ -36,12 +36,16 @@ void cEdFlow::Migrate(int v)
         m_nTiming = static_cast<int8_t>(m_nTiming + 2);
 }
 
+void cEdFlow::DescribeTail(cTailVisitor& t)
+{
+    t.Records("m_Cond", m_Cond);
+    t.Records("m_KeyCond", m_KeyCond);
+    t.Records("m_Command", m_Command);
+}
+
 void cEdFlow::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    LoadVector(m_Cond, fp);
-    LoadVector(m_KeyCond, fp);
-    LoadVector(m_Command, fp);
     if (g_nLoadVersion < kDataVersion)
         Migrate(g_nLoadVersion);
     Normalize();
@@ -51,9 +55,6 @@ void cEdFlow::Save(FILE* fp)
 {
     Normalize();
     cSerializable::Save(fp);
-    SaveVector(m_Cond, fp);
-    SaveVector(m_KeyCond, fp);
-    SaveVector(m_Command, fp);
 }
 
 void cEdFlow::Normalize()
@@ -70,12 +71,6 @@ void cEdFlow::NormalizePaletteRefs()
 {
     for (auto& c : m_Command)
         c.NormalizePaletteRefs();
-}
-
-bool cEdFlow::operator==(const cEdFlow& other) const
-{
-    return EqualMembers(other) && m_Cond == other.m_Cond && m_KeyCond == other.m_KeyCond &&
-           m_Command == other.m_Command;
 }
 
 void RemoveTestPlayFlows(std::vector<cEdFlow>& flows)

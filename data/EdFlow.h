@@ -20,6 +20,7 @@ public:
     cEdFlow() { Init(); }
 
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override;
     // Base part, the three vectors, the migrations of older versions, then
     // Normalize.
     void Load(FILE* fp) override;
@@ -34,7 +35,7 @@ public:
     // A flow with nothing to test and nothing to run.
     bool IsEmpty() const { return m_Cond.empty() && m_KeyCond.empty() && m_Command.empty(); }
 
-    bool operator==(const cEdFlow& other) const;
+    bool operator==(const cEdFlow& other) const { return EqualRecord(other); }
     bool operator!=(const cEdFlow& other) const { return !(*this == other); }
 
     int8_t m_nID = 0;          // 0 none, 1..26 "A".."Z"
@@ -43,7 +44,7 @@ public:
     int8_t m_nCondJudge = 0;   // 0 all conditions, 1 at least one
     int8_t m_bCondLatch = 0;   // once held, held from then on
     int8_t m_nTiming = 0;      // g_strFlowTiming 0..19
-    int8_t m_nKeyEase = 0;     // 0..10
+    int8_t m_nKeyEase;     // 0..10 (default in Init)
     int8_t m_bKeyRepeat = 0;
 
     cVector<cEdCond> m_Cond;

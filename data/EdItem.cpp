@@ -18,78 +18,45 @@ void cEdItem::RegisterMembers(int)
     ClearMembers();
     RegisterChar(&m_nInheritKind, 1);
     RegisterShort(&m_nInheritIndex, 1);
-    RegisterChar(&m_nCondJudge, 1);
-    RegisterChar(&m_bCondLatch, 1);
-    RegisterShort(&m_nOffsetX, 1);
-    RegisterShort(&m_nOffsetY, 1);
-    RegisterShort(&m_nGraphic, 1);
-    RegisterChar(&m_nGraphicSource, 1);
-    RegisterShort(&m_nFrames, 1);
-    RegisterChar(&m_nZ, 1);
-    RegisterChar(&m_nTransparent, 1);
-    RegisterChar(&m_nMarkKind, 1);
-    RegisterShort(&m_nMark, 1);
-    RegisterChar(&m_bShowOnPickup, 1);
-    RegisterChar(&m_nPickup, 1);
-    RegisterChar(&m_nGiant, 1);
-    RegisterShort(&m_nSound, 1);
-    RegisterString(&m_strName);
+    RegisterChar(&m_nCondJudge, 1, 1);
+    RegisterChar(&m_bCondLatch, 1, 1);
+    RegisterShort(&m_nOffsetX, 1, 2);
+    RegisterShort(&m_nOffsetY, 1, 3);
+    RegisterShort(&m_nGraphic, 1, 4);
+    RegisterChar(&m_nGraphicSource, 1, 4);
+    RegisterShort(&m_nFrames, 1, 4);
+    RegisterChar(&m_nZ, 1, 5);
+    RegisterChar(&m_nTransparent, 1, 6);
+    RegisterChar(&m_nMarkKind, 1, 7);
+    RegisterShort(&m_nMark, 1, 7);
+    RegisterChar(&m_bShowOnPickup, 1, 10);
+    RegisterChar(&m_nPickup, 1, 9);
+    RegisterChar(&m_nGiant, 1, 8);
+    RegisterShort(&m_nSound, 1, 11);
+    RegisterString(&m_strName, 1, 0);
+}
+
+void cEdItem::DescribeTail(cTailVisitor& t)
+{
+    DescribeEntryTail(t, *this, 1);
+    t.Records("m_Effect", m_Effect, 12);
 }
 
 void cEdItem::Load(FILE* fp)
 {
-    cSerializable::Load(fp);
-    RecRead(fp, &m_nX, 2);
-    RecRead(fp, &m_nY, 2);
-    LoadInheritFlags(fp, m_bbInherit, kInheritGroups);
-    LoadVector(m_Cond, fp);
-    LoadVector(m_Effect, fp);
-    if (g_nLoadVersion < 219 && m_nGraphicSource == 3)
-        m_nGraphic = static_cast<int16_t>(ShiftShotCell(m_nGraphic));
-    ApplyInherit();
-    Normalize();
+    LoadEntry(*this, fp);
 }
 
 void cEdItem::Save(FILE* fp)
 {
     Normalize();
     cSerializable::Save(fp);
-    RecWrite(fp, &m_nX, 2);
-    RecWrite(fp, &m_nY, 2);
-    SaveInheritFlags(fp, m_bbInherit);
-    SaveVector(m_Cond, fp);
-    SaveVector(m_Effect, fp);
 }
 
-void cEdItem::CopyGroup(int group, const cEdItem& s)
+void cEdItem::Migrate(int version)
 {
-    switch (group) {
-    case 0: m_strName = s.m_strName; break;
-    case 1:
-        m_Cond = s.m_Cond;
-        m_nCondJudge = s.m_nCondJudge;
-        m_bCondLatch = s.m_bCondLatch;
-        break;
-    case 2: m_nOffsetX = s.m_nOffsetX; break;
-    case 3: m_nOffsetY = s.m_nOffsetY; break;
-    case 4:
-        m_nGraphicSource = s.m_nGraphicSource;
-        m_nGraphic = s.m_nGraphic;
-        m_nFrames = s.m_nFrames;
-        break;
-    case 5: m_nZ = s.m_nZ; break;
-    case 6: m_nTransparent = s.m_nTransparent; break;
-    case 7:
-        m_nMarkKind = s.m_nMarkKind;
-        m_nMark = s.m_nMark;
-        break;
-    case 8: m_nGiant = s.m_nGiant; break;
-    case 9: m_nPickup = s.m_nPickup; break;
-    case 10: m_bShowOnPickup = s.m_bShowOnPickup; break;
-    case 11: m_nSound = s.m_nSound; break;
-    case 12: m_Effect = s.m_Effect; break;
-    default: break;
-    }
+    if (version < 219 && m_nGraphicSource == 3)
+        m_nGraphic = static_cast<int16_t>(ShiftShotCell(m_nGraphic));
 }
 
 const cEdItem* cEdItem::GetInheritSource(int kind, long long index)
@@ -104,8 +71,7 @@ const cEdItem* cEdItem::GetInheritSource(int kind, long long index)
 
 void cEdItem::ApplyInherit()
 {
-    ApplyInheritGroups(*this, &cPaletteEntries::lpItem,
-                       [this](int group, const cEdItem& src) { CopyGroup(group, src); });
+    ApplyInheritGroups(*this, &cPaletteEntries::lpItem);
 }
 
 void cEdItem::Normalize()
@@ -128,12 +94,4 @@ void cEdItem::NormalizePaletteRefs()
 {
     for (auto& c : m_Effect)
         c.NormalizePaletteRefs();
-}
-
-bool cEdItem::operator==(const cEdItem& other) const
-{
-    if (m_nGraphic == 0 && other.m_nGraphic == 0)
-        return true;
-    return EqualMembers(other) && m_bbInherit == other.m_bbInherit && m_Cond == other.m_Cond &&
-           m_Effect == other.m_Effect;
 }

@@ -9,15 +9,17 @@
 // entries compare equal whatever else they hold.
 //
 // Stored as the base part (17 plain members, the name; m_bShowOnPickup is
-// written before m_nPickup), then m_nX, m_nY, the flag vector (int32 count,
-// one byte per flag), the conditions and the effect commands. Load applies
-// the inheritance and Normalize; Save normalises first. The palettes and
+// written before m_nPickup), then the tail DescribeTail lists: m_nX, m_nY,
+// the flag vector (int32 count, one byte per flag), the conditions and the
+// effect commands. Each declared member and tail part names its inheritance
+// group. Load applies the inheritance and Normalize; Save normalises first. The palettes and
 // the database are found through RecordContext.
 #pragma once
 
 #include "common/Serializable.h"
 #include "data/EdCommand.h"
 #include "data/EdCond.h"
+#include "data/RecordContext.h"
 
 #include <cstdint>
 #include <string>
@@ -29,8 +31,11 @@ public:
     cEdItem() { Init(); }
 
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override;
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
+    // Brings an item read from an older file up to date.
+    void Migrate(int version);
 
     // Every member 0 and 13 cleared inheritance flags, then the item sheet,
     // graphic 0, shown above the taker's head, no enlargement, Z 6.
@@ -50,7 +55,7 @@ public:
     static const cEdItem* GetInheritSource(int kind, long long index);
 
     bool IsEmpty() const { return m_nGraphic == 0; }
-    bool operator==(const cEdItem& other) const;
+    bool operator==(const cEdItem& other) const { return EqualEntries(*this, other); }
     bool operator!=(const cEdItem& other) const { return !(*this == other); }
 
     int16_t m_nX = 0; // cell column and row of a placed item
@@ -58,26 +63,24 @@ public:
     int8_t m_nInheritKind = 0;   // 0 none, 1 common palette, 2 stage palette
     int16_t m_nInheritIndex = 0; // 0 none
     cVector<int8_t> m_bbInherit;
-    // The inheritance group of each member follows it.
-    std::string m_strName;       // 0
-    cVector<cEdCond> m_Cond;     // 1
-    int8_t m_nCondJudge = 0;     // 1
-    int8_t m_bCondLatch = 0;     // 1
-    int16_t m_nOffsetX = 0;      // 2: dots
-    int16_t m_nOffsetY = 0;      // 3: dots
-    int16_t m_nGraphic = 0;      // 4: cell 1..119, 0 empty
-    int8_t m_nGraphicSource = 0; // 4: g_strGraphicSource
-    int16_t m_nFrames = 0;       // 4
-    int8_t m_nZ = 0;             // 5
-    int8_t m_nTransparent = 0;   // 6
-    int8_t m_nMarkKind = 0;      // 7
-    int16_t m_nMark = 0;         // 7
-    int8_t m_nPickup = 0;        // 9: once, any number of times, never
-    int8_t m_bShowOnPickup = 0;  // 10
-    int8_t m_nGiant = 0;         // 8: 1 none, 2..10 enlarged
-    int16_t m_nSound = 0;        // 11: Sound index
-    cVector<cEdCommand> m_Effect; // 12: item commands
-
-private:
-    void CopyGroup(int group, const cEdItem& src);
+    // The declared members take their defaults from Init; their inheritance
+    // groups are in the declaration (RegisterMembers, DescribeTail).
+    std::string m_strName;
+    cVector<cEdCond> m_Cond;
+    int8_t m_nCondJudge;
+    int8_t m_bCondLatch;
+    int16_t m_nOffsetX;      // dots
+    int16_t m_nOffsetY;      // dots
+    int16_t m_nGraphic;      // cell 1..119, 0 empty
+    int8_t m_nGraphicSource; // g_strGraphicSource
+    int16_t m_nFrames;
+    int8_t m_nZ;
+    int8_t m_nTransparent;
+    int8_t m_nMarkKind;
+    int16_t m_nMark;
+    int8_t m_nPickup;        // once, any number of times, never
+    int8_t m_bShowOnPickup;
+    int8_t m_nGiant;         // 1 none, 2..10 enlarged
+    int16_t m_nSound;        // Sound index
+    cVector<cEdCommand> m_Effect; // item commands
 };

@@ -34,24 +34,24 @@ public:
     int8_t m_nDir = 0;           // g_strDirection; circle move: g_strRotation
     int16_t m_nAngle = 0;        // circle move: start angle, 0 = twelve o'clock
     int16_t m_nAngleClone = 0;   // clone-value multipliers are added per clone
-    int8_t m_bMirrorRotation = 0; // stored from version 158
-    int8_t m_bTargetX = 0;
-    int8_t m_bTargetY = 0;
+    int8_t m_bMirrorRotation; // stored from version 158 (default in Init)
+    int8_t m_bTargetX; // default in Init
+    int8_t m_bTargetY; // default in Init
     int16_t m_nTargetX = 0;      // blocks
     int16_t m_nTargetY = 0;
     int16_t m_nTargetDotX = 0;   // dots added to the target
     int16_t m_nTargetDotY = 0;
     int8_t m_nTargetType = 0;    // g_strTargetType (warp: g_strWarpTargetType)
-    int8_t m_bStopAtTarget = 0;
+    int8_t m_bStopAtTarget; // default in Init
     int8_t m_bNoHorizontal = 0;
     int8_t m_bNoVertical = 0;
-    int8_t m_bMirrorX = 0;
+    int8_t m_bMirrorX; // default in Init
     int8_t m_bMirrorY = 0;
-    int8_t m_bReverseOnTurn = 0;
+    int8_t m_bReverseOnTurn; // default in Init
     int8_t m_bSteady = 0;
     int8_t m_bKeepFacing = 0;    // stored from version 162
     int8_t m_nSetting = 0;       // which two of time, speed and distance
-    int16_t m_nSpeed = 0;        // circle move: angle step
+    int16_t m_nSpeed;        // circle move: angle step (default in Init)
     int16_t m_nSpeedClone = 0;
     int16_t m_nDistance = 0;     // circle move: end angle
     int16_t m_nDistanceClone = 0;
@@ -60,7 +60,7 @@ public:
     int16_t m_nExtraClone = 0;
     int8_t m_bInertia = 0;
     int16_t m_nMaxSpeed = 0;
-    double m_dTurnCorrection = 0; // speed factor on a change of direction
+    double m_dTurnCorrection; // speed factor on a change of direction (default in Init)
     int8_t m_bNoMoveAnime = 0;   // stored from version 162
 };
 

@@ -42,7 +42,7 @@ public:
     int8_t m_bAimTarget = 0;
     int16_t m_nAngle = 0;           // angle offset
     int16_t m_nAngleClone = 0;
-    int8_t m_bMirrorRotation = 0;   // stored from version 158
+    int8_t m_bMirrorRotation;   // stored from version 158 (default in Init)
     int16_t m_nAngle2 = 0;          // 0..180
     int8_t m_bShiftByAngle = 0;
     int8_t m_nClones = 0;
@@ -50,15 +50,15 @@ public:
     int16_t m_nOffsetXClone = 0;
     int16_t m_nOffsetY = 0;
     int16_t m_nOffsetYClone = 0;
-    int8_t m_bMirrorX = 0;
+    int8_t m_bMirrorX; // default in Init
     int8_t m_bMirrorY = 0;
     int16_t m_nGraphic = 0;         // shot sheet cell 1..120
     int8_t m_nZ = 0;
     int8_t m_bTransparent = 0;
-    int8_t m_bSameFaction = 0;
+    int8_t m_bSameFaction; // default in Init
     int8_t m_nFaction = 0;
     int8_t m_nReserved1 = 0;        // carried unchanged, no editor sets it
-    int8_t m_nGiant = 0;            // 1 none, 2..10 enlarged
+    int8_t m_nGiant;            // 1 none, 2..10 enlarged (default in Init)
     int8_t m_nReserved2 = 0;
     int8_t m_nMoveType = 0;         // shot: g_strShotMove; sword: SwordType index
     int16_t m_nMoveParam[3] = {};   // g_ShotMoveParam slots

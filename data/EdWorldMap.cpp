@@ -90,19 +90,6 @@ void cEdEvent::RegisterMembers(int)
     RegisterString(&m_strName);
 }
 
-void cEdEvent::Load(FILE* fp)
-{
-    cSerializable::Load(fp);
-    if (!RecIsDamaged(fp))
-        LoadVector(m_Page, fp);
-}
-
-void cEdEvent::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    SaveVector(m_Page, fp);
-}
-
 // --- The map ------------------------------------------------------------------
 
 cEdWorldMap::cEdWorldMap()
@@ -169,28 +156,25 @@ bool cEdWorldMap::CheckSize(FILE* fp)
     return true;
 }
 
+void cEdWorldMap::DescribeTail(cTailVisitor& t)
+{
+    t.StopAtDamage();
+    t.Records("m_MapChip", m_MapChip);
+    t.Values("m_ChipData", m_ChipData);
+    t.Records("m_Event", m_Event);
+    t.Records("m_Template", m_Template);
+}
+
 void cEdWorldMap::Load(FILE* fp)
 {
-    cSerializable::Load(fp);
+    LoadBody(fp);
     if (RecIsDamaged(fp) || !CheckSize(fp)) {
         // Without a usable size nothing after it can be placed: the record
         // becomes a new map and the caller sees the file as damaged.
         Init();
         return;
     }
-    if (!RecIsDamaged(fp))
-        LoadVector(m_MapChip, fp);
-    if (!RecIsDamaged(fp)) {
-        int32_t n = 0;
-        RecReadCount(fp, n, 4);
-        m_ChipData.assign(static_cast<size_t>(n), 0);
-        if (n > 0)
-            RecRead(fp, m_ChipData.data(), m_ChipData.size() * 4);
-    }
-    if (!RecIsDamaged(fp))
-        LoadVector(m_Event, fp);
-    if (!RecIsDamaged(fp))
-        LoadVector(m_Template, fp);
+    LoadTail(fp);
     m_ChipData.resize(static_cast<size_t>(m_nPitch) * static_cast<size_t>(m_nHeight), 0);
     m_nStartX = std::max(m_nStartX, 0);
     m_nStartY = std::max(m_nStartY, 0);
@@ -201,11 +185,6 @@ void cEdWorldMap::Save(FILE* fp)
 {
     Normalize();
     cSerializable::Save(fp);
-    SaveVector(m_MapChip, fp);
-    RecWriteInt(fp, static_cast<int32_t>(m_ChipData.size()));
-    RecWrite(fp, m_ChipData.data(), m_ChipData.size() * 4);
-    SaveVector(m_Event, fp);
-    SaveVector(m_Template, fp);
 }
 
 bool cEdWorldMap::SetSize(int32_t width, int32_t height)
@@ -335,12 +314,6 @@ void cEdWorldMap::NumberWorldPages(cEdEvent& ev, const cEdEvent* excluded) const
     for (cEdEventPage& p : ev.m_Page)
         if (p.m_nType == cEdEventPage::kWorld)
             p.m_nWorldNo = n;
-}
-
-bool cEdWorldMap::operator==(const cEdWorldMap& o) const
-{
-    return EqualMembers(o) && m_MapChip == o.m_MapChip && m_ChipData == o.m_ChipData && m_Event == o.m_Event &&
-           m_Template == o.m_Template;
 }
 
 cEdWorldMap WorldMap;

@@ -68,11 +68,15 @@ public:
 
     cEdEvent();
     void RegisterMembers(int version) override;
-    void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
+    // The pages; not read after damage in the body.
+    void DescribeTail(cTailVisitor& t) override
+    {
+        t.StopAtDamage();
+        t.Records("m_Page", m_Page);
+    }
     // Position 0, 0, no name, exactly one default page.
     void Init();
-    bool operator==(const cEdEvent& o) const { return EqualMembers(o) && m_Page == o.m_Page; }
+    bool operator==(const cEdEvent& o) const { return EqualRecord(o); }
 };
 
 class cEdWorldMap : public cSerializable {
@@ -85,9 +89,9 @@ public:
     int32_t m_nHeight = 0;     // cells down
     int32_t m_nPitch = 0;      // power of two >= width
     int32_t m_nPitchShift = 0; // log2 of m_nPitch
-    int32_t m_nStartX = 0;     // the player's starting cell
-    int32_t m_nStartY = 0;
-    int32_t m_nBackColor = 0;  // palette index 16..207, drawn first
+    int32_t m_nStartX;     // the player's starting cell (default in Init)
+    int32_t m_nStartY; // default in Init
+    int32_t m_nBackColor;  // palette index 16..207, drawn first (default in Init)
     int32_t m_bUseBackImage = 0;
     std::string m_strName;
     std::string m_strBackImage; // drawn over the colour when m_bUseBackImage
@@ -99,6 +103,10 @@ public:
 
     cEdWorldMap();
     void RegisterMembers(int version) override;
+    // The chips, the grid and the events, read only while the file is whole.
+    void DescribeTail(cTailVisitor& t) override;
+    // The body, its size checked (a map without a usable size becomes a new
+    // map), the tail, then the grid fitted to the size and Normalize.
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
     void Init();
@@ -138,7 +146,7 @@ public:
     // number for all of them).
     void NumberWorldPages(cEdEvent& ev, const cEdEvent* excluded) const;
 
-    bool operator==(const cEdWorldMap& o) const;
+    bool operator==(const cEdWorldMap& o) const { return EqualRecord(o); }
 
 private:
     bool CheckSize(FILE* fp);

@@ -54,21 +54,3 @@ int16_t DbSwordTime(long long swordType)
     return db ? db->GetSwordTime(swordType) : 0;
 }
 
-// --- Inheritance flags --------------------------------------------------------
-
-void LoadInheritFlags(FILE* fp, std::vector<int8_t>& flags, size_t groups)
-{
-    int32_t n = 0;
-    if (RecReadCount(fp, n, 1)) {
-        flags.assign(static_cast<size_t>(n), 0);
-        RecRead(fp, flags.data(), flags.size());
-    }
-    if (flags.size() < groups)
-        flags.resize(groups, 0);
-}
-
-void SaveInheritFlags(FILE* fp, const std::vector<int8_t>& flags)
-{
-    RecWriteInt(fp, static_cast<int32_t>(flags.size()));
-    RecWrite(fp, flags.data(), flags.size());
-}

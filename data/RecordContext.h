@@ -16,6 +16,8 @@
 // and Normalize to its entries once they are complete.
 #pragma once
 
+#include "common/Serializable.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -122,20 +124,20 @@ cInheritSource<T> FindInheritSource(int kind, long long index, const std::vector
     return {false, &(*v)[static_cast<size_t>(index)]};
 }
 
-// Copies every group whose inheritance flag is set from the entry's source
-// (copyGroup(group, source)). A source index past the end of a known palette
-// makes the entry forget its source kind; an entry never inherits from itself.
-template <class T, class CopyFn>
-void ApplyInheritGroups(T& entry, const std::vector<T>* cPaletteEntries::*part, CopyFn copyGroup)
+// Copies every group whose inheritance flag is set from the entry's source:
+// the declared members and tail parts of that group (CopyGroups). A source
+// index past the end of a known palette makes the entry forget its source
+// kind; an entry never inherits from itself. True when groups were copied.
+template <class T>
+bool ApplyInheritGroups(T& entry, const std::vector<T>* cPaletteEntries::*part)
 {
     auto src = FindInheritSource(entry.m_nInheritKind, entry.m_nInheritIndex, part);
     if (src.bDrop)
         entry.m_nInheritKind = 0;
     if (!src.lpEntry || src.lpEntry == &entry)
-        return;
-    for (size_t g = 0; g < entry.m_bbInherit.size(); ++g)
-        if (entry.m_bbInherit.at(g))
-            copyGroup(static_cast<int>(g), *src.lpEntry);
+        return false;
+    entry.CopyGroups(entry.m_bbInherit, *src.lpEntry);
+    return true;
 }
 
 // True when a palette index of kind 1 (common) or 2 (stage) lies past the
@@ -149,8 +151,42 @@ bool PalettePastEnd(int kind, long long index, const std::vector<T>* cPaletteEnt
     return v && !IndexInRange(index, static_cast<long long>(v->size()));
 }
 
-// Reads an inheritance flag vector (int32 count, one byte per flag). A
-// vector shorter than the entry's number of groups (files older than the
-// groups added later) is filled up with cleared flags.
-void LoadInheritFlags(FILE* fp, std::vector<int8_t>& flags, size_t groups);
-void SaveInheritFlags(FILE* fp, const std::vector<int8_t>& flags);
+// The tail the three palette entries begin with: the cell position (and a
+// character's place value), the inheritance flags, and the conditions, which
+// belong to inheritance group condGroup.
+template <class E>
+void DescribeEntryTail(cTailVisitor& t, E& e, int condGroup)
+{
+    t.Value("m_nX", e.m_nX);
+    t.Value("m_nY", e.m_nY);
+    if constexpr (requires { e.m_nPlaceValue; })
+        t.Value("m_nPlaceValue", e.m_nPlaceValue);
+    t.Flags("m_bbInherit", e.m_bbInherit, 0);
+    t.Records("m_Cond", e.m_Cond, condGroup);
+}
+
+// The loading the three palette entries share: the body and the described
+// tail, the migration from an older file (which may insert the flags of
+// groups added since), the flags filled up to the entry's groups, the
+// inherited groups, Normalize.
+template <class E>
+void LoadEntry(E& e, FILE* fp)
+{
+    e.cSerializable::Load(fp);
+    if (g_nLoadVersion < kDataVersion)
+        e.Migrate(g_nLoadVersion);
+    if (e.m_bbInherit.size() < static_cast<size_t>(E::kInheritGroups))
+        e.m_bbInherit.resize(E::kInheritGroups, 0);
+    e.ApplyInherit();
+    e.Normalize();
+}
+
+// Two empty entries (graphic 0) are equal whatever else they hold; others
+// compare their declaration and tail.
+template <class E>
+bool EqualEntries(const E& a, const E& b)
+{
+    if (a.m_nGraphic == 0 && b.m_nGraphic == 0)
+        return true;
+    return a.EqualRecord(b);
+}

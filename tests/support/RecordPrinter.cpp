@@ -42,6 +42,47 @@ bool SameElement(const void* a, const void* b, int size, int index)
     return std::memcmp(x, y, static_cast<size_t>(size)) == 0;
 }
 
+// Walks the tail of `expected` and compares each part with the same part of
+// `actual` (the same distance from the record base, as the base does).
+class cTailDifference : public cTailVisitor {
+public:
+    cTailDifference(const cSerializable& expected, const cSerializable& actual, int version)
+        : cTailVisitor(version), m_pExpected(reinterpret_cast<const char*>(&expected)),
+          m_pActual(reinterpret_cast<const char*>(&actual))
+    {
+    }
+    void Visit(const cTailPart& part) override
+    {
+        if (!m_strFound.empty())
+            return;
+        const void* other = m_pActual + (static_cast<const char*>(part.lpData) - m_pExpected);
+        if (part.lpOps->Equal(part.lpData, other))
+            return;
+        std::ostringstream os;
+        os << part.lpName;
+        if (!part.lpOps->Count) {
+            os << ": the values differ";
+        } else if (part.lpOps->Count(part.lpData) != part.lpOps->Count(other)) {
+            os << ": expected " << part.lpOps->Count(part.lpData) << " records, actual " << part.lpOps->Count(other);
+        } else {
+            for (size_t i = 0; i < part.lpOps->Count(part.lpData); ++i) {
+                std::string d = FirstMemberDifference(*part.lpOps->At(part.lpData, i), *part.lpOps->At(other, i),
+                                                      Version());
+                if (!d.empty()) {
+                    os << "[" << i << "]" << (d.rfind("m_", 0) == 0 ? "." : ": ") << d;
+                    break;
+                }
+            }
+        }
+        m_strFound = os.str();
+    }
+    std::string m_strFound;
+
+private:
+    const char* m_pExpected;
+    const char* m_pActual;
+};
+
 } // namespace
 
 std::string FirstMemberDifference(const cSerializable& expected, const cSerializable& actual, int version)
@@ -82,5 +123,7 @@ std::string FirstMemberDifference(const cSerializable& expected, const cSerializ
             return os.str();
         }
     }
-    return "";
+    cTailDifference tail(expected, actual, version);
+    const_cast<cSerializable&>(expected).DescribeTail(tail);
+    return tail.m_strFound;
 }
