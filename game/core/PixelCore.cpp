@@ -213,6 +213,28 @@ inline uint32_t Blend(uint32_t src, uint32_t dst)
     return rb | ag;
 }
 
+// Blend of one colour over a row: the source's share is worked out once,
+// the result is the same as Blend pixel by pixel.
+void BlendRow(uint32_t* d, int32_t n, uint32_t src)
+{
+    uint32_t a = src >> 24;
+    if (a == 0)
+        return;
+    if (a == 255) {
+        std::fill(d, d + n, src);
+        return;
+    }
+    uint32_t ia = 255 - a;
+    uint32_t srb = (src & 0xFF00FFu) * a + 0x7F007Fu, sag = ((src >> 8) & 0xFF00FFu) * a + 0x7F007Fu;
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t rb = srb + (d[i] & 0xFF00FFu) * ia;
+        rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        uint32_t ag = sag + ((d[i] >> 8) & 0xFF00FFu) * ia;
+        ag = (ag + 0x10001u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+        d[i] = rb | ag;
+    }
+}
+
 inline int32_t Wrap(int32_t i, int32_t n) { return ((i % n) + n) % n; }
 
 // The stage's result for every texel when the diffuse colour and the factor
@@ -234,6 +256,17 @@ struct sShadeTable {
             for (int t = 0; t < 256; ++t)
                 if (c[k][t] != t)
                     return false;
+        return true;
+    }
+    // True when the stage takes nothing from the texel (a quad of one
+    // colour, as the screen fades draw): out is that colour.
+    bool Constant(uint32_t& out) const
+    {
+        for (int k = 0; k < 4; ++k)
+            for (int t = 1; t < 256; ++t)
+                if (c[k][t] != c[k][0])
+                    return false;
+        out = uint32_t(c[3][0]) << 24 | uint32_t(c[2][0]) << 16 | uint32_t(c[1][0]) << 8 | c[0][0];
         return true;
     }
     uint32_t operator()(uint32_t t) const
@@ -322,6 +355,17 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
     sShadeTable shade;
     if (!plain)
         shade.Build(dev.m_Stage, diffuse, dev.m_dwTextureFactor);
+    uint32_t flatColour = 0;
+    if (!plain && shade.Constant(flatColour)) {
+        for (int32_t y = y0; y < y1; ++y) {
+            uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
+            if (dev.m_bAlphaBlend)
+                BlendRow(d, n, flatColour);
+            else
+                std::fill(d, d + n, flatColour);
+        }
+        return;
+    }
     // Only the alpha changes (a half-transparent white quad): the colour
     // bytes pass through.
     bool alphaOnly = !plain && shade.ColourPasses();
