@@ -213,27 +213,39 @@ inline uint32_t Blend(uint32_t src, uint32_t dst)
     return rb | ag;
 }
 
-// Blend of one colour over a row: the source's share is worked out once,
-// the result is the same as Blend pixel by pixel.
-void BlendRow(uint32_t* d, int32_t n, uint32_t src)
-{
-    uint32_t a = src >> 24;
-    if (a == 0)
-        return;
-    if (a == 255) {
-        std::fill(d, d + n, src);
-        return;
+// Blend of one colour over rows of pixels, the same as Blend pixel by pixel:
+// the channels blend apart, so each takes its result from a table of the
+// 256 destination values.
+class cFlatBlend {
+public:
+    explicit cFlatBlend(uint32_t src) : m_nSrc(src), m_nAlpha(src >> 24)
+    {
+        if (m_nAlpha == 0 || m_nAlpha == 255)
+            return;
+        for (int k = 0; k < 4; ++k) {
+            uint32_t sc = (src >> (8 * k)) & 0xFFu;
+            for (uint32_t v = 0; v < 256; ++v)
+                m_Lut[k][v] = (Blend(sc << (8 * k) | m_nAlpha << 24, v << (8 * k)) >> (8 * k) & 0xFFu) << (8 * k);
+        }
     }
-    uint32_t ia = 255 - a;
-    uint32_t srb = (src & 0xFF00FFu) * a + 0x7F007Fu, sag = ((src >> 8) & 0xFF00FFu) * a + 0x7F007Fu;
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t rb = srb + (d[i] & 0xFF00FFu) * ia;
-        rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-        uint32_t ag = sag + ((d[i] >> 8) & 0xFF00FFu) * ia;
-        ag = (ag + 0x10001u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-        d[i] = rb | ag;
+    void Apply(uint32_t* d, int32_t n) const
+    {
+        if (m_nAlpha == 0)
+            return;
+        if (m_nAlpha == 255) {
+            std::fill(d, d + n, m_nSrc);
+            return;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t p = d[i];
+            d[i] = m_Lut[0][p & 0xFFu] | m_Lut[1][(p >> 8) & 0xFFu] | m_Lut[2][(p >> 16) & 0xFFu] | m_Lut[3][p >> 24];
+        }
     }
-}
+
+private:
+    uint32_t m_nSrc, m_nAlpha;
+    uint32_t m_Lut[4][256];
+};
 
 inline int32_t Wrap(int32_t i, int32_t n) { return ((i % n) + n) % n; }
 
@@ -275,6 +287,36 @@ struct sShadeTable {
             | uint32_t(c[1][(t >> 8) & 255]) << 8 | c[0][t & 255];
     }
 };
+
+// The shade table of a stage, diffuse colour and texture factor. Building
+// one costs more than drawing a small sprite, and a frame draws runs of
+// sprites with the same settings, so the last few tables are kept.
+const sShadeTable& ShadeFor(const sTextureStage& st, uint32_t diffuse, uint32_t factor)
+{
+    struct sEntry {
+        sTextureStage stage;
+        uint32_t diffuse = 0, factor = 0;
+        bool bUsed = false;
+        sShadeTable table;
+    };
+    thread_local sEntry s_Cache[4];
+    thread_local int s_nNext = 0;
+    auto same = [&](const sTextureStage& a) {
+        return a.nColorOp == st.nColorOp && a.nColorArg1 == st.nColorArg1 && a.nColorArg2 == st.nColorArg2
+            && a.nAlphaOp == st.nAlphaOp && a.nAlphaArg1 == st.nAlphaArg1 && a.nAlphaArg2 == st.nAlphaArg2;
+    };
+    for (sEntry& e : s_Cache)
+        if (e.bUsed && e.diffuse == diffuse && e.factor == factor && same(e.stage))
+            return e.table;
+    sEntry& e = s_Cache[s_nNext];
+    s_nNext = (s_nNext + 1) % 4;
+    e.stage = st;
+    e.diffuse = diffuse;
+    e.factor = factor;
+    e.bUsed = true;
+    e.table.Build(st, diffuse, factor);
+    return e.table;
+}
 
 bool IsPlainStage(const sTextureStage& st, uint32_t diffuse)
 {
@@ -352,15 +394,15 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
         }
         return;
     }
-    sShadeTable shade;
-    if (!plain)
-        shade.Build(dev.m_Stage, diffuse, dev.m_dwTextureFactor);
+    static const sShadeTable s_Unused{};
+    const sShadeTable& shade = plain ? s_Unused : ShadeFor(dev.m_Stage, diffuse, dev.m_dwTextureFactor);
     uint32_t flatColour = 0;
     if (!plain && shade.Constant(flatColour)) {
+        const cFlatBlend blend(dev.m_bAlphaBlend ? flatColour : flatColour | 0xFF000000u);
         for (int32_t y = y0; y < y1; ++y) {
             uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
             if (dev.m_bAlphaBlend)
-                BlendRow(d, n, flatColour);
+                blend.Apply(d, n);
             else
                 std::fill(d, d + n, flatColour);
         }
@@ -374,8 +416,17 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
         const uint32_t* s = reinterpret_cast<const uint32_t*>(tex.Row(rows[size_t(y - y0)]));
         if (alphaOnly && contiguous && dev.m_bAlphaBlend) {
             s += cols.front();
-            for (int32_t i = 0; i < n; ++i)
-                d[i] = Blend((s[i] & 0xFFFFFFu) | uint32_t(shade.c[3][s[i] >> 24]) << 24, d[i]);
+            // Blend's rounding, without its early outs: at alpha 255 and 0
+            // the sums give the source and the destination exactly.
+            const uint8_t* alpha = shade.c[3];
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t a = alpha[s[i] >> 24], ia = 255 - a;
+                uint32_t rb = (s[i] & 0xFF00FFu) * a + (d[i] & 0xFF00FFu) * ia + 0x7F007Fu;
+                rb = ((rb + 0x10001u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+                uint32_t ag = (((s[i] >> 8) & 0xFFu) | a << 16) * a + ((d[i] >> 8) & 0xFF00FFu) * ia + 0x7F007Fu;
+                ag = (ag + 0x10001u + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
+                d[i] = rb | ag;
+            }
             continue;
         }
         for (int32_t i = 0; i < n; ++i) {
@@ -487,9 +538,8 @@ void DrawTriangle(cSoftDevice& dev, const sQuadVertex& a, const sQuadVertex& b, 
     int32_t maskU = pow2Mask(tex.nWidth), maskV = pow2Mask(tex.nHeight);
     bool flat = a.diffuse == b.diffuse && a.diffuse == c.diffuse;
     bool plain = flat && IsPlainStage(dev.m_Stage, a.diffuse);
-    sShadeTable shade;
-    if (flat && !plain)
-        shade.Build(dev.m_Stage, a.diffuse, dev.m_dwTextureFactor);
+    static const sShadeTable s_Unused{};
+    const sShadeTable& shade = flat && !plain ? ShadeFor(dev.m_Stage, a.diffuse, dev.m_dwTextureFactor) : s_Unused;
     int64_t du = ToFixed32(udx), dv = ToFixed32(vdx);
     for (int32_t y = y0; y < y1; ++y) {
         int32_t first, last;

@@ -159,4 +159,58 @@ TEST(PixelCoreTest, TurnedQuadInterpolatesTheDiffuseColour)
     }
 }
 
+// Blending over a target whose pixels take every channel value: each channel
+// becomes (src * a + dst * (255 - a)) rounded to the nearest of /255, for a
+// quad of one colour (the fades' darkening quad) and for a texture whose
+// alpha the diffuse colour halves (the translucent blit).
+TEST(PixelCoreTest, AlignedQuadsBlendEveryChannelWithRounding)
+{
+    auto channel = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
+    auto fill = [](cSoftDevice& dev) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                uint32_t v = uint32_t(y * 32 + x) * 97u;
+                dev.m_BackBuffer.SetPixel(x, y, (v & 0xFF) | ((v * 3) & 0xFF) << 8 | ((v * 7) & 0xFF) << 16
+                                                    | ((v * 11) & 0xFF) << 24);
+            }
+    };
+    struct sCase {
+        const char* name;
+        sTextureStage stage;
+        uint32_t diffuse;
+    };
+    const sCase cases[] = {
+        {"one colour", {D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+         0x5A20C0F0},
+        {"half alpha", {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+         0x80FFFFFF},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sRaster r(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                r.tex.SetPixel(x, y, uint32_t(x * 8) << 24 | uint32_t(y * 8) << 16 | uint32_t(x * 5) << 8 | uint32_t(y * 3));
+        fill(r.dev);
+        const cPixelBuffer before = r.dev.m_BackBuffer;
+        r.dev.m_Stage = c.stage;
+        Put(r.vb, 0, -0.5, -0.5, 0, 0, c.diffuse);
+        Put(r.vb, 1, -0.5, 31.5, 0, 1, c.diffuse);
+        Put(r.vb, 2, 31.5, -0.5, 1, 0, c.diffuse);
+        Put(r.vb, 3, 31.5, 31.5, 1, 1, c.diffuse);
+        ASSERT_EQ(r.dev.DrawQuad(), DD_OK);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                uint32_t d = before.GetPixel(x, y), t = r.tex.GetPixel(x, y);
+                uint32_t src = c.diffuse;
+                if (c.stage.nColorOp == D3DTOP_MODULATE)
+                    src = (t & 0xFFFFFF) | ((t >> 24) * 0x80 / 255) << 24;
+                uint32_t a = src >> 24, want = 0;
+                for (int k = 0; k < 32; k += 8)
+                    want |= (k == 24 ? channel(a, d >> 24, a) : channel((src >> k) & 0xFF, (d >> k) & 0xFF, a)) << k;
+                ASSERT_EQ(r.At(x, y), want) << x << "," << y;
+            }
+    }
+}
+
 } // namespace
