@@ -73,7 +73,7 @@ struct DSBUFFERS {
 };
 
 struct DSSOUNDDATA {
-    char szFileName[260] = {};
+    std::string szFileName; // stored form, as the sound list gives it
     std::shared_ptr<DSBUFFERS> lpBuffers; // null = no buffer array
     int32_t nBuffers = 0;
     int32_t nNext = 0;
@@ -81,7 +81,7 @@ struct DSSOUNDDATA {
 
 // One slot's entry of the sound information list.
 struct DSSOUNDINFO {
-    char szFileName[260] = {};
+    std::string szFileName; // stored form, as the sound list gives it
     int32_t nBuffers = 1;
     int32_t nVolume = 0; // hundredths of a decibel; 0 = leave the buffer volume
     int32_t bEnabled = 1;

@@ -51,7 +51,7 @@ int DS_LoadSounds(cVector<DSSOUNDDATA>& table, cVector<DSSOUNDINFO>& info, int v
         if (slot.lpBuffers)
             continue;
         DSSOUNDINFO& in = info[static_cast<long long>(i)];
-        DS_CreateSound(slot, in.szFileName, in.nBuffers, volume != 0 ? volume : in.nVolume);
+        DS_CreateSound(slot, in.szFileName.c_str(), in.nBuffers, volume != 0 ? volume : in.nVolume);
     }
     return 1;
 }
@@ -79,7 +79,7 @@ bool DS_CreateSound(DSSOUNDDATA& slot, const char* path, int buffers, int volume
         }
     }
     slot.nBuffers = buffers;
-    std::strncpy(slot.szFileName, path, sizeof(slot.szFileName) - 1);
+    slot.szFileName = path;
     if (volume != 0)
         for (int j = 0; j < buffers; ++j)
             DS_SetVolume(slot, j, volume, 0);

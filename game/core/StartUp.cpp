@@ -36,15 +36,6 @@ namespace {
 StartStageFileFn g_StartStageFile = nullptr;
 bool g_bDisplayUp = false;
 
-void SetSoundPath(std::string& field, const std::string& path) { field = path; }
-template <size_t N>
-void SetSoundPath(char (&field)[N], const std::string& path)
-{
-    size_t n = std::min(path.size(), N - 1);
-    std::copy(path.begin(), path.begin() + long(n), field);
-    field[n] = 0;
-}
-
 bool FileExists(const std::string& stored)
 {
     auto host = ResolveStoredPath(stored);
@@ -217,7 +208,7 @@ void SetUpSounds(cGameWindow& window)
             path = SystemData.m_SoundFile[i];
         else
             path = Database.m_Sound[i - 16].m_strPath;
-        SetSoundPath(info.szFileName, path);
+        info.szFileName = path;
     }
     // Without a sound device the game plays silent (the device layer falls
     // back to a null output); the start goes on.

@@ -59,7 +59,7 @@ TEST_F(cSoundTest, FourthPlayOfAThreeBufferSlotRestartsTheFirst)
     DSSOUNDDATA slot;
     ASSERT_TRUE(DS_CreateSound(slot, "wave\\beep.wav", 3, 0));
     EXPECT_EQ(slot.nBuffers, 3);
-    EXPECT_STREQ(slot.szFileName, "wave\\beep.wav");
+    EXPECT_EQ(slot.szFileName, "wave\\beep.wav");
     const std::vector<uint32_t>& v = slot.lpBuffers->vVoices;
     for (int i = 0; i < 3; ++i) {
         DS_Play(slot, 0);
@@ -72,6 +72,35 @@ TEST_F(cSoundTest, FourthPlayOfAThreeBufferSlotRestartsTheFirst)
     EXPECT_EQ(AudioMixer().GetVoicePosition(v[0]), 0.0) << "the oldest copy restarts";
     EXPECT_TRUE(AudioMixer().IsVoicePlaying(v[1]));
     EXPECT_EQ(slot.nNext, 1);
+}
+
+// Paths past 259 characters are kept whole through the sound list: a long
+// path loads its own file, and one whose first 259 characters name another
+// file fails with the load message instead of loading that file.
+TEST_F(cSoundTest, LongSoundPathsAreNeverCutToAnotherName)
+{
+    const std::string dir = "wave/" + std::string(150, 'd') + "/";
+    const std::string file = dir + std::string(259 - dir.size() - 4, 'f') + ".wav";
+    Write(file.c_str(), Wav({1, 1, 22050, 16, 16}, 2205));
+    Write((file + "-long.wav").c_str(), Wav({1, 1, 22050, 16, 16}, 2205));
+    auto stored = [](std::string p) {
+        for (char& c : p)
+            if (c == '/')
+                c = '\\';
+        return p;
+    };
+    InitECLog(1, (project.Root() / "EC_Test.txt").c_str());
+    cVector<DSSOUNDDATA> table(2);
+    cVector<DSSOUNDINFO> info(2);
+    info[0].szFileName = stored(file + "-long.wav");
+    info[1].szFileName = stored(file + "x");
+    DS_LoadSounds(table, info, 0);
+    EXPECT_TRUE(table[0].lpBuffers);
+    EXPECT_EQ(table[0].szFileName, stored(file + "-long.wav"));
+    EXPECT_EQ(table[1].nBuffers, 0) << "the cut name's file must not load";
+    EXPECT_NE(EcLog().find("読み込み失敗"), std::string::npos) << EcLog();
+    for (int i = 0; i < 2; ++i)
+        DS_ReleaseSound(table[i]);
 }
 
 TEST_F(cSoundTest, SetVolumeClampsAndAddsWhenRelative)
@@ -122,7 +151,7 @@ TEST_F(cSoundTest, LoadSoundsFillsEmptySlotsAndCursorSoundFollowsDirections)
     cVector<DSSOUNDDATA> table(3);
     cVector<DSSOUNDINFO> info(3);
     for (int i = 0; i < 3; ++i) {
-        std::strcpy(info[i].szFileName, "wave\\beep.wav");
+        info[i].szFileName = "wave\\beep.wav";
         info[i].nBuffers = 4;
     }
     info[2].nVolume = -500;
