@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "game/core/Font.h"
 #include "platform/sdl/GameWindow.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -232,8 +233,15 @@ bool DDInit(int bUseD3D, cGameWindow* hWnd, int nWidth, int nHeight, int nDepth,
     g_lpSurfaceInfo = lpSurfaceInfo;
     g_nSurfaces = nSurfaces;
     if (bUseD3D) {
-        if (!InitD3D())
+        if (g_bDDInitDone)
+            DDRelease();
+        if (!InitD3D()) {
+            // Nothing may be left that says the Direct3D personality is up.
+            DDRelease();
+            g_bUseD3D = 0;
+            g_bDisplayReady = 0;
             return false;
+        }
     } else {
         if (g_bDDInitDone)
             DDRelease();
@@ -493,7 +501,7 @@ bool DDRestoreSurface()
     int i = 0;
     for (DDSURFACEDATA* sd : g_lstTextureSurfaces) {
         ECLogF("i = %d lpSD->szSurfaceType = %s lpSD->szFileName = %s Size = (%d,%d)", i++, sd->szSurfaceType.c_str(),
-               sd->szFileName.c_str(), sd->nWidth, sd->nHeight);
+               U8(sd->szFileName).c_str(), sd->nWidth, sd->nHeight);
         if (!sd->lpDT || sd->lpDT->bSystemMemory || sd->lpAlias || sd->lpDT->lpTexture)
             continue;
         if (sd->szFileName != "E" && !sd->szFileName.empty())

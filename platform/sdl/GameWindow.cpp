@@ -12,6 +12,7 @@
 struct cGameWindow::sImpl {
     SDL_Window* pWindow = nullptr;
     SDL_Renderer* pRenderer = nullptr;
+    uint32_t nShown = 0; // frames uploaded to the renderer
     SDL_Texture* pTexture = nullptr;
     int32_t nWidth = 0, nHeight = 0;
     bool bFullScreen = false;
@@ -93,6 +94,7 @@ void cGameWindow::sImpl::Upload(const uint32_t* pixels)
     SDL_RenderClear(pRenderer);
     SDL_RenderCopy(pRenderer, pTexture, nullptr, nullptr);
     SDL_RenderPresent(pRenderer);
+    ++nShown;
 }
 
 void cGameWindow::sImpl::Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
@@ -239,6 +241,31 @@ bool cGameWindow::ShowPendingFrame()
     }
     if (m.pWindow)
         m.Upload(frame.data());
+    return true;
+}
+
+bool cGameWindow::ReadShownFrame(std::vector<uint32_t>& pixels, int32_t& w, int32_t& h)
+{
+    sImpl& m = *m_pImpl;
+    if (!m.pRenderer || !m.pTexture || m.nShown == 0)
+        return false;
+    SDL_SetRenderDrawColor(m.pRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.pRenderer);
+    SDL_RenderCopy(m.pRenderer, m.pTexture, nullptr, nullptr);
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(m.pRenderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+        return false;
+    // The logical size would scale the read rectangle; read the whole output.
+    SDL_RenderSetLogicalSize(m.pRenderer, 0, 0);
+    SDL_RenderSetViewport(m.pRenderer, nullptr);
+    pixels.assign(size_t(ow) * size_t(oh), 0);
+    int r = SDL_RenderReadPixels(m.pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), ow * 4);
+    SDL_RenderSetLogicalSize(m.pRenderer, m.nWidth, m.nHeight);
+    SDL_RenderPresent(m.pRenderer);
+    if (r != 0)
+        return false;
+    w = ow;
+    h = oh;
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class cGameWindow {
 public:
@@ -40,6 +41,10 @@ public:
     void SubmitFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
     // Shows the latest submitted frame; false when there was none new.
     bool ShowPendingFrame();
+    // What the renderer shows (UI thread): the last shown frame drawn again
+    // and read back from the renderer's output as 0xAARRGGBB, w x h. False
+    // when no frame was shown or the renderer cannot be read.
+    bool ReadShownFrame(std::vector<uint32_t>& pixels, int32_t& w, int32_t& h);
 
     int32_t Width() const;
     int32_t Height() const;

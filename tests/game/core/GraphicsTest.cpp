@@ -112,6 +112,8 @@ TEST(GraphicsTest, DisplaySetUpResultsAndColourFormats)
         EXPECT_EQ(fx.Init(c.mode), c.ok);
         if (c.mode.bUseD3D && !c.ok) {
             EXPECT_EQ(g_lpD3DDevice, nullptr);
+            EXPECT_EQ(g_lpD3DData, nullptr) << "a failed set-up must not read as the Direct3D personality";
+            EXPECT_EQ(g_bUseD3D, 0);
             continue;
         }
         if (!c.ok)
@@ -130,13 +132,23 @@ TEST(GraphicsTest, DisplaySetUpResultsAndColourFormats)
     InitECLog(0, "");
 }
 
+// A flip shows the frame just drawn and hands back the buffer shown one
+// flip ago (double buffering) or two flips ago (two back buffers).
 TEST(GraphicsTest, FullScreenFlipChainHasOneOrTwoBackBuffers)
 {
     for (int backBuffers : {1, 2, 3}) {
         SCOPED_TRACE(backBuffers);
         cGfxFixture fx(false);
         ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 8, 0, 0, backBuffers, 60, 0, g_sdTable, g_siTable, 69));
-        EXPECT_EQ(g_lpDD->nBackBuffers, backBuffers == 1 ? 1 : 2);
+        const int chain = backBuffers == 1 ? 1 : 2;
+        EXPECT_EQ(g_lpDD->nBackBuffers, chain);
+        for (int frame = 1; frame <= 4; ++frame) {
+            DDFillRect(&g_sdBackBuffer, 0, 0, 640, 480, frame);
+            ASSERT_EQ(DDFlip(), DD_OK);
+            EXPECT_EQ(ReadPixel(&g_sdPrimary, 320, 240), uint32_t(frame));
+            int handedBack = frame - chain; // 0 or below: never drawn
+            EXPECT_EQ(ReadPixel(&g_sdBackBuffer, 320, 240), uint32_t(std::max(handedBack, 0))) << frame;
+        }
     }
 }
 
@@ -360,12 +372,19 @@ TEST(GraphicsTest, LostDirectDrawSurfacesAreReloaded)
     cGfxFixture fx(false);
     ASSERT_TRUE(fx.Init(kGfxModes[2]));
     fx.LoadPalette();
+    // Entry 4 lives in video memory, entry 22 (the same sheet) in system
+    // memory, which a lost display never takes.
     const int entries[] = {4, 22};
     ASSERT_TRUE(DDLoadSurfaces(g_sdTable, entries, 2));
+    ASSERT_EQ(g_sdTable[22].nMemory, 1);
+    for (int e : entries)
+        DDFillRect(&g_sdTable[e], 1, 0, 1, 1, 200); // drawn over since the load
     DDTestLoseSurfaces();
     EXPECT_NE(DDBlt(&g_sdBackBuffer, 0, 0, 32, 32, &g_sdTable[4], 0, 0, 0), DD_OK);
+    EXPECT_EQ(DDBlt(&g_sdWork, 0, 0, 32, 32, &g_sdTable[22], 0, 0, 0), DD_OK);
     EXPECT_TRUE(DDRestore());
-    EXPECT_EQ(ReadPixel(&g_sdTable[4], 1, 0), SheetIndex(1, 0));
+    EXPECT_EQ(ReadPixel(&g_sdTable[4], 1, 0), SheetIndex(1, 0)) << "reloaded from its file";
+    EXPECT_EQ(ReadPixel(&g_sdTable[22], 1, 0), 200u) << "kept as it was, not reloaded";
     EXPECT_EQ(DDBlt(&g_sdBackBuffer, 0, 0, 32, 32, &g_sdTable[4], 0, 0, 0), DD_OK);
 }
 

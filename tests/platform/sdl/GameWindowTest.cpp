@@ -31,6 +31,28 @@ TEST(GameWindowTest, FramesFromAnotherThreadWaitForTheUiThread)
     EXPECT_EQ(wnd.Width(), 640);
 }
 
+// A frame handed over on the UI thread reaches the renderer's output pixel
+// for pixel: corners, a single pixel and the colour channels in their places.
+TEST(GameWindowTest, ShownFrameReadsBackFromTheRenderer)
+{
+    cGameWindow wnd;
+    ASSERT_TRUE(wnd.Open("readback", 640, 480, false, false)) << wnd.LastError();
+    std::vector<uint32_t> shown;
+    int32_t w = 0, h = 0;
+    EXPECT_FALSE(wnd.ReadShownFrame(shown, w, h)) << "nothing shown yet";
+    std::vector<uint32_t> frame(640 * 480, 0xFF102030);
+    frame[0] = 0xFFFF0000;
+    frame[639] = 0xFF00FF00;
+    frame[479 * 640] = 0xFF0000FF;
+    frame[240 * 640 + 320] = 0xFFFFFFFF;
+    wnd.SubmitFrame(frame.data(), 640, 480, 640);
+    ASSERT_TRUE(wnd.ReadShownFrame(shown, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    for (size_t i : {size_t(0), size_t(639), size_t(479 * 640), size_t(240 * 640 + 320), size_t(100 * 640 + 7)})
+        EXPECT_EQ(shown[i] | 0xFF000000u, frame[i]) << i;
+}
+
 TEST(GameWindowTest, DumpHookWritesTheChosenFrame)
 {
     cTempProject prj;
