@@ -12,7 +12,8 @@ cPropSheet::cPropSheet(int modeless, cDlg* owner, cWndManager* manager)
 cPropSheet::~cPropSheet()
 {
     Destroy();
-    if (!m_lpWndManager || !m_lpWndManager->RemoveSheet(this))
+    // Only a modeless sheet is registered.
+    if (m_bModeless && (!m_lpWndManager || !m_lpWndManager->RemoveSheet(this)))
         ErrorBoxF("ウインドウの破棄に失敗！");
     m_vPageHandles.clear();
     m_vPages.clear();
@@ -21,7 +22,26 @@ cPropSheet::~cPropSheet()
 bool cPropSheet::Create()
 {
     m_bModeless = 1;
+    if (!MakeWindow())
+        return false;
+    m_hSheet->Show(true);
+    return true;
+}
+
+int cPropSheet::DoModal()
+{
+    m_bModeless = 0;
+    if (!MakeWindow())
+        return -1;
+    int result = SysWnd().RunModal(m_hSheet);
+    m_hSheet = nullptr;
+    return result == IDOK ? IDOK : IDCANCEL;
+}
+
+bool cPropSheet::MakeWindow()
+{
     m_bClosed = false;
+    m_nCurPage = -1;
     for (cDlg* page : m_vPages) {
         page->m_bModeless = 1;
         page->m_lpSheet = this;
@@ -50,13 +70,12 @@ bool cPropSheet::Create()
         page->m_hSheet = m_hSheet;
     if (!m_vPages.empty())
         ShowPage(0);
-    m_hSheet->Show(true);
     return true;
 }
 
 void cPropSheet::Destroy()
 {
-    if (m_bModeless && cNativeWnd::IsLiveWnd(m_hSheet))
+    if (cNativeWnd::IsLiveWnd(m_hSheet))
         m_hSheet->Destroy();
     m_hSheet = nullptr;
 }
@@ -145,6 +164,11 @@ void cPropSheet::CloseByUser(bool apply)
         for (cDlg* page : std::vector<cDlg*>(m_vPages))
             NotifyPage(page, PSN_RESET);
     m_bClosed = true;
+    if (!m_bModeless) {
+        if (cNativeWnd::IsLiveWnd(m_hSheet))
+            SysWnd().EndModal(m_hSheet, apply ? IDOK : IDCANCEL);
+        return;
+    }
     if (cNativeWnd::IsLiveWnd(m_hSheet)) {
         m_hSheet->Show(false);
         // The next message through the filter removes the sheet.

@@ -9,6 +9,10 @@
 // with Changed, which enables 適用. OK, キャンセル and the close box leave the
 // sheet without a current page: the window manager's filter then destroys
 // it, deletes the object and clears the owner's pointer.
+//
+// DoModal shows the same sheet modally instead: it returns IDOK or IDCANCEL
+// once the sheet is closed, the window is gone by then, and the caller owns
+// the object (a modal sheet is never registered with the window manager).
 #pragma once
 
 #include "common/NativeWnd.h"
@@ -29,6 +33,9 @@ public:
     cPropSheet& operator=(const cPropSheet&) = delete;
 
     bool Create();
+    // Runs the sheet modally: IDOK (OK), IDCANCEL (キャンセル or the close
+    // box), or -1 when the window cannot be made.
+    int DoModal();
     void Destroy();
     void SetCurSel(int page);
     int GetCurSel() const { return m_nCurPage; }
@@ -52,6 +59,7 @@ public:
     std::string m_strCaption; // UTF-8
 
 private:
+    bool MakeWindow();
     intptr_t SheetProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
     void ShowPage(int index);
     void NotifyPage(cDlg* page, int code);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -228,12 +229,24 @@ HWND cQtPlatform::CreateChild(HWND parent, int id, eCtrlKind kind, const std::st
 int cQtPlatform::RunModal(HWND dlg)
 {
     cQtWnd* q = AsQt(dlg);
-    auto* d = q ? qobject_cast<QDialog*>(q->Widget()) : nullptr;
-    if (!d)
+    if (!q || !q->Widget())
         return 0;
+    auto* d = qobject_cast<QDialog*>(q->Widget());
     m_Results[dlg] = 0;
-    d->hide();
-    d->exec();
+    if (d) {
+        d->hide();
+        d->exec();
+    } else {
+        // Any other top-level window: shown application-modal with a loop of
+        // its own until EndModal.
+        QWidget* w = q->Widget();
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        QEventLoop loop;
+        m_ModalLoops[dlg] = &loop;
+        loop.exec();
+        m_ModalLoops.erase(dlg);
+    }
     int result = m_Results[dlg];
     m_Results.erase(dlg);
     if (cNativeWnd::IsLiveWnd(dlg))
@@ -244,6 +257,10 @@ int cQtPlatform::RunModal(HWND dlg)
 void cQtPlatform::EndModal(HWND dlg, int result)
 {
     m_Results[dlg] = result;
+    if (auto it = m_ModalLoops.find(dlg); it != m_ModalLoops.end()) {
+        it->second->exit(0);
+        return;
+    }
     if (cQtWnd* q = AsQt(dlg))
         if (auto* d = qobject_cast<QDialog*>(q->Widget()))
             d->done(result);

@@ -109,6 +109,8 @@ private:
     HWND m_hActive = nullptr;
     HWND m_hFocus = nullptr;
     std::map<HWND, int> m_Results;
+    // Modal loops of windows that are not dialogs (a modal property sheet).
+    std::map<HWND, class QEventLoop*> m_ModalLoops;
     std::map<HWND, int> m_ResIDs;
     bool m_bWaitCursor = false;
     bool m_bAppActive = false;

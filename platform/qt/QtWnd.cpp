@@ -619,6 +619,19 @@ void cQtWnd::OnDestroyed()
 {
     if (!m_pWidget)
         return;
+    // Windows this one owns go first, handle and all: Qt would delete their
+    // widgets with ours and leave their handles pointing at nothing.
+    for (QObject* child : m_pWidget->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || !w->isWindow())
+            continue;
+        QVariant v = w->property("zmb_hwnd");
+        auto* owned = v.isValid() ? reinterpret_cast<cQtWnd*>(v.value<quintptr>()) : nullptr;
+        if (owned && owned != this && IsLiveWnd(owned)) {
+            owned->Destroy();
+            w->setParent(nullptr, Qt::Window);
+        }
+    }
     if (auto* d = qobject_cast<QDialog*>(m_pWidget); d && d->isModal() && d->isVisible())
         d->done(0);
     m_pWidget->hide();

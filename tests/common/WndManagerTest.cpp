@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 constexpr int kDlg = 200;
@@ -225,6 +228,50 @@ TEST_F(WndManagerTest, ASheetOwnerDestroyedFirstTakesItsSheetAlong)
     // Would write through the dead owner's pointer without the release.
     EXPECT_FALSE(m_Ui.m_Manager.TranslateMessage(MSG{nullptr, WM_NULL, 0, 0}));
     EXPECT_FALSE(cNativeWnd::IsLiveWnd(sheetWnd));
+}
+
+// A modal sheet runs until the user closes it and answers how: OK applies
+// every made page, キャンセル and the close box reset them. The window is
+// gone when DoModal returns and the object is the caller's alone.
+TEST_F(WndManagerTest, AModalSheetAnswersHowItWasClosed)
+{
+    struct sCase {
+        const char* name;
+        std::function<void(HWND)> close;
+        int answer;
+        int applies, resets;
+    };
+    const sCase cases[] = {
+        {"OK", [](HWND s) { GetDlgItem(s, IDOK)->Click(); }, IDOK, 1, 0},
+        {"cancel", [](HWND s) { GetDlgItem(s, IDCANCEL)->Click(); }, IDCANCEL, 0, 1},
+        {"close box", [](HWND s) { SendMessage(s, WM_CLOSE, 0, 0); }, IDCANCEL, 0, 1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cPage page1(kPage1, &m_Ui.m_Manager), page2(kPage2, &m_Ui.m_Manager);
+        auto sheet = std::make_unique<cPropSheet>(0, nullptr, &m_Ui.m_Manager);
+        sheet->m_vPages = {&page1, &page2};
+        HWND seen = nullptr;
+        bool applyLive = false;
+        m_Ui.m_Platform.SetModalRunner([&](HWND hwnd) {
+            seen = hwnd;
+            sheet->Changed(&page1);
+            applyLive = sheet->IsApplyEnabled();
+            c.close(hwnd);
+            return 0;
+        });
+        EXPECT_EQ(sheet->DoModal(), c.answer);
+        EXPECT_TRUE(applyLive);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_FALSE(cNativeWnd::IsLiveWnd(seen));
+        EXPECT_EQ(sheet->m_hSheet, nullptr);
+        EXPECT_EQ(page1.Applies(), c.applies);
+        EXPECT_EQ(std::count(page1.m_vNotify.begin(), page1.m_vNotify.end(), PSN_RESET), c.resets);
+        EXPECT_EQ(page2.m_hWnd, nullptr) << "a page never shown is never made";
+        EXPECT_FALSE(m_Ui.m_Manager.HasSheet(sheet.get()));
+        sheet.reset(); // no window-manager entry to remove, no error box
+        EXPECT_EQ(m_Project.ReadLog().find("ウインドウの破棄に失敗"), std::string::npos);
+    }
 }
 
 TEST_F(WndManagerTest, PageAcceleratorsApplyToTheCurrentPageOfTheActiveSheet)

@@ -414,6 +414,42 @@ TEST_F(QtFrameworkTest, PropertySheetAppliesEveryMadePageAndIsDestroyedAfterClos
     EXPECT_FALSE(cNativeWnd::IsLiveWnd(sheetWnd));
 }
 
+TEST_F(QtFrameworkTest, AModalPropertySheetRunsUntilClosedAndAnswersOk)
+{
+    cPageDlg a(kPageA, &m_Manager), b(kPageB, &m_Manager);
+    cPropSheet sheet(0, nullptr, &m_Manager);
+    sheet.m_strCaption = "モーダル";
+    sheet.m_vPages = {&a, &b};
+    Script("window モーダル\nsettext 1001 変更\nclick 1\n");
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    RunScript();
+    EXPECT_EQ(a.Applies(), 1);
+    EXPECT_EQ(b.m_hWnd, nullptr);
+    EXPECT_EQ(sheet.m_hSheet, nullptr);
+}
+
+// An owner destroyed first takes the windows it owns along, handles
+// included, so no handle is left over a widget Qt deleted with its owner's.
+TEST_F(QtFrameworkTest, AnOwnerDestroyedFirstDestroysTheWindowsItOwns)
+{
+    HWND owner = SysWnd().CreateTopWindow(nullptr, "owner", WS_POPUP | WS_CAPTION);
+    HWND owned = SysWnd().CreateTopWindow(owner, "owned", WS_POPUP | WS_CAPTION);
+    ASSERT_NE(owned, nullptr);
+    int destroys = 0;
+    owned->SetProc([&](HWND, uint32_t msg, uintptr_t, intptr_t) {
+        destroys += msg == WM_DESTROY;
+        return 0;
+    });
+    owner->Show(true);
+    owned->Show(true);
+    Pump(20);
+    owner->Destroy();
+    EXPECT_FALSE(cNativeWnd::IsLiveWnd(owned));
+    EXPECT_EQ(destroys, 1);
+    Pump(50); // both widgets and handles are deleted without a fault
+    EXPECT_FALSE(cNativeWnd::IsLiveWnd(owner));
+}
+
 TEST_F(QtFrameworkTest, BoxesAndFileDialogsAreAnsweredAndLogged)
 {
     Script("answers no\nfile bmp\\chara.bmp\n");
