@@ -9,8 +9,10 @@
 #include "data/EdSystem.h"
 #include "data/StageLoad.h"
 #include "game/core/DDraw.h"
+#include "game/core/GameDialogs.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GameRequests.h"
+#include "game/core/Replay.h"
 #include "game/core/Scene.h"
 #include "game/core/Sound.h"
 #include "game/core/StartUp.h"
@@ -194,15 +196,16 @@ intptr_t GameWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
         DDRestoreSurface();
         return 0;
     case WM_GAME_NAMEENTRY:
-        // The name-entry dialog comes with the game's dialogs; until then the
-        // request finishes at once and the name stays as it is.
-        g_bNameEntryDone = 1;
+        HandleNameEntryRequest();
         return 0;
     case WM_GAME_SELECTSTAGE:
+        HandleSelectStageRequest();
+        return 0;
     case WM_GAME_LOADREPLAY:
+        HandleLoadReplayRequest();
+        return 0;
     case WM_GAME_SAVEREPLAY:
-        g_bRequestOk = 0;
-        g_bRequestDone = 1;
+        HandleSaveReplayRequest(wParam);
         return 0;
     default:
         return 0;

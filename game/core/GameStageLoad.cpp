@@ -22,6 +22,12 @@ int CheckStageFile(const std::string& path)
     auto host = ToHostPath(path);
     if (!host)
         return 1;
+    // A replay (offered by the stage chooser too) carries its stage first
+    // and ends with the replay and the progress record: the stage's trailer
+    // is inside the file, where the stage reader meets it.
+    std::string ext;
+    if (GetExtension(ext, path) && ext.compare(0, 5, "rpl4_") == 0)
+        return 1;
     std::ifstream in(*host, std::ios::binary | std::ios::ate);
     if (!in)
         return 1;

@@ -1,6 +1,8 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/core/Replay.h"
 #include "game/core/StartUp.h"
+#include "game/scenes/Progress.h"
 #include "game/scenes/GameStart.h"
 #include "game/scenes/SceneTitle.h"
 
@@ -15,5 +17,8 @@ cScene* MakeGameScene(int32_t type)
 void InstallGameScenes()
 {
     cSceneManager::SetSceneFactory(MakeGameScene);
-    SetStartStageFile([](const std::string& path, int) { return StartStageFile(path, 1); });
+    // The command-line stage names its stage regardless of version (newest
+    // copy); a chosen file is read as it is.
+    SetStartStageFile([](const std::string& path, int atStartUp) { return StartStageFile(path, atStartUp); });
+    SetReplayProgressRecords(&Progress, &g_ReplayProgress, &g_ReplayProgressPrev);
 }

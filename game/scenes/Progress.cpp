@@ -14,6 +14,8 @@
 #include <filesystem>
 
 cProgress Progress;
+cProgress g_ReplayProgress;
+cProgress g_ReplayProgressPrev;
 
 namespace {
 

@@ -153,3 +153,7 @@ private:
 
 // The game's progress record (the one the scenes and the play share).
 extern cProgress Progress;
+// The progress at the start of the current and of the previous attempt,
+// saved with the two replay recorders.
+extern cProgress g_ReplayProgress;
+extern cProgress g_ReplayProgressPrev;

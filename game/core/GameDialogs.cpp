@@ -1,0 +1,90 @@
+#include "game/core/GameDialogs.h"
+
+#include "common/FileDialogs.h"
+#include "common/Path.h"
+#include "common/WndManager.h"
+#include "game/core/GameRequests.h"
+#include "game/core/NameEntryDlg.h"
+#include "game/core/StartUp.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Text.h"
+#include "platform/system/ThreadQueue.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+void (*g_CursorHook)(int, int) = nullptr;
+} // namespace
+
+cWndManager& GameWndManager()
+{
+    static cWndManager manager;
+    return manager;
+}
+
+void SetNameEntryCursorHook(void (*hook)(int x, int y))
+{
+    g_CursorHook = hook;
+}
+
+void HandleNameEntryRequest()
+{
+    DDSetDialogMode(true);
+    SuspendGameThreads();
+    {
+        std::unique_ptr<cNameEntryDlg> dlg(new (std::nothrow)
+                                               cNameEntryDlg(IDD_NAMEENTRY, nullptr, 1, &GameWndManager()));
+        if (!dlg) {
+            GameWndManager().ReportOutOfMemory();
+        } else {
+            if (g_CursorHook)
+                g_CursorHook(dlg->CursorPos().x, dlg->CursorPos().y);
+            dlg->DoModal(0);
+        }
+    }
+    DDSetDialogMode(false);
+    ResumeGameThreads();
+    g_bNameEntryDone = 1;
+}
+
+void HandleSelectStageRequest()
+{
+    std::string filter = SJ("StageFile ( *.stg4_*;*.rpl4_* )");
+    filter.push_back('\0');
+    filter += "*.stg4_*;*.rpl4_*";
+    filter.append(2, '\0');
+    std::string path;
+    DDSetDialogMode(true);
+    int chosen = OpenFileDialog(nullptr, path, "data\\stg4\\", SJ("ステージファイルの選択").c_str(), filter.data(),
+                                filter.size(), nullptr, 0, nullptr);
+    DDSetDialogMode(false);
+    if (!chosen) {
+        g_bRequestOk = 0;
+    } else {
+        MakeRelativePath(path);
+        StartStageFileFn start = StartStageFileHandler();
+        if (!start || !start(path, 0))
+            SysRequestClose();
+        g_bRequestOk = 1;
+    }
+    g_bRequestDone = 1;
+}
+
+void RequestNameEntry()
+{
+    g_bNameEntryDone = 0;
+    SendGameRequest(WM_GAME_NAMEENTRY, 0, 0);
+    while (!g_bNameEntryDone && !g_bClosing)
+        SysSleep(1);
+}
+
+int RequestStageFile()
+{
+    g_bRequestDone = 0;
+    SendGameRequest(WM_GAME_SELECTSTAGE, 0, 0);
+    while (!g_bRequestDone && !g_bClosing)
+        SysSleep(1);
+    return g_bRequestOk ? 1 : 0;
+}

@@ -1,0 +1,29 @@
+// The game window's dialog requests, served on the UI thread: the name
+// entry and the stage-file choice. (The replay requests are in Replay.h.)
+// Each sets its done flag when it has finished.
+#pragma once
+
+#include <cstdint>
+
+class cWndManager;
+
+// The window manager of the game's dialogs.
+cWndManager& GameWndManager();
+
+// WM_GAME_NAMEENTRY: the name-entry dialog, modal, with the game threads
+// suspended around it; g_bNameEntryDone = 1 at the end.
+void HandleNameEntryRequest();
+// WM_GAME_SELECTSTAGE: the stage-file chooser; a chosen file starts as a
+// game from a stage file (a failed start closes the game). g_bRequestOk,
+// then g_bRequestDone.
+void HandleSelectStageRequest();
+
+// Sends WM_GAME_NAMEENTRY and waits for it (the play scene's ranking
+// registration and the options scene).
+void RequestNameEntry();
+// Sends WM_GAME_SELECTSTAGE and waits; 1 when a stage was chosen.
+int RequestStageFile();
+
+// Run by the name-entry request just before the dialog opens, with the
+// cursor position the dialog chose (the back end moves the mouse there).
+void SetNameEntryCursorHook(void (*hook)(int x, int y));
