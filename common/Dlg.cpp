@@ -26,6 +26,31 @@ const NAVKEY kNavKeys[] = {
 
 } // namespace
 
+cDlg::cDlg(int resID, cDlg* parent, int kind, cWndManager* manager)
+{
+    Init(resID, parent, kind, manager);
+}
+
+cDlg::cDlg(int resID, cDlg* parent, int kind, cWndManager* manager, int x, int y)
+{
+    Init(resID, parent, kind, manager);
+    SetSavedPos(x, y);
+}
+
+cDlg::cDlg(int resID, cDlg* parent, int kind, cWndManager* manager, cWnd* centreOn, int centre)
+{
+    m_lpOwnerWnd = centreOn;
+    m_bCentre = centre;
+    Init(resID, parent, kind, manager);
+}
+
+cDlg::cDlg(int resID, cDlg* parent, int kind, cWndManager* manager, cCtrl* ownerCtrl, int centre)
+{
+    m_lpOwnerCtrl = ownerCtrl;
+    m_bCentre = centre;
+    Init(resID, parent, kind, manager);
+}
+
 cDlg::~cDlg()
 {
     if (m_lpWndManager)

@@ -34,6 +34,14 @@ struct DLGBITMAPVIEW {
 class cDlg : public cWnd {
 public:
     cDlg() = default;
+    // Made with Init at once; they differ in where OnInitDialog places the
+    // window: where the template puts it, at a screen position, centred on
+    // a window (or at its corner without the centre flag), or by an owner
+    // control the same way.
+    cDlg(int resID, cDlg* parent, int kind, cWndManager* manager);
+    cDlg(int resID, cDlg* parent, int kind, cWndManager* manager, int x, int y);
+    cDlg(int resID, cDlg* parent, int kind, cWndManager* manager, cWnd* centreOn, int centre);
+    cDlg(int resID, cDlg* parent, int kind, cWndManager* manager, cCtrl* ownerCtrl, int centre);
     ~cDlg() override;
 
     void Init(int resID, cDlg* parent, int kind, cWndManager* manager);

@@ -242,6 +242,7 @@ void cNativeWnd::ResetContent()
     m_nCurSel = -1;
     m_nTopIndex = 0;
     m_nCaret = 0;
+    m_nAnchor = -1;
 }
 
 std::string cNativeWnd::GetItemText(int index) const

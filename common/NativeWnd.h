@@ -142,6 +142,9 @@ public:
     bool NeedsPaint() const { return m_bNeedsPaint; }
     // Runs WM_PAINT now when a paint is pending (the platform calls it).
     void PaintNow();
+    // Paints the window and its children at once, for a caller that goes
+    // on to block the UI thread.
+    virtual void UpdateNow() { PaintNow(); }
     // What the client area shows: width x height pixels, row by row.
     const std::vector<uint32_t>& ClientPixels() const { return m_vClientPixels; }
     int ClientPixelsWidth() const { return m_nPixelsW; }
@@ -175,6 +178,10 @@ public:
     // The item with the focus rectangle of a multiple-selection list.
     virtual void SetCaretIndex(int index);
     virtual int GetCaretIndex() const { return m_nCaret; }
+    // The item a shift-click or shift-key extends a multiple selection
+    // from; the user's plain clicks and keys move it too.
+    virtual void SetAnchorIndex(int index) { m_nAnchor = index; }
+    virtual int GetAnchorIndex() const { return m_nAnchor; }
     // Selection of several items (LBS_MULTIPLESEL / LBS_EXTENDEDSEL); index
     // -1 selects or clears all. In a single-selection list an item's
     // selection is the current selection.
@@ -231,6 +238,7 @@ protected:
     int m_nCurSel = -1;
     int m_nTopIndex = 0;
     int m_nCaret = 0;
+    int m_nAnchor = -1;
     SCROLLINFO m_Scroll[3];
     bool m_bRedraw = true;
 

@@ -63,6 +63,9 @@ constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
 constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
 constexpr uint32_t WM_NOTIFY = 0x004E;
+// A right click on a control: wParam the control, lParam the screen point
+// (x low, y high word), sent to the control's parent.
+constexpr uint32_t WM_CONTEXTMENU = 0x007B;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;

@@ -75,6 +75,23 @@ public:
     void Attach(cDlg* dlg, const CTRL_ID_INFO& info) { cCtrl::Attach(dlg, info.nID); }
 };
 
+// --- Text edits ---------------------------------------------------------------
+
+// A one-line text edit of at most maxChars characters: counted as
+// characters (a double-byte one counting one) when doubleByte is set, as
+// bytes otherwise.
+struct CTRL_EDITSTR_INFO : CTRLEDITDESC {
+    void Set(int id, std::string* str, int maxChars, int doubleByte)
+    {
+        nID = id & 0xFFFF;
+        lpStr = str;
+        nLimit = maxChars + 1;
+        nCols = doubleByte ? maxChars : 0;
+        nLines = 1;
+        bCountChars = doubleByte;
+    }
+};
+
 // --- Check boxes: 0 unchecked, 1 checked, 2 partly checked ---------------------
 
 template <class T>

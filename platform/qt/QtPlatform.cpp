@@ -102,6 +102,10 @@ cQtWnd* MakeQtShell(QWidget* outer, const std::string& titleUtf8, uint32_t style
     wnd->SetFrameBars(hbar, vbar);
     wnd->SetStyle(style & ~WS_VISIBLE);
     outer->setWindowTitle(QString::fromStdString(titleUtf8));
+    // A caption without a system menu has no close box.
+    if ((style & WS_CAPTION) && !(style & WS_SYSMENU))
+        outer->setWindowFlags((outer->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                              ~Qt::WindowCloseButtonHint);
     return wnd;
 }
 

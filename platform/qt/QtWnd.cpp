@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -25,6 +26,8 @@
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 
@@ -60,6 +63,19 @@ int ScrollCode(int action)
     default: return SB_ENDSCROLL;
     }
 }
+
+// List-box rows are 12 pixels high, whatever the font: pages find the item
+// under a point by that height.
+class cListRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(s.width(), kListRowHeight);
+    }
+    static constexpr int kListRowHeight = 12;
+};
 
 } // namespace
 
@@ -130,6 +146,28 @@ void cQtWnd::Connect()
                     Notify(LBN_SELCHANGE);
             });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Notify(LBN_DBLCLK); });
+        // The first row begins 2 pixels below the top edge (the frame).
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setLineWidth(2);
+        l->setUniformItemSizes(true);
+        l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        l->setItemDelegate(new cListRowDelegate(l));
+        l->viewport()->installEventFilter(new cQtEventBridge(this, l->viewport()));
+        // The user's plain clicks and keys move the anchor with the current row.
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [this](int row) {
+            if (!m_bQuiet && !m_bExtending)
+                m_nAnchor = row;
+        });
+        // The list box's own scroll bar reports to the list box itself: the
+        // action first (the top index not yet moved), then its end.
+        QScrollBar* bar = l->verticalScrollBar();
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, l, [this, l](int action) {
+            Send(WM_VSCROLL, MAKEWPARAM(static_cast<unsigned>(ScrollCode(action)), 0), 0);
+            QTimer::singleShot(0, l, [this] {
+                if (IsLiveWnd(this))
+                    Send(WM_VSCROLL, SB_ENDSCROLL, 0);
+            });
+        });
     } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
         ConnectBar(s, SB_CTL);
     }
@@ -519,6 +557,33 @@ bool cQtWnd::SetItemSelected(int index, bool selected)
     return true;
 }
 
+// Qt starts an extended selection at the row last made current without
+// Shift: making the anchor current that way and putting the selection and
+// the caret back moves it.
+void cQtWnd::SetAnchorIndex(int index)
+{
+    cNativeWnd::SetAnchorIndex(index);
+    auto* l = qobject_cast<QListWidget*>(m_pWidget);
+    if (!l || !IsMultiSelect() || index < 0 || index >= l->count())
+        return;
+    cQuiet quiet(m_bQuiet);
+    // Neither step may scroll the view.
+    bool autoScroll = l->hasAutoScroll();
+    l->setAutoScroll(false);
+    QItemSelection keep = l->selectionModel()->selection();
+    QModelIndex caret = l->selectionModel()->currentIndex();
+    l->setCurrentIndex(l->model()->index(index, 0));
+    l->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+    l->selectionModel()->setCurrentIndex(caret, QItemSelectionModel::NoUpdate);
+    l->setAutoScroll(autoScroll);
+}
+
+void cQtWnd::UpdateNow()
+{
+    if (m_pWidget && m_pWidget->isVisible())
+        m_pWidget->repaint();
+}
+
 bool cQtWnd::IsItemSelected(int index) const
 {
     auto* l = qobject_cast<QListWidget*>(m_pWidget);
@@ -678,6 +743,14 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
         }
         break;
     case QEvent::KeyPress:
+        if (wnd->GetKind() == eCtrlKind::ListBox) {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            wnd->NoteListInput((ke->modifiers() & Qt::ShiftModifier) != 0);
+            // The program's own copy command answers Ctrl+C; the item's text
+            // never goes to the system clipboard.
+            if (ke->matches(QKeySequence::Copy))
+                return true;
+        }
         // Printable characters typed into an edit go through its procedure.
         if (wnd->GetKind() == eCtrlKind::Edit && obj == wnd->Widget()) {
             auto* ke = static_cast<QKeyEvent*>(ev);
@@ -706,6 +779,14 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
         wnd->OnFocusLost();
         break;
     case QEvent::ContextMenu:
+        if (wnd->GetKind() == eCtrlKind::ListBox) {
+            auto* ce = static_cast<QContextMenuEvent*>(ev);
+            QPoint g = ce->globalPos();
+            if (HWND parent = wnd->GetParent(); cNativeWnd::IsLiveWnd(parent))
+                parent->Send(WM_CONTEXTMENU, reinterpret_cast<uintptr_t>(wnd),
+                             static_cast<intptr_t>((uint32_t(uint16_t(g.y())) << 16) | uint16_t(g.x())));
+            return true;
+        }
         if (wnd->GetKind() == eCtrlKind::ScrollBar && wnd->Send(WM_RBUTTONUP, 0, 0) == 0)
             return true;
         break;
@@ -741,6 +822,13 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
                   PointLParam(g));
         return true;
     }
+    case QEvent::MouseButtonPress:
+        if (wnd->GetKind() == eCtrlKind::ListBox)
+            wnd->NoteListInput((static_cast<QMouseEvent*>(ev)->modifiers() & Qt::ShiftModifier) != 0);
+        break;
+    default: break;
+    }
+    switch (ev->type()) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -56,6 +56,8 @@ public:
     int GetCaretIndex() const override;
     bool SetItemSelected(int index, bool selected) override;
     bool IsItemSelected(int index) const override;
+    void SetAnchorIndex(int index) override;
+    void UpdateNow() override;
     void SetScrollRange(int bar, int nMin, int nMax, bool redraw) override;
     void SetScrollPage(int bar, int page, bool redraw) override;
     void SetScrollPos(int bar, int pos, bool redraw) override;
@@ -74,6 +76,9 @@ public:
     static cQtWnd* FromWidget(const QWidget* w);
     // Sends a notification to the parent (the signal handlers use it).
     void Notify(int code) { NotifyParent(code); }
+    // A list box's user input: a press or key with Shift extends the
+    // selection from the anchor, any other moves the anchor with it.
+    void NoteListInput(bool extending) { m_bExtending = extending; }
 
     // The paint of a canvas (client area or drawn control): WM_PAINT, then
     // what the client pixels hold.
@@ -95,6 +100,7 @@ private:
     QPointer<class QScrollBar> m_pHBar;
     QPointer<class QScrollBar> m_pVBar;
     bool m_bQuiet = false; // a programmatic selection: no notification
+    bool m_bExtending = false;
 };
 
 // The widget of a client area, a page or a control the program draws into:

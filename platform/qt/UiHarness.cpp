@@ -11,7 +11,11 @@
 #include "platform/system/Text.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QPixmap>
 #include <QTimer>
 
@@ -243,6 +247,82 @@ bool StepKey(const STEP& step)
     return true;
 }
 
+// A list box of the current window; a click on it activates its window as
+// the user's would.
+QListWidget* StepList(const STEP& step, std::string& tail)
+{
+    auto* q = dynamic_cast<cQtWnd*>(StepControl(step, tail));
+    if (!q)
+        return nullptr;
+    auto* l = qobject_cast<QListWidget*>(q->Widget());
+    if (!l) {
+        Fail("control is not a list box: " + step.strLine);
+        return nullptr;
+    }
+    l->window()->activateWindow();
+    QApplication::setActiveWindow(l->window());
+    return l;
+}
+
+// A left click on a list item as the user makes it, with Shift or Ctrl held
+// when asked.
+bool StepSelect(const STEP& step)
+{
+    std::string tail;
+    QListWidget* l = StepList(step, tail);
+    if (!l)
+        return true;
+    std::istringstream a(tail);
+    int item = -1;
+    std::string mod;
+    a >> item >> mod;
+    QListWidgetItem* it = l->item(item);
+    if (!it) {
+        Fail("no item " + std::to_string(item) + ": " + step.strLine);
+        return true;
+    }
+    Qt::KeyboardModifiers mods = mod == "shift" ? Qt::ShiftModifier : mod == "ctrl" ? Qt::ControlModifier
+                                                                                   : Qt::NoModifier;
+    l->setFocus();
+    QPoint pos = l->visualItemRect(it).center();
+    QPoint global = l->viewport()->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, mods);
+    QCoreApplication::sendEvent(l->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, mods);
+    QCoreApplication::sendEvent(l->viewport(), &release);
+    return true;
+}
+
+// A right click at x, y pixels from the list box's top-left corner.
+bool StepRightClick(const STEP& step)
+{
+    std::string tail;
+    QListWidget* l = StepList(step, tail);
+    if (!l)
+        return true;
+    std::istringstream a(tail);
+    int x = 0, y = 0;
+    a >> x >> y;
+    QPoint pos = QPoint(x, y) - l->viewport()->pos();
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, pos, l->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(l->viewport(), &ev);
+    return true;
+}
+
+// Scrolls a list box by n lines (negative: up) through its scroll bar.
+bool StepScroll(const STEP& step)
+{
+    std::string tail;
+    QListWidget* l = StepList(step, tail);
+    if (!l)
+        return true;
+    int n = std::atoi(tail.c_str());
+    for (int i = 0; i < std::abs(n); ++i)
+        l->verticalScrollBar()->triggerAction(n > 0 ? QAbstractSlider::SliderSingleStepAdd
+                                                    : QAbstractSlider::SliderSingleStepSub);
+    return true;
+}
+
 bool StepShot(const STEP& step)
 {
     auto* q = dynamic_cast<cQtWnd*>(step.hCurrent);
@@ -265,7 +345,8 @@ const VERB kVerbs[] = {
     {"settext", true, false, StepSetText},  {"type", true, false, StepType},
     {"click", true, false, StepClick},      {"command", true, false, StepCommand},
     {"tab", true, false, StepTab},          {"key", true, false, StepKey},
-    {"shot", true, false, StepShot},
+    {"shot", true, false, StepShot},        {"select", true, false, StepSelect},
+    {"rclick", true, false, StepRightClick}, {"scroll", true, false, StepScroll},
 };
 
 const VERB* FindVerb(const std::string& line)

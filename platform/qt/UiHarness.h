@@ -20,6 +20,11 @@
 //   file <path>|cancel   answer of the next file dialog (a relative path is
 //                        taken from the project folder)
 //   popup <cmd>          command chosen in the next popup menu (0 = none)
+//   select <id> <item> [shift|ctrl]
+//                        left click on an item of list box id
+//   rclick <id> <x> <y>  right click at x, y pixels from the list box's
+//                        top-left corner (WM_CONTEXTMENU to its parent)
+//   scroll <id> <n>      scroll list box id by n lines through its bar
 //   shot <file.png>      save a picture of the current window
 //   wait <ms>
 //   quit                 leave the application's event loop

@@ -34,11 +34,12 @@ QApplication* App()
     static int argc = 1;
     static char name[] = "test_editor_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    return app;
+    // One application for the whole program: the other suites may have
+    // made it first.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return app;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new QApplication(argc, argv);
 }
 
 // One edit per numeric case, a combo, a check box and a text edit.
