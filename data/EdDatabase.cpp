@@ -169,4 +169,3 @@ int16_t cEdDatabase::GetSwordTime(long long swordType) const
     return static_cast<int16_t>(total);
 }
 
-cEdDatabase Database;

@@ -2,7 +2,6 @@
 
 #include "data/EdPrjOption.h"
 
-cEdPalette CommonPalette;
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-cEdPrjOption PrjOption;
 
 const std::string OldStageFileNames[4] = {
     SJ("旧バージョンのステージファイルを「old_ver」フォルダへ移動(推奨)"),

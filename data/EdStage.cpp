@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <type_traits>
 
-cEdStage Stage;
 
 cStagePaletteScope::cStagePaletteScope(const cEdStage& stage) : cStagePaletteScope(stage.PaletteEntries()) {}
 

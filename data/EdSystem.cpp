@@ -149,7 +149,6 @@ constexpr int kMenuBgmLoopFrom = 202;
 
 } // namespace
 
-cEdSystem SystemData;
 
 cEdSystem::cEdSystem()
 {

@@ -316,4 +316,3 @@ void cEdWorldMap::NumberWorldPages(cEdEvent& ev, const cEdEvent* excluded) const
             p.m_nWorldNo = n;
 }
 
-cEdWorldMap WorldMap;

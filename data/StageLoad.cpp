@@ -18,7 +18,6 @@
 #include <system_error>
 #include <utility>
 
-cThread thLoad;
 
 namespace {
 

@@ -1,0 +1,29 @@
+// One translation unit for the long-lived objects, so that their order of
+// construction (and of destruction, the reverse) is the order written here
+// and not the link order of the files that use them.
+#include "data/DataGlobals.h"
+
+#include "data/EdDatabase.h"
+#include "data/EdPalette.h"
+#include "data/EdPrjOption.h"
+#include "data/EdStage.h"
+#include "data/EdSystem.h"
+#include "data/EdWorldMap.h"
+#include "data/StageLoad.h"
+#include "data/StageServices.h"
+
+std::string CurrentDir;
+cCursorStack MouseTrack;
+cStageDoc StageDoc;
+cEditConfig EditConfig;
+cEdPrjOption PrjOption;
+cVector<cEdValInfo> GValInfo;
+cThread thLoad;
+cEdStage Stage;
+cEdWorldMap WorldMap;
+cEdPalette CommonPalette;
+cEdSystem SystemData;
+cEdDatabase Database;
+std::vector<std::unique_ptr<cDibSurface>> BmpCharaExcSheets;
+std::array<cDibSurface, kGraphicSheetCount> GraphicSheets;
+cAnimePlayer AnimeSample;

@@ -1,0 +1,71 @@
+#include "editor/app/StageEditWnd.h"
+
+#include "common/MessageBox.h"
+#include "data/EditConfig.h"
+#include "editor/app/EditorState.h"
+
+void RegisterStageEditTemplate()
+{
+    RegisterDialogTemplate(IDD_STAGE_EDIT, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "ゼンブリントカル4";
+        t.dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        return t;
+    });
+}
+
+cStageEditWnd::cStageEditWnd(int resID, HWND parent, int kind, cWndManager* manager)
+{
+    SetLayout({.nClientW = kStageEditDefaultRect.nWidth,
+               .nClientH = kStageEditDefaultRect.nHeight,
+               .nMinW = 384,
+               .nMinH = 160,
+               .nMaxW = 640,
+               .nMaxH = 480,
+               .dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU});
+    Init(resID, nullptr, kind, manager);
+    m_hParent = parent;
+    m_strName = "stage";
+    SetSavedPos(kStageEditDefaultRect.nX, kStageEditDefaultRect.nY);
+    g_nEditMode = 0;
+}
+
+cStageEditWnd::~cStageEditWnd() = default;
+
+intptr_t cStageEditWnd::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    intptr_t result = BaseProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_COMMAND:
+        // The close box (IDCANCEL) ends the editor: the frame asks first.
+        if (LOWORD(wParam) == IDCANCEL)
+            PostMessage(g_hMainWnd, WM_CLOSE, 0, 0);
+        return 1;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_MINIMIZE) {
+            m_bMinimized = 1;
+            return 1;
+        }
+        return result;
+    default:
+        return result;
+    }
+}
+
+void cStageEditWnd::OnInitDialog(uintptr_t wParam, intptr_t lParam)
+{
+    cDlg::OnInitDialog(wParam, lParam);
+    SetClientSize(kStageEditDefaultRect.nWidth, kStageEditDefaultRect.nHeight);
+    Move(kStageEditDefaultRect.nX, kStageEditDefaultRect.nY);
+    m_bInitialized = 1;
+}
+
+void cStageEditWnd::HideAll()
+{
+    Show(false);
+}
+
+void cStageEditWnd::ShowAll()
+{
+    Show(true);
+}

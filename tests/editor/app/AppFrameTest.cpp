@@ -1,0 +1,288 @@
+// The application frame on the headless window platform: how the editor
+// ends, the rebuild of the stage editor window and the test-play notices.
+#include "common/HeadlessPlatform.h"
+#include "common/MessageBox.h"
+#include "data/DataGlobals.h"
+#include "data/EdPalette.h"
+#include "data/EdStage.h"
+#include "data/EdWorldMap.h"
+#include "data/PathTable.h"
+#include "data/StageServices.h"
+#include "editor/app/AppFrame.h"
+#include "editor/app/AppIdle.h"
+#include "editor/app/EditorState.h"
+#include "editor/app/StageEditWnd.h"
+#include "platform/system/NoticeChannel.h"
+#include "platform/system/ThreadQueue.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The frame and a stage editor window as the start-up makes them, on a
+// headless platform; every global the frame touches is put back.
+class AppFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SysSetWndPlatform(&m_Platform);
+        SysSetMessageBoxAnswers("");
+        RegisterStageEditTemplate();
+        StageDoc.Reset();
+        StageDoc.FreeUndo();
+        SetQuitHandler([this](int code) { m_nQuitCode = code; });
+        AppFrame.SetLayout({.nClientW = 1, .nClientH = 1, .nMinW = 1, .nMinH = 1, .nMaxW = 1, .nMaxH = 1});
+        AppFrame.Init(0, nullptr, &WndManager);
+        ASSERT_TRUE(AppFrame.Create("ゼンブリントカル4"));
+        g_hMainWnd = AppFrame.m_hWnd;
+        g_lpStageEditWnd = AppFrame.CreateStageEditWnd();
+        ASSERT_TRUE(cNativeWnd::IsLiveWnd(g_lpStageEditWnd->m_hWnd));
+    }
+    void TearDown() override
+    {
+        if (cNativeWnd::IsLiveWnd(AppFrame.m_hWnd))
+            AppFrame.m_hWnd->Destroy();
+        AppFrame.DeleteStageEditWnd();
+        m_Platform.DispatchPosted();
+        g_hMainWnd = nullptr;
+        g_bGameRunning = 0;
+        g_bAppActive = 0;
+        g_bRestoreFocus = 0;
+        StageDoc.Reset();
+        StageDoc.FreeUndo();
+        SetQuitHandler(nullptr);
+        SysSetMessageBoxAnswers("");
+        SysSetWndPlatform(nullptr);
+    }
+    bool FrameAlive() const { return cNativeWnd::IsLiveWnd(AppFrame.m_hWnd); }
+    // The captions of the boxes shown, in order.
+    std::vector<std::string> Boxes() const
+    {
+        std::vector<std::string> v;
+        std::string log = m_Prj.ReadLog();
+        for (size_t at = log.find("MessageBox ["); at != std::string::npos; at = log.find("MessageBox [", at + 1)) {
+            size_t end = log.find(']', at);
+            v.push_back(log.substr(at + 12, end - at - 12));
+        }
+        return v;
+    }
+
+    cTempProject m_Prj;
+    cHeadlessPlatform m_Platform;
+    int m_nQuitCode = -1;
+};
+
+// --- Ending the editor ----------------------------------------------------------
+
+struct sCloseCase {
+    const char* szName;
+    int bStageModified;
+    int bStageUnreliable;
+    int bCommonModified;
+    int bWorldMapModified;
+    const char* szAnswers;
+    bool bEnds;
+    std::vector<std::string> vBoxes;
+    std::vector<const char*> vWritten; // files the answers saved
+};
+
+TEST_F(AppFrameTest, ACloseAsksToEndThenForEachUnsavedPart)
+{
+    const sCloseCase cases[] = {
+        {"no to ending", 1, 0, 1, 1, "no", false, {"終了確認"}, {}},
+        {"nothing unsaved", 0, 0, 0, 0, "yes", true, {"終了確認"}, {}},
+        {"stage cancelled", 1, 0, 0, 0, "yes,cancel", false, {"終了確認", "保存確認"}, {}},
+        {"stage not saved", 1, 0, 0, 0, "yes,no", true, {"終了確認", "保存確認"}, {}},
+        {"stage saved", 1, 0, 0, 0, "yes,yes", true, {"終了確認", "保存確認"}, {"data/stg4/t.stg4_441"}},
+        {"half-read stage never offered", 1, 1, 0, 0, "yes", true, {"終了確認"}, {}},
+        {"all three saved", 1, 0, 1, 1, "yes,yes,yes,yes", true, {"終了確認", "保存確認", "保存確認", "保存確認"},
+         {"data/stg4/t.stg4_441", "data/CommonPalette.cplt4", "data/WorldMap.dat"}},
+        {"world map cancelled after the palette", 0, 0, 1, 1, "yes,no,cancel", false,
+         {"終了確認", "保存確認", "保存確認"}, {}},
+    };
+    for (const sCloseCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        fs::remove_all("data");
+        fs::create_directories("data/stg4");
+        if (!FrameAlive())
+            SetUp();
+        StageDoc.m_bStageOpen = 1;
+        StageDoc.m_strPath = "data\\stg4\\t.stg4_441";
+        StageDoc.m_bModified = c.bStageModified;
+        StageDoc.m_bStageUnreliable = c.bStageUnreliable;
+        StageDoc.m_bCommonModified = c.bCommonModified;
+        StageDoc.m_bWorldMapModified = c.bWorldMapModified;
+        m_nQuitCode = -1;
+        cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+        SysSetMessageBoxAnswers(c.szAnswers);
+        SendMessage(g_hMainWnd, WM_CLOSE, 0, 0);
+        m_Platform.DispatchPosted();
+        EXPECT_EQ(Boxes(), c.vBoxes);
+        EXPECT_EQ(!FrameAlive(), c.bEnds);
+        EXPECT_EQ(m_nQuitCode, c.bEnds ? 0 : -1);
+        if (c.bEnds)
+            EXPECT_EQ(g_lpStageEditWnd, nullptr) << "the stage editor window goes with the frame";
+        for (const char* file : c.vWritten)
+            EXPECT_TRUE(fs::exists(file)) << file;
+        if (c.vWritten.empty())
+            EXPECT_TRUE(fs::is_empty("data/stg4") && !fs::exists("data/CommonPalette.cplt4"));
+    }
+}
+
+TEST_F(AppFrameTest, AFailedSaveKeepsTheEditorOpen)
+{
+    StageDoc.m_bWorldMapModified = 1;
+    fs::create_directories("data/WorldMap.dat"); // a folder where the file would go
+    SysSetMessageBoxAnswers("yes,yes");
+    SendMessage(g_hMainWnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(FrameAlive());
+    EXPECT_EQ(StageDoc.m_bWorldMapModified, 1);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"終了確認", "保存確認", "エラー"}));
+}
+
+TEST_F(AppFrameTest, EveryWayToCloseAsksFirst)
+{
+    struct sRoute {
+        const char* szName;
+        void (*fn)(AppFrameTest&);
+    };
+    const sRoute routes[] = {
+        {"Escape on the frame", [](AppFrameTest&) { SendMessage(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0); }},
+        {"the stage editor window's close box",
+         [](AppFrameTest&) { SendMessage(g_lpStageEditWnd->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }},
+        {"the frame's close", [](AppFrameTest&) { SendMessage(g_hMainWnd, WM_CLOSE, 0, 0); }},
+    };
+    for (const sRoute& r : routes) {
+        SCOPED_TRACE(r.szName);
+        cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+        SysSetMessageBoxAnswers("no");
+        r.fn(*this);
+        m_Platform.DispatchPosted();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"終了確認"});
+        EXPECT_TRUE(FrameAlive());
+    }
+    SysSetMessageBoxAnswers("yes");
+    SendMessage(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    m_Platform.DispatchPosted();
+    EXPECT_FALSE(FrameAlive());
+}
+
+// --- Rebuild ----------------------------------------------------------------------
+
+TEST_F(AppFrameTest, ARebuildKeepsTheOpenStageAndTheUnsavedPalette)
+{
+    StageDoc.m_strPath = "data\\stg4\\t.stg4_441";
+    StageDoc.m_bStageOpen = 1;
+    StageDoc.m_bModified = 1;
+    StageDoc.m_bCommonModified = 1;
+    StageDoc.m_bWorldMapModified = 1;
+    MouseTrack.Push(0);
+    HWND before = g_lpStageEditWnd->m_hWnd;
+    RequestRebuildWindows();
+    EXPECT_TRUE(cNativeWnd::IsLiveWnd(before)) << "posted: the asking window outlives its handler";
+    m_Platform.DispatchPosted();
+    EXPECT_FALSE(cNativeWnd::IsLiveWnd(before));
+    ASSERT_NE(g_lpStageEditWnd, nullptr);
+    EXPECT_EQ(g_lpStageEditWnd, AppFrame.m_lpStageEditWnd);
+    EXPECT_TRUE(cNativeWnd::IsLiveWnd(g_lpStageEditWnd->m_hWnd));
+    EXPECT_EQ(StageDoc.m_strPath, "data\\stg4\\t.stg4_441");
+    EXPECT_EQ(StageDoc.m_bStageOpen, 1);
+    EXPECT_EQ(StageDoc.m_bModified, 0);
+    EXPECT_EQ(StageDoc.m_bCommonModified, 1);
+    EXPECT_EQ(StageDoc.m_bWorldMapModified, 1);
+    EXPECT_EQ(MouseTrack.Depth(), 1u);
+
+    SendMessage(g_hMainWnd, WM_USER, 0, 0);
+    EXPECT_EQ(g_lpStageEditWnd, nullptr) << "any other mode only deletes the window";
+    EXPECT_TRUE(FrameAlive());
+}
+
+// --- Test-play notices ---------------------------------------------------------------
+
+// A game process: sends one frame on the channel and ends.
+void SendFromChild(const std::string& channel, uint32_t dwData, const std::vector<uint8_t>& bytes)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool ok = SysSendNotice(channel, dwData, bytes.data(), uint32_t(bytes.size()));
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game could not send";
+}
+
+struct sNoticeCase {
+    const char* szName;
+    uint32_t dwData;
+    std::vector<uint8_t> vBytes;
+    bool bOtherUser;
+    bool bStageOpen;
+    bool bEnds; // the game-running flag is cleared
+};
+
+TEST_F(AppFrameTest, OnlyAnEndNoticeWithANonZeroValueEndsTheTestPlay)
+{
+    const sNoticeCase cases[] = {
+        {"end with 1", 0, {1, 0, 0, 0}, false, true, true},
+        {"end with 1, no stage open", 0, {1, 0, 0, 0}, false, false, true},
+        {"end with -1", 0, {0xFF, 0xFF, 0xFF, 0xFF}, false, true, true},
+        {"end with 0", 0, {0, 0, 0, 0}, false, true, false},
+        {"start", 1, {1, 0, 0, 0}, false, true, false},
+        {"unknown kind", 2, {1, 0, 0, 0}, false, true, false},
+        {"eight bytes", 0, {1, 0, 0, 0, 0, 0, 0, 0}, false, true, false},
+        {"three bytes", 0, {1, 0, 0}, false, true, false},
+        {"another user", 0, {1, 0, 0, 0}, true, true, false},
+    };
+    const std::string channel = "ZembrintokalTest" + std::to_string(getpid());
+    for (const sNoticeCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cNoticeReceiver editor;
+        ASSERT_TRUE(editor.Listen(channel));
+        if (c.bOtherUser)
+            editor.SetAcceptedUid(uint32_t(getuid()) + 1);
+        StageDoc.m_strPath = c.bStageOpen ? "data\\stg4\\t.stg4_441" : "";
+        StageDoc.FreeUndo();
+        m_Platform.SetActiveWindow(g_hMainWnd);
+        g_bGameRunning = 1;
+        SendFromChild(channel, c.dwData, c.vBytes);
+        for (const sNotice& n : editor.Poll(2000))
+            DeliverTestPlayNotice(n);
+        EXPECT_EQ(g_bGameRunning, c.bEnds ? 0 : 1);
+        EXPECT_EQ(StageDoc.HasUndo(), c.bEnds && c.bStageOpen);
+        if (c.bEnds && c.bStageOpen)
+            EXPECT_EQ(StageDoc.m_nUndoHeight, Stage.m_nHeight);
+        EXPECT_EQ(m_Platform.GetActiveWindow(), c.bEnds ? g_lpStageEditWnd->m_hWnd : g_hMainWnd);
+    }
+}
+
+// --- The idle pass --------------------------------------------------------------------
+
+TEST_F(AppFrameTest, TheIdlePassStopsWhileTheGameHoldsTheDesktop)
+{
+    bool fullScreen = false;
+    AppIdle.m_IsGameFullScreen = [&] { return fullScreen; };
+    g_bAppActive = 1;
+    g_bRestoreFocus = 1;
+    EXPECT_EQ(AppIdle.Idle(), 1);
+    EXPECT_EQ(g_bRestoreFocus, 0);
+    EXPECT_EQ(m_Platform.GetFocus(), g_lpStageEditWnd->m_hWnd);
+    EXPECT_EQ(g_bAppActive, 1);
+    fullScreen = true;
+    g_bRestoreFocus = 1;
+    AppIdle.Idle();
+    EXPECT_EQ(g_bAppActive, 0);
+    EXPECT_EQ(g_bRestoreFocus, 1) << "nothing else runs in that pass";
+    SendMessage(g_hMainWnd, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_EQ(g_bAppActive, 1) << "activation starts the idle passes again";
+    AppIdle.m_IsGameFullScreen = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// Project loading on scratch copies of the sample project.
+#include "common/BmpFile.h"
+#include "common/MessageBox.h"
+#include "common/Serializable.h"
+#include "data/DataGlobals.h"
+#include "data/EdDatabase.h"
+#include "data/EdPalette.h"
+#include "data/EdWorldMap.h"
+#include "data/EdStage.h"
+#include "data/EdSystem.h"
+#include "data/PathTable.h"
+#include "data/RecordContext.h"
+#include "data/StageServices.h"
+#include "editor/app/ProjectLoad.h"
+#include "platform/system/HostPath.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectLoadTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        SysSetMessageBoxAnswers("");
+        SetDataVersion(441, 0);
+        RecordContext() = {&Database, CommonPalette.Entries(), Stage.PaletteEntries()};
+    }
+    void TearDown() override
+    {
+        RecordContext() = {};
+        SysSetMessageBoxAnswers("");
+    }
+    std::string Log() const { return m_Prj.ReadLog(); }
+    cTempProject m_Prj;
+};
+
+// An 8-bit sheet whose pixel (x, y) has the index x % 251.
+void WriteSheet(const std::string& path, int w, int h)
+{
+    cBmpImage img;
+    img.Create(w, h, 8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.Row(y)[x] = uint8_t(x % 251);
+    fs::create_directories(fs::path(path).parent_path());
+    ASSERT_EQ(WriteBmpFile(path, img), eBmpResult::Ok);
+}
+
+uint8_t Index(const cDibSurface& s, int x, int y)
+{
+    return s.Bits8()[size_t(y) * size_t(s.Stride()) + size_t(x)];
+}
+
+TEST_F(ProjectLoadTest, TheSampleLoadsItsSheetsWithTheMirroredCopies)
+{
+    ASSERT_TRUE(LoadProject()) << Log();
+    EXPECT_EQ(Log().find("MessageBox"), std::string::npos) << Log();
+    EXPECT_EQ(GValInfo.size(), 256u);
+    for (int slot : {1, 2, 3, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31})
+        EXPECT_FALSE(GraphicSheets[size_t(slot)].IsEmpty()) << slot;
+    EXPECT_TRUE(GraphicSheets[0].IsEmpty()) << "the default stage has no background image";
+    // Slot 3 is slot 2 with each 32-pixel column strip mirrored.
+    const cDibSurface& sheet = GraphicSheets[2];
+    const cDibSurface& mirror = GraphicSheets[3];
+    ASSERT_EQ(sheet.Width(), mirror.Width());
+    for (int y : {0, 17, sheet.Height() - 1})
+        for (int x : {0, 5, 31, 32, 40, sheet.Width() - 1})
+            EXPECT_EQ(Index(mirror, x, y), Index(sheet, (x / 32) * 32 + 31 - x % 32, y)) << x << "," << y;
+    // The block chooser is the block sheet.
+    EXPECT_EQ(Index(GraphicSheets[27], 40, 40), Index(GraphicSheets[1], 40, 40));
+    EXPECT_EQ(BmpCharaExcSheets.size(), 2 * Database.m_BmpCharaExc.size());
+    EXPECT_EQ(StageDoc.m_bStageOpen, 0);
+    EXPECT_EQ(StageDoc.m_strPath, "");
+}
+
+TEST_F(ProjectLoadTest, CharacterBitmapsGetAMirroredCopyByTheirCellWidth)
+{
+    WriteSheet("bmp/chara_sp/Giant.bmp", 192, 32);
+    WriteSheet("bmp/chara_sp/Small.bmp", 64, 32);
+    cVector<cEdBmpCharaExc> table(3);
+    table[0].m_strPath = "bmp\\chara_sp\\Small.bmp"; // entry 0 is never loaded
+    table[1].m_strPath = "bmp\\chara_sp\\Giant.bmp";
+    table[1].m_bGiant = 1;
+    table[1].m_nGiantSize = 3;
+    table[2].m_strPath = "bmp\\chara_sp\\Small.bmp";
+    std::vector<std::unique_ptr<cDibSurface>> images;
+    ASSERT_TRUE(CreateBmpCharaExc(images, table));
+    ASSERT_EQ(images.size(), 6u);
+    EXPECT_FALSE(images[0] || images[1]);
+    ASSERT_TRUE(images[2] && images[3] && images[4] && images[5]);
+    EXPECT_EQ(Index(*images[2], 10, 5), 10);
+    EXPECT_EQ(Index(*images[3], 10, 5), 95 - 10) << "96-pixel cells for a giant of size 3";
+    EXPECT_EQ(Index(*images[3], 96, 5), 191);
+    EXPECT_EQ(Index(*images[5], 10, 5), 31 - 10);
+
+    table[2].m_strPath = "bmp\\chara_sp\\Missing.bmp";
+    SysSetMessageBoxAnswers("ok,ok");
+    EXPECT_FALSE(CreateBmpCharaExc(images, table));
+    EXPECT_NE(Log().find("bmp\\chara_sp\\Missing.bmp の読み込みに失敗！"), std::string::npos) << Log();
+}
+
+TEST_F(ProjectLoadTest, AnEmptyDataFolderIsFilledFromTheDefaults)
+{
+    fs::remove_all("data");
+    fs::create_directories("data/database");
+    fs::create_directories("data/stg4");
+    ASSERT_TRUE(LoadProject()) << Log();
+    for (int i : {kPathGValInfo, kPathSystem, kPathCommonPalette, kPathPrjOption, kPathWorldMap, kPathAnime})
+        EXPECT_TRUE(fs::exists(ResolveStoredPath(ProjectPath(i)).value_or(""))) << ProjectPath(i);
+    EXPECT_TRUE(fs::exists("data/stg4/Default.stg4_441")) << "the template stage, same version digits";
+}
+
+TEST_F(ProjectLoadTest, AnExistingTemplateStageOfAnyVersionIsKept)
+{
+    fs::remove("data/stg4/Default.stg4_441");
+    cTempProject::WriteText("data/stg4/Default.stg4_300", "old");
+    ASSERT_TRUE(LoadProject()) << Log();
+    EXPECT_FALSE(fs::exists("data/stg4/Default.stg4_441"));
+    EXPECT_EQ(cTempProject::ReadText("data/stg4/Default.stg4_300"), "old");
+}
+
+TEST_F(ProjectLoadTest, ADamagedOrUnreadableDataFileIsNeverReplacedByTheDefault)
+{
+    // Cut System.dat short: it is read as far as it goes, kept as it is, and
+    // a copy kept beside it.
+    std::vector<unsigned char> bytes = cTempProject::ReadBytes("data/System.dat");
+    bytes.resize(bytes.size() / 2);
+    cTempProject::WriteBytes("data/System.dat", bytes);
+    // A folder where WorldMap.dat should be cannot be opened, and stays.
+    fs::remove("data/WorldMap.dat");
+    fs::create_directories("data/WorldMap.dat");
+    ASSERT_TRUE(LoadProject()) << Log();
+    EXPECT_EQ(cTempProject::ReadBytes("data/System.dat"), bytes);
+    EXPECT_TRUE(fs::exists("data/System.dat.damaged"));
+    EXPECT_TRUE(fs::is_directory("data/WorldMap.dat"));
+    EXPECT_NE(Log().find("data\\WorldMap.dat を読み込めません"), std::string::npos) << Log();
+}
+
+struct sFailCase {
+    const char* szName;
+    const char* szRemove;
+    const char* szBox;
+};
+
+TEST_F(ProjectLoadTest, AMissingPaletteOrSheetFailsWithItsMessage)
+{
+    const sFailCase cases[] = {
+        {"palette", "bmp/plt/Palette.bmp", "パレットの生成に失敗！\nbmp\\plt\\Palette.bmp が見つかりません！"},
+        {"reference palette", "bmp/plt/Palette2.bmp",
+         "パレットの生成に失敗！\nbmp\\plt\\Palette2.bmp が見つかりません！"},
+        {"block sheet", "bmp/Block.bmp", "bmp\\Block.bmp が読み込めません！"},
+        {"mark sheet", "bmp/Mark.bmp", "bmp\\Mark.bmp が読み込めません！"},
+    };
+    for (const sFailCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        fs::path saved = std::string(c.szRemove) + ".saved";
+        fs::rename(c.szRemove, saved);
+        cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+        SysSetMessageBoxAnswers("ok,ok,ok");
+        EXPECT_FALSE(LoadProject());
+        EXPECT_NE(Log().find(std::string("MessageBox [エラー] ") + c.szBox), std::string::npos) << Log();
+        fs::rename(saved, c.szRemove);
+    }
+    // A background image that cannot be read is no failure.
+    WorldMap.m_strBackImage = "bmp\\NoSuchBack.bmp";
+    SysSetMessageBoxAnswers("ok");
+    Stage.m_BackLayer[0].m_strFile = "bmp\\NoSuchBack.bmp";
+    EXPECT_TRUE(LoadProject()) << Log();
+    WorldMap.m_strBackImage.clear();
+    Stage.m_BackLayer[0].m_strFile.clear();
+}
+
+struct sOpenCase {
+    const char* szName;
+    const char* szPath;
+    bool bOpens;
+    int nWidth;
+};
+
+TEST_F(ProjectLoadTest, TheLastStageOpensOrLeavesAnEmptyStage)
+{
+    const sOpenCase cases[] = {
+        {"no stage named", "", false, 20},
+        {"a stage that is gone", "data\\stg4\\Gone.stg4_441", false, 32},
+        {"the sample stage", "data\\stg4\\c01-1.stg4_441", true, -1},
+    };
+    cEdStage sample;
+    ASSERT_TRUE(sample.LoadFile("data\\stg4\\c01-1.stg4_441"));
+    for (const sOpenCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Stage.Init();
+        StageDoc.FreeUndo();
+        EXPECT_EQ(OpenLastStage(c.szPath), c.bOpens);
+        EXPECT_EQ(StageDoc.m_bStageOpen, c.bOpens ? 1 : 0);
+        EXPECT_EQ(StageDoc.m_strPath, c.bOpens ? c.szPath : "");
+        EXPECT_EQ(Stage.m_nWidth, c.nWidth >= 0 ? c.nWidth : sample.m_nWidth);
+        EXPECT_TRUE(StageDoc.HasUndo()) << "the undo history is allocated in every case";
+        EXPECT_EQ(StageDoc.m_nUndoPitch, Stage.m_nPitch);
+    }
+}
+
+} // namespace

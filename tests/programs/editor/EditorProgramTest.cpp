@@ -1,0 +1,199 @@
+// The editor run as a program, headless (Qt's offscreen platform, the
+// window test harness), on scratch copies of the bundled sample project.
+#include "common/Serializable.h"
+#include "data/EdValInfo.h"
+#include "data/EditConfig.h"
+#include "data/PathTable.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct sRun {
+    int nExit = -1;
+    pid_t nPid = 0;
+    std::string strErr;
+};
+
+// Starts the editor with extra environment entries; waits for it unless
+// wait is false (then nPid is set).
+sRun RunEditor(std::vector<std::string> env, bool wait = true)
+{
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string binary = ZMB_EDITOR_BINARY;
+    char* argv[] = {binary.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, wait ? "stderr.txt" : "stderr-bg.txt",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    sRun r;
+    int rc = posix_spawn(&r.nPid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0 || !wait)
+        return r;
+    int status = 0;
+    waitpid(r.nPid, &status, 0);
+    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.strErr = cTempProject::ReadText("stderr.txt");
+    return r;
+}
+
+int WaitFor(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Waits up to 20 s for the report log to hold text.
+bool WaitForLog(const std::string& text)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (cTempProject::ReadText("Report_Editor.txt").find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class EditorProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        // A project folder without the editor's own folders and the
+        // player's files: the start-up makes them.
+        for (const char* folder : {"e_data", "e_bmp", "user_data", "data/plt4", "data/work", "bmp/convert"})
+            fs::remove_all(folder);
+    }
+    static void Script(const std::string& text) { cTempProject::WriteText("script.txt", text); }
+    cTempProject m_Prj;
+};
+
+TEST_F(EditorProgramTest, StartsMakesItsFoldersAndWritesItsFilesAtExit)
+{
+    cEditConfig before;
+    before.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
+    before.m_Placement[3].Set(120, 80, 200, 300);
+    before.m_nLineColorOut = 42;
+    fs::create_directories("e_data");
+    ASSERT_TRUE(before.SaveFile(ProjectPath(kPathEditConfig)));
+    Script("window stage\nquit\n");
+    sRun r = RunEditor({"ZMB_UI_SCRIPT=script.txt"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+
+    for (const char* folder :
+         {"e_data", "e_bmp", "user_data/story", "user_data/challenge", "user_data/free", "user_data/rpl4",
+          "data/database", "data/stg4/old_ver", "data/work", "data/plt4", "bmp/back", "bmp/chara_sp", "bmp/effect",
+          "bmp/picture", "bmp/sword", "bmp/convert", "bmp/plt", "bmp/hbt", "wave", "bgm"})
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    std::string log = cTempProject::ReadText("Report_Editor.txt");
+    EXPECT_EQ(Count(log, "App : ver 441"), 1u) << log;
+    EXPECT_EQ(log.find("failed"), std::string::npos) << log;
+
+    // The configuration comes back as it was, with the reopened stage as
+    // the last stage.
+    cEditConfig after;
+    ASSERT_TRUE(after.LoadFile(ProjectPath(kPathEditConfig)));
+    EXPECT_TRUE(after.EqualRecord(before)) << "last stage " << after.m_strLastStage;
+    cVector<cEdValInfo> sample, written;
+    ASSERT_TRUE(LoadTableFile(sample, (fs::path(ZMB_SOURCE_DIR) / "sample/data/GValInfo.dat").string()));
+    ASSERT_TRUE(LoadTableFile(written, ProjectPath(kPathGValInfo)));
+    ASSERT_EQ(written.size(), sample.size());
+    for (size_t i = 0; i < sample.size(); ++i)
+        EXPECT_EQ(written[i].m_strName, sample[i].m_strName) << i;
+}
+
+TEST_F(EditorProgramTest, ASecondStartShowsTheDoubleStartBoxAndLeavesTheFirstAlone)
+{
+    Script("window stage\nwait 20000\nquit\n");
+    sRun first = RunEditor({"ZMB_UI_SCRIPT=script.txt"}, false);
+    ASSERT_GT(first.nPid, 0);
+    ASSERT_TRUE(WaitForLog("UiHarness: wait"));
+    std::string before = cTempProject::ReadText("Report_Editor.txt");
+    sRun second = RunEditor({"ZMB_MSGBOX_ANSWERS=ok"});
+    EXPECT_EQ(second.nExit, 0);
+    EXPECT_NE(second.strErr.find("MessageBox [二重起動] 既に起動しています"), std::string::npos) << second.strErr;
+    EXPECT_EQ(cTempProject::ReadText("Report_Editor.txt"), before) << "the running editor's log is kept";
+    // SIGTERM ends the first one through its exit question.
+    kill(first.nPid, SIGTERM);
+    EXPECT_EQ(WaitFor(first.nPid), 0);
+    std::string log = cTempProject::ReadText("Report_Editor.txt");
+    EXPECT_NE(log.find("MessageBox [終了確認] 終了しますか？"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists("e_data/EditConfig.dat"));
+}
+
+TEST_F(EditorProgramTest, SigtermAnsweredNoKeepsTheEditorRunning)
+{
+    Script("answers no\nwindow stage\nwait 400\nwait 400\nquit\n");
+    sRun run = RunEditor({"ZMB_UI_SCRIPT=script.txt"}, false);
+    ASSERT_TRUE(WaitForLog("UiHarness: wait"));
+    kill(run.nPid, SIGTERM);
+    EXPECT_EQ(WaitFor(run.nPid), 0);
+    std::string log = cTempProject::ReadText("Report_Editor.txt");
+    EXPECT_NE(log.find("終了しますか？\n -> no"), std::string::npos) << log;
+    EXPECT_NE(log.find("UiHarness: quit"), std::string::npos) << "the script ran on to its end: " << log;
+}
+
+TEST_F(EditorProgramTest, AMissingPaletteEndsTheStartAndForgetsTheLastStage)
+{
+    cEditConfig config;
+    config.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
+    fs::create_directories("e_data");
+    ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
+    fs::remove("bmp/plt/Palette.bmp");
+    sRun r = RunEditor({"ZMB_MSGBOX_ANSWERS=ok"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Editor.txt");
+    size_t palette = log.find("MessageBox [エラー] パレットの生成に失敗！\nbmp\\plt\\Palette.bmp が見つかりません！");
+    size_t general = log.find("MessageBox [エラー] プロジェクトのロードに失敗しました！");
+    ASSERT_NE(palette, std::string::npos) << log;
+    ASSERT_NE(general, std::string::npos) << log;
+    EXPECT_LT(palette, general);
+    ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
+    EXPECT_EQ(config.m_strLastStage, "");
+}
+
+TEST_F(EditorProgramTest, AMissingDataFolderIsOfferedFromTheDefaults)
+{
+    fs::remove_all("data");
+    Script("window stage\nquit\n");
+    sRun r = RunEditor({"ZMB_UI_SCRIPT=script.txt", "ZMB_MSGBOX_ANSWERS=yes"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Editor.txt");
+    EXPECT_NE(log.find("データが存在しません！"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists("data/System.dat"));
+    EXPECT_TRUE(fs::exists("data/database/Anime.dat"));
+
+    fs::remove_all("data");
+    r = RunEditor({"ZMB_MSGBOX_ANSWERS=no"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_FALSE(fs::exists("data")) << "refused: nothing is made";
+}
+
+} // namespace
