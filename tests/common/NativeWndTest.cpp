@@ -10,8 +10,16 @@ namespace {
 
 class NativeWndTest : public ::testing::Test {
 protected:
+    void TearDown() override
+    {
+        if (cNativeWnd::IsLiveWnd(m_hDlg))
+            m_hDlg->Destroy();
+        SysWnd().DispatchPosted();
+    }
     HWND List(uint32_t style = 0)
     {
+        if (cNativeWnd::IsLiveWnd(m_hDlg))
+            m_hDlg->Destroy();
         m_hDlg = SysWnd().CreateTopWindow(nullptr, "d", WS_POPUP);
         return SysWnd().CreateChild(m_hDlg, 10, eCtrlKind::ListBox, "", RECT{0, 0, 50, 50}, style | WS_VISIBLE);
     }
