@@ -11,6 +11,7 @@
 #include "platform/qt/UiHarness.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Text.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/TestDlg.h"
 
@@ -38,18 +39,6 @@ constexpr int kToolDlg = 704;
 constexpr int kScrollDlg = 705;
 constexpr int kAccel = 710;
 constexpr int kCmdSave = 40010;
-
-QApplication* App()
-{
-    static int argc = 1;
-    static char name[] = "test_platform_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    return app;
-}
 
 void RegisterTemplates()
 {
@@ -148,46 +137,13 @@ public:
     int m_nStores = 0;
 };
 
-class QtFrameworkTest : public ::testing::Test {
+class QtFrameworkTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        App();
+        cQtTest::SetUp();
         RegisterTemplates();
-        m_lpPlatform = InstallQtPlatform(&m_Manager);
     }
-    void TearDown() override
-    {
-        Pump(50);
-        m_lpPlatform->SetMessageFilter(nullptr);
-    }
-    // Starts a script; the harness runs it from the event loop.
-    void Script(const std::string& text)
-    {
-        std::string path = (m_Project.Root() / "script.txt").string();
-        std::ofstream(path) << text;
-        setenv("ZMB_UI_SCRIPT", path.c_str(), 1);
-        ASSERT_TRUE(StartUiHarness(m_lpPlatform));
-    }
-    static void Pump(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    void RunScript()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!UiHarnessDone() && t.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_TRUE(UiHarnessDone());
-        EXPECT_TRUE(UiHarnessOk()) << m_Project.ReadLog();
-    }
-    cTempProject m_Project;
-    cWndManager m_Manager;
-    cQtPlatform* m_lpPlatform = nullptr;
 };
 
 TEST_F(QtFrameworkTest, AcceleratorsReachOnlyTheActiveOfTwoWindows)

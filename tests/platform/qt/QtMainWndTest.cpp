@@ -5,6 +5,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtWnd.h"
 #include "platform/qt/UiHarness.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <QAction>
@@ -32,26 +33,12 @@ public:
     std::vector<uint32_t> m_vCommands;
 };
 
-void Pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
-class QtMainWndTest : public ::testing::Test {
+class QtMainWndTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        static int argc = 1;
-        static char name[] = "test_platform_qt";
-        static char* argv[] = {name, nullptr};
-        if (!qApp) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            new QApplication(argc, argv);
-        }
-        m_lpPlatform = InstallQtPlatform(&m_Manager);
+        cQtTest::SetUp();
         RegisterMenuTemplate(kMenu, {{0, "ファイル", {{101, "開く", {}}, {0, "", {}}, {102, "保存", {}}}}});
         RegisterMenuTemplate(kPopup, {{201, "切り取り", {}}, {202, "貼り付け", {}}});
         m_Frame.SetLayout({.nClientW = 300, .nClientH = 200, .nMinW = 100, .nMinH = 100, .nMaxW = 640, .nMaxH = 480,
@@ -68,14 +55,10 @@ protected:
     {
         if (m_Frame.m_hWnd)
             m_Frame.m_hWnd->Destroy();
-        Pump(30);
-        m_lpPlatform->SetMessageFilter(nullptr);
+        cQtTest::TearDown();
     }
     QWidget* Outer() { return dynamic_cast<cQtWnd*>(m_Frame.m_hWnd)->Widget(); }
 
-    cTempProject m_Project;
-    cWndManager m_Manager;
-    cQtPlatform* m_lpPlatform = nullptr;
     cFrame m_Frame;
 };
 
@@ -120,10 +103,7 @@ TEST_F(QtMainWndTest, ToolbarButtonsAreCutFromTheStripAndSendTheirCommands)
 
 TEST_F(QtMainWndTest, APopupMenuChoiceComesBackAsACommand)
 {
-    std::string path = (m_Project.Root() / "script.txt").string();
-    std::ofstream(path) << "popup 202\n";
-    setenv("ZMB_UI_SCRIPT", path.c_str(), 1);
-    ASSERT_TRUE(StartUiHarness(m_lpPlatform));
+    Script("popup 202\n");
     Pump(50);
     m_Frame.TrackPopup(kPopup);
     Pump(20);

@@ -7,6 +7,8 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtWnd.h"
 
+#include "tests/support/QtTestSupport.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -17,13 +19,6 @@
 
 namespace {
 
-void Pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 class cCanvasWnd : public cMainWnd {
 public:
@@ -41,18 +36,11 @@ public:
     std::vector<uint32_t> m_vCommands;
 };
 
-class QtPaintListTest : public ::testing::Test {
+class QtPaintListTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        static int argc = 1;
-        static char name[] = "test_platform_qt";
-        static char* argv[] = {name, nullptr};
-        if (!qApp) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            new QApplication(argc, argv);
-        }
-        m_lpPlatform = InstallQtPlatform(&m_Manager);
+        cQtTest::SetUp();
         for (int i = 0; i < 256; ++i)
             GetGdiPalette()[i] = RGBQUAD{uint8_t(i), uint8_t(i), 0, 0};
         m_Wnd.SetLayout({.nClientW = 120, .nClientH = 80, .nMaxW = 640, .nMaxH = 480,
@@ -66,8 +54,7 @@ protected:
     {
         if (m_Wnd.m_hWnd)
             m_Wnd.m_hWnd->Destroy();
-        Pump(20);
-        m_lpPlatform->SetMessageFilter(nullptr);
+        cQtTest::TearDown();
     }
     QWidget* Client() { return dynamic_cast<cQtWnd*>(m_Wnd.m_hWnd)->Client(); }
     HWND Child(eCtrlKind kind, uint32_t style = 0)
@@ -75,8 +62,6 @@ protected:
         return SysWnd().CreateChild(m_Wnd.m_hWnd, 30, kind, "", RECT{0, 0, 100, 60}, style | WS_VISIBLE);
     }
 
-    cWndManager m_Manager;
-    cQtPlatform* m_lpPlatform = nullptr;
     cCanvasWnd m_Wnd;
 };
 

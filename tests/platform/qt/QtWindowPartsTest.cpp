@@ -12,6 +12,7 @@
 #include "platform/qt/QtWnd.h"
 #include "platform/qt/UiHarness.h"
 #include "platform/system/Text.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <QAction>
@@ -33,13 +34,6 @@ namespace {
 
 constexpr int kDemoMenu = 900;
 
-void Pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 struct SEEN {
     uint32_t nMsg;
@@ -88,18 +82,11 @@ void PaintCells(cDibSurface& dib, int w, int h)
     dib.Grid(0, 0, w, h, 32, 32, RGB(255, 255, 255));
 }
 
-class QtWindowPartsTest : public ::testing::Test {
+class QtWindowPartsTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        static int argc = 1;
-        static char name[] = "test_platform_qt";
-        static char* argv[] = {name, nullptr};
-        if (!qApp) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
-            new QApplication(argc, argv);
-        }
-        m_lpPlatform = InstallQtPlatform(&m_Manager);
+        cQtTest::SetUp();
         RegisterMenuTemplate(kDemoMenu, {{0, "ファイル", {{101, "新規作成", {}}, {102, "開く", {}}, {0, "", {}},
                                                           {103, "上書き保存", {}}}},
                                          {0, "表示", {{201, "グリッド", {}}, {202, "ツールバー", {}}}}});
@@ -117,15 +104,11 @@ protected:
     {
         if (m_Wnd.m_hWnd)
             m_Wnd.m_hWnd->Destroy();
-        Pump(30);
-        m_lpPlatform->SetMessageFilter(nullptr);
+        cQtTest::TearDown();
     }
     cQtWnd* Qt() { return dynamic_cast<cQtWnd*>(m_Wnd.m_hWnd); }
     QWidget* Client() { return Qt()->Client(); }
 
-    cTempProject m_Project;
-    cWndManager m_Manager;
-    cQtPlatform* m_lpPlatform = nullptr;
     cDemoWnd m_Wnd;
 };
 
@@ -166,15 +149,9 @@ TEST_F(QtWindowPartsTest, TheDemoWindowShowsMenuToolbarStatusBarAndAPaintedSurfa
     std::filesystem::create_directories(ZMB_ARTIFACT_DIR);
     std::string shot = std::string(ZMB_ARTIFACT_DIR) + "/demo_window.png";
     std::filesystem::remove(shot);
-    std::string path = (m_Project.Root() / "script.txt").string();
-    std::ofstream(path) << "window demo\nwait 50\nshot " << shot << "\n";
-    setenv("ZMB_UI_SCRIPT", path.c_str(), 1);
-    ASSERT_TRUE(StartUiHarness(m_lpPlatform));
-    QElapsedTimer t;
-    t.start();
-    while (!UiHarnessDone() && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(UiHarnessOk()) << m_Project.ReadLog();
+    Script("window demo\nwait 50\nshot " + shot + "\n");
+    RunScript();
+    ASSERT_TRUE(UiHarnessOk());
     QImage img(QString::fromStdString(shot));
     ASSERT_FALSE(img.isNull());
     // The painted cells sit below the menu bar and the toolbar row.
