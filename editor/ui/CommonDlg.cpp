@@ -21,13 +21,6 @@ constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
 constexpr uint32_t ES_NUMBER = 0x2000;
 constexpr uint32_t SS_CENTER = 0x0001;
 
-template <class D>
-void SafeDelete(D*& p)
-{
-    delete p;
-    p = nullptr;
-}
-
 void OutOfMemory(cWndManager* manager)
 {
     if (manager) {

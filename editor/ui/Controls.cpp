@@ -21,10 +21,29 @@ void EnableCtrl(cDlg* dlg, int id, bool enable)
         c->Enable(enable);
 }
 
-void ShowCtrl(cDlg* dlg, int id, bool show)
+int ShowCtrl(cDlg* dlg, int id, bool show)
 {
-    if (cCtrl* c = FindCtrl(dlg, id))
-        c->Show(show);
+    cCtrl* c = FindCtrl(dlg, id);
+    if (!c)
+        return 0;
+    c->Show(show);
+    return 1;
+}
+
+int CTRLHANDLER::IsCommand(uintptr_t wParam) const
+{
+    if (LOWORD(wParam) != wID)
+        return 0;
+    int code = HIWORD(wParam);
+    switch (nType) {
+    case CTRL_BUTTON:
+    case CTRL_CHECK: return code == BN_CLICKED ? 1 : 0;
+    case CTRL_EDITVAL:
+    case CTRL_EDITSTR: return code == EN_CHANGE ? 1 : 0;
+    case CTRL_COMBO:
+    case CTRL_LIST: return code == CBN_SELCHANGE ? 1 : 0;
+    default: return 0;
+    }
 }
 
 void ComboDebugBox(const char* text)

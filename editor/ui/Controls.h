@@ -12,6 +12,7 @@
 #include "common/Vector.h"
 
 #include <charconv>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -50,11 +51,81 @@ void AddCtrl(cDlg* dlg, G& group)
     group.m_Ctrl.Attach(dlg, group.m_Info);
     dlg->m_Ctrls.push_back(&group.m_Ctrl);
 }
+// Attaches every group again to its descriptor, which the page pointed at
+// another record, without registering it a second time; returns the number
+// of groups.
+template <class G>
+int BindCtrls(cDlg* dlg, cVector<G>& groups)
+{
+    for (auto& g : groups)
+        g.m_Ctrl.Attach(dlg, g.m_Info);
+    return static_cast<int>(groups.size());
+}
+template <class G>
+void BindCtrl(cDlg* dlg, G& group)
+{
+    group.m_Ctrl.Attach(dlg, group.m_Info);
+}
 // The registered control with that id, or null.
 cCtrl* FindCtrl(cDlg* dlg, int id);
 // Enables or disables control id; a missing control is ignored.
 void EnableCtrl(cDlg* dlg, int id, bool enable);
-void ShowCtrl(cDlg* dlg, int id, bool show);
+// Shows or hides control id; 0 when there is none.
+int ShowCtrl(cDlg* dlg, int id, bool show);
+
+// Deletes the object a pointer holds and clears the pointer.
+template <class T>
+void SafeDelete(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+// Where a dialog made on demand is kept while it runs.
+struct cDlgHolder {
+    cDlg* m_lpDlg = nullptr;
+};
+inline void SafeDelete(cDlgHolder& holder)
+{
+    SafeDelete(holder.m_lpDlg);
+}
+
+// One entry of a page's button-to-dialog table.
+struct BUTTON_DLG {
+    uint16_t wButtonID = 0; // 0 in an empty entry
+    uint16_t wDialogID = 0;
+    cDlgHolder* lpHolder = nullptr;
+    int nOption = 0;
+    // A holder that still points to a dialog is cleared, the dialog is not
+    // deleted (its owner does that).
+    void Set(uint16_t button, uint16_t dialog, cDlgHolder* holder, int option)
+    {
+        wButtonID = button;
+        wDialogID = dialog;
+        lpHolder = holder;
+        nOption = option;
+        if (holder)
+            holder->m_lpDlg = nullptr;
+    }
+};
+
+// One entry of a page's command-handler table: the page runs the handler
+// of the first entry whose IsCommand is 1.
+struct CTRLHANDLER {
+    int nType = 0;
+    uint16_t wID = 0;
+    std::function<void()> lpfnHandler;
+    void Set(int type, uint16_t id, std::function<void()> handler)
+    {
+        nType = type;
+        wID = id;
+        lpfnHandler = std::move(handler);
+    }
+    // 1 when wParam is a change of the entry's control: a click of a
+    // button or check box, EN_CHANGE of an edit, a selection change of a
+    // combo box or record list.
+    int IsCommand(uintptr_t wParam) const;
+};
 
 // --- Static texts and buttons -------------------------------------------------
 
@@ -88,6 +159,17 @@ struct CTRL_EDITSTR_INFO : CTRLEDITDESC {
         nLimit = maxChars + 1;
         nCols = doubleByte ? maxChars : 0;
         nLines = 1;
+        bCountChars = doubleByte;
+    }
+    // A multi-line text of `lines` lines of charsPerLine characters, 4096
+    // characters at most.
+    void SetMulti(int id, std::string* str, int doubleByte, int charsPerLine, int lines)
+    {
+        nID = id & 0xFFFF;
+        lpStr = str;
+        nLimit = 0;
+        nCols = charsPerLine;
+        nLines = lines;
         bCountChars = doubleByte;
     }
 };
@@ -125,6 +207,11 @@ public:
             *m_lpValue = static_cast<T>(GetCheck());
     }
     int GetCheck() const { return cNativeWnd::IsLiveWnd(m_hWnd) ? m_hWnd->GetCurSel() : 0; }
+    void SetCheck(T state)
+    {
+        if (cNativeWnd::IsLiveWnd(m_hWnd))
+            m_hWnd->SetCurSel(static_cast<int>(state));
+    }
 
     T* m_lpValue = nullptr;
 };
@@ -232,7 +319,20 @@ public:
         m_lpTable = nullptr;
         Refill();
     }
-    void SetMin(int min) { m_nMin = min; }
+    // Moves the lower bound: a bound value below it is raised to it, and
+    // the items are filled again with the selected position kept unless it
+    // falls outside them.
+    void SetMin(int min)
+    {
+        if (m_lpConv) {
+            ComboDebugBox("SetMin Err 変換テーブルポインタには未対応です");
+            return;
+        }
+        m_nMin = min;
+        if (m_lpValue && static_cast<int>(*m_lpValue) < min)
+            *m_lpValue = static_cast<T>(min);
+        Refill();
+    }
     void Adjust()
     {
         if (m_lpConv) {

@@ -221,6 +221,19 @@ RECT cQtWnd::GetClientRect() const
 {
     if (!m_pWidget)
         return cNativeWnd::GetClientRect();
+    // A window not shown yet has not laid its client area out (it would
+    // read as the default widget size): the client fills the window less
+    // its menu bar and the bars it shows.
+    if (IsTopLevel() && !m_pWidget->isVisible() && m_pClient && m_pClient != m_pWidget) {
+        QSize s = m_pWidget->size();
+        if (m_pMenuBar)
+            s.rheight() -= m_pMenuBar->height();
+        if (m_pVBar && !m_pVBar->isHidden())
+            s.rwidth() -= m_pVBar->width();
+        if (m_pHBar && !m_pHBar->isHidden())
+            s.rheight() -= m_pHBar->height();
+        return RECT{0, 0, std::max(0, s.width()), std::max(0, s.height())};
+    }
     return RECT{0, 0, Client()->width(), Client()->height()};
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -46,7 +47,7 @@ protected:
             t.strCaption = "持ち主";
             t.cx = 200;
             t.cy = 100;
-            t.vItems.push_back({1100, eCtrlKind::Button, "データ数", 8, 8, 60, 14, 0});
+            t.vItems.push_back({1100, eCtrlKind::Button, "個数", 8, 8, 60, 14, 0});
             return t;
         });
         m_lpPlatform = InstallQtPlatform(&m_Manager);
@@ -123,7 +124,9 @@ TEST_F(CommonDlgTest, ValueInputKeepsTheNumberInRangeAndWritesOnlyOnOK)
         SCOPED_TRACE(c.szTyped);
         int value = 7;
         // The window is found by the caller's caption.
-        Script(std::string("window データ数\nsettext 1003 \ntype 1003 ") + c.szTyped + "\nclick " +
+        std::filesystem::create_directories(ZMB_ARTIFACT_DIR);
+        std::string shot = &c == &cases[0] ? std::string("shot ") + ZMB_ARTIFACT_DIR + "/input_value_dialog.png\n" : "";
+        Script(std::string("window データ数\nsettext 1003 \ntype 1003 ") + c.szTyped + "\n" + shot + "click " +
                std::to_string(c.nButton) + "\n");
         EXPECT_EQ(InputValue(&m_Owner, &m_Manager, &value, 1, 999, "データ数", &m_Button, 1), c.nResult);
         RunScript();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -26,6 +27,8 @@ namespace {
 constexpr int kPageMulti = 7300;
 constexpr int kPageSingle = 7301;
 constexpr int kEditDlg = 7302;
+constexpr int kPageNested = 7303;
+constexpr int kInnerID = 1201;
 constexpr int kListID = 1200;
 constexpr int kEditOK = 1000;
 constexpr int kEditCancel = 1001;
@@ -55,6 +58,15 @@ void RegisterTemplates()
     };
     RegisterDialogTemplate(kPageMulti, page(LBS_EXTENDEDSEL));
     RegisterDialogTemplate(kPageSingle, page(0));
+    RegisterDialogTemplate(kPageNested, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "フロー";
+        t.cx = 260;
+        t.cy = 120;
+        t.vItems.push_back({kListID, eCtrlKind::ListBox, "", 8, 8, 110, 80, 0});
+        t.vItems.push_back({kInnerID, eCtrlKind::ListBox, "", 128, 8, 110, 80, 0});
+        return t;
+    });
     RegisterDialogTemplate(kEditDlg, [] {
         DLGTEMPLATE t;
         t.strCaption = "編集";
@@ -147,6 +159,52 @@ public:
 };
 cEditDlg* cEditDlg::s_lpLast = nullptr;
 
+// A record with a list of its own, edited by a second list inside the
+// first list's work copy.
+struct FLOW {
+    std::string strName;
+    cVector<std::string> vConds;
+};
+
+void FlowText(std::string& out, int, FLOW* flow)
+{
+    out = flow->strName + " (" + std::to_string(flow->vConds.size()) + ")";
+}
+
+class cNestedPage : public cDlg {
+public:
+    explicit cNestedPage(cWndManager* manager)
+    {
+        Init(kPageNested, nullptr, 1, manager);
+        m_strName = "nested";
+    }
+    intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override { return BaseProc(hwnd, msg, wp, lp); }
+    void OnInitDialog(uintptr_t wp, intptr_t lp) override
+    {
+        cDlg::OnInitDialog(wp, lp);
+        AddCtrl(this, m_Flows);
+        AddCtrl(this, m_Conds);
+        m_Conds.m_Ctrl.SetAccelID(110, 40019, 40012, 40017, 0, 0, 0, 40035);
+        m_bInitialized = 1;
+    }
+    void OnCommand(uintptr_t wp, intptr_t lp) override
+    {
+        cDlg::OnCommand(wp, lp);
+        // Another flow became the work copy: the inner list shows its records.
+        if (LOWORD(wp) == kListID && HIWORD(wp) == LBN_SELCHANGE)
+            m_Conds.m_Ctrl.Load();
+        // A change through the inner list goes back into the selected flow.
+        if (m_Conds.m_Ctrl.OnAccelCommand(wp)) {
+            m_Conds.m_Ctrl.UpdateItems();
+            m_Flows.m_Ctrl.StoreWork();
+        }
+        RedrawList();
+    }
+
+    cCtrlGroup<cCtrlList<FLOW>, CTRL_LIST_INFO<FLOW>> m_Flows;
+    cStrListGroup m_Conds;
+};
+
 std::vector<std::string> Items(const cCtrl& list)
 {
     std::vector<std::string> out;
@@ -223,7 +281,9 @@ TEST_F(CtrlListTest, CutAndPasteByKeysKeepTheCountWithinItsLimits)
     EXPECT_EQ(list.m_nLastCmd, 0) << "a cut that deleted leaves 0";
     EXPECT_EQ(m_Work, "d") << "the record that moved into the cut place";
 
-    Script("window listpage\nselect 1200 0\nkey V ctrl\n");
+    std::filesystem::create_directories(ZMB_ARTIFACT_DIR);
+    Script("window listpage\nselect 1200 0\nkey V ctrl\nshot " + std::string(ZMB_ARTIFACT_DIR) +
+           "/record_list.png\n");
     RunScript();
     EXPECT_EQ(Items(list), (std::vector<std::string>{"1 b", "2 c", "3 a", "4 d", "5 e"}));
     EXPECT_EQ(m_Work, "b") << "the first pasted record";
@@ -453,6 +513,32 @@ TEST_F(CtrlListTest, SelectionAndItemTexts)
         EXPECT_EQ(list.GetCurSel(), -1);
         EXPECT_EQ(list.m_nCur, -1);
     }
+}
+
+TEST_F(CtrlListTest, AListInsideTheWorkCopyOfAnotherWritesBackThroughIt)
+{
+    cVector<FLOW> flows{{"f0", {"x"}}, {"f1", {"p", "q"}}};
+    FLOW work;
+    cNestedPage page(&m_Manager);
+    page.m_Flows.m_Info.Set(kListID, nullptr, &flows, &work, 0, FlowText, 0, 1, 9, 0, 0, 0);
+    page.m_Conds.m_Info.Set(kInnerID, nullptr, &work.vConds, nullptr, 0, TextOf, 1, 0, 9, 0, 1, 0);
+    page.Create(0, true);
+    ASSERT_TRUE(cNativeWnd::IsLiveWnd(page.m_hWnd));
+    SysWnd().SetActiveWindow(page.m_hWnd);
+    cStrList& conds = page.m_Conds.m_Ctrl;
+    EXPECT_EQ(Items(conds), (std::vector<std::string>{"1 x", std::string(64, '-')}));
+
+    Script("window nested\nselect 1200 1\nselect 1201 0\nkey C ctrl\nselect 1201 2\nkey V ctrl\n");
+    RunScript();
+    EXPECT_EQ(flows[1].vConds, (cVector<std::string>{"p", "q", "p"})) << "pasted on the append row, stored in the flow";
+    EXPECT_EQ(Items(page.m_Flows.m_Ctrl), (std::vector<std::string>{"f0 (1)", "f1 (3)"}));
+    EXPECT_EQ(Items(conds).size(), 4u);
+    EXPECT_EQ(flows[0].vConds, (cVector<std::string>{"x"}));
+
+    // Back to the first flow: the inner list shows its records again.
+    Script("window nested\nselect 1200 0\n");
+    RunScript();
+    EXPECT_EQ(Items(conds), (std::vector<std::string>{"1 x", std::string(64, '-')}));
 }
 
 TEST_F(CtrlListTest, AttachingAgainKeepsOneSubclassAndDestroyingRestoresTheProcedure)

@@ -1,0 +1,179 @@
+// Rebinding a page's controls to another record, the combo box's moving
+// lower bound, the command-handler and button-to-dialog tables, under the
+// offscreen Qt platform.
+#include "editor/ui/Controls.h"
+
+#include "common/WndManager.h"
+#include "platform/qt/QtPlatform.h"
+#include "tests/support/TempProject.h"
+#include "tests/support/TestDlg.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kBindDlg = 7320;
+
+QApplication* App()
+{
+    static int argc = 1;
+    static char name[] = "test_editor_ui";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return app;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new QApplication(argc, argv);
+}
+
+struct RECORD {
+    int nLife = 0;
+    int nKind = 0;
+    int bFlag = 0;
+};
+
+class BindingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        RegisterDialogTemplate(kBindDlg, [] {
+            DLGTEMPLATE t;
+            t.strCaption = "束縛";
+            t.cx = 200;
+            t.cy = 100;
+            t.vItems.push_back({1001, eCtrlKind::Edit, "", 8, 8, 60, 12, 0});
+            t.vItems.push_back({1002, eCtrlKind::ComboBox, "", 8, 24, 80, 60, 0});
+            t.vItems.push_back({1003, eCtrlKind::CheckBox, "有効", 8, 40, 60, 12, 0});
+            return t;
+        });
+        InstallQtPlatform(&m_Manager);
+    }
+    void TearDown() override
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    cTempProject m_Project;
+    cWndManager m_Manager;
+};
+
+TEST_F(BindingTest, RebindingShowsTheOtherRecordWithoutRegisteringAgain)
+{
+    RECORD records[2] = {{10, 2, 1}, {20, 4, 0}};
+    cVector<cCtrlGroup<cCtrlEditVal<int>, CTRL_EDITVAL_INFO<int>>> edits(1);
+    cVector<cCtrlGroup<cCtrlCombo<int>, CTRL_COMBO_INFO<int>>> combos(1);
+    cVector<cCtrlGroup<cCtrlCheck<int>, CTRL_CHECK_INFO<int>>> checks(1);
+    static const std::string kinds[] = {"一", "二", "三", "四", "五", ""};
+    auto point = [&](RECORD& r) {
+        edits[0].m_Info.Set(1001, &r.nLife, 0, 100, 0, 1);
+        combos[0].m_Info.Set(1002, &r.nKind, kinds, 0);
+        checks[0].m_Info.Set(1003, &r.bFlag);
+    };
+    point(records[0]);
+    cTestDlg dlg;
+    dlg.Init(kBindDlg, nullptr, 1, &m_Manager);
+    dlg.m_InitHook = [&](cTestDlg& d) {
+        AddCtrls(&d, edits);
+        AddCtrls(&d, combos);
+        AddCtrls(&d, checks);
+        d.LoadControls();
+    };
+    dlg.Create(0, true);
+    ASSERT_EQ(dlg.m_Ctrls.size(), 3u);
+    EXPECT_EQ(edits[0].m_Ctrl.m_hWnd->GetText(), "10");
+
+    // Next record: the descriptors point at it, the controls are bound again
+    // and loaded; the registry still holds each control once.
+    point(records[1]);
+    EXPECT_EQ(BindCtrls(&dlg, edits), 1);
+    BindCtrls(&dlg, combos);
+    BindCtrls(&dlg, checks);
+    dlg.LoadControls();
+    EXPECT_EQ(dlg.m_Ctrls.size(), 3u);
+    EXPECT_EQ(edits[0].m_Ctrl.m_hWnd->GetText(), "20");
+    EXPECT_EQ(combos[0].m_Ctrl.m_hWnd->GetCurSel(), 4);
+    EXPECT_EQ(checks[0].m_Ctrl.GetCheck(), 0);
+    checks[0].m_Ctrl.SetCheck(1);
+    edits[0].m_Ctrl.m_hWnd->SetText("33");
+    dlg.StoreControls();
+    EXPECT_EQ(records[1].nLife, 33);
+    EXPECT_EQ(records[1].bFlag, 1);
+    EXPECT_EQ(records[0].nLife, 10) << "the first record is no longer bound";
+
+    // Moving the combo box's lower bound raises a lower value and keeps the
+    // selected position.
+    records[1].nKind = 1;
+    combos[0].m_Ctrl.Load();
+    EXPECT_EQ(combos[0].m_Ctrl.m_hWnd->GetCurSel(), 1);
+    combos[0].m_Ctrl.SetMin(3);
+    EXPECT_EQ(records[1].nKind, 3);
+    EXPECT_EQ(combos[0].m_Ctrl.m_hWnd->GetCurSel(), 1);
+    EXPECT_EQ(combos[0].m_Ctrl.GetData(), 4);
+
+    EXPECT_EQ(ShowCtrl(&dlg, 1003, false), 1);
+    EXPECT_FALSE(checks[0].m_Ctrl.m_hWnd->IsVisible());
+    EXPECT_EQ(ShowCtrl(&dlg, 1999, true), 0);
+}
+
+TEST_F(BindingTest, CommandHandlerEntriesMatchTheirControlsChange)
+{
+    struct CASE {
+        int nType;
+        int nCode;
+        int nExpected;
+    };
+    const CASE cases[] = {
+        {CTRL_BUTTON, BN_CLICKED, 1},       {CTRL_BUTTON, EN_CHANGE, 0},    {CTRL_CHECK, BN_CLICKED, 1},
+        {CTRL_EDITVAL, EN_CHANGE, 1},       {CTRL_EDITVAL, EN_KILLFOCUS, 0}, {CTRL_EDITSTR, EN_CHANGE, 1},
+        {CTRL_EDITSTR, EN_UPDATE, 0},       {CTRL_COMBO, CBN_SELCHANGE, 1}, {CTRL_LIST, LBN_SELCHANGE, 1},
+        {CTRL_LIST, LBN_KILLFOCUS, 0},      {CTRL_STATIC, 0, 0},            {CTRL_SCROLL, 0, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nType) + "/" + std::to_string(c.nCode));
+        int ran = 0;
+        CTRLHANDLER h;
+        h.Set(c.nType, 1200, [&ran] { ++ran; });
+        EXPECT_EQ(h.IsCommand(MAKEWPARAM(1200u, static_cast<unsigned>(c.nCode))), c.nExpected);
+        EXPECT_EQ(h.IsCommand(MAKEWPARAM(1201u, static_cast<unsigned>(c.nCode))), 0) << "another control";
+    }
+}
+
+TEST_F(BindingTest, ButtonDialogEntryClearsItsHolderWithoutDeletingTheDialog)
+{
+    cTestDlg open;
+    cDlgHolder holder;
+    EXPECT_EQ(holder.m_lpDlg, nullptr);
+    holder.m_lpDlg = &open;
+    BUTTON_DLG entry;
+    entry.Set(1267, 196, &holder, 0);
+    EXPECT_EQ(holder.m_lpDlg, nullptr);
+    EXPECT_EQ(entry.wButtonID, 1267);
+    EXPECT_EQ(entry.wDialogID, 196);
+    EXPECT_EQ(entry.lpHolder, &holder);
+    // The dialog is still there to be used.
+    open.Init(kBindDlg, nullptr, 1, &m_Manager);
+    EXPECT_EQ(open.m_nResID, kBindDlg);
+
+    holder.m_lpDlg = new cTestDlg;
+    SafeDelete(holder);
+    EXPECT_EQ(holder.m_lpDlg, nullptr);
+
+    CTRL_EDITSTR_INFO text;
+    std::string s;
+    text.SetMulti(1300, &s, 1, 39, 29);
+    EXPECT_EQ(text.nLimit, 0) << "4096 characters";
+    EXPECT_EQ(text.nCols, 39);
+    EXPECT_EQ(text.nLines, 29);
+    EXPECT_EQ(text.bCountChars, 1);
+}
+
+} // namespace
