@@ -46,6 +46,32 @@ int CTRLHANDLER::IsCommand(uintptr_t wParam) const
     }
 }
 
+void cCtrlBitmap::Attach(cDlg* dlg, const CTRL_BITMAP_INFO& info)
+{
+    cCtrl::Attach(dlg, info.nID);
+    int w = info.nWidth;
+    int h = info.nHeight;
+    if (HasWindow()) {
+        if (w && h) {
+            m_hWnd->SetWindowPos(m_ptRelative.x, m_ptRelative.y, w, h);
+            UpdatePos();
+        } else {
+            RECT rc = m_hWnd->GetClientRect();
+            w = rc.Width();
+            h = rc.Height();
+        }
+    }
+    m_Back.Release();
+    if (w > 0 && h > 0)
+        m_Back.Create(w, h, 24, 0);
+}
+
+void cCtrlBitmap::Present()
+{
+    if (HasWindow() && !m_Back.IsEmpty())
+        m_hWnd->PutSurface(0, 0, m_Back.View());
+}
+
 void ComboDebugBox(const char* text)
 {
     // Programming errors of a page's combo set-up: logged for the developer.

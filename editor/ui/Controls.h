@@ -8,6 +8,7 @@
 
 #include "common/Ctrl.h"
 #include "common/CtrlEdit.h"
+#include "common/DibSurface.h"
 #include "common/Dlg.h"
 #include "common/Vector.h"
 
@@ -172,6 +173,38 @@ struct CTRL_EDITSTR_INFO : CTRLEDITDESC {
         nLines = lines;
         bCountChars = doubleByte;
     }
+};
+
+// --- Bitmap views ----------------------------------------------------------------
+
+// A view the page draws into: m_Back is an off-screen surface of the view's
+// size (24 bits: the surfaces have no 32-bit form); the page puts it on
+// the view's window when it has drawn.
+struct CTRL_BITMAP_INFO {
+    int nID = 0;
+    int nWidth = 0; // 0 x 0: the dialog item's own size
+    int nHeight = 0;
+    void Set(int id, int width, int height)
+    {
+        nID = id & 0xFFFF;
+        nWidth = width;
+        nHeight = height;
+    }
+};
+
+class cCtrlBitmap : public cCtrl {
+public:
+    cCtrlBitmap() : cCtrl(CTRL_BITMAP) {}
+    // Binds the view, sizes its window to the descriptor's size when one is
+    // given, and makes a surface of the view's size (a second attach
+    // replaces it).
+    void Attach(cDlg* dlg, const CTRL_BITMAP_INFO& info);
+    // False for a view without a window: its users skip it.
+    bool HasWindow() const { return cNativeWnd::IsLiveWnd(m_hWnd); }
+    // Shows the surface on the view's window.
+    void Present();
+
+    cDibSurface m_Back;
 };
 
 // --- Check boxes: 0 unchecked, 1 checked, 2 partly checked ---------------------

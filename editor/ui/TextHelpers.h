@@ -63,3 +63,41 @@ void MakeDataNameList(cVector<std::string>& out, const cVector<T>& table, const 
         out.push_back(no + " " + table[i].m_strName);
     }
 }
+
+// The combo box id of a page's combo groups takes the numbered names of
+// table's records 1 .. n-1 (MakeNoNameList into out) as its items.
+template <class G, class T>
+void SetComboNameList(cVector<G>& combos, int id, cVector<std::string>& out, const cVector<T>& table)
+{
+    MakeNoNameList(out, table);
+    for (auto& g : combos) {
+        if (g.m_Ctrl.m_nID == (id & 0xFFFF)) {
+            g.m_Ctrl.SetList(&out);
+            return;
+        }
+    }
+}
+
+// Moves a data window by delta (-1 or +1) through the records 1 .. n-1 of
+// its table, wrapping; record 0 is never shown. The page's edits are stored
+// into the record shown first. The page gives its table (m_lpTable), its
+// work copy (m_Work), SetData (rebinds its controls to a record),
+// StoreControls, LoadControls and Draw; noCtrl, when given, shows "No.n".
+template <class T, class Page>
+void StepData(T** current, int* index, int delta, Page* page, cCtrl* noCtrl)
+{
+    cVector<T>& table = *page->m_lpTable;
+    int n = static_cast<int>(table.size());
+    if (n < 2)
+        return;
+    page->StoreControls();
+    if (table.InRange(*index))
+        table[*index] = page->m_Work;
+    AddWrap(index, delta, 1, n - 1);
+    *current = &table[*index];
+    page->SetData(*current);
+    page->LoadControls();
+    if (noCtrl)
+        SetNoText(noCtrl, *index);
+    page->Draw();
+}

@@ -2,6 +2,7 @@
 // lower bound, the command-handler and button-to-dialog tables, under the
 // offscreen Qt platform.
 #include "editor/ui/Controls.h"
+#include "editor/ui/TextHelpers.h"
 
 #include "common/WndManager.h"
 #include "platform/qt/QtPlatform.h"
@@ -50,6 +51,8 @@ protected:
             t.vItems.push_back({1001, eCtrlKind::Edit, "", 8, 8, 60, 12, 0});
             t.vItems.push_back({1002, eCtrlKind::ComboBox, "", 8, 24, 80, 60, 0});
             t.vItems.push_back({1003, eCtrlKind::CheckBox, "有効", 8, 40, 60, 12, 0});
+            t.vItems.push_back({1004, eCtrlKind::Custom, "", 100, 8, 40, 30, 0});
+            t.vItems.push_back({1005, eCtrlKind::Static, "", 100, 50, 40, 12, 0});
             return t;
         });
         InstallQtPlatform(&m_Manager);
@@ -174,6 +177,104 @@ TEST_F(BindingTest, ButtonDialogEntryClearsItsHolderWithoutDeletingTheDialog)
     EXPECT_EQ(text.nCols, 39);
     EXPECT_EQ(text.nLines, 29);
     EXPECT_EQ(text.bCountChars, 1);
+}
+
+TEST_F(BindingTest, BitmapViewSurfaceFollowsTheDescriptorOrTheItem)
+{
+    cTestDlg dlg;
+    dlg.Init(kBindDlg, nullptr, 1, &m_Manager);
+    dlg.Create(0, true);
+    cCtrlBitmap view;
+    CTRL_BITMAP_INFO info;
+    info.Set(1004, 0, 0);
+    view.Attach(&dlg, info);
+    ASSERT_TRUE(view.HasWindow());
+    RECT item = view.m_hWnd->GetClientRect();
+    EXPECT_EQ(view.m_Back.View().nWidth, item.Width()) << "0 x 0 keeps the item's size";
+    EXPECT_EQ(view.m_Back.View().nHeight, item.Height());
+
+    info.Set(1004, 64, 48);
+    view.Attach(&dlg, info);
+    EXPECT_EQ(view.m_hWnd->GetClientRect().Width(), 64);
+    EXPECT_EQ(view.m_hWnd->GetClientRect().Height(), 48);
+    EXPECT_EQ(view.m_Back.View().nWidth, 64);
+    EXPECT_EQ(view.m_Back.View().nHeight, 48);
+    view.m_Back.Clear(0x0000FF);
+    view.Present();
+    EXPECT_EQ(view.m_hWnd->GetClientPixel(10, 10) & 0xFFFFFF, view.m_hWnd->GetClientPixel(60, 40) & 0xFFFFFF);
+    EXPECT_NE(view.m_hWnd->GetClientPixel(10, 10), 0u) << "the surface is shown";
+
+    cCtrlBitmap none;
+    info.Set(1999, 16, 16);
+    none.Attach(&dlg, info);
+    EXPECT_FALSE(none.HasWindow());
+    none.Present(); // skipped, no window
+}
+
+struct NAMED {
+    std::string m_strName;
+    int nValue = 0;
+};
+
+// A data window as StepData drives it: its controls are bound to the work
+// copy, SetData takes a record into it.
+class cDataPage : public cTestDlg {
+public:
+    void SetData(NAMED* record) { m_Work = *record; }
+    cVector<NAMED>* m_lpTable = nullptr;
+    NAMED m_Work;
+};
+
+TEST_F(BindingTest, NameListsAndSteppingThroughRecords)
+{
+    cVector<NAMED> table{{"なし", 0}, {"剣", 1}, {"盾", 2}};
+    cVector<cCtrlGroup<cCtrlCombo<short>, CTRL_COMBO_INFO<short>>> combos(1);
+    short pick = 2;
+    combos[0].m_Info.Set(1002, &pick, nullptr, 1);
+    cDataPage page;
+    page.m_lpTable = &table;
+    page.m_Work = table[1];
+    cVector<cCtrlGroup<cCtrlEditVal<int>, CTRL_EDITVAL_INFO<int>>> edits(1);
+    edits[0].m_Info.Set(1001, &page.m_Work.nValue, 0, 100, 0, 1);
+    cCtrl no{CTRL_STATIC};
+    page.Init(kBindDlg, nullptr, 1, &m_Manager);
+    page.m_InitHook = [&](cTestDlg& d) {
+        AddCtrls(&d, combos);
+        AddCtrls(&d, edits);
+        no.Attach(&d, 1005);
+    };
+    page.Create(0, true);
+    cVector<std::string> names;
+    SetComboNameList(combos, 1002, names, table);
+    EXPECT_EQ(names, (cVector<std::string>{"001 剣", "002 盾"}));
+    EXPECT_EQ(combos[0].m_Ctrl.m_hWnd->GetItemCount(), 2);
+    combos[0].m_Ctrl.Load();
+    EXPECT_EQ(combos[0].m_Ctrl.m_hWnd->GetCurSel(), 1) << "position p stands for record p + 1";
+
+    // The edit of record 1 is written back before stepping; the steps wrap
+    // within 1 .. n-1.
+    NAMED* current = &table[1];
+    int index = 1;
+    page.LoadControls();
+    edits[0].m_Ctrl.m_hWnd->SetText("77");
+    StepData(&current, &index, +1, &page, &no);
+    EXPECT_EQ(table[1].nValue, 77);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(current, &table[2]);
+    EXPECT_EQ(edits[0].m_Ctrl.m_hWnd->GetText(), "2");
+    EXPECT_EQ(no.m_hWnd->GetText(), "No.2");
+    StepData(&current, &index, +1, &page, &no);
+    EXPECT_EQ(index, 1);
+    StepData(&current, &index, -1, &page, nullptr);
+    EXPECT_EQ(index, 2);
+
+    // Two records: record 1 in both directions.
+    table.resize(2);
+    index = 1;
+    for (int delta : {-1, +1}) {
+        StepData(&current, &index, delta, &page, nullptr);
+        EXPECT_EQ(index, 1);
+    }
 }
 
 } // namespace
