@@ -136,7 +136,10 @@ void cEdChara::DescribeTail(cTailVisitor& t)
 
 void cEdChara::Load(FILE* fp)
 {
-    LoadEntry(*this, fp);
+    LoadEntry(*this, fp, [](cEdChara& c) {
+        if (RecordContext().bDropTestPlayFlows)
+            RemoveTestPlayFlows(c.m_Flow);
+    });
 }
 
 void cEdChara::Save(FILE* fp)

@@ -166,6 +166,8 @@ void cEdCommand::Load(FILE* fp)
     RecRead(fp, m_Param.data(), m_Param.size() * 4);
     if (g_nLoadVersion < kDataVersion)
         Migrate(g_nLoadVersion);
+    if (RecordContext().bDropTestPlayFlows)
+        RemoveTestPlayFlows(m_Flow);
     Normalize();
 }
 

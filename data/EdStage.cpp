@@ -13,7 +13,7 @@ cStagePaletteScope::cStagePaletteScope(const cPaletteEntries& palette) : m_Prev(
     RecordContext().Stage = palette;
 }
 
-cEdStage::cEdStage()
+cEdStage::cEdStage(eStageForm form) : m_eForm(form)
 {
     Init();
 }
@@ -176,6 +176,13 @@ void cEdStage::Init()
     InitVanishRules();
     InitHitBoxes();
     m_nUndoNum = 1;
+    if (IsGameForm()) {
+        // No grid: the size comes from the file read into the record.
+        m_nPixelWidth = m_nPixelHeight = 0;
+        SetHitLevel(m_nHitLevel);
+        m_ValInfo.clear();
+        return;
+    }
     SetSize(20, 15, false, false);
     SetHitLevel(m_nHitLevel);
     m_ValInfo.Reset(kStageValNum);
@@ -209,6 +216,32 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid, int& badCells)
                 ReportLog("ステージのセル番号 %d が範囲外です (%d x %d)", index, m_nWidth, m_nHeight);
             scratch.Load(fp);
         }
+        if (RecIsDamaged(fp))
+            return;
+    }
+}
+
+template <class T>
+void cEdStage::LoadList(FILE* fp, cVector<T>& list)
+{
+    list.clear();
+    // Each entry is a cell index and a record of at least its two counts, so
+    // a count beyond what the file can still hold is damage, not memory.
+    int32_t n = 0;
+    if (!RecReadCount(fp, n, 4 + rec_detail::kMinRecordBytes))
+        return;
+    list.reserve(static_cast<size_t>(n));
+    const T empty;
+    for (int32_t i = 0; i < n; ++i) {
+        if (m_lpCancel && (i & 1023) == 0 && m_lpCancel->load()) {
+            RecMarkDamaged(fp, "load cancelled");
+            return;
+        }
+        int32_t index = 0;
+        if (!RecReadInt(fp, index))
+            return;
+        list.push_back(empty);
+        list.back().Load(fp);
         if (RecIsDamaged(fp))
             return;
     }
@@ -302,13 +335,20 @@ void cEdStage::Load(FILE* fp)
         m_PltItem[0].Init();
     SettlePaletteEntries();
 
-    if (!BuildGridsForLoad(fp))
-        return;
-
     int badCells = 0;
-    LoadLayer(fp, m_Block, badCells);
-    LoadLayer(fp, m_Chara, badCells);
-    LoadLayer(fp, m_Item, badCells);
+    if (IsGameForm()) {
+        m_nPixelWidth = m_nWidth * 32;
+        m_nPixelHeight = m_nHeight * 32;
+        LoadList(fp, m_Block);
+        LoadList(fp, m_Chara);
+        LoadList(fp, m_Item);
+    } else {
+        if (!BuildGridsForLoad(fp))
+            return;
+        LoadLayer(fp, m_Block, badCells);
+        LoadLayer(fp, m_Chara, badCells);
+        LoadLayer(fp, m_Item, badCells);
+    }
     LoadVector(m_BackLayer, fp);
     LoadVector(m_ValInfo, fp);
     bool trailerGood = true;
@@ -422,6 +462,20 @@ void cEdStage::SaveLayer(FILE* fp, cVector<T>& grid)
         }
 }
 
+template <class T>
+void cEdStage::SaveList(FILE* fp, cVector<T>& list)
+{
+    // A list holds placed records only; each is written at the cell its
+    // position names, in list order (the order it was read in).
+    for (T& r : list)
+        r.ApplyInherit();
+    RecWriteInt(fp, static_cast<int32_t>(list.size()));
+    for (T& r : list) {
+        RecWriteInt(fp, static_cast<int32_t>(CellIndex(r.m_nX, r.m_nY)));
+        r.Save(fp);
+    }
+}
+
 void cEdStage::Save(FILE* fp)
 {
     cStagePaletteScope scope(*this);
@@ -433,9 +487,15 @@ void cEdStage::Save(FILE* fp)
     SaveVector(m_PltBlock, fp);
     SaveVector(m_PltChara, fp);
     SaveVector(m_PltItem, fp);
-    SaveLayer(fp, m_Block);
-    SaveLayer(fp, m_Chara);
-    SaveLayer(fp, m_Item);
+    if (IsGameForm()) {
+        SaveList(fp, m_Block);
+        SaveList(fp, m_Chara);
+        SaveList(fp, m_Item);
+    } else {
+        SaveLayer(fp, m_Block);
+        SaveLayer(fp, m_Chara);
+        SaveLayer(fp, m_Item);
+    }
     SaveVector(m_BackLayer, fp);
     SaveVector(m_ValInfo, fp);
     RecWriteInt(fp, kStageTrailer);

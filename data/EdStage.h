@@ -23,6 +23,13 @@
 // cells were lost, otherwise the file is damaged. Load, Save and Normalize point the
 // record context's stage palette at this stage's palette while they run, so
 // entries and cells inherit from the palette of the stage they belong to.
+//
+// The game keeps its stages in the list form (eStageForm::Game): each layer
+// vector holds one record per placed object, in file order; the stored cell
+// index is read and dropped (the record's own m_nX / m_nY give its place).
+// No grid exists: a new record has width, height, pitch and shift 0 and no
+// variable names, and a loaded one the header's values. A stored count is
+// bounded by the bytes left in the file.
 #pragma once
 
 #include "common/Serializable.h"
@@ -58,9 +65,13 @@ extern const std::string WheelDirNames[3];
 extern const std::string RankingItemNames[6];
 extern const std::string VanishRuleNames[6];
 
+// How a stage record keeps its layers (not stored).
+enum class eStageForm { Editor, Game };
+
 class cEdStage : public cSerializable {
 public:
-    cEdStage();
+    cEdStage() : cEdStage(eStageForm::Editor) {}
+    explicit cEdStage(eStageForm form);
 
     void RegisterMembers(int version) override;
     void Load(FILE* fp) override;
@@ -71,7 +82,8 @@ public:
     // index 0 (readers take positions from the records).
     void SaveVariant(FILE* fp, cEdStage& settings);
 
-    // An empty 20 x 15 stage without a player.
+    // An empty 20 x 15 stage without a player (in the list form: an empty
+    // stage of size 0 without variable names).
     void Init();
     void InitVanishRules();
     void InitHitBoxes();
@@ -85,7 +97,8 @@ public:
     // Rebuilds the grids for a new size (cells). extendLeft / extendUp add
     // or drop columns on the left / rows at the top instead of the right /
     // bottom. A player that would be cut off is first copied into cell 0.
-    // False (stage unchanged) for a zero or negative size.
+    // False (stage unchanged) for a zero or negative size, and for a stage
+    // in the list form.
     bool SetSize(int width, int height, bool extendLeft, bool extendUp);
     // Stores the hit level (1..19; anything else counts as 10) and the
     // sub-step values derived from it.
@@ -93,7 +106,12 @@ public:
 
     // First player cell row by row; false and (-1, -1) when there is none.
     bool FindPlayer(int& x, int& y) const;
+    // List form: the position of the first player record in the character
+    // list, or -1.
+    int FindPlayer() const;
+    // A player exists (on the grid, or in the list in the list form).
     bool HasPlayer() const;
+    bool IsGameForm() const { return m_eForm == eStageForm::Game; }
     bool IsPlayerCell(long long index) const;
     // Stores a character keeping at most one player: a player placed here
     // empties the old player cell; a computer character placed over the
@@ -215,12 +233,18 @@ public:
     bool Cancelled() const { return m_lpCancel && m_lpCancel->load(); }
 
 private:
+    eStageForm m_eForm = eStageForm::Editor;
+
     void LowerScrollLimits();
     void NormalizePalette();
     template <class T>
     void LoadLayer(FILE* fp, cVector<T>& grid, int& badCells);
     template <class T>
+    void LoadList(FILE* fp, cVector<T>& list);
+    template <class T>
     void SaveLayer(FILE* fp, cVector<T>& grid);
+    template <class T>
+    void SaveList(FILE* fp, cVector<T>& list);
     void ApplyLoadFixUps(int version);
     bool BuildGridsForLoad(FILE* fp);
     void SettlePaletteEntries();

@@ -71,6 +71,8 @@ void InheritWhere(cVector<T>& v, int kind)
 bool cEdStage::SetSize(int width, int height, bool extendLeft, bool extendUp)
 {
     ECLogF("SetSize In");
+    if (IsGameForm())
+        return false; // a list has no grid to resize
     if (width <= 0 || height <= 0) {
         stage_detail::DebugErrorBox("SetSize()で 0 を指定しました！");
         return false;
@@ -169,8 +171,18 @@ bool cEdStage::FindPlayer(int& x, int& y) const
     return false;
 }
 
+int cEdStage::FindPlayer() const
+{
+    for (size_t i = 0; i < m_Chara.size(); ++i)
+        if (IsPlayer(m_Chara[static_cast<long long>(i)]))
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool cEdStage::HasPlayer() const
 {
+    if (IsGameForm())
+        return FindPlayer() != -1;
     int x, y;
     return FindPlayer(x, y);
 }

@@ -38,6 +38,9 @@ struct cRecordContext {
     const cEdDatabase* lpDatabase = nullptr;
     cPaletteEntries Common; // the common palette
     cPaletteEntries Stage;  // the palette of the stage being edited or played
+    // Characters and commands read while this is set drop the flows marked
+    // for test play only (the game outside test play sets it).
+    bool bDropTestPlayFlows = false;
 };
 
 // The process's context (all parts unknown until a program sets them).
@@ -169,10 +172,13 @@ void DescribeEntryTail(cTailVisitor& t, E& e, int condGroup)
 // tail, the migration from an older file (which may insert the flags of
 // groups added since), the flags filled up to the entry's groups, the
 // inherited groups, Normalize.
-template <class E>
-void LoadEntry(E& e, FILE* fp)
+// afterBody runs on the entry once its body and tail are read, before the
+// migration.
+template <class E, class AfterBody = void (*)(E&)>
+void LoadEntry(E& e, FILE* fp, AfterBody afterBody = [](E&) {})
 {
     e.cSerializable::Load(fp);
+    afterBody(e);
     if (g_nLoadVersion < kDataVersion)
         e.Migrate(g_nLoadVersion);
     if (e.m_bbInherit.size() < static_cast<size_t>(E::kInheritGroups))

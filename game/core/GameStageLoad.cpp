@@ -14,8 +14,8 @@
 #include <fstream>
 #include <memory>
 
-cEdStage g_PlayStage;
-cEdStage g_StageSettings;
+cEdStage g_PlayStage(eStageForm::Game);
+cEdStage g_StageSettings(eStageForm::Game);
 
 int CheckStageFile(const std::string& path)
 {
@@ -64,7 +64,7 @@ int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
         return 0;
 
     auto job = std::make_shared<cStageLoadJob>();
-    job->lpStage = std::make_shared<cEdStage>();
+    job->lpStage = std::make_shared<cEdStage>(eStageForm::Game);
     cEdStage& scratch = *job->lpStage;
     scratch.m_strLoadPath = file;
     scratch.m_bLoadNewest = newest;

@@ -13,7 +13,9 @@
 class cEdStage;
 
 // The stage being played, and the settings of the stage last loaded for a
-// caller that asked for them (without layers and palette).
+// caller that asked for them (without layers and palette). Both keep the
+// list form: one record per placed object, the player found by its list
+// position (FindPlayer()).
 extern cEdStage g_PlayStage;
 extern cEdStage g_StageSettings;
 

@@ -13,6 +13,7 @@
 #include "data/PathTable.h"
 #include "data/RecordContext.h"
 #include "game/core/DDraw.h"
+#include "game/core/EffectState.h"
 #include "game/core/Font.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GameLog.h"
@@ -57,14 +58,21 @@ bool LoadProjectData()
         SysRequestClose();
         return false;
     }
+    CopyEffectTables();
     BuildAnimeSequences();
     BuildEffectSequences();
+    BuildCharaEffectStates();
+    BuildScrEffectStates();
     const std::string system = ProjectPath(kPathSystem);
     if (!SystemData.LoadFile(system)) {
         ReportLogECBox("%s の読み込みに失敗…", U8(system).c_str());
         SysRequestClose();
         return false;
     }
+    // Every character and command read from here on (the common palette,
+    // the stages) keeps its test-play-only flows only in a test play or when
+    // the project lets them run always.
+    RecordContext().bDropTestPlayFlows = !g_bTestPlay && !SystemData.m_bTestFlowAlways;
     return true;
 }
 
