@@ -1025,6 +1025,6 @@ int main(int argc, char** argv)
     cEdWorldMap wm = MakeWorldMap();
     both("WorldMap.dat", [&](const std::string& p) { return wm.SaveFile(p) != 0; });
     std::ofstream ini("System.ini", std::ios::binary);
-    ini << "Direct3D=1\r\nWindowMode=1\r\nBpp=0\r\nVSync=2\r\nShowFps=0\r\nExit\r\n";
+    ini << "Direct3D=1\r\nWindowMode=1\r\nBpp=0\r\nVSync=2\r\nShowFps=1\r\nExit\r\n";
     return ok ? 0 : 1;
 }

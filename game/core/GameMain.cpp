@@ -2,6 +2,7 @@
 
 #include "common/BgmPlayer.h"
 #include "common/Log.h"
+#include "common/NativeWnd.h"
 #include "common/MessageBox.h"
 #include "common/WinMessages.h"
 #include "common/Thread.h"
@@ -169,7 +170,9 @@ void NotifyEditorEnd(int value)
     SendNotice(COPYDATA_TESTPLAY_END, value);
 }
 
-intptr_t GameWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
+namespace {
+
+intptr_t GameWndProcBody(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     switch (message) {
     case WM_CLOSE:
@@ -210,6 +213,18 @@ intptr_t GameWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
     default:
         return 0;
     }
+}
+
+} // namespace
+
+intptr_t GameWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    // A handler that throws (an access to an empty table) is logged and the
+    // game closes, instead of the throw ending the UI thread; a worker that
+    // sent the request is released as usual.
+    intptr_t result = 0;
+    GuardDispatch("window procedure", [&] { result = GameWndProcBody(message, wParam, lParam); });
+    return result;
 }
 
 unsigned GameLoop(void*)

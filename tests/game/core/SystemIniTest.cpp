@@ -1,8 +1,12 @@
 #include "game/core/SystemIni.h"
 
 #include "data/EdSystem.h"
+#include "data/PathTable.h"
+#include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -38,6 +42,27 @@ TEST(SystemIniTest, DefaultsComeFromTheProjectKeys)
     EXPECT_EQ(s.nVSync, 2);
     EXPECT_EQ(s.bShowFps, 1);
     EXPECT_EQ(s.szFreeStage, "data\\stg4\\a.stg4_441");
+}
+
+TEST(SystemIniTest, TheSampleProjectsFileReadsToItsEnd)
+{
+    // The bundled project plays windowed with the frame counter shown; a
+    // file the game cannot read would greet every start with a box.
+    namespace fs = std::filesystem;
+    cTempProject project;
+    fs::create_directories(project.Root() / "data");
+    fs::copy_file(fs::path(ZMB_SOURCE_DIR) / "sample/data/System.dat", project.Root() / "data/System.dat");
+    fs::copy_file(fs::path(ZMB_SOURCE_DIR) / "sample/System.ini", project.Root() / "System.ini");
+    cEdSystem system;
+    ASSERT_TRUE(system.LoadFile(ProjectPath(kPathSystem)));
+    SYSTEMINI s;
+    SetSystemIniDefaults(s, system.m_IniItem);
+    s.bShowFps = 0;
+    ASSERT_EQ(LoadSystemIni("System.ini", s, system.m_IniItem), 1);
+    EXPECT_EQ(s.bDirect3D, 1);
+    EXPECT_EQ(s.bWindowMode, 1);
+    EXPECT_EQ(s.bShowFps, 1);
+    EXPECT_EQ(s.szFreeStage, "");
 }
 
 TEST(SystemIniTest, TheFileNeedsItsEndMarker)

@@ -3,6 +3,7 @@
 #include "common/BmpFile.h"
 #include "data/EdDatabase.h"
 #include "data/EdPalette.h"
+#include "data/EdStage.h"
 #include "data/EdSystem.h"
 #include "data/EdWorldMap.h"
 #include "data/PathTable.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -163,6 +165,97 @@ TEST_F(GameProgramTest, AProjectWithoutItsDatabaseStopsWithTheMessage)
     EXPECT_EQ(r.nExit, 0);
     std::string log = cTempProject::ReadText("Report_Game.txt");
     EXPECT_NE(log.find("データベースの読み込みに失敗…"), std::string::npos) << log;
+}
+
+TEST_F(GameProgramTest, ARequestThatThrowsIsLoggedAndClosesTheGame)
+{
+    // No music table at all: the title's music request has no entry, not
+    // even entry 0, to fall back on.
+    cEdDatabase db;
+    db.Init();
+    db.m_Bgm.clear();
+    ASSERT_TRUE(db.SaveAll());
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=600"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_NE(log.find("window procedure : "), std::string::npos) << log;
+}
+
+TEST_F(GameProgramTest, TheCommandLineStagePlaysItsNewestVersion)
+{
+    // Version 1 has a player, version 7 none: the box (in the report log)
+    // shows which was read.
+    std::filesystem::create_directories("data/stg4");
+    cEdStage stage;
+    ASSERT_EQ(stage.SaveFile("data\\stg4\\s.stg4_007"), 1);
+    stage.m_Chara[stage.CellIndex(2, 2)].m_nGraphic = 1;
+    stage.m_Chara[stage.CellIndex(2, 2)].m_nControl = 0;
+    ASSERT_EQ(stage.SaveFile("data\\stg4\\s.stg4_001"), 1);
+    const std::string noPlayer = "主人公が配置されていないのでプレイできません！";
+
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=30", "ZMB_MSGBOX_ANSWERS=ok"}, {"data\\stg4\\s.stg4_003"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_NE(cTempProject::ReadText("Report_Game.txt").find(noPlayer), std::string::npos) << "version 7 was read";
+
+    std::filesystem::remove("data/stg4/s.stg4_007");
+    r = RunGame({"ZMB_EXIT_AFTER_FRAMES=30", "ZMB_MSGBOX_ANSWERS=ok"}, {"data\\stg4\\s.stg4_003"});
+    EXPECT_EQ(r.nExit, 0);
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_EQ(log.find(noPlayer), std::string::npos) << "version 1 was read";
+    EXPECT_EQ(log.find("」の読み込みに失敗しました"), std::string::npos) << log;
+
+    r = RunGame({"ZMB_EXIT_AFTER_FRAMES=30", "ZMB_MSGBOX_ANSWERS=ok"}, {"data\\stg4\\none.stg4_003"});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_NE(cTempProject::ReadText("Report_Game.txt").find("「data\\stg4\\none.stg4_003」の読み込みに失敗しました！"),
+              std::string::npos)
+        << "a missing stage starts the title instead";
+}
+
+// The frame dumped at frame 75 of a run with System.ini setting ShowFps.
+cBmpImage DumpedFrame(int showFps)
+{
+    cTempProject::WriteText("System.ini", "ShowFps=" + std::to_string(showFps) + "\r\nExit\r\n");
+    std::filesystem::remove("frame.bmp");
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=80", "ZMB_DUMP_FRAME=75:frame.bmp"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    cBmpImage img;
+    EXPECT_EQ(ReadBmpFile("frame.bmp", img), eBmpResult::Ok);
+    return img;
+}
+
+TEST_F(GameProgramTest, TheFrameCounterBoxSitsInTheBottomRightCorner)
+{
+    const cBmpImage off = DumpedFrame(0);
+    const cBmpImage on = DumpedFrame(1);
+    ASSERT_EQ(off.m_nWidth, 640);
+    ASSERT_EQ(on.m_nWidth, 640);
+    ASSERT_EQ(on.m_nHeight, 480);
+    int inside = 0, outside = 0, textRows = 0;
+    int left = 640, top = 480;
+    for (int y = 0; y < 480; ++y) {
+        bool rowHasText = false;
+        for (int x = 0; x < 640; ++x) {
+            BMPRGB a = off.Color(x, y), b = on.Color(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            // The box's text starts at (495, 463); its one-pixel frame lies
+            // round it.
+            if (x >= 494 && y >= 462) {
+                ++inside;
+                rowHasText |= x > 500 && x < 630;
+            } else {
+                ++outside;
+            }
+        }
+        textRows += rowHasText ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 0) << "nothing but the box changes; changes start at " << left << ", " << top;
+    EXPECT_EQ(left, 494);
+    EXPECT_EQ(top, 462);
+    EXPECT_GT(inside, 100) << "the box and its text are drawn";
+    EXPECT_GE(textRows, 8) << "a line of text, not a lone rule";
 }
 
 } // namespace
