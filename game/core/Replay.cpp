@@ -210,7 +210,7 @@ int cReplay::LoadStream(FILE* fp, const std::string& path, cEdStage& playStage, 
     const int32_t version = g_nLoadVersion;
     // Read into scratch records first: a damaged file leaves the stage and
     // the recorder as they were.
-    cEdStage stage;
+    cEdStage stage(eStageForm::Game); // placed objects as lists, as the game plays them
     stage.m_strLoadPath = path;
     stage.Load(fp);
     cReplay rec;

@@ -8,6 +8,7 @@
 #include "game/core/EffectState.h"
 #include "game/core/GameDatabase.h"
 #include "game/core/GameStageLoad.h"
+#include "game/core/Replay.h"
 #include "platform/system/ThreadQueue.h"
 #include "tests/support/TempProject.h"
 
@@ -346,6 +347,26 @@ TEST_F(cGameReadingTest, StagesArePlayedAsListsOfPlacedObjects)
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 10);
     EXPECT_EQ(editor.m_Block[editor.CellIndex(29, 19)].m_nGraphic, 3);
+}
+
+TEST_F(cGameReadingTest, AReplayCarriesEveryPlacedObjectOfItsStage)
+{
+    // The replay writes each listed record with cell index 0; read back as
+    // lists, none of them lands on another.
+    SaveThreeCharaStage();
+    ASSERT_EQ(LoadStageFileForPlay("s.stg4_441", 0, &g_StageSettings), 1);
+    struct cNoProgress : cSerializable {
+        void RegisterMembers(int) override { ClearMembers(); }
+    } progress;
+    cReplay rec;
+    ASSERT_EQ(rec.SaveFile("r.rpl4_441", g_PlayStage, g_StageSettings, progress), 1);
+    cEdStage play(eStageForm::Game), settings(eStageForm::Game);
+    ASSERT_EQ(rec.LoadFile("r.rpl4_441", play, settings, progress), 1);
+    ASSERT_EQ(play.m_Chara.size(), 3u);
+    EXPECT_EQ(play.m_Block.size(), 2u);
+    EXPECT_EQ(play.FindPlayer(), 2);
+    EXPECT_EQ(play.m_Chara[1].m_nX, 25);
+    EXPECT_EQ(settings.m_nTimeLimit, 123);
 }
 
 TEST_F(cGameReadingTest, APlacedCountBeyondTheFileIsDamageNotMemory)
