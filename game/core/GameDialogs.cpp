@@ -1,11 +1,13 @@
 #include "game/core/GameDialogs.h"
 
 #include "common/FileDialogs.h"
+#include "common/Log.h"
 #include "common/Path.h"
 #include "common/WndManager.h"
 #include "game/core/GameRequests.h"
 #include "game/core/NameEntryDlg.h"
 #include "game/core/StartUp.h"
+#include "game/core/TestHooks.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Text.h"
 #include "platform/system/ThreadQueue.h"
@@ -41,7 +43,10 @@ void HandleNameEntryRequest()
         } else {
             if (g_CursorHook)
                 g_CursorHook(dlg->CursorPos().x, dlg->CursorPos().y);
+            bool scripted = ArmNameAnswer();
             dlg->DoModal(0);
+            if (scripted)
+                ReportLog("NameEntry -> %s", dlg->BoundString() ? U8(*dlg->BoundString()).c_str() : "");
         }
     }
     DDSetDialogMode(false);

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class cWndManager;
+class cGameWindow;
+class cDlgTextSource;
 
 // The window manager of the game's dialogs.
 cWndManager& GameWndManager();
@@ -27,3 +31,15 @@ int RequestStageFile();
 // Run by the name-entry request just before the dialog opens, with the
 // cursor position the dialog chose (the back end moves the mouse there).
 void SetNameEntryCursorHook(void (*hook)(int x, int y));
+
+// Makes the game window the dialogs' screen: the dialog platform becomes the
+// window framework's back end, file dialogs open the drawn chooser (or take
+// the scripted answers). idle runs in every turn of a dialog's loop (the
+// UI thread's requests, the close check). UI thread, after the window opened.
+void InstallGameDialogs(cGameWindow& window, std::function<void()> idle);
+void UninstallGameDialogs();
+// The dialogs' text: the game's font layer at the template font's size.
+cDlgTextSource& GameDialogText();
+// A message box drawn in the game (from any thread: it is shown by the UI
+// thread); logged with its answer.
+int ShowGameMessageBox(const std::string& text, const std::string& caption, unsigned type);

@@ -19,6 +19,7 @@
 #include "game/core/StartUp.h"
 #include "game/core/SystemIni.h"
 #include "game/core/TestHooks.h"
+#include "platform/sdl/DialogPlatform.h"
 #include "platform/sdl/GameEvents.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/system/Clock.h"
@@ -45,6 +46,10 @@ bool g_bAbandoned = false;
 // as the headless path does.
 int GameMessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
+    // Once the window shows the game, boxes are drawn in it; without a
+    // display nobody could answer one, so the headless path answers.
+    if (!std::getenv("ZMB_MSGBOX_ANSWERS") && g_lpWindow && g_lpWindow->VideoDriver() != "offscreen")
+        return ShowGameMessageBox(text, caption, type);
     if ((type & 0xF) == MB_OK && !std::getenv("ZMB_MSGBOX_ANSWERS") &&
         ShowNativeMessageBox(caption.c_str(), text.c_str(), (type & 0xF0) == MB_ICONERROR)) {
         ReportLog("MessageBox [%s] %s -> ok", caption.c_str(), text.c_str());
@@ -247,6 +252,7 @@ unsigned GameLoop(void*)
             return 1;
         }
         CountHookFrame();
+        RunScriptedRequests();
     }
 }
 
@@ -276,6 +282,13 @@ int GameMain(const std::string& stageArgUtf8)
     }
     g_lpWindow = &window;
     GameEventsInit();
+    // A close asked for while a dialog is open ends the dialog first; the
+    // close itself is carried out by this loop afterwards.
+    InstallGameDialogs(window, [] {
+        ServeGameRequests();
+        if (g_nCloseRequests > 0)
+            GameDialogs().CancelModal();
+    });
     InstallGameRequests(GameWndProc, GameEventsWake);
     SysSetCloseHandler([] {
         ++g_nCloseRequests;
@@ -328,6 +341,7 @@ int GameMain(const std::string& stageArgUtf8)
     }
     UnInitGame();
     ECLogF("UnInitGame後");
+    UninstallGameDialogs();
     g_lpWindow = nullptr;
     window.Close();
     lock.Release();

@@ -44,6 +44,13 @@ intptr_t SendGameRequest(uint32_t message, uintptr_t wParam, intptr_t lParam)
     return Queue().Send([=] { return handler(message, wParam, lParam); }, 0);
 }
 
+intptr_t SendGameCall(std::function<intptr_t()> fn, intptr_t cancelled)
+{
+    if (!g_Handler.load())
+        return cancelled;
+    return Queue().Send(std::move(fn), cancelled);
+}
+
 void WakeGameWindow()
 {
     if (auto w = g_Wake.load())

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 class cThread;
 
@@ -42,6 +43,9 @@ extern cThread thGame, thPause, thRanking;
 // Runs a request on the UI thread and waits for it; returns its result
 // (0 when the window is gone). From the UI thread itself it runs at once.
 intptr_t SendGameRequest(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Runs fn on the UI thread and waits for it (at once on the UI thread);
+// `cancelled` when the requests are not served or the game is closing.
+intptr_t SendGameCall(std::function<intptr_t()> fn, intptr_t cancelled);
 // Wakes the UI thread's loop (a frame is ready to be shown).
 void WakeGameWindow();
 

@@ -1,17 +1,51 @@
 #include "game/core/TestHooks.h"
 
+#include "common/Log.h"
+#include "common/WinMessages.h"
+#include "game/core/GameDialogs.h"
+#include "game/core/GameRequests.h"
+#include "game/core/Replay.h"
+#include "game/core/Scene.h"
+#include "platform/system/Clock.h"
+#include "platform/sdl/DialogPlatform.h"
 #include "platform/sdl/InputDevices.h"
 #include "platform/system/ThreadQueue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
 
 namespace {
 uint32_t g_nExitAfter = 0;
-uint32_t g_nFrames = 0;
+std::atomic<uint32_t> g_nFrames{0};
 std::vector<sScriptedKey> g_Keys;
 size_t g_nNextKey = 0;
+bool g_bFileAnswers = false;
+std::vector<std::string> g_FileAnswers;
+bool g_bNameAnswers = false;
+std::vector<std::string> g_NameAnswers;
+std::string g_strArmedName;
+bool g_bNameArmed = false;
+int g_nArmedFrame = 0;
+std::vector<sScriptedRequest> g_Requests;
+size_t g_nNextRequest = 0;
+
+void CountFrame()
+{
+    ++g_nFrames;
+    if (g_nExitAfter && g_nFrames == g_nExitAfter)
+        SysRequestClose();
+}
+
+bool TakeAnswer(bool on, std::vector<std::string>& list, std::string& out)
+{
+    if (!on || list.empty())
+        return false;
+    out = list.front();
+    list.erase(list.begin());
+    return true;
+}
 } // namespace
 
 std::vector<sScriptedKey> ParseKeyScript(const std::string& text)
@@ -41,14 +75,77 @@ std::vector<sScriptedKey> ParseKeyScript(const std::string& text)
     return keys;
 }
 
+std::vector<std::string> ParseAnswers(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        out.push_back(item);
+    return out;
+}
+
+std::vector<sScriptedRequest> ParseRequestScript(const std::string& text)
+{
+    std::vector<sScriptedRequest> out;
+    for (const std::string& item : ParseAnswers(text)) {
+        size_t colon = item.find(':');
+        if (colon == std::string::npos || colon == 0)
+            continue;
+        char* end = nullptr;
+        unsigned long frame = std::strtoul(item.c_str(), &end, 10);
+        if (end != item.c_str() + colon)
+            continue;
+        std::string kind = item.substr(colon + 1);
+        if (kind == "name" || kind == "stage" || kind == "replay" || kind == "save0" || kind == "save1")
+            out.push_back({uint32_t(frame), kind});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const sScriptedRequest& a, const sScriptedRequest& b) { return a.nFrame < b.nFrame; });
+    return out;
+}
+
+void RunScriptedRequests()
+{
+    while (g_nNextRequest < g_Requests.size() && g_Requests[g_nNextRequest].nFrame <= g_nFrames) {
+        const std::string kind = g_Requests[g_nNextRequest++].strKind;
+        ReportLog("Request %s", kind.c_str());
+        if (kind == "name") {
+            // As the options scene asks: the default name of the options.
+            if (!g_lpScenePlay)
+                g_SceneManager.m_nPlayMode = 5;
+            RequestNameEntry();
+        } else if (kind == "stage") {
+            RequestStageFile();
+        } else if (kind == "replay") {
+            RequestReplayLoad();
+        } else {
+            g_bRequestDone = 0;
+            SendGameRequest(WM_GAME_SAVEREPLAY, kind == "save0" ? 0 : 1, 0);
+            while (!g_bRequestDone && !g_bClosing)
+                SysSleep(1);
+        }
+        ReportLog("Request %s -> %d", kind.c_str(), kind == "name" ? 1 : int(g_bRequestOk));
+    }
+}
+
 void LoadTestHooks()
 {
     g_nFrames = 0;
     g_nNextKey = 0;
+    g_nNextRequest = 0;
+    if (const char* r = std::getenv("ZMB_REQUESTS"))
+        g_Requests = ParseRequestScript(r);
     if (const char* n = std::getenv("ZMB_EXIT_AFTER_FRAMES"))
         g_nExitAfter = uint32_t(std::strtoul(n, nullptr, 10));
     if (const char* k = std::getenv("ZMB_KEY_SCRIPT"))
         g_Keys = ParseKeyScript(k);
+    const char* f = std::getenv("ZMB_FILE_ANSWERS");
+    g_bFileAnswers = f != nullptr;
+    g_FileAnswers = f ? ParseAnswers(f) : std::vector<std::string>{};
+    const char* names = std::getenv("ZMB_NAME_ANSWERS");
+    g_bNameAnswers = names != nullptr;
+    g_NameAnswers = names ? ParseAnswers(names) : std::vector<std::string>{};
 }
 
 void ApplyScriptedKeys()
@@ -62,12 +159,50 @@ void ApplyScriptedKeys()
 
 void CountHookFrame()
 {
-    ++g_nFrames;
-    if (g_nExitAfter && g_nFrames == g_nExitAfter)
-        SysRequestClose();
+    CountFrame();
 }
 
 uint32_t HookFrameCount()
 {
     return g_nFrames;
+}
+
+void DialogHookFrame()
+{
+    cDialogPlatform& p = GameDialogs();
+    // An armed name is typed on the dialog's first frame and confirmed on
+    // its third (a dumped second frame shows it typed).
+    if (g_bNameArmed) {
+        ++g_nArmedFrame;
+        if (g_strArmedName == "close") {
+            if (HWND dlg = p.TopDialog())
+                dlg->Send(WM_CLOSE, 0, 0);
+            g_bNameArmed = false;
+        } else if (g_nArmedFrame == 1) {
+            p.InjectText(g_strArmedName);
+        } else if (g_nArmedFrame >= 3) {
+            p.InjectKey(VK_RETURN);
+            g_bNameArmed = false;
+        }
+    }
+    const uint32_t frame = g_nFrames + 1;
+    while (g_nNextKey < g_Keys.size() && g_Keys[g_nNextKey].nFrame <= frame) {
+        const sScriptedKey& k = g_Keys[g_nNextKey++];
+        SetVirtualKeyHeld(k.nKey, k.bDown);
+        if (k.bDown)
+            p.InjectKey(k.nKey, VirtualKeyHeld(VK_SHIFT));
+    }
+    CountFrame();
+}
+
+bool NextFileAnswer(std::string& out)
+{
+    return TakeAnswer(g_bFileAnswers, g_FileAnswers, out);
+}
+
+bool ArmNameAnswer()
+{
+    g_bNameArmed = TakeAnswer(g_bNameAnswers, g_NameAnswers, g_strArmedName);
+    g_nArmedFrame = 0;
+    return g_bNameArmed;
 }

@@ -1,7 +1,22 @@
 // Test hooks of the game player, off unless their variable is set:
 //   ZMB_EXIT_AFTER_FRAMES=N   the game closes itself after N frames;
 //   ZMB_KEY_SCRIPT=F:K+,F:K-  at frame F (counted from 1) the key with
-//                             virtual-key number K is pressed (+) or released (-).
+//                             virtual-key number K is pressed (+) or released (-);
+//                             frames go on counting while a dialog is open,
+//                             and a press then goes to the dialog;
+//   ZMB_FILE_ANSWERS=a,b,...  each file dialog takes the next answer instead
+//                             of opening: a file name (in the dialog's folder),
+//                             a path (from the project folder), "proposed"
+//                             (the name a save dialog proposes) or "cancel";
+//   ZMB_NAME_ANSWERS=a,b,...  each name entry gets the next answer typed
+//                             (UTF-8) and confirmed with Enter; "close" closes it.
+//   ZMB_REQUESTS=F:kind,...   after frame F the game thread sends a request as
+//                             the scenes do: "name" (the options' name entry),
+//                             "stage" (the stage-file choice), "replay" (the
+//                             replay choice), "save0" / "save1" (saving the
+//                             current / previous attempt);
+//   ZMB_DUMP_DIALOG=N:path    the N-th frame drawn while a dialog is open is
+//                             written to path as a 24-bit BMP.
 // Frames are dumped by ZMB_DUMP_FRAME (the game window's hook) and boxes
 // answered by ZMB_MSGBOX_ANSWERS.
 #pragma once
@@ -18,6 +33,8 @@ struct sScriptedKey {
 
 // Parses a key script; entries that do not parse are skipped.
 std::vector<sScriptedKey> ParseKeyScript(const std::string& text);
+// Splits a comma-separated answer list.
+std::vector<std::string> ParseAnswers(const std::string& text);
 
 // Reads the variables (start-up).
 void LoadTestHooks();
@@ -28,3 +45,21 @@ void ApplyScriptedKeys();
 void CountHookFrame();
 // Frames run since start-up.
 uint32_t HookFrameCount();
+
+struct sScriptedRequest {
+    uint32_t nFrame = 0;
+    std::string strKind;
+};
+std::vector<sScriptedRequest> ParseRequestScript(const std::string& text);
+// Game thread, after each frame: sends the requests due after that frame.
+void RunScriptedRequests();
+
+// UI thread, once per frame of an open dialog: counts the frame as the game
+// does, hands the script's key presses of that frame to the dialog and
+// types an armed name answer.
+void DialogHookFrame();
+// The next file-dialog answer; false when the hook is off or used up.
+bool NextFileAnswer(std::string& out);
+// Arms the next name answer for the dialog about to open; false when the
+// hook is off or used up.
+bool ArmNameAnswer();

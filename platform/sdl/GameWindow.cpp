@@ -24,6 +24,7 @@ struct cGameWindow::sImpl {
     // The frame handed over by the game thread.
     mutable std::mutex mtx;
     std::vector<uint32_t> vPending;
+    std::vector<uint32_t> vShown; // UI thread only
     bool bPending = false;
     uint32_t nSubmitted = 0;
 
@@ -32,6 +33,8 @@ struct cGameWindow::sImpl {
     std::string strDumpPath;
 
     bool InitVideo();
+    // Window pixels of a game-frame point (the frame is scaled and centred).
+    void FrameToWindow(int32_t& x, int32_t& y) const;
     bool CreateRenderer();
     void Upload(const uint32_t* pixels);
     void Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
@@ -241,7 +244,53 @@ bool cGameWindow::ShowPendingFrame()
     }
     if (m.pWindow)
         m.Upload(frame.data());
+    m.vShown.swap(frame);
     return true;
+}
+
+bool cGameWindow::CopyShownFrame(std::vector<uint32_t>& out) const
+{
+    if (m_pImpl->vShown.empty())
+        return false;
+    out = m_pImpl->vShown;
+    return true;
+}
+
+void cGameWindow::ShowOverlay(const uint32_t* pixels)
+{
+    if (m_pImpl->pWindow)
+        m_pImpl->Upload(pixels);
+}
+
+void cGameWindow::sImpl::FrameToWindow(int32_t& x, int32_t& y) const
+{
+    int ww = nWidth, wh = nHeight;
+    if (pWindow)
+        SDL_GetWindowSize(pWindow, &ww, &wh);
+    if (nWidth <= 0 || nHeight <= 0 || ww <= 0 || wh <= 0)
+        return;
+    // The logical size keeps the aspect: the scale of the tighter side.
+    double scale = std::min(double(ww) / nWidth, double(wh) / nHeight);
+    double ox = (ww - nWidth * scale) / 2, oy = (wh - nHeight * scale) / 2;
+    x = int32_t(ox + x * scale);
+    y = int32_t(oy + y * scale);
+}
+
+void cGameWindow::WarpMouse(int32_t x, int32_t y)
+{
+    if (!m_pImpl->pWindow)
+        return;
+    m_pImpl->FrameToWindow(x, y);
+    SDL_WarpMouseInWindow(m_pImpl->pWindow, x, y);
+}
+
+void cGameWindow::SetTextInputRect(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    int32_t x2 = x + w, y2 = y + h;
+    m_pImpl->FrameToWindow(x, y);
+    m_pImpl->FrameToWindow(x2, y2);
+    SDL_Rect rc{x, y, x2 - x, y2 - y};
+    SDL_SetTextInputRect(&rc);
 }
 
 bool cGameWindow::ReadShownFrame(std::vector<uint32_t>& pixels, int32_t& w, int32_t& h)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <vector>
 
 class cGameWindow {
 public:
@@ -45,6 +46,16 @@ public:
     // and read back from the renderer's output as 0xAARRGGBB, w x h. False
     // when no frame was shown or the renderer cannot be read.
     bool ReadShownFrame(std::vector<uint32_t>& pixels, int32_t& w, int32_t& h);
+
+    // The frame shown last (the UI thread's copy), false before the first.
+    bool CopyShownFrame(std::vector<uint32_t>& out) const;
+    // Shows a picture of the window's size without it counting as a game
+    // frame (the dialogs drawn over the game). UI thread.
+    void ShowOverlay(const uint32_t* pixels);
+    // Game-frame pixels to the window's own: the mouse is moved there, the
+    // input method's text-input rectangle is set there.
+    void WarpMouse(int32_t x, int32_t y);
+    void SetTextInputRect(int32_t x, int32_t y, int32_t w, int32_t h);
 
     int32_t Width() const;
     int32_t Height() const;

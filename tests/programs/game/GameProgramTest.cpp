@@ -258,4 +258,69 @@ TEST_F(GameProgramTest, TheFrameCounterBoxSitsInTheBottomRightCorner)
     EXPECT_GE(textRows, 8) << "a line of text, not a lone rule";
 }
 
+// A stage with its player, as the stage chooser offers it.
+void WriteStage(const std::string& path)
+{
+    cEdStage stage;
+    stage.m_Chara[stage.CellIndex(2, 10)].m_nGraphic = 1;
+    stage.m_Chara[stage.CellIndex(2, 10)].m_nControl = 0;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(stage.SaveFile(path), 1);
+}
+
+bool Has(const std::string& log, const std::string& text)
+{
+    return log.find(text) != std::string::npos;
+}
+
+TEST_F(GameProgramTest, ScriptedChoicesOfAStageAReplayAndASave)
+{
+    WriteStage("data/stg4/Stage1.stg4_441");
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=40", "ZMB_REQUESTS=5:stage,10:save0,15:replay,20:stage",
+                      "ZMB_FILE_ANSWERS=Stage1.stg4_441,proposed,Stage1_00.rpl4_441,cancel"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_TRUE(Has(log, "FileDialog [ステージファイルの選択] -> ")) << log;
+    EXPECT_TRUE(Has(log, "Request stage -> 1")) << log;
+    EXPECT_TRUE(Has(log, "/user_data/rpl4/Stage1_00.rpl4_441")) << "the proposed name\n" << log;
+    EXPECT_TRUE(std::filesystem::exists("user_data/rpl4/Stage1_00.rpl4_441"));
+    EXPECT_TRUE(Has(log, "Request save0 -> 1")) << log;
+    EXPECT_TRUE(Has(log, "Request replay -> 1")) << log;
+    EXPECT_TRUE(Has(log, "Request stage -> 0")) << "a cancelled choice\n" << log;
+    EXPECT_FALSE(Has(log, "破損")) << log;
+}
+
+TEST_F(GameProgramTest, TheDrawnChooserFollowsTheScriptedKeys)
+{
+    WriteStage("data/stg4/Stage1.stg4_441");
+    WriteStage("data/stg4/Stage2.stg4_441");
+    // Frames go on counting in the chooser: Down, then Enter, choose the
+    // second stage; the replay chooser is left with Escape.
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=60", "ZMB_REQUESTS=5:stage,30:replay",
+                      "ZMB_KEY_SCRIPT=10:40+,11:40-,14:13+,15:13-,40:27+,41:27-",
+                      "ZMB_DUMP_DIALOG=3:chooser.bmp"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_TRUE(Has(log, "Request stage -> 1")) << log;
+    EXPECT_TRUE(Has(log, "Request replay -> 0")) << log;
+    cBmpImage shot;
+    ASSERT_EQ(ReadBmpFile("chooser.bmp", shot), eBmpResult::Ok);
+    EXPECT_EQ(shot.m_nWidth, 640);
+}
+
+TEST_F(GameProgramTest, ScriptedNameEntries)
+{
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=40", "ZMB_REQUESTS=5:name,10:name,15:name",
+                      "ZMB_NAME_ANSWERS=abcd,close,勇者様"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    size_t a = log.find("NameEntry -> abc\n");
+    size_t b = log.find("NameEntry -> abc\n", a + 1);
+    size_t c = log.find("NameEntry -> 勇者様\n");
+    EXPECT_NE(a, std::string::npos) << log;
+    EXPECT_NE(b, std::string::npos) << "a close keeps the name\n" << log;
+    EXPECT_NE(c, std::string::npos) << log;
+    EXPECT_TRUE(a < b && b < c) << log;
+}
+
 } // namespace
