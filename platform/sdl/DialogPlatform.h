@@ -86,6 +86,8 @@ public:
     void InjectText(const std::string& utf8);
     void InjectComposition(const std::string& utf8, int cursor);
     void InjectClick(int x, int y, bool doubleClick = false);
+    // One SDL event (an SDL_Event), as the modal loop hands each on.
+    void HandleEvent(const void* sdlEvent) { Route(sdlEvent); }
     // The composition the input method shows (UTF-8, empty when none).
     const std::string& Composition() const { return m_strComposition; }
     // The rectangle text input was last placed at (game-window pixels).

@@ -5,6 +5,7 @@
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -303,6 +304,48 @@ TEST_F(cChooserTest, OpenListsFoldersThenMatchingFiles)
     ASSERT_TRUE(RunDrawnFileChooser(Request(eFileDialog::Open), out));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(fs::path(out[0]), fs::weakly_canonical(root / "data/stg4/b.rpl4_441"));
+}
+
+TEST_F(cChooserTest, TheGamepadMovesAndChooses)
+{
+    auto hat = [&](uint8_t value) {
+        SDL_Event ev{};
+        ev.type = SDL_JOYHATMOTION;
+        ev.jhat.value = value;
+        p.HandleEvent(&ev);
+    };
+    auto button = [&](uint8_t b) {
+        SDL_Event ev{};
+        ev.type = SDL_JOYBUTTONDOWN;
+        ev.jbutton.button = b;
+        p.HandleEvent(&ev);
+    };
+    auto stick = [&](int16_t y) {
+        SDL_Event ev{};
+        ev.type = SDL_JOYAXISMOTION;
+        ev.jaxis.axis = 1;
+        ev.jaxis.value = y;
+        p.HandleEvent(&ev);
+    };
+    std::vector<std::string> out;
+    steps = {
+        [&] {
+            hat(SDL_HAT_UP); // from a.stg4_441 to [old]
+            EXPECT_EQ(List()->GetCurSel(), 1);
+            stick(30000); // down once, however long the stick stays
+            stick(31000);
+            EXPECT_EQ(List()->GetCurSel(), 2);
+            stick(0);
+            stick(30000);
+            EXPECT_EQ(List()->GetCurSel(), 3);
+        },
+        [&] { button(0); },
+    };
+    ASSERT_TRUE(RunDrawnFileChooser(Request(eFileDialog::Open), out));
+    EXPECT_EQ(fs::path(out[0]).filename(), "b.rpl4_441");
+    next = 0;
+    steps = {[&] { button(1); }};
+    EXPECT_FALSE(RunDrawnFileChooser(Request(eFileDialog::Open), out)) << "button 1 is Escape";
 }
 
 TEST_F(cChooserTest, FoldersAreEnteredAndLeft)
