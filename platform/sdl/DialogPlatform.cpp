@@ -310,6 +310,13 @@ int cDialogPlatform::RunModal(HWND dlg)
         MoveFocus(dlg, false);
     UpdateTextInput();
     SetActiveWindow(dlg);
+    // The game may hide the mouse cursor (full screen); a dialog shows it
+    // while it is open, as the display's dialog mode does.
+    int cursorShown = -1;
+    if (index == 0 && SDL_WasInit(SDL_INIT_VIDEO)) {
+        cursorShown = SDL_ShowCursor(SDL_QUERY);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
     while (!m_vModal[index].bEnded && cNativeWnd::IsLiveWnd(dlg)) {
         PumpEvents(kFrameMs);
         if (m_IdleHook)
@@ -326,6 +333,8 @@ int cDialogPlatform::RunModal(HWND dlg)
     }
     int result = m_vModal[index].nResult;
     m_vModal.erase(m_vModal.begin() + long(index));
+    if (cursorShown == SDL_DISABLE)
+        SDL_ShowCursor(SDL_DISABLE);
     // The focus leaves with the dialog: a later window made at the same
     // address must not inherit it.
     HWND focusNow = GetFocus();
