@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -62,6 +63,25 @@ void SaveFlags(const void* p, FILE* fp);
 bool LoadCount(FILE* fp, int32_t& n, size_t elementBytes);
 void SaveCount(FILE* fp, size_t n);
 void LoadRecord(cSerializable& r, FILE* fp);
+// A counted vector of strings: reading stops at the first string that
+// cannot be read, the rest stay empty.
+void LoadStrings(void* p, FILE* fp);
+void SaveStrings(const void* p, FILE* fp);
+
+struct cStringsOps {
+    static constexpr cTailPartOps kOps = {
+        [](void* p, FILE* fp, int) { LoadStrings(p, fp); },
+        [](const void* p, FILE* fp) { SaveStrings(p, fp); },
+        [](const void* a, const void* b) {
+            return *static_cast<const cVector<std::string>*>(a) == *static_cast<const cVector<std::string>*>(b);
+        },
+        [](void* d, const void* s) {
+            *static_cast<cVector<std::string>*>(d) = *static_cast<const cVector<std::string>*>(s);
+        },
+        nullptr,
+        nullptr,
+    };
+};
 void SaveRecord(cSerializable& r, FILE* fp);
 
 template <class T>
@@ -160,6 +180,11 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         Visit({name, &v, &tail_detail::cValuesOps<T>::kOps, group, 0});
     }
+    // A counted vector of strings (int32 count, the strings).
+    void Strings(const char* name, cVector<std::string>& v, int group = -1)
+    {
+        Visit({name, &v, &tail_detail::cStringsOps::kOps, group, 0});
+    }
     // A counted vector of records (int32 count, the records).
     template <class V>
     void Records(const char* name, V& v, int group = -1)
@@ -177,6 +202,10 @@ public:
     // line are not read and keep what they held (records whose later parts
     // are placed by the earlier ones).
     virtual void StopAtDamage() {}
+    // Reading only: whether the file read so far is damaged (false for
+    // every other walk), for records that note which parts damage kept
+    // from being read.
+    virtual bool Damaged() const { return false; }
 
     virtual void Visit(const cTailPart& part) = 0;
 

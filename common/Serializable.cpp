@@ -178,6 +178,7 @@ class cTailLoad : public cTailVisitor {
 public:
     explicit cTailLoad(FILE* fp) : cTailVisitor(g_nLoadVersion), m_fp(fp) {}
     void StopAtDamage() override { m_bStopAtDamage = true; }
+    bool Damaged() const override { return RecIsDamaged(m_fp); }
     void Visit(const cTailPart& part) override
     {
         if (m_bStopAtDamage && RecIsDamaged(m_fp))
@@ -374,6 +375,26 @@ void cSerializable::Save(FILE* fp)
 // --- Tail parts -------------------------------------------------------------
 
 void tail_detail::LoadBytes(void* p, FILE* fp, size_t n) { RecRead(fp, p, n); }
+
+void tail_detail::LoadStrings(void* p, FILE* fp)
+{
+    auto& v = *static_cast<cVector<std::string>*>(p);
+    int32_t n = 0;
+    v.clear();
+    RecReadCount(fp, n, 4);
+    v.resize(static_cast<size_t>(n));
+    for (auto& s : v)
+        if (!RecReadString(fp, s))
+            break;
+}
+
+void tail_detail::SaveStrings(const void* p, FILE* fp)
+{
+    const auto& v = *static_cast<const cVector<std::string>*>(p);
+    RecWriteInt(fp, static_cast<int32_t>(v.size()));
+    for (const auto& s : v)
+        RecWriteString(fp, s);
+}
 void tail_detail::SaveBytes(const void* p, FILE* fp, size_t n) { RecWrite(fp, p, n); }
 
 void tail_detail::LoadFlags(void* p, FILE* fp, int groups)

@@ -21,7 +21,7 @@ public:
 
     void RegisterMembers(int version) override;
     void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
+    void DescribeTail(cTailVisitor& t) override;
 
     // Every member 0 and 19 ignored keys.
     void Init();

@@ -3,7 +3,6 @@
 #include "data/RecordContext.h"
 #include "platform/system/Text.h"
 
-#include <functional>
 
 // --- Sub-records -----------------------------------------------------------
 
@@ -44,47 +43,6 @@ void cEdSysText::RegisterMembers(int)
     RegisterString(&m_strText);
 }
 
-namespace {
-
-// Counted vectors of plain values and of strings, as the system settings
-// store them: an int32 count, then the entries.
-template <class T>
-void ReadValues(FILE* fp, cVector<T>& v)
-{
-    int32_t n = 0;
-    RecReadCount(fp, n, sizeof(T));
-    v.assign(static_cast<size_t>(n), T());
-    if (n > 0)
-        RecRead(fp, v.data(), v.size() * sizeof(T));
-}
-
-template <class T>
-void WriteValues(FILE* fp, const cVector<T>& v)
-{
-    RecWriteInt(fp, static_cast<int32_t>(v.size()));
-    RecWrite(fp, v.data(), v.size() * sizeof(T));
-}
-
-void ReadStrings(FILE* fp, cVector<std::string>& v)
-{
-    int32_t n = 0;
-    v.clear();
-    RecReadCount(fp, n, 4);
-    v.resize(static_cast<size_t>(n));
-    for (auto& s : v)
-        if (!RecReadString(fp, s))
-            break;
-}
-
-void WriteStrings(FILE* fp, cVector<std::string>& v)
-{
-    RecWriteInt(fp, static_cast<int32_t>(v.size()));
-    for (auto& s : v)
-        RecWriteString(fp, s);
-}
-
-} // namespace
-
 cEdSysFlags::cEdSysFlags()
 {
     cSerializable::Init();
@@ -97,17 +55,11 @@ void cEdSysFlags::RegisterMembers(int)
     RegisterInt(&m_bOn, 1);
 }
 
-void cEdSysFlags::Load(FILE* fp)
+void cEdSysFlags::DescribeTail(cTailVisitor& t)
 {
-    cSerializable::Load(fp);
-    if (!RecIsDamaged(fp))
-        ReadValues(fp, m_bbItems);
-}
-
-void cEdSysFlags::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    WriteValues(fp, m_bbItems);
+    // A damaged body leaves the column switches as they were.
+    t.StopAtDamage();
+    t.Values("m_bbItems", m_bbItems);
 }
 
 cEdSysTextPair::cEdSysTextPair()
@@ -222,73 +174,52 @@ void cEdSystem::RegisterMembers(int version)
     RegisterString(&m_strTitle);
 }
 
-namespace {
-
-// Whether a file of `version` holds vector `step` (kVec... order).
-bool HoldsVector(int step, int version)
+// The vectors after the body, in file order. Reading stops at the first
+// damage, leaving the vectors after it as they were; those the file holds
+// but that were not read whole are noted, so that no version fix-up shifts
+// values that did not come from the file.
+void cEdSystem::DescribeTail(cTailVisitor& t)
 {
-    switch (step) {
-    case cEdSystem::kVecInfiniteLives: return version >= kInfiniteLivesFrom;
-    case cEdSystem::kVecModeRanking: return version >= kModeRankingFrom;
-    case cEdSystem::kVecMenuBgmLoop: return version >= kMenuBgmLoopFrom;
-    default: return true;
-    }
-}
-
-} // namespace
-
-// The vectors a file of `version` holds, read in file order. Reading stops
-// at the first damage, leaving the vectors after it as they were; those the
-// file holds but that were not read whole are noted, so that no version
-// fix-up shifts values that did not come from the file.
-void cEdSystem::LoadVectors(FILE* fp, int version)
-{
-    const std::function<void()> steps[] = {
-        [&] { ReadValues(fp, m_StockTarget); },
-        [&] { LoadVector(m_StatusItem, fp); },
-        [&] { ReadValues(fp, m_InitLives); },
-        [&] { if (version >= kInfiniteLivesFrom) ReadValues(fp, m_InfiniteLives); },
-        [&] { if (version >= kModeRankingFrom) LoadVector(m_ModeRanking, fp); },
-        [&] { ReadStrings(fp, m_Term); },
-        [&] { ReadStrings(fp, m_SoundFile); },
-        [&] { ReadValues(fp, m_MenuBgm); },
-        [&] { if (version >= kMenuBgmLoopFrom) ReadValues(fp, m_MenuBgmLoop); },
-        [&] { LoadVector(m_TitleMenu, fp); },
-        [&] { LoadVector(m_MapMenu, fp); },
-        [&] { LoadVector(m_OptionMenu, fp); },
-        [&] { LoadVector(m_IniItem, fp); },
+    const int v = t.Version();
+    t.StopAtDamage();
+    // A vector that damage cut short counts as not read as well: its
+    // entries are not all where the file's version put them.
+    auto noted = [&](int vec) {
+        if (t.Damaged())
+            m_uNotRead |= 1u << vec;
     };
-    int i = 0;
-    for (const auto& step : steps) {
-        // A vector that damage cut short counts as not read as well: its
-        // entries are not all where the file's version put them.
-        if (!RecIsDamaged(fp))
-            step();
-        if (RecIsDamaged(fp) && HoldsVector(i, version))
-            m_uNotRead |= 1u << i;
-        ++i;
+    t.Values("m_StockTarget", m_StockTarget);
+    noted(kVecStockTarget);
+    t.Records("m_StatusItem", m_StatusItem);
+    noted(kVecStatusItem);
+    t.Values("m_InitLives", m_InitLives);
+    noted(kVecInitLives);
+    if (v >= kInfiniteLivesFrom) {
+        t.Values("m_InfiniteLives", m_InfiniteLives);
+        noted(kVecInfiniteLives);
     }
-}
-
-// The same vectors in the same order; at the current version all of them.
-void cEdSystem::SaveVectors(FILE* fp, int version)
-{
-    WriteValues(fp, m_StockTarget);
-    SaveVector(m_StatusItem, fp);
-    WriteValues(fp, m_InitLives);
-    if (version >= kInfiniteLivesFrom)
-        WriteValues(fp, m_InfiniteLives);
-    if (version >= kModeRankingFrom)
-        SaveVector(m_ModeRanking, fp);
-    WriteStrings(fp, m_Term);
-    WriteStrings(fp, m_SoundFile);
-    WriteValues(fp, m_MenuBgm);
-    if (version >= kMenuBgmLoopFrom)
-        WriteValues(fp, m_MenuBgmLoop);
-    SaveVector(m_TitleMenu, fp);
-    SaveVector(m_MapMenu, fp);
-    SaveVector(m_OptionMenu, fp);
-    SaveVector(m_IniItem, fp);
+    if (v >= kModeRankingFrom) {
+        t.Records("m_ModeRanking", m_ModeRanking);
+        noted(kVecModeRanking);
+    }
+    t.Strings("m_Term", m_Term);
+    noted(kVecTerm);
+    t.Strings("m_SoundFile", m_SoundFile);
+    noted(kVecSoundFile);
+    t.Values("m_MenuBgm", m_MenuBgm);
+    noted(kVecMenuBgm);
+    if (v >= kMenuBgmLoopFrom) {
+        t.Values("m_MenuBgmLoop", m_MenuBgmLoop);
+        noted(kVecMenuBgmLoop);
+    }
+    t.Records("m_TitleMenu", m_TitleMenu);
+    noted(kVecTitleMenu);
+    t.Records("m_MapMenu", m_MapMenu);
+    noted(kVecMapMenu);
+    t.Records("m_OptionMenu", m_OptionMenu);
+    noted(kVecOptionMenu);
+    t.Records("m_IniItem", m_IniItem);
+    noted(kVecIniItem);
 }
 
 void cEdSystem::Load(FILE* fp)
@@ -296,7 +227,6 @@ void cEdSystem::Load(FILE* fp)
     const int version = g_nLoadVersion;
     m_uNotRead = 0;
     cSerializable::Load(fp);
-    LoadVectors(fp, version);
     if (version < kDataVersion) {
         FixUpBefore190(version);
         FixUpFrom190(version);
@@ -309,7 +239,6 @@ void cEdSystem::Save(FILE* fp)
 {
     Normalize();
     cSerializable::Save(fp);
-    SaveVectors(fp, g_nDataVersion);
 }
 
 namespace {
@@ -470,11 +399,7 @@ void cEdSystem::Normalize(size_t nBgmCount)
 
 bool cEdSystem::operator==(const cEdSystem& o) const
 {
-    return EqualMembers(o) && m_StockTarget == o.m_StockTarget && m_StatusItem == o.m_StatusItem &&
-           m_InitLives == o.m_InitLives && m_InfiniteLives == o.m_InfiniteLives &&
-           m_ModeRanking == o.m_ModeRanking && m_Term == o.m_Term && m_SoundFile == o.m_SoundFile &&
-           m_MenuBgm == o.m_MenuBgm && m_MenuBgmLoop == o.m_MenuBgmLoop && m_TitleMenu == o.m_TitleMenu &&
-           m_MapMenu == o.m_MapMenu && m_OptionMenu == o.m_OptionMenu && m_IniItem == o.m_IniItem;
+    return EqualRecord(o);
 }
 
 int cEdSystem::CountFlags(int mode) const

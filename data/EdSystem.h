@@ -62,9 +62,8 @@ public:
 
     cEdSysFlags();
     void RegisterMembers(int version) override;
-    void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
-    bool operator==(const cEdSysFlags& o) const { return EqualMembers(o) && m_bbItems == o.m_bbItems; }
+    void DescribeTail(cTailVisitor& t) override;
+    bool operator==(const cEdSysFlags& o) const { return EqualRecord(o); }
 };
 
 // One System.ini setting of the game player: the key looked up in the file
@@ -162,6 +161,7 @@ public:
     // not read keeps its previous value.
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
+    void DescribeTail(cTailVisitor& t) override;
 
     // The settings of a new project.
     void Init();
@@ -189,7 +189,7 @@ public:
             b[i - 1] = b[i - 2];
     }
 
-    // The vectors in file order, as LoadVectors reads them.
+    // The vectors in file order, as DescribeTail lists them.
     enum : int {
         kVecStockTarget, kVecStatusItem, kVecInitLives, kVecInfiniteLives, kVecModeRanking, kVecTerm,
         kVecSoundFile, kVecMenuBgm, kVecMenuBgmLoop, kVecTitleMenu, kVecMapMenu, kVecOptionMenu, kVecIniItem
@@ -204,8 +204,6 @@ private:
     void InitMenus();
     void InitTerms();
     void InitIniItems();
-    void LoadVectors(FILE* fp, int version);
-    void SaveVectors(FILE* fp, int version);
     void FixUpBefore190(int version);
     void FixUpFrom190(int version);
     void FillFixedPositions();
