@@ -11,6 +11,11 @@
 
 namespace {
 
+// The bar heights the layout uses (pixels); the editor gives the ones it
+// measured and stored.
+int g_nToolBarRowHeight = kToolBarRowHeight;
+int g_nStatusBarHeight = kStatusBarHeight;
+
 struct MSGNAME {
     uint32_t nMsg;
     const char* szName;
@@ -299,7 +304,7 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
             SendMessage(m_hToolBar, WM_SIZE, wParam, lParam);
         if (cNativeWnd::IsLiveWnd(m_hStatusBar)) {
             RECT rc = hwnd->GetClientRect();
-            m_hStatusBar->SetWindowPos(0, rc.bottom - kStatusBarHeight, m_nClientW, kStatusBarHeight);
+            m_hStatusBar->SetWindowPos(0, rc.bottom - g_nStatusBarHeight, m_nClientW, g_nStatusBarHeight);
             SendMessage(m_hStatusBar, WM_SIZE, wParam, lParam);
         }
         return 1;
@@ -329,11 +334,11 @@ void cWnd::SetLayout(const WNDLAYOUT& layout)
     m_nToolBarRows = layout.nToolBarRows;
     m_nStatusKind = layout.nStatusKind;
     m_nLayoutFlags = layout.nLayoutFlags;
-    m_nClientY = layout.nToolBarRows * kToolBarRowHeight;
+    m_nClientY = layout.nToolBarRows * g_nToolBarRowHeight;
     cWndPlatform& p = SysWnd();
     int addW = (layout.nLayoutFlags & LAYOUT_VSCROLL) ? p.Metric(eMetric::VScrollWidth) : 0;
     int addH = ((layout.nLayoutFlags & LAYOUT_HSCROLL) ? p.Metric(eMetric::HScrollHeight) : 0) +
-               ((layout.nStatusKind == 1 || layout.nStatusKind == 2) ? kStatusBarHeight : 0) + m_nClientY;
+               ((layout.nStatusKind == 1 || layout.nStatusKind == 2) ? g_nStatusBarHeight : 0) + m_nClientY;
     m_rcMinTrack = RECT{0, 0, layout.nMinW + addW, layout.nMinH + addH};
     m_rcMaxTrack = RECT{0, 0, layout.nMaxW + addW, layout.nMaxH + addH};
     m_rcInitClient = RECT{0, 0, layout.nClientW + addW, layout.nClientH + addH};
@@ -350,7 +355,7 @@ void cWnd::CalcLayout()
     m_rcWindow.bottom = m_rcClient.Height() + m_rcFrameExtra.top + m_rcFrameExtra.bottom;
     m_rcWindow.left = m_rcWindow.top = 0;
     m_nClientX = 0;
-    m_nClientY = m_nToolBarRows * kToolBarRowHeight;
+    m_nClientY = m_nToolBarRows * g_nToolBarRowHeight;
     m_nClientW = m_rcClient.Width();
     m_nClientH = m_rcClient.Height() - m_nClientY;
     if (m_nLayoutFlags & LAYOUT_HSCROLL)
@@ -358,7 +363,7 @@ void cWnd::CalcLayout()
     if (m_nLayoutFlags & LAYOUT_VSCROLL)
         m_nClientW -= p.Metric(eMetric::VScrollWidth);
     if (m_nStatusKind == 1)
-        m_nClientH -= kStatusBarHeight;
+        m_nClientH -= g_nStatusBarHeight;
 }
 
 void cWnd::UpdateLayout()
@@ -493,7 +498,7 @@ HWND cWnd::ToolBar()
     if (!cNativeWnd::IsLiveWnd(m_hToolBar)) {
         int rows = std::max(1, m_nToolBarRows);
         m_hToolBar = SysWnd().CreateChild(m_hWnd, 0, eCtrlKind::ToolBar, "",
-                                          RECT{0, 0, m_hWnd->GetClientRect().Width(), rows * kToolBarRowHeight},
+                                          RECT{0, 0, m_hWnd->GetClientRect().Width(), rows * g_nToolBarRowHeight},
                                           WS_VISIBLE);
     }
     return m_hToolBar;
@@ -522,7 +527,7 @@ bool cWnd::CreateStatusBar()
     if (!cNativeWnd::IsLiveWnd(m_hStatusBar)) {
         RECT rc = m_hWnd->GetClientRect();
         m_hStatusBar = SysWnd().CreateChild(m_hWnd, 0, eCtrlKind::StatusBar, "",
-                                            RECT{0, rc.bottom - kStatusBarHeight, rc.right, rc.bottom}, WS_VISIBLE);
+                                            RECT{0, rc.bottom - g_nStatusBarHeight, rc.right, rc.bottom}, WS_VISIBLE);
     }
     return m_hStatusBar != nullptr;
 }
@@ -609,4 +614,20 @@ const char* cWnd::GetMessageName(uint32_t msg)
     static char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%u", msg);
     return buffer;
+}
+
+void SetBarHeights(int toolBarRow, int statusBar)
+{
+    g_nToolBarRowHeight = toolBarRow > 0 ? toolBarRow : kToolBarRowHeight;
+    g_nStatusBarHeight = statusBar > 0 ? statusBar : kStatusBarHeight;
+}
+
+int ToolBarRowHeight()
+{
+    return g_nToolBarRowHeight;
+}
+
+int StatusBarHeight()
+{
+    return g_nStatusBarHeight;
 }

@@ -168,3 +168,10 @@ protected:
     cWnd* m_lpOwnerWnd = nullptr;
     int m_bCentre = 0;
 };
+
+// The height of a toolbar row and of the status bar that layouts use
+// (defaults kToolBarRowHeight and kStatusBarHeight); a value below 1 keeps
+// the default.
+void SetBarHeights(int toolBarRow, int statusBar);
+int ToolBarRowHeight();
+int StatusBarHeight();

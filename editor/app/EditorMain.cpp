@@ -219,6 +219,7 @@ bool InitEditor()
         return false;
     if (!EditConfig.LoadFile(ProjectPath(kPathEditConfig)))
         ECLogF("EditConfig.Load 失敗");
+    SetBarHeights(EditConfig.m_nToolBarHeight, EditConfig.m_nStatusBarHeight);
     PointRecordContextAtGlobals();
     if (!LoadProject()) {
         ErrorBox("プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！");
