@@ -44,6 +44,8 @@ enum class eCtrlKind {
     Custom,    // an empty child the editor draws into (bitmap views)
     ToolBar,   // a window's toolbar rows at the top of its client area
     StatusBar, // a window's status bar at the bottom of its client area
+    Spin,      // an up-down button pair: a click sends its parent WM_NOTIFY
+               // UDN_DELTAPOS (NMUPDOWN, +1 up, -1 down); Click is "up"
 };
 
 constexpr uint32_t ES_MULTILINE = 0x0004;

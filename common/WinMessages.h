@@ -119,6 +119,15 @@ constexpr int EN_UPDATE = 0x0400;
 // Code of a command that came from an accelerator.
 constexpr int ACCEL_COMMAND = 1;
 
+// Up-down button notice (WM_NOTIFY to the parent, wParam the button's id):
+// the user asks to move the buddy's value by iDelta (+1 up, -1 down).
+constexpr int UDN_DELTAPOS = -722;
+struct NMUPDOWN {
+    NMHDR hdr;
+    int iPos = 0;
+    int iDelta = 0;
+};
+
 // Property-sheet notifications (NMHDR::code of a WM_NOTIFY to a page).
 constexpr int PSN_SETACTIVE = -200;
 constexpr int PSN_KILLACTIVE = -201;

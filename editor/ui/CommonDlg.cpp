@@ -69,6 +69,7 @@ void RegisterCommonDialogTemplates()
         t.vItems = {
             {IDC_INPUT_PICTURE, eCtrlKind::Static, "", 7, 7, 20, 21, 0},
             {IDC_INPUT_EDIT, eCtrlKind::Edit, "", 45, 20, 30, 14, ES_RIGHT | ES_AUTOHSCROLL | ES_NUMBER},
+            {IDC_INPUT_SPIN, eCtrlKind::Spin, "Spin1", 75, 20, 10, 14, 0},
             {IDC_INPUT_OK, eCtrlKind::Button, "OK", 10, 50, 50, 14, 0},
             {IDC_INPUT_CANCEL, eCtrlKind::Button, "ｷｬﾝｾﾙ", 65, 50, 50, 14, 0},
         };

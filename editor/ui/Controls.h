@@ -23,13 +23,6 @@ constexpr int CTRL_STATIC = 0;
 constexpr int CTRL_SPIN = 9;
 constexpr int CTRL_SLIDER = 10;
 
-// Up-down notification: the spin asks to move its value by iDelta.
-constexpr int UDN_DELTAPOS = -722;
-struct NMUPDOWN {
-    NMHDR hdr;
-    int iPos = 0;
-    int iDelta = 0;
-};
 
 template <class C, class I>
 struct cCtrlGroup {

@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +53,21 @@ QWidget* MakeControl(eCtrlKind kind, uint32_t style, QWidget* parent)
         return l;
     }
     case eCtrlKind::ScrollBar: return new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    case eCtrlKind::Spin: {
+        auto* spin = new QWidget(parent);
+        auto* column = new QVBoxLayout(spin);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (Qt::ArrowType arrow : {Qt::UpArrow, Qt::DownArrow}) {
+            auto* b = new QToolButton(spin);
+            b->setArrowType(arrow);
+            b->setAutoRepeat(true);
+            b->setObjectName(arrow == Qt::UpArrow ? QStringLiteral("up") : QStringLiteral("down"));
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            column->addWidget(b);
+        }
+        return spin;
+    }
     case eCtrlKind::GroupBox: return new QGroupBox(parent);
     case eCtrlKind::ToolBar: {
         auto* bar = new QToolBar(parent);

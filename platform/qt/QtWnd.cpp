@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -170,6 +171,19 @@ void cQtWnd::Connect()
         });
     } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
         ConnectBar(s, SB_CTL);
+    } else if (GetKind() == eCtrlKind::Spin) {
+        for (QToolButton* b : w->findChildren<QToolButton*>()) {
+            int delta = b->objectName() == QStringLiteral("up") ? 1 : -1;
+            QObject::connect(b, &QToolButton::clicked, b, [this, delta] {
+                NMUPDOWN nm;
+                nm.hdr.hwndFrom = this;
+                nm.hdr.idFrom = static_cast<uintptr_t>(GetId());
+                nm.hdr.code = UDN_DELTAPOS;
+                nm.iDelta = delta;
+                if (HWND parent = GetParent(); IsLiveWnd(parent))
+                    parent->Send(WM_NOTIFY, static_cast<uintptr_t>(GetId()), reinterpret_cast<intptr_t>(&nm));
+            });
+        }
     }
 }
 
@@ -685,6 +699,9 @@ void cQtWnd::Click()
 {
     if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
         b->click();
+    else if (GetKind() == eCtrlKind::Spin)
+        if (auto* up = m_pWidget->findChild<QToolButton*>(QStringLiteral("up")))
+            up->click();
 }
 
 void cQtWnd::SetMenuBar(QMenuBar* bar)

@@ -133,6 +133,13 @@ TEST_F(CommonDlgTest, ValueInputKeepsTheNumberInRangeAndWritesOnlyOnOK)
         EXPECT_EQ(value, c.nValue);
         EXPECT_EQ(g_lpInputValueDlg, nullptr);
     }
+    // The up-down button beside the edit steps the value by one.
+    int stepped = 41;
+    Script("window 値の入力\nclick 1011\nclick 1011\nclick 1000\n");
+    EXPECT_EQ(InputValueAt(&m_Owner, &m_Manager, &stepped, 1, 42, "値の入力", 10, 10), 1);
+    RunScript();
+    EXPECT_EQ(stepped, 42) << "the second step stops at the maximum";
+
     // The close box ends it as Cancel.
     int value = 5;
     Script("window 値の入力\ntype 1003 9\ncommand 2\n");
