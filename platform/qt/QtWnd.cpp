@@ -3,8 +3,10 @@
 #include "common/MessageBox.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
+#include "platform/system/Text.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -789,8 +791,20 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
             for (QChar ch : text)
                 printable = printable && ch.unicode() >= 0x20 && ch.unicode() != 0x7F;
             if (printable) {
-                for (QChar ch : text)
-                    wnd->Send(WM_CHAR, ch.unicode(), 0);
+                // A character CP932 cannot hold could never be stored:
+                // it is refused with a beep, the others go on.
+                bool refused = false;
+                for (char32_t cp : text.toUcs4()) {
+                    QString one = QString::fromUcs4(&cp, 1);
+                    if (Utf8ToCp932Strict(one.toStdString()).empty()) {
+                        refused = true;
+                        continue;
+                    }
+                    for (QChar ch : one)
+                        wnd->Send(WM_CHAR, ch.unicode(), 0);
+                }
+                if (refused)
+                    QApplication::beep();
                 return true;
             }
         }
@@ -800,8 +814,12 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
             auto* ie = static_cast<QInputMethodEvent*>(ev);
             if (ie->commitString().isEmpty())
                 break;
-            std::string committed = QtToCp932(ie->commitString());
-            wnd->Send(WM_IME_COMPOSITION, GCS_RESULTSTR, reinterpret_cast<intptr_t>(&committed));
+            std::string utf8 = ie->commitString().toStdString();
+            std::string committed = Utf8ToCp932Strict(utf8);
+            if (Cp932ToUtf8(committed) != utf8)
+                QApplication::beep(); // a character CP932 cannot hold was left out
+            if (!committed.empty())
+                wnd->Send(WM_IME_COMPOSITION, GCS_RESULTSTR, reinterpret_cast<intptr_t>(&committed));
             return true;
         }
         break;

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "common/HeadlessPlatform.h"
+#include "platform/system/Text.h"
 
 #include <cstdint>
 #include <functional>
@@ -170,5 +171,3 @@ bool RunDrawnFileChooser(const struct FILEDIALOGREQUEST& req, std::vector<std::s
 // Whether a file name matches a chooser pattern list ("*.stg4_*;*.rpl4_*"),
 // ASCII letters compared without case.
 bool MatchesFilePattern(const std::string& name, const std::string& patterns);
-// UTF-8 text to CP932, each character CP932 cannot hold left out.
-std::string Utf8ToCp932Strict(const std::string& utf8);

@@ -1,5 +1,6 @@
 #include "platform/system/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -158,5 +159,29 @@ std::string Cp932ToLowerAscii(std::string_view s)
     for (std::size_t i = 0; i < out.size(); i += Cp932CharLen(out, i))
         if (out[i] >= 'A' && out[i] <= 'Z')
             out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    return out;
+}
+
+std::string Utf8ToCp932Strict(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        n = std::min(n, utf8.size() - i);
+        std::string ch = utf8.substr(i, n);
+        i += n;
+        if (!IsValidUtf8(ch))
+            continue;
+        std::string sj = Utf8ToCp932(ch);
+        // The converter writes '?' for what CP932 lacks: such a character
+        // is refused, and so is one that does not come back unchanged.
+        if ((sj == "?" && ch != "?") || Cp932ToUtf8(sj) != ch)
+            continue;
+        // Control characters are no text.
+        if (sj.size() == 1 && static_cast<unsigned char>(sj[0]) < 0x20)
+            continue;
+        out += sj;
+    }
     return out;
 }

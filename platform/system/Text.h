@@ -32,6 +32,11 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // Converts UTF-8 to CP932. Characters CP932 cannot hold become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 
+// UTF-8 text typed by the user to CP932: each character CP932 cannot hold
+// (or that would not come back unchanged) and each control character is
+// left out, so the caller can refuse what was dropped.
+std::string Utf8ToCp932Strict(const std::string& utf8);
+
 // Short spelling for log and UI call sites.
 inline std::string U8(std::string_view cp932) { return Cp932ToUtf8(cp932); }
 inline std::string SJ(std::string_view utf8) { return Utf8ToCp932(utf8); }

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QRawFont>
 #include <QLineEdit>
 #include <QTimer>
@@ -318,6 +319,41 @@ TEST_F(QtFrameworkTest, NameEntryLimitsHoldWhenTyping)
     EXPECT_EQ(latin, "abc");
     EXPECT_EQ(kana, SJ("あいう"));
     EXPECT_EQ(kana.size(), 6u);
+}
+
+// Characters CP932 cannot hold never reach an edit, typed or committed by
+// the input method; the others around them do.
+TEST_F(QtFrameworkTest, CharactersWithoutACp932FormAreRefused)
+{
+    cDemoDlg dlg(kNameDlg, &m_Manager, "name");
+    std::string typed, committed;
+    cCtrlEdit e1, e2;
+    dlg.m_InitHook = [&](cTestDlg& d) {
+        CTRLEDITDESC desc;
+        desc.nID = 1001;
+        desc.lpStr = &typed;
+        desc.nLimit = 16;
+        desc.nCols = 16;
+        desc.nLines = 1;
+        e1.Attach(&d, desc);
+        desc.nID = 1002;
+        desc.lpStr = &committed;
+        e2.Attach(&d, desc);
+        d.m_Ctrls.push_back(&e1);
+        d.m_Ctrls.push_back(&e2);
+        QTimer::singleShot(50, [&] {
+            auto* w = dynamic_cast<cQtWnd*>(GetDlgItem(d.m_hWnd, 1002))->Widget();
+            w->setFocus();
+            QInputMethodEvent ev;
+            ev.setCommitString(QString::fromUtf8("あ한い"));
+            QCoreApplication::sendEvent(w, &ev);
+        });
+    };
+    Script("window name\ntype 1001 a한bä\nwait 100\nclick 1\n");
+    EXPECT_EQ(dlg.DoModal(0), IDOK);
+    RunScript();
+    EXPECT_EQ(typed, "ab");
+    EXPECT_EQ(committed, SJ("あい"));
 }
 
 class cPageDlg : public cDemoDlg {
