@@ -7,6 +7,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/UiHarness.h"
 #include "platform/system/Text.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/TestDlg.h"
 
@@ -25,22 +26,11 @@ namespace {
 
 constexpr int kOwnerDlg = 7310;
 
-QApplication* App()
-{
-    static int argc = 1;
-    static char name[] = "test_editor_ui";
-    static char* argv[] = {name, nullptr};
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-}
-
-class CommonDlgTest : public ::testing::Test {
+class CommonDlgTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        App();
+        cQtTest::SetUp();
         RegisterCommonDialogTemplates();
         RegisterDialogTemplate(kOwnerDlg, [] {
             DLGTEMPLATE t;
@@ -50,35 +40,11 @@ protected:
             t.vItems.push_back({1100, eCtrlKind::Button, "個数", 8, 8, 60, 14, 0});
             return t;
         });
-        m_lpPlatform = InstallQtPlatform(&m_Manager);
     }
     void TearDown() override
     {
         CloseWaitWindow();
-        Pump(30);
-    }
-    void Script(const std::string& text)
-    {
-        std::string path = (m_Project.Root() / "dlg_script.txt").string();
-        std::ofstream(path) << text;
-        setenv("ZMB_UI_SCRIPT", path.c_str(), 1);
-        ASSERT_TRUE(StartUiHarness(m_lpPlatform));
-    }
-    static void Pump(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    void RunScript()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!UiHarnessDone() && t.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_TRUE(UiHarnessDone());
-        EXPECT_TRUE(UiHarnessOk()) << m_Project.ReadLog();
+        cQtTest::TearDown();
     }
     // A modeless window registered with the manager, as the editor's are.
     void OpenOwner()
@@ -98,9 +64,6 @@ protected:
         return n;
     }
 
-    cTempProject m_Project;
-    cWndManager m_Manager;
-    cQtPlatform* m_lpPlatform = nullptr;
     cTestDlg m_Owner;
     cCtrl m_Button{CTRL_BUTTON};
 };

@@ -9,6 +9,7 @@
 #include "platform/qt/QtWnd.h"
 #include "platform/qt/UiHarness.h"
 #include "platform/system/Text.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <QApplication>
@@ -28,19 +29,6 @@
 namespace {
 
 constexpr int kValDlg = 7210;
-
-QApplication* App()
-{
-    static int argc = 1;
-    static char name[] = "test_editor_ui";
-    static char* argv[] = {name, nullptr};
-    // One application for the whole program: the other suites may have
-    // made it first.
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-}
 
 // One edit per numeric case, a combo, a check box and a text edit.
 void RegisterValTemplate()
@@ -86,45 +74,17 @@ public:
     std::function<void(cValDlg&)> m_Bind;
 };
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        App();
+        cQtTest::SetUp();
         RegisterValTemplate();
         RegisterCtrlDemoTemplate();
-        m_lpPlatform = InstallQtPlatform(&m_Manager);
-    }
-    void TearDown() override { Pump(30); }
-    void Script(const std::string& text)
-    {
-        std::string path = (m_Project.Root() / "script.txt").string();
-        std::ofstream(path) << text;
-        setenv("ZMB_UI_SCRIPT", path.c_str(), 1);
-        ASSERT_TRUE(StartUiHarness(m_lpPlatform));
-    }
-    static void Pump(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    void RunScript()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!UiHarnessDone() && t.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_TRUE(UiHarnessDone());
-        EXPECT_TRUE(UiHarnessOk()) << m_Project.ReadLog();
     }
     static QLineEdit* Line(const cCtrl& c) { return qobject_cast<QLineEdit*>(dynamic_cast<cQtWnd*>(c.m_hWnd)->Widget()); }
     static std::string Text(const cCtrl& c) { return c.m_hWnd->GetText(); }
 
-    cTempProject m_Project;
-    cWndManager m_Manager;
-    cQtPlatform* m_lpPlatform = nullptr;
 };
 
 TEST_F(ControlsTest, NumericEditsKeepTypedValuesInTheirRanges)

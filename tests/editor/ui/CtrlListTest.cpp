@@ -8,6 +8,7 @@
 #include "common/WndManager.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/UiHarness.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TempProject.h"
 
 #include <QApplication>
@@ -32,17 +33,6 @@ constexpr int kInnerID = 1201;
 constexpr int kListID = 1200;
 constexpr int kEditOK = 1000;
 constexpr int kEditCancel = 1001;
-
-QApplication* App()
-{
-    static int argc = 1;
-    static char name[] = "test_editor_ui";
-    static char* argv[] = {name, nullptr};
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return app;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return new QApplication(argc, argv);
-}
 
 void RegisterTemplates()
 {
@@ -213,39 +203,13 @@ std::vector<std::string> Items(const cCtrl& list)
     return out;
 }
 
-class CtrlListTest : public ::testing::Test {
+class CtrlListTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        App();
+        cQtTest::SetUp();
         RegisterTemplates();
         RegisterListCommandResources();
-        m_lpPlatform = InstallQtPlatform(&m_Manager);
-    }
-    void TearDown() override { Pump(30); }
-    void Script(const std::string& text)
-    {
-        std::string path = (m_Project.Root() / "list_script.txt").string();
-        std::ofstream(path) << text;
-        setenv("ZMB_UI_SCRIPT", path.c_str(), 1);
-        ASSERT_TRUE(StartUiHarness(m_lpPlatform));
-    }
-    static void Pump(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    void RunScript()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!UiHarnessDone() && t.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        Pump(20);
-        EXPECT_TRUE(UiHarnessDone());
-        EXPECT_TRUE(UiHarnessOk()) << m_Project.ReadLog();
     }
     // A modeless page over records, shown and active.
     void OpenPage(cListPage& page, int multi, int minNum, int maxNum, int appendRow = 0)
@@ -258,9 +222,6 @@ protected:
         Pump(20);
     }
 
-    cTempProject m_Project;
-    cWndManager m_Manager;
-    cQtPlatform* m_lpPlatform = nullptr;
     cVector<std::string> m_Records{"a", "b", "c", "d", "e"};
     std::string m_Work;
 };
