@@ -69,3 +69,59 @@ void cStageEditWnd::ShowAll()
 {
     Show(true);
 }
+
+// Still to come: the window's commands, its undo wrappers, menu and toolbar
+// states, palette windows and drawing.
+void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+}
+
+void cStageEditWnd::SaveUndo(int) {}
+void cStageEditWnd::SaveUndoLayer(int) {}
+void cStageEditWnd::FreeUndo() {}
+void cStageEditWnd::UpdateMenuStates() {}
+void cStageEditWnd::UpdateToolbarStates() {}
+void cStageEditWnd::UpdateViewChecks() {}
+void cStageEditWnd::UpdateLayerChecks() {}
+void cStageEditWnd::UpdateLayerButtons() {}
+void cStageEditWnd::UpdateUndoButtons() {}
+void cStageEditWnd::UpdateUndoMenu() {}
+void cStageEditWnd::CheckMenu(int, int) {}
+void cStageEditWnd::PointToCell(CURSORPOS*, POINT) {}
+bool cStageEditWnd::IsShiftDown()
+{
+    return SysWnd().IsKeyDown(VK_SHIFT);
+}
+void cStageEditWnd::ClearBlockGrid() {}
+void cStageEditWnd::ClearCharaGrid() {}
+void cStageEditWnd::ClearItemGrid() {}
+void cStageEditWnd::CreatePaletteWindows() {}
+void cStageEditWnd::Minimize() {}
+void cStageEditWnd::ShowBlockPalettes() {}
+void cStageEditWnd::ShowCharaPalettes() {}
+void cStageEditWnd::ShowItemPalettes() {}
+void cStageEditWnd::RefreshPalettes() {}
+void cStageEditWnd::EndBlockEdit() {}
+void cStageEditWnd::EndCharaEdit() {}
+void cStageEditWnd::EndItemEdit() {}
+void cStageEditWnd::OnStageSettingsClosed() {}
+void cStageEditWnd::OnWorldMapClosed() {}
+void cStageEditWnd::OnDatabaseChanged() {}
+void cStageEditWnd::OnSystemClosed() {}
+void cStageEditWnd::OnPrjOptionClosed() {}
+void cStageEditWnd::TestPlay(int) {}
+void cStageEditWnd::Redraw() {}
+void cStageEditWnd::SetTitle() {}
+void cStageEditWnd::DrawBlockLayer() {}
+void cStageEditWnd::DrawCharaLayer() {}
+void cStageEditWnd::DrawItemLayer() {}
+void cStageEditWnd::DrawGridLines() {}
+void cStageEditWnd::DrawScreenCentre() {}
+void cStageEditWnd::DrawScrollLimits() {}
+void cStageEditWnd::OnKeyDown(int) {}
+void cStageEditWnd::OnWheel(uintptr_t) {}
+void cStageEditWnd::OnSize() {}
+void cStageEditWnd::LayoutView() {}
+void cStageEditWnd::ToggleVisibility(int) {}
+void cStageEditWnd::AfterNewStage() {}
