@@ -14,7 +14,6 @@
 
 std::string CurrentDir;
 cCursorStack MouseTrack;
-cStageDoc StageDoc;
 cEditConfig EditConfig;
 cEdPrjOption PrjOption;
 cVector<cEdValInfo> GValInfo;

@@ -5,13 +5,14 @@
 // order, so they are constructed in it before main() and destroyed in its
 // reverse after main() returns; no constructor opens a file or a window.
 // The records' own headers declare the record globals (Stage, WorldMap,
-// CommonPalette, SystemData, Database, PrjOption, StageDoc, thLoad); this
-// header declares the rest. The editor's frame window object and window
-// manager are the editor's own (editor/app); the music player stays with
-// its class in the common library. Neither touches another global while it
-// is constructed or destroyed.
+// CommonPalette, SystemData, Database, PrjOption, thLoad); this
+// header declares the rest. The editor's frame window object, window
+// manager and stage document are the editor's own (editor/app); the music
+// player stays with
+// its class in the common library. None of them touches another global
+// while it is constructed or destroyed.
 //
-//   CurrentDir, MouseTrack, StageDoc, EditConfig, PrjOption, GValInfo,
+//   CurrentDir, MouseTrack, EditConfig, PrjOption, GValInfo,
 //   thLoad, Stage, WorldMap, CommonPalette, SystemData, Database,
 //   BmpCharaExcSheets, GraphicSheets, AnimeSample
 #pragma once

@@ -12,36 +12,6 @@
 #include <system_error>
 
 
-void cStageDoc::Reset()
-{
-    m_strPath.clear();
-    m_bStageOpen = 0;
-    m_bModified = 0;
-    m_bCommonModified = 0;
-    m_bWorldMapModified = 0;
-    m_bStageUnreliable = 0;
-}
-
-bool cStageDoc::AllocUndo(int depth, int pitch, int height)
-{
-    FreeUndo();
-    if (depth < 0 || pitch < 1 || height < 1)
-        return false;
-    m_bUndoAllocated = 1;
-    m_nUndoDepth = depth;
-    m_nUndoPitch = pitch;
-    m_nUndoHeight = height;
-    return true;
-}
-
-void cStageDoc::FreeUndo()
-{
-    m_bUndoAllocated = 0;
-    m_nUndoDepth = 0;
-    m_nUndoPitch = 0;
-    m_nUndoHeight = 0;
-}
-
 std::string StageBackupPath(const std::string& path)
 {
     std::string name = path;

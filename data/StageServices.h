@@ -1,7 +1,7 @@
 // The few stage-editor services that stage loading and the stage record
 // rely on, kept small until the stage editor takes them over:
 // SetInheritSource (give an entry its inheritance source and default
-// flags), a minimal stage document state, and the in-place stage save whose
+// flags) and the in-place stage save whose
 // order (move the file to data\work\, write, delete the moved copy) the
 // damaged-file recovery depends on.
 #pragma once
@@ -72,41 +72,6 @@ void SetInheritSource(T* lpData, int kind, int source, int16_t index, cVector<in
     }
     lpData->ApplyInherit();
 }
-
-// The stage editor's document, as far as stage files and the editor's
-// start and end need it.
-class cStageDoc {
-public:
-    cStageDoc() { Reset(); }
-    // Clears the editing state (the path and the open flag too); the undo
-    // history stays as it is.
-    void Reset();
-
-    // The undo history for a stage of the given undo depth and grid (row
-    // pitch x height cells). Test play frees it while the game runs and the
-    // game's end notice allocates it again. The snapshot rings themselves
-    // come with stage editing; this keeps the geometry they are sized for.
-    // False (and nothing allocated) for a negative depth or a grid below
-    // one cell; depth 0 is a history that keeps no step.
-    bool AllocUndo(int depth, int pitch, int height);
-    void FreeUndo();
-    bool HasUndo() const { return m_bUndoAllocated != 0; }
-
-    std::string m_strPath;  // open stage file, relative to the project folder
-    int32_t m_bStageOpen = 0;
-    int32_t m_bModified = 0;
-    int32_t m_bCommonModified = 0;   // the common palette has unsaved changes
-    int32_t m_bWorldMapModified = 0; // the world map has unsaved changes
-    // The stage in memory may be half-read (a load that failed part-way):
-    // it must never be offered for saving.
-    int32_t m_bStageUnreliable = 0;
-    int32_t m_bUndoAllocated = 0;
-    int32_t m_nUndoDepth = 0;
-    int32_t m_nUndoPitch = 0;
-    int32_t m_nUndoHeight = 0;
-};
-
-extern cStageDoc StageDoc;
 
 // Writes a stage over its file: the file is first moved to its copy in
 // data\work\ (StageBackupPath), the stage is written to `path`, and the

@@ -9,6 +9,7 @@
 #include "data/PathTable.h"
 #include "data/StageLoad.h"
 #include "data/StageServices.h"
+#include "editor/app/StageDoc.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
 #include "platform/system/NoticeChannel.h"

@@ -15,6 +15,7 @@
 #include "data/PathTable.h"
 #include "data/RecordContext.h"
 #include "data/StageServices.h"
+#include "editor/app/StageDoc.h"
 #include "data/WndPlacement.h"
 #include "editor/app/AppFrame.h"
 #include "editor/app/AppIdle.h"

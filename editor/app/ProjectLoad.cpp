@@ -13,6 +13,7 @@
 #include "data/PathTable.h"
 #include "data/StageLoad.h"
 #include "data/StageServices.h"
+#include "editor/app/StageDoc.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 

@@ -8,6 +8,7 @@
 #include "data/EdWorldMap.h"
 #include "data/PathTable.h"
 #include "data/StageServices.h"
+#include "editor/app/StageDoc.h"
 #include "editor/app/AppFrame.h"
 #include "editor/app/AppIdle.h"
 #include "editor/app/EditorState.h"

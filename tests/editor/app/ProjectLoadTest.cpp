@@ -11,6 +11,7 @@
 #include "data/PathTable.h"
 #include "data/RecordContext.h"
 #include "data/StageServices.h"
+#include "editor/app/StageDoc.h"
 #include "editor/app/ProjectLoad.h"
 #include "platform/system/HostPath.h"
 #include "tests/support/TempProject.h"
