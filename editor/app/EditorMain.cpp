@@ -16,6 +16,7 @@
 #include "data/RecordContext.h"
 #include "data/StageServices.h"
 #include "editor/app/StageDoc.h"
+#include "editor/ui/CommonDlg.h"
 #include "data/WndPlacement.h"
 #include "editor/app/AppFrame.h"
 #include "editor/app/AppIdle.h"
@@ -284,6 +285,7 @@ int EditorMain(int argc, char** argv)
         return s ? cScreenSize{s->geometry().width(), s->geometry().height()} : cScreenSize{};
     });
     RegisterStageEditTemplate();
+    RegisterCommonDialogTemplates();
     AppIdle.m_IsGameFullScreen = DesktopIsGameFullScreen;
     SetQuitHandler([](int code) { QCoreApplication::exit(code); });
     // Close requests from anywhere (checked containers, out of memory, a

@@ -2,6 +2,7 @@
 
 #include "data/EdStage.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/StageEditWnd.h"
 #include "platform/system/SysInfo.h"
 
 #include <algorithm>
@@ -71,13 +72,20 @@ void RotateUp(V& ring, int count)
 }
 
 // The stage editor window follows the current layer: its layer checks and
-// buttons, the layer's palette windows and their pen buttons.
-void ShowEditLayer(int)
+// buttons, and the palette windows of that layer only.
+void ShowEditLayer(int layer)
 {
-}
-
-void SyncPaletteTools(int)
-{
+    cStageEditWnd* w = g_lpStageEditWnd;
+    if (!w)
+        return;
+    w->UpdateLayerChecks();
+    w->UpdateLayerButtons();
+    if (layer == 0)
+        w->ShowBlockPalettes();
+    else if (layer == 1)
+        w->ShowCharaPalettes();
+    else
+        w->ShowItemPalettes();
 }
 
 } // namespace
@@ -153,7 +161,6 @@ void cStageDoc::ApplyEditLayer(int layer)
         m_nEditLayer = layer;
         ShowEditLayer(layer);
         SetPenTool(m_nPenTool);
-        SyncPaletteTools(layer);
     }
     ClearSelection();
 }
