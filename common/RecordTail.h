@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,11 +33,16 @@
 
 class cSerializable;
 
-// What the base can do with one kind of part. Load gets the part's argument
-// (for flag vectors: the length a short vector is filled up to).
+// What the base can do with one kind of part. Load and Save get the whole
+// part (its argument: for flag vectors the length a short vector is filled
+// up to, for fixed arrays their length; its codec for parts stored in a
+// form of the record's own).
+struct cTailPart;
 struct cTailPartOps {
-    void (*Load)(void* part, FILE* fp, int arg);
-    void (*Save)(const void* part, FILE* fp);
+    void (*Load)(const cTailPart& part, FILE* fp);
+    void (*Save)(const cTailPart& part, FILE* fp);
+    // Null for parts that hold nothing a comparison or copy looks at
+    // (markers, records read and dropped).
     bool (*Equal)(const void* a, const void* b);
     void (*Copy)(void* dst, const void* src);
     // The records a part holds (a nested record: 1), for printers that name
@@ -47,14 +53,15 @@ struct cTailPartOps {
 
 struct cTailPart {
     const char* lpName;
-    void* lpData;
+    void* lpData; // the part inside the record; null for a part it does not keep
     const cTailPartOps* lpOps;
     int nGroup; // inheritance group, -1 for none
     int nArg;
+    void* lpCodec = nullptr;
 };
 
 namespace tail_detail {
-void LoadBytes(void* p, FILE* fp, size_t n);
+bool LoadBytes(void* p, FILE* fp, size_t n);
 void SaveBytes(const void* p, FILE* fp, size_t n);
 void LoadFlags(void* p, FILE* fp, int groups);
 void SaveFlags(const void* p, FILE* fp);
@@ -63,34 +70,51 @@ void SaveFlags(const void* p, FILE* fp);
 bool LoadCount(FILE* fp, int32_t& n, size_t elementBytes);
 void SaveCount(FILE* fp, size_t n);
 void LoadRecord(cSerializable& r, FILE* fp);
+void SaveRecord(cSerializable& r, FILE* fp);
 // A counted vector of strings: reading stops at the first string that
 // cannot be read, the rest stay empty.
 void LoadStrings(void* p, FILE* fp);
 void SaveStrings(const void* p, FILE* fp);
 
+template <class T>
+bool EqualAs(const void* a, const void* b)
+{
+    return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+}
+template <class T>
+void CopyAs(void* d, const void* s)
+{
+    *static_cast<T*>(d) = *static_cast<const T*>(s);
+}
+template <class V>
+size_t CountOf(const void* p)
+{
+    return static_cast<const V*>(p)->size();
+}
+template <class V>
+const cSerializable* ElementOf(const void* p, size_t i)
+{
+    return &(*static_cast<const V*>(p))[i];
+}
+
 struct cStringsOps {
     static constexpr cTailPartOps kOps = {
-        [](void* p, FILE* fp, int) { LoadStrings(p, fp); },
-        [](const void* p, FILE* fp) { SaveStrings(p, fp); },
-        [](const void* a, const void* b) {
-            return *static_cast<const cVector<std::string>*>(a) == *static_cast<const cVector<std::string>*>(b);
-        },
-        [](void* d, const void* s) {
-            *static_cast<cVector<std::string>*>(d) = *static_cast<const cVector<std::string>*>(s);
-        },
+        [](const cTailPart& t, FILE* fp) { LoadStrings(t.lpData, fp); },
+        [](const cTailPart& t, FILE* fp) { SaveStrings(t.lpData, fp); },
+        EqualAs<cVector<std::string>>,
+        CopyAs<cVector<std::string>>,
         nullptr,
         nullptr,
     };
 };
-void SaveRecord(cSerializable& r, FILE* fp);
 
 template <class T>
 struct cValueOps {
     static constexpr cTailPartOps kOps = {
-        [](void* p, FILE* fp, int) { LoadBytes(p, fp, sizeof(T)); },
-        [](const void* p, FILE* fp) { SaveBytes(p, fp, sizeof(T)); },
-        [](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); },
-        [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); },
+        [](const cTailPart& t, FILE* fp) { LoadBytes(t.lpData, fp, sizeof(T)); },
+        [](const cTailPart& t, FILE* fp) { SaveBytes(t.lpData, fp, sizeof(T)); },
+        EqualAs<T>,
+        CopyAs<T>,
         nullptr,
         nullptr,
     };
@@ -99,10 +123,10 @@ struct cValueOps {
 template <class V>
 struct cFlagOps {
     static constexpr cTailPartOps kOps = {
-        [](void* p, FILE* fp, int groups) { LoadFlags(p, fp, groups); },
-        [](const void* p, FILE* fp) { SaveFlags(p, fp); },
-        [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); },
-        [](void* d, const void* s) { *static_cast<V*>(d) = *static_cast<const V*>(s); },
+        [](const cTailPart& t, FILE* fp) { LoadFlags(t.lpData, fp, t.nArg); },
+        [](const cTailPart& t, FILE* fp) { SaveFlags(t.lpData, fp); },
+        EqualAs<V>,
+        CopyAs<V>,
         nullptr,
         nullptr,
     };
@@ -111,23 +135,21 @@ struct cFlagOps {
 template <class T>
 struct cValuesOps {
     static constexpr cTailPartOps kOps = {
-        [](void* p, FILE* fp, int) {
-            auto& v = *static_cast<cVector<T>*>(p);
+        [](const cTailPart& t, FILE* fp) {
+            auto& v = *static_cast<cVector<T>*>(t.lpData);
             int32_t n = 0;
             LoadCount(fp, n, sizeof(T));
             v.assign(static_cast<size_t>(n), T());
             if (n > 0)
                 LoadBytes(v.data(), fp, v.size() * sizeof(T));
         },
-        [](const void* p, FILE* fp) {
-            const auto& v = *static_cast<const cVector<T>*>(p);
+        [](const cTailPart& t, FILE* fp) {
+            const auto& v = *static_cast<const cVector<T>*>(t.lpData);
             SaveCount(fp, v.size());
             SaveBytes(v.data(), fp, v.size() * sizeof(T));
         },
-        [](const void* a, const void* b) {
-            return *static_cast<const cVector<T>*>(a) == *static_cast<const cVector<T>*>(b);
-        },
-        [](void* d, const void* s) { *static_cast<cVector<T>*>(d) = *static_cast<const cVector<T>*>(s); },
+        EqualAs<cVector<T>>,
+        CopyAs<cVector<T>>,
         nullptr,
         nullptr,
     };
@@ -136,19 +158,152 @@ struct cValuesOps {
 // Defined in common/Serializable.h, where LoadVector and SaveVector are.
 template <class V>
 struct cRecordsOps;
+template <class V>
+struct cNestedRecordsOps;
 
 template <class R>
 struct cRecordOps {
     static constexpr cTailPartOps kOps = {
-        [](void* p, FILE* fp, int) { LoadRecord(*static_cast<R*>(p), fp); },
-        [](const void* p, FILE* fp) { SaveRecord(*const_cast<R*>(static_cast<const R*>(p)), fp); },
-        [](const void* a, const void* b) { return *static_cast<const R*>(a) == *static_cast<const R*>(b); },
-        [](void* d, const void* s) { *static_cast<R*>(d) = *static_cast<const R*>(s); },
+        [](const cTailPart& t, FILE* fp) { LoadRecord(*static_cast<R*>(t.lpData), fp); },
+        [](const cTailPart& t, FILE* fp) { SaveRecord(*static_cast<R*>(t.lpData), fp); },
+        EqualAs<R>,
+        CopyAs<R>,
         [](const void*) -> size_t { return 1; },
         [](const void* p, size_t) -> const cSerializable* { return static_cast<const R*>(p); },
     };
 };
+
+// A fixed number of records without a count: a vector of another length is
+// given that length (default records) before it is read.
+template <class V>
+struct cFixedRecordsOps {
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            auto& v = *static_cast<V*>(t.lpData);
+            if (v.size() != static_cast<size_t>(t.nArg)) {
+                v.clear();
+                v.resize(static_cast<size_t>(t.nArg));
+            }
+            for (auto& r : v)
+                LoadRecord(r, fp);
+        },
+        [](const cTailPart& t, FILE* fp) {
+            for (auto& r : *static_cast<V*>(t.lpData))
+                SaveRecord(r, fp);
+        },
+        EqualAs<V>,
+        CopyAs<V>,
+        CountOf<V>,
+        ElementOf<V>,
+    };
+};
+
+// An optional record: int32 1 and the record, or int32 0. A record read
+// into a part that holds one is read into that record; copies are deep.
+template <class R>
+struct cOptionalOps {
+    using P = std::shared_ptr<R>;
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            auto& p = *static_cast<P*>(t.lpData);
+            int32_t present = 0;
+            if (LoadBytes(&present, fp, 4) && present != 0) {
+                if (!p)
+                    p = std::make_shared<R>();
+                LoadRecord(*p, fp);
+            } else {
+                p.reset();
+            }
+        },
+        [](const cTailPart& t, FILE* fp) {
+            auto& p = *static_cast<P*>(t.lpData);
+            int32_t present = p ? 1 : 0;
+            SaveBytes(&present, fp, 4);
+            if (p)
+                SaveRecord(*p, fp);
+        },
+        [](const void* a, const void* b) {
+            const P& x = *static_cast<const P*>(a);
+            const P& y = *static_cast<const P*>(b);
+            return !x == !y && (!x || *x == *y);
+        },
+        [](void* d, const void* s) {
+            const P& src = *static_cast<const P*>(s);
+            // Copied first: the source may be the target itself.
+            *static_cast<P*>(d) = src ? std::make_shared<R>(*src) : P();
+        },
+        [](const void* p) -> size_t { return *static_cast<const P*>(p) ? 1 : 0; },
+        [](const void* p, size_t) -> const cSerializable* { return static_cast<const P*>(p)->get(); },
+    };
+};
+
+// Records an older file holds that this version drops: read into scratch,
+// and written as default records when saving for such a version.
+template <class R>
+struct cDroppedOps {
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            R scratch;
+            for (int i = 0; i < t.nArg; ++i)
+                LoadRecord(scratch, fp);
+        },
+        [](const cTailPart& t, FILE* fp) {
+            R scratch;
+            for (int i = 0; i < t.nArg; ++i)
+                SaveRecord(scratch, fp);
+        },
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+};
+
+// An int32 that marks a place in the file (a finished write): written as
+// the value, read into the flag that tells whether it was there.
+struct cMarkerOps {
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            int32_t v = 0;
+            *static_cast<bool*>(t.lpData) = LoadBytes(&v, fp, 4) && v == t.nArg;
+        },
+        [](const cTailPart& t, FILE* fp) {
+            int32_t v = t.nArg;
+            SaveBytes(&v, fp, 4);
+        },
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+};
+
+// A part the record stores in a form of its own: the codec reads and
+// writes it (codec.Load(part, fp), codec.Save(part, fp)); it compares and
+// copies as a value.
+template <class T, class C>
+struct cCodedOps {
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) { static_cast<C*>(t.lpCodec)->Load(*static_cast<T*>(t.lpData), fp); },
+        [](const cTailPart& t, FILE* fp) { static_cast<C*>(t.lpCodec)->Save(*static_cast<T*>(t.lpData), fp); },
+        EqualAs<T>,
+        CopyAs<T>,
+        nullptr,
+        nullptr,
+    };
+};
 } // namespace tail_detail
+
+// What a record switches while some of its parts are read (the record
+// context a palette's entries see while the palette itself is being read).
+class cTailScope {
+public:
+    virtual void Enter() = 0;
+    virtual void Leave() = 0;
+
+protected:
+    ~cTailScope() = default;
+};
 
 class cTailVisitor {
 public:
@@ -191,11 +346,79 @@ public:
     {
         Visit({name, &v, &tail_detail::cRecordsOps<V>::kOps, group, 0});
     }
+    // A counted vector of records whose records may hold vectors of the same
+    // kind again: reading deeper than maxDepth of them inside one another
+    // marks the file damaged and leaves the vector empty, so a damaged file
+    // cannot exhaust the stack.
+    template <class V>
+    void NestedRecords(const char* name, V& v, int maxDepth, int group = -1)
+    {
+        Visit({name, &v, &tail_detail::cNestedRecordsOps<V>::kOps, group, maxDepth});
+    }
+    // A fixed number of records stored without a count.
+    template <class V>
+    void FixedRecords(const char* name, V& v, size_t count, int group = -1)
+    {
+        Visit({name, &v, &tail_detail::cFixedRecordsOps<V>::kOps, group, static_cast<int>(count)});
+    }
     // A nested record written whole (body and tail).
     template <class R>
     void Record(const char* name, R& r, int group = -1)
     {
         Visit({name, &r, &tail_detail::cRecordOps<R>::kOps, group, 0});
+    }
+    // A record that may be absent: int32 presence flag, then the record.
+    template <class R>
+    void Optional(const char* name, std::shared_ptr<R>& p, int group = -1)
+    {
+        Visit({name, &p, &tail_detail::cOptionalOps<R>::kOps, group, 0});
+    }
+    // `count` records of type R that files of this version still hold but
+    // nothing keeps (read and dropped).
+    template <class R>
+    void Dropped(const char* name, int count)
+    {
+        Visit({name, nullptr, &tail_detail::cDroppedOps<R>::kOps, -1, count});
+    }
+    // An int32 marker of value `value`; reading sets `found` to whether the
+    // file held it there.
+    void Marker(const char* name, int32_t value, bool& found)
+    {
+        Visit({name, &found, &tail_detail::cMarkerOps::kOps, -1, value});
+    }
+    // A part stored in a form of the record's own, read and written by
+    // `codec` (see cCodedOps); it lives for the walk only.
+    template <class T, class C>
+    void Coded(const char* name, T& v, C& codec, int group = -1)
+    {
+        Visit({name, &v, &tail_detail::cCodedOps<T, C>::kOps, group, 0, &codec});
+    }
+
+    // The parts `parts()` describes, read with `scope` entered (and left
+    // again, also when reading throws); other walks only describe them.
+    template <class F>
+    void Within(cTailScope& scope, F&& parts)
+    {
+        if (!Reading()) {
+            parts();
+            return;
+        }
+        struct cLeave {
+            cTailScope& s;
+            ~cLeave() { s.Leave(); }
+        };
+        scope.Enter();
+        cLeave leave{scope};
+        parts();
+    }
+    // Runs `step` at this point of a reading, when the parts described
+    // before it are read and the later ones not yet (records whose later
+    // parts need the earlier ones settled); other walks skip it.
+    template <class F>
+    void WhenRead(F&& step)
+    {
+        if (Reading())
+            step();
     }
 
     // Reading only: once the file is found damaged, the parts after this
@@ -206,6 +429,8 @@ public:
     // every other walk), for records that note which parts damage kept
     // from being read.
     virtual bool Damaged() const { return false; }
+    // Whether this walk reads a file.
+    virtual bool Reading() const { return false; }
 
     virtual void Visit(const cTailPart& part) = 0;
 

@@ -174,32 +174,6 @@ void cSerializable::RemoveCR()
 
 namespace {
 
-class cTailLoad : public cTailVisitor {
-public:
-    explicit cTailLoad(FILE* fp) : cTailVisitor(g_nLoadVersion), m_fp(fp) {}
-    void StopAtDamage() override { m_bStopAtDamage = true; }
-    bool Damaged() const override { return RecIsDamaged(m_fp); }
-    void Visit(const cTailPart& part) override
-    {
-        if (m_bStopAtDamage && RecIsDamaged(m_fp))
-            return;
-        part.lpOps->Load(part.lpData, m_fp, part.nArg);
-    }
-
-private:
-    FILE* m_fp;
-    bool m_bStopAtDamage = false;
-};
-
-class cTailSave : public cTailVisitor {
-public:
-    explicit cTailSave(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp) {}
-    void Visit(const cTailPart& part) override { part.lpOps->Save(part.lpData, m_fp); }
-
-private:
-    FILE* m_fp;
-};
-
 // Walks the description of one record and finds each part's counterpart in
 // another record of the same class at the same distance from its base.
 class cTailPairs : public cTailVisitor {
@@ -215,6 +189,8 @@ protected:
     {
         return m_pOther + (static_cast<const char*>(part.lpData) - m_pSelf);
     }
+    // Parts that hold something to compare or copy.
+    static bool Holds(const cTailPart& part) { return part.lpData && part.lpOps->Equal; }
 
 private:
     const char* m_pSelf;
@@ -226,7 +202,7 @@ public:
     using cTailPairs::cTailPairs;
     void Visit(const cTailPart& part) override
     {
-        if (m_bSame)
+        if (m_bSame && Holds(part))
             m_bSame = part.lpOps->Equal(part.lpData, Counterpart(part));
     }
     bool m_bSame = true;
@@ -240,12 +216,23 @@ public:
     }
     void Visit(const cTailPart& part) override
     {
-        if (part.nGroup >= 0 && static_cast<size_t>(part.nGroup) < m_Flags.size() && m_Flags[part.nGroup])
+        if (Holds(part) && part.nGroup >= 0 && static_cast<size_t>(part.nGroup) < m_Flags.size() &&
+            m_Flags[part.nGroup])
             part.lpOps->Copy(part.lpData, Counterpart(part));
     }
 
 private:
     const std::vector<int8_t>& m_Flags;
+};
+
+class cTailCopy : public cTailPairs {
+public:
+    using cTailPairs::cTailPairs;
+    void Visit(const cTailPart& part) override
+    {
+        if (Holds(part))
+            part.lpOps->Copy(part.lpData, Counterpart(part));
+    }
 };
 
 bool Flagged(const std::vector<int8_t>& flags, int group)
@@ -254,6 +241,30 @@ bool Flagged(const std::vector<int8_t>& flags, int group)
 }
 
 } // namespace
+
+cTailReader::cTailReader(FILE* fp) : cTailVisitor(g_nLoadVersion), m_fp(fp) {}
+
+bool cTailReader::Damaged() const
+{
+    return RecIsDamaged(m_fp);
+}
+
+void cTailReader::Visit(const cTailPart& part)
+{
+    if (m_bStopAtDamage && RecIsDamaged(m_fp))
+        return;
+    part.lpOps->Load(part, m_fp);
+}
+
+cTailWriter::cTailWriter(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp) {}
+
+void cSerializable::CopyTail(const cSerializable& other)
+{
+    if (&other == this)
+        return;
+    cTailCopy v(*this, other);
+    DescribeTail(v);
+}
 
 bool cSerializable::EqualTail(const cSerializable& other) const
 {
@@ -289,7 +300,7 @@ void cSerializable::Load(FILE* fp)
 
 void cSerializable::LoadTail(FILE* fp)
 {
-    cTailLoad tail(fp);
+    cTailReader tail(fp);
     DescribeTail(tail);
 }
 
@@ -360,21 +371,24 @@ void cSerializable::LoadStrings(FILE* fp)
 
 void cSerializable::Save(FILE* fp)
 {
-    {
-        cMemberScope scope(*this, g_nDataVersion);
-        auto& list = scope.List();
-        RecWriteInt(fp, static_cast<int32_t>(list.m_vMember.size()));
-        for (const MEMBERINFO& m : list.m_vMember)
-            RecWrite(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
-        SaveStrings(fp);
-    }
-    cTailSave tail(fp);
+    SaveBody(fp);
+    cTailWriter tail(fp);
     DescribeTail(tail);
+}
+
+void cSerializable::SaveBody(FILE* fp)
+{
+    cMemberScope scope(*this, g_nDataVersion);
+    auto& list = scope.List();
+    RecWriteInt(fp, static_cast<int32_t>(list.m_vMember.size()));
+    for (const MEMBERINFO& m : list.m_vMember)
+        RecWrite(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
+    SaveStrings(fp);
 }
 
 // --- Tail parts -------------------------------------------------------------
 
-void tail_detail::LoadBytes(void* p, FILE* fp, size_t n) { RecRead(fp, p, n); }
+bool tail_detail::LoadBytes(void* p, FILE* fp, size_t n) { return RecRead(fp, p, n); }
 
 void tail_detail::LoadStrings(void* p, FILE* fp)
 {

@@ -93,6 +93,11 @@ public:
     // Reads (writes) the body, then the described tail.
     virtual void Load(FILE* fp);
     virtual void Save(FILE* fp);
+    // The halves of Load and Save, for a record that checks its body before
+    // it reads the tail, or writes a tail of its own after its body.
+    void LoadBody(FILE* fp);
+    void LoadTail(FILE* fp);
+    void SaveBody(FILE* fp);
 
     // Zero bytes over every plain member, "" into every string member.
     void Init();
@@ -106,6 +111,15 @@ public:
     // The declared members and the tail: what a record's operator== compares
     // unless it has a rule of its own.
     bool EqualRecord(const cSerializable& other) const { return EqualMembers(other) && EqualTail(other); }
+    // Copies every part of the described tail of a record of the same class.
+    void CopyTail(const cSerializable& other);
+    // The declared members and the tail, for a record whose copy cannot be
+    // member-wise (parts held through pointers are copied deeply).
+    void CopyRecord(const cSerializable& other)
+    {
+        CopyMembers(other);
+        CopyTail(other);
+    }
     // Copies from a record of the same class every declared member and tail
     // part whose inheritance group has its flag set in flags.
     void CopyGroups(const std::vector<int8_t>& flags, const cSerializable& src);
@@ -137,10 +151,6 @@ protected:
     void RegisterDouble(void* p, int count, int group = kNoGroup);
     void RegisterString(std::string* p, int count = 1, int group = kNoGroup);
 
-    // The two halves of Load, for a record that checks its body before it
-    // reads the tail.
-    void LoadBody(FILE* fp);
-    void LoadTail(FILE* fp);
 
 private:
     friend class cMemberScope;
@@ -161,6 +171,30 @@ private:
     cSerializable& m_Rec;
     cMemberList* m_pList;
     cMemberList* m_pPrev;
+};
+
+// The walks that read and write a described tail, for data laid out like a
+// tail but not stored after one record's body (a file of entry vectors).
+class cTailReader : public cTailVisitor {
+public:
+    explicit cTailReader(FILE* fp);
+    void StopAtDamage() override { m_bStopAtDamage = true; }
+    bool Damaged() const override;
+    bool Reading() const override { return true; }
+    void Visit(const cTailPart& part) override;
+
+private:
+    FILE* m_fp;
+    bool m_bStopAtDamage = false;
+};
+
+class cTailWriter : public cTailVisitor {
+public:
+    explicit cTailWriter(FILE* fp);
+    void Visit(const cTailPart& part) override { part.lpOps->Save(part, m_fp); }
+
+private:
+    FILE* m_fp;
 };
 
 // --- Record file functions ------------------------------------------------
@@ -309,12 +343,44 @@ namespace tail_detail {
 template <class V>
 struct cRecordsOps {
     static constexpr cTailPartOps kOps = {
-        [](void* p, FILE* fp, int) { cSerializable::LoadVector(*static_cast<V*>(p), fp); },
-        [](const void* p, FILE* fp) { cSerializable::SaveVector(*static_cast<const V*>(p), fp); },
-        [](const void* a, const void* b) { return *static_cast<const V*>(a) == *static_cast<const V*>(b); },
-        [](void* d, const void* s) { *static_cast<V*>(d) = *static_cast<const V*>(s); },
-        [](const void* p) -> size_t { return static_cast<const V*>(p)->size(); },
-        [](const void* p, size_t i) -> const cSerializable* { return &(*static_cast<const V*>(p))[i]; },
+        [](const cTailPart& t, FILE* fp) { cSerializable::LoadVector(*static_cast<V*>(t.lpData), fp); },
+        [](const cTailPart& t, FILE* fp) { cSerializable::SaveVector(*static_cast<const V*>(t.lpData), fp); },
+        EqualAs<V>,
+        CopyAs<V>,
+        CountOf<V>,
+        ElementOf<V>,
+    };
+};
+
+// How many vectors of type V are being read inside one another, for the
+// scope's lifetime one more.
+template <class V>
+struct cNestingDepth {
+    static inline thread_local int t_nDepth = 0;
+    cNestingDepth() { ++t_nDepth; }
+    ~cNestingDepth() { --t_nDepth; }
+    cNestingDepth(const cNestingDepth&) = delete;
+    cNestingDepth& operator=(const cNestingDepth&) = delete;
+};
+
+template <class V>
+struct cNestedRecordsOps {
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            auto& v = *static_cast<V*>(t.lpData);
+            if (cNestingDepth<V>::t_nDepth >= t.nArg) {
+                RecMarkDamaged(fp, "records nested too deep");
+                v.clear();
+                return;
+            }
+            cNestingDepth<V> depth;
+            cSerializable::LoadVector(v, fp);
+        },
+        cRecordsOps<V>::kOps.Save,
+        EqualAs<V>,
+        CopyAs<V>,
+        CountOf<V>,
+        ElementOf<V>,
     };
 };
 } // namespace tail_detail

@@ -14,6 +14,7 @@ public:
     // Files of version 61 and older lack some numbers and hold two dropped
     // ints; the numbers they lack keep their defaults.
     void RegisterMembers(int version) override;
+    bool operator==(const cEdBackLayer& other) const { return EqualRecord(other); }
     void Init();
 
     int32_t m_bShowFirst = 1;  // shown from the start

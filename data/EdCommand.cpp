@@ -41,7 +41,6 @@ constexpr int kItemKindShift = 15;
 // character flows, whose commands hold none); a file nesting far deeper is
 // damaged, and reading it on would only exhaust the stack.
 constexpr int kMaxFlowNesting = 16;
-thread_local int t_nFlowNesting = 0;
 
 void ResizeInserting(cVector<int32_t>& p, size_t n, size_t at, int32_t v)
 {
@@ -55,12 +54,6 @@ void ResizeInserting(cVector<int32_t>& p, size_t n, size_t at, int32_t v)
 void Increment(int32_t& v)
 {
     v = static_cast<int32_t>(static_cast<uint32_t>(v) + 1u);
-}
-
-bool ReadPresence(FILE* fp)
-{
-    int32_t flag = 0;
-    return RecReadInt(fp, flag) && flag != 0;
 }
 
 } // namespace
@@ -81,21 +74,7 @@ cEdCommand::~cEdCommand() = default;
 
 cEdCommand& cEdCommand::operator=(const cEdCommand& other)
 {
-    if (&other == this)
-        return *this;
-    m_nCategory = other.m_nCategory;
-    m_nKind = other.m_nKind;
-    m_nTime = other.m_nTime;
-    m_nTimeClone = other.m_nTimeClone;
-    m_bParallel = other.m_bParallel;
-    m_nSound = other.m_nSound;
-    m_bSoundOnScreenOnly = other.m_bSoundOnScreenOnly;
-    m_nAnime = other.m_nAnime;
-    m_strText = other.m_strText;
-    AssignShared(m_spMove, other.m_spMove);
-    AssignShared(m_spShot, other.m_spShot);
-    m_Flow = other.m_Flow;
-    m_Param = other.m_Param;
+    CopyRecord(other);
     return *this;
 }
 
@@ -135,35 +114,17 @@ int32_t* cEdCommand::Param(size_t i)
     return i < m_Param.size() ? &m_Param.at(i) : nullptr;
 }
 
+void cEdCommand::DescribeTail(cTailVisitor& t)
+{
+    t.Optional("m_spMove", m_spMove);
+    t.Optional("m_spShot", m_spShot);
+    t.NestedRecords("m_Flow", m_Flow, kMaxFlowNesting);
+    t.Values("m_Param", m_Param);
+}
+
 void cEdCommand::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    if (ReadPresence(fp)) {
-        if (!m_spMove)
-            NewShared(m_spMove);
-        m_spMove->Load(fp);
-    } else {
-        m_spMove.reset();
-    }
-    if (ReadPresence(fp)) {
-        if (!m_spShot)
-            NewShared(m_spShot);
-        m_spShot->Load(fp);
-    } else {
-        m_spShot.reset();
-    }
-    if (t_nFlowNesting >= kMaxFlowNesting) {
-        RecMarkDamaged(fp, "flows nested too deep");
-        m_Flow.clear();
-    } else {
-        ++t_nFlowNesting;
-        LoadVector(m_Flow, fp);
-        --t_nFlowNesting;
-    }
-    int32_t n = 0;
-    RecReadCount(fp, n, 4);
-    m_Param.assign(static_cast<size_t>(n), 0);
-    RecRead(fp, m_Param.data(), m_Param.size() * 4);
     if (g_nLoadVersion < kDataVersion)
         Migrate(g_nLoadVersion);
     if (RecordContext().bDropTestPlayFlows)
@@ -175,15 +136,6 @@ void cEdCommand::Save(FILE* fp)
 {
     Normalize();
     cSerializable::Save(fp);
-    RecWriteInt(fp, m_spMove ? 1 : 0);
-    if (m_spMove)
-        m_spMove->Save(fp);
-    RecWriteInt(fp, m_spShot ? 1 : 0);
-    if (m_spShot)
-        m_spShot->Save(fp);
-    SaveVector(m_Flow, fp);
-    RecWriteInt(fp, static_cast<int32_t>(m_Param.size()));
-    RecWrite(fp, m_Param.data(), m_Param.size() * 4);
 }
 
 // Status indices of "ステータスの操作" moved up where a status was inserted
@@ -343,15 +295,4 @@ void cEdCommand::NormalizePaletteRefs()
     }
     for (auto& f : m_Flow)
         f.NormalizePaletteRefs();
-}
-
-bool cEdCommand::operator==(const cEdCommand& other) const
-{
-    if (!EqualMembers(other))
-        return false;
-    if (!m_spMove != !other.m_spMove || (m_spMove && *m_spMove != *other.m_spMove))
-        return false;
-    if (!m_spShot != !other.m_spShot || (m_spShot && *m_spShot != *other.m_spShot))
-        return false;
-    return m_Param == other.m_Param && m_Flow == other.m_Flow;
 }

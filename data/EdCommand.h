@@ -38,10 +38,11 @@ public:
     ~cEdCommand() override;
 
     void RegisterMembers(int version) override;
-    // Base part, move, shot, nested flows, parameters; the migrations of
-    // older versions; then Normalize.
+    // Move, shot, nested flows, parameters.
+    void DescribeTail(cTailVisitor& t) override;
+    // Base part and tail; the migrations of older versions; then Normalize.
     void Load(FILE* fp) override;
-    // Normalize, then the same parts in the same order.
+    // Normalize, then the base part and tail.
     void Save(FILE* fp) override;
 
     // Declared members 0 with sound off screen suppressed; no move or shot
@@ -50,7 +51,7 @@ public:
     void Normalize();
     void NormalizePaletteRefs();
 
-    bool operator==(const cEdCommand& other) const;
+    bool operator==(const cEdCommand& other) const { return EqualRecord(other); }
     bool operator!=(const cEdCommand& other) const { return !(*this == other); }
 
     // The character kind this command's kind corresponds to: the kind itself

@@ -52,19 +52,14 @@ void cEdPalette::Init()
     m_Item.Reset(1);
 }
 
+void cEdPalette::DescribeTail(cTailVisitor& t)
+{
+    DescribePaletteVectors(t, ePalette::Common, m_Block, m_Chara, m_Item);
+}
+
 void cEdPalette::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    {
-        // While its vectors fill, the common palette is unknown: a source
-        // naming a later entry is not yet out of range.
-        cRecordContext reading = RecordContext();
-        reading.Common = cPaletteEntries{};
-        cRecordContextScope scope(reading);
-        LoadVector(m_Block, fp);
-        LoadVector(m_Chara, fp);
-        LoadVector(m_Item, fp);
-    }
     ResetFirstAndFlags(m_Block);
     ResetFirstAndFlags(m_Chara);
     ResetFirstAndFlags(m_Item);
@@ -79,9 +74,6 @@ void cEdPalette::Save(FILE* fp)
 {
     Normalize();
     cSerializable::Save(fp);
-    SaveVector(m_Block, fp);
-    SaveVector(m_Chara, fp);
-    SaveVector(m_Item, fp);
 }
 
 void cEdPalette::Normalize()

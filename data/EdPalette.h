@@ -24,6 +24,8 @@ public:
     cEdPalette() { Init(); }
 
     void RegisterMembers(int) override { ClearMembers(); }
+    // The three entry vectors (DescribePaletteVectors).
+    void DescribeTail(cTailVisitor& t) override;
     // Reads the common palette record, resets entry 0 of each vector, clears
     // every entry's inheritance flags (their sources are kept), normalises.
     void Load(FILE* fp) override;
@@ -48,6 +50,21 @@ public:
 };
 
 extern cEdPalette CommonPalette;
+
+// The entry vectors of a palette as every palette file holds them: blocks,
+// characters, items (counted vectors). While they are read, the palette
+// they fill is unknown to the record context: its vectors are only partly
+// filled then, so a source naming a later entry is not yet out of range.
+inline void DescribePaletteVectors(cTailVisitor& t, ePalette palette, cVector<cEdBlock>& block,
+                                   cVector<cEdChara>& chara, cVector<cEdItem>& item)
+{
+    cPaletteUnknown reading(palette);
+    t.Within(reading, [&] {
+        t.Records("block entries", block);
+        t.Records("character entries", chara);
+        t.Records("item entries", item);
+    });
+}
 
 // Gives a vector of palette entries at least two entries: entry 1 a copy of
 // the project options' default record of its kind. True when it grew.

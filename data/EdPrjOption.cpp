@@ -29,21 +29,6 @@ void FillPlaceDefaults(cVector<int8_t> (&flags)[kEntryKinds])
     flags[kEntryItem][1] = 0;
 }
 
-void ReadFlags(FILE* fp, cVector<int8_t>& flags)
-{
-    int32_t n = 0;
-    if (!RecReadCount(fp, n, 1))
-        return;
-    flags.assign(static_cast<size_t>(n), 0);
-    RecRead(fp, flags.data(), static_cast<size_t>(n));
-}
-
-void WriteFlags(FILE* fp, const cVector<int8_t>& flags)
-{
-    RecWriteInt(fp, static_cast<int32_t>(flags.size()));
-    RecWrite(fp, flags.data(), flags.size());
-}
-
 } // namespace
 
 int InheritGroupCount(int kind)
@@ -111,31 +96,35 @@ void cEdPrjOption::Init()
     m_nOldStageFile = 0;
 }
 
+// Window placements that files of versions 71..129 keep here.
+constexpr int kDroppedPlacements = 11;
+
+void cEdPrjOption::DescribeTail(cTailVisitor& t)
+{
+    const int v = t.Version();
+    if (v >= 120) {
+        t.Record("m_DefBlock", m_DefBlock);
+        t.Record("m_DefChara", m_DefChara);
+        t.Record("m_DefItem", m_DefItem);
+    }
+    if (v >= 71 && v <= 129)
+        t.Dropped<cWndPlacement>("window placements", kDroppedPlacements);
+    if (v >= 50) {
+        for (auto& f : m_bbInheritNew)
+            t.Flags("m_bbInheritNew", f, 0);
+        if (v >= 70)
+            for (auto& f : m_bbInheritCommonPlace)
+                t.Flags("m_bbInheritCommonPlace", f, 0);
+        for (auto& f : m_bbInheritStagePlace)
+            t.Flags("m_bbInheritStagePlace", f, 0);
+    }
+}
+
 void cEdPrjOption::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    const int v = g_nLoadVersion;
-    if (v >= 120) {
-        m_DefBlock.Load(fp);
-        m_DefChara.Load(fp);
-        m_DefItem.Load(fp);
-    }
-    if (v >= 71 && v <= 129) {
-        cWndPlacement dropped;
-        for (int i = 0; i < 11; ++i)
-            dropped.Load(fp);
-    }
-    if (v >= 50) {
-        for (auto& f : m_bbInheritNew)
-            ReadFlags(fp, f);
-        if (v >= 70)
-            for (auto& f : m_bbInheritCommonPlace)
-                ReadFlags(fp, f);
-        for (auto& f : m_bbInheritStagePlace)
-            ReadFlags(fp, f);
-    }
-    if (v <= 440)
-        ApplyFixUps(v);
+    if (g_nLoadVersion <= 440)
+        ApplyFixUps(g_nLoadVersion);
     m_DefBlock.m_bbInherit.Fill(0);
     m_DefChara.m_bbInherit.Fill(0);
     m_DefItem.m_bbInherit.Fill(0);
@@ -175,18 +164,4 @@ void cEdPrjOption::ApplyFixUps(int v)
         insert(kEntryChara, 24);
     if (v < 210)
         insert(kEntryChara, 21);
-}
-
-void cEdPrjOption::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    m_DefBlock.Save(fp);
-    m_DefChara.Save(fp);
-    m_DefItem.Save(fp);
-    for (auto& f : m_bbInheritNew)
-        WriteFlags(fp, f);
-    for (auto& f : m_bbInheritCommonPlace)
-        WriteFlags(fp, f);
-    for (auto& f : m_bbInheritStagePlace)
-        WriteFlags(fp, f);
 }

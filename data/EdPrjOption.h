@@ -36,8 +36,9 @@ public:
     cEdPrjOption() { Init(); }
 
     void RegisterMembers(int version) override;
+    // The default entries, then the flag lists by column.
+    void DescribeTail(cTailVisitor& t) override;
     void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
 
     void Init();
 

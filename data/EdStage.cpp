@@ -1,6 +1,7 @@
 #include "data/EdStage.h"
 
 #include "common/Log.h"
+#include "data/EdPalette.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -191,7 +192,7 @@ void cEdStage::Init()
 // --- Reading ----------------------------------------------------------------
 
 template <class T>
-void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid, int& badCells)
+void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
 {
     // Each entry is a cell index and a record of at least its two counts.
     int32_t n = 0;
@@ -212,7 +213,7 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid, int& badCells)
             grid[index].Load(fp);
         } else {
             // Read it anyway so the rest of the file stays aligned.
-            if (badCells++ == 0)
+            if (m_nBadCells++ == 0)
                 ReportLog("ステージのセル番号 %d が範囲外です (%d x %d)", index, m_nWidth, m_nHeight);
             scratch.Load(fp);
         }
@@ -283,6 +284,13 @@ bool cEdStage::BuildGridsForLoad(FILE* fp)
 
 void cEdStage::SettlePaletteEntries()
 {
+    // Entry 0 is the empty entry.
+    if (!m_PltBlock.empty())
+        m_PltBlock[0].Init();
+    if (!m_PltChara.empty())
+        m_PltChara[0].Init();
+    if (!m_PltItem.empty())
+        m_PltItem[0].Init();
     // The palette was read while it was unknown (its vectors were still
     // being filled); entries that inherit from this palette take their
     // groups now that every source exists.
@@ -296,73 +304,90 @@ void cEdStage::SettlePaletteEntries()
     settle(m_PltItem);
 }
 
+// How a stage stores one layer: a count, then each used cell of a grid (or
+// each record of a list) after its cell index; the replay form writes every
+// record of the layer after cell index 0.
+template <class T>
+struct cEdStage::cLayerCodec {
+    cEdStage& stage;
+    eLayerForm form;
+
+    void Load(cVector<T>& layer, FILE* fp)
+    {
+        if (form == eLayerForm::Grid)
+            stage.LoadLayer(fp, layer);
+        else
+            stage.LoadList(fp, layer);
+    }
+    void Save(cVector<T>& layer, FILE* fp)
+    {
+        switch (form) {
+        case eLayerForm::Grid: stage.SaveLayer(fp, layer); break;
+        case eLayerForm::List: stage.SaveList(fp, layer); break;
+        case eLayerForm::Replay:
+            RecWriteInt(fp, static_cast<int32_t>(layer.size()));
+            for (T& r : layer) {
+                RecWriteInt(fp, 0);
+                r.Save(fp);
+            }
+            break;
+        }
+    }
+};
+
+void cEdStage::DescribeTail(cTailVisitor& t)
+{
+    DescribeParts(t, *this, IsGameForm() ? eLayerForm::List : eLayerForm::Grid);
+}
+
+void cEdStage::DescribeParts(cTailVisitor& t, cEdStage& settings, eLayerForm form)
+{
+    t.Values("m_Ranking", settings.m_Ranking);
+    t.FixedRecords("m_VanishRule", settings.m_VanishRule, kVanishRuleNum);
+    DescribePaletteVectors(t, ePalette::Stage, m_PltBlock, m_PltChara, m_PltItem);
+    // The cells read next inherit from the settled palette.
+    t.WhenRead([this] { SettlePaletteEntries(); });
+    cLayerCodec<cEdBlock> block{*this, form};
+    cLayerCodec<cEdChara> chara{*this, form};
+    cLayerCodec<cEdItem> item{*this, form};
+    t.Coded("m_Block", m_Block, block);
+    t.Coded("m_Chara", m_Chara, chara);
+    t.Coded("m_Item", m_Item, item);
+    t.Records("m_BackLayer", settings.m_BackLayer);
+    t.Records("m_ValInfo", settings.m_ValInfo);
+    if (t.Version() >= 173)
+        t.Marker("trailer", kStageTrailer, m_bTrailerRead);
+}
+
 void cEdStage::Load(FILE* fp)
 {
     cStagePaletteScope scope(*this);
     const int v = g_nLoadVersion;
     m_nLoadVersion = v;
     m_nDroppedCells = 0;
-    cSerializable::Load(fp);
+    m_nBadCells = 0;
+    m_bTrailerRead = true; // files before version 173 have no trailer
+    LoadBody(fp);
     if (m_nWidth < 1 || m_nWidth > kStageMaxCells || m_nHeight < 1 || m_nHeight > kStageMaxCells) {
         ReportLog("ステージの大きさ %d x %d が範囲外です", m_nWidth, m_nHeight);
         RecMarkDamaged(fp, "stage size out of range");
         Init();
         return;
     }
-
-    int32_t n = 0;
-    if (RecReadCount(fp, n, 4)) {
-        m_Ranking.assign(static_cast<size_t>(n), 0);
-        for (int32_t& r : m_Ranking)
-            RecReadInt(fp, r);
-    }
-    if (m_VanishRule.size() != kVanishRuleNum)
-        m_VanishRule.Reset(kVanishRuleNum);
-    for (cEdVanishRule& r : m_VanishRule)
-        r.Load(fp);
-
-    {
-        cStagePaletteScope reading(cPaletteEntries{});
-        LoadVector(m_PltBlock, fp);
-        LoadVector(m_PltChara, fp);
-        LoadVector(m_PltItem, fp);
-    }
-    if (!m_PltBlock.empty())
-        m_PltBlock[0].Init();
-    if (!m_PltChara.empty())
-        m_PltChara[0].Init();
-    if (!m_PltItem.empty())
-        m_PltItem[0].Init();
-    SettlePaletteEntries();
-
-    int badCells = 0;
     if (IsGameForm()) {
         m_nPixelWidth = m_nWidth * 32;
         m_nPixelHeight = m_nHeight * 32;
-        LoadList(fp, m_Block);
-        LoadList(fp, m_Chara);
-        LoadList(fp, m_Item);
-    } else {
-        if (!BuildGridsForLoad(fp))
-            return;
-        LoadLayer(fp, m_Block, badCells);
-        LoadLayer(fp, m_Chara, badCells);
-        LoadLayer(fp, m_Item, badCells);
+    } else if (!BuildGridsForLoad(fp)) {
+        return;
     }
-    LoadVector(m_BackLayer, fp);
-    LoadVector(m_ValInfo, fp);
-    bool trailerGood = true;
-    if (v >= 173) {
-        int32_t trailer = 0;
-        trailerGood = RecReadInt(fp, trailer) && trailer == kStageTrailer;
-    }
+    LoadTail(fp);
     // Dropped cells alone leave a usable stage; with other damage or a
     // missing trailer the file is damaged.
-    if (badCells > 0) {
-        if (RecIsDamaged(fp) || !trailerGood)
+    if (m_nBadCells > 0) {
+        if (RecIsDamaged(fp) || !m_bTrailerRead)
             RecMarkDamaged(fp, "cell index outside the grid");
         else
-            m_nDroppedCells = badCells;
+            m_nDroppedCells = m_nBadCells;
     }
     if (Cancelled())
         return;
@@ -417,13 +442,6 @@ namespace {
 bool IsUsed(const cEdBlock& r) { return r.m_nGraphic != 0; }
 bool IsUsed(const cEdChara& r) { return r.m_nGraphic != 0; }
 bool IsUsed(const cEdItem& r) { return r.m_nGraphic != 0; }
-
-void SaveRanking(FILE* fp, const cVector<int32_t>& ranking)
-{
-    RecWriteInt(fp, static_cast<int32_t>(ranking.size()));
-    for (int32_t r : ranking)
-        RecWriteInt(fp, r);
-}
 
 } // namespace
 
@@ -481,48 +499,13 @@ void cEdStage::Save(FILE* fp)
     cStagePaletteScope scope(*this);
     Normalize();
     cSerializable::Save(fp);
-    SaveRanking(fp, m_Ranking);
-    for (cEdVanishRule& r : m_VanishRule)
-        r.Save(fp);
-    SaveVector(m_PltBlock, fp);
-    SaveVector(m_PltChara, fp);
-    SaveVector(m_PltItem, fp);
-    if (IsGameForm()) {
-        SaveList(fp, m_Block);
-        SaveList(fp, m_Chara);
-        SaveList(fp, m_Item);
-    } else {
-        SaveLayer(fp, m_Block);
-        SaveLayer(fp, m_Chara);
-        SaveLayer(fp, m_Item);
-    }
-    SaveVector(m_BackLayer, fp);
-    SaveVector(m_ValInfo, fp);
-    RecWriteInt(fp, kStageTrailer);
 }
 
 void cEdStage::SaveVariant(FILE* fp, cEdStage& settings)
 {
     cStagePaletteScope scope(*this);
     Normalize();
-    settings.cSerializable::Save(fp);
-    SaveRanking(fp, settings.m_Ranking);
-    for (cEdVanishRule& r : settings.m_VanishRule)
-        r.Save(fp);
-    SaveVector(m_PltBlock, fp);
-    SaveVector(m_PltChara, fp);
-    SaveVector(m_PltItem, fp);
-    auto saveAll = [fp](auto& layer) {
-        RecWriteInt(fp, static_cast<int32_t>(layer.size()));
-        for (auto& r : layer) {
-            RecWriteInt(fp, 0);
-            r.Save(fp);
-        }
-    };
-    saveAll(m_Block);
-    saveAll(m_Chara);
-    saveAll(m_Item);
-    SaveVector(settings.m_BackLayer, fp);
-    SaveVector(settings.m_ValInfo, fp);
-    RecWriteInt(fp, kStageTrailer);
+    settings.SaveBody(fp);
+    cTailWriter tail(fp);
+    DescribeParts(tail, settings, eLayerForm::Replay);
 }

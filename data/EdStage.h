@@ -74,6 +74,9 @@ public:
     explicit cEdStage(eStageForm form);
 
     void RegisterMembers(int version) override;
+    // The ranking switches, vanish rules, stage palette, the three layers,
+    // background layers, variable names and the trailer.
+    void DescribeTail(cTailVisitor& t) override;
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
     // The replay form: the settings, ranking switches, vanish rules,
@@ -237,8 +240,16 @@ private:
 
     void LowerScrollLimits();
     void NormalizePalette();
+    // How the layers are stored: the grid's used cells, the list's records,
+    // or (replay form, written only) every record at cell index 0.
+    enum class eLayerForm { Grid, List, Replay };
     template <class T>
-    void LoadLayer(FILE* fp, cVector<T>& grid, int& badCells);
+    struct cLayerCodec;
+    // The tail with the settings parts (ranking, vanish rules, background
+    // layers, variable names) taken from `settings`.
+    void DescribeParts(cTailVisitor& t, cEdStage& settings, eLayerForm form);
+    template <class T>
+    void LoadLayer(FILE* fp, cVector<T>& grid);
     template <class T>
     void LoadList(FILE* fp, cVector<T>& list);
     template <class T>
@@ -247,7 +258,12 @@ private:
     void SaveList(FILE* fp, cVector<T>& list);
     void ApplyLoadFixUps(int version);
     bool BuildGridsForLoad(FILE* fp);
+    // Entry 0 of each palette vector emptied, then the entries that inherit
+    // from this palette apply their inheritance.
     void SettlePaletteEntries();
+
+    int m_nBadCells = 0;        // cells of the load in progress outside the grid
+    bool m_bTrailerRead = true; // the load found the trailer where it belongs
 };
 
 extern cEdStage Stage;

@@ -17,11 +17,8 @@ int cEdStage::LoadPalette(const std::string& path, bool strip)
     bool damaged = true;
     cRecordFile file(path, cRecordFile::eMode::Load);
     if (file) {
-        // Unknown while the vectors fill; the sources are settled below.
-        cStagePaletteScope scope(cPaletteEntries{});
-        LoadVector(block, file.get());
-        LoadVector(chara, file.get());
-        LoadVector(item, file.get());
+        cTailReader reader(file.get());
+        DescribePaletteVectors(reader, ePalette::Stage, block, chara, item);
         damaged = RecIsDamaged(file.get());
         file.Close();
     }
@@ -42,12 +39,6 @@ int cEdStage::LoadPalette(const std::string& path, bool strip)
     m_PltItem.swap(item);
     // Entry 0 is the empty entry and each vector keeps two entries, as the
     // stage's Normalize would give.
-    if (!m_PltBlock.empty())
-        m_PltBlock[0].Init();
-    if (!m_PltChara.empty())
-        m_PltChara[0].Init();
-    if (!m_PltItem.empty())
-        m_PltItem[0].Init();
     {
         cStagePaletteScope scope(*this);
         SettlePaletteEntries();
@@ -64,8 +55,7 @@ int cEdStage::SavePalette(const std::string& path)
     cRecordFile file(path, cRecordFile::eMode::Save);
     if (!file)
         return 0;
-    SaveVector(m_PltBlock, file.get());
-    SaveVector(m_PltChara, file.get());
-    SaveVector(m_PltItem, file.get());
+    cTailWriter writer(file.get());
+    DescribePaletteVectors(writer, ePalette::Stage, m_PltBlock, m_PltChara, m_PltItem);
     return file.Close() ? 1 : 0;
 }

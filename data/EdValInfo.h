@@ -14,6 +14,7 @@ public:
         ClearMembers();
         RegisterString(&m_strName);
     }
+    bool operator==(const cEdValInfo& other) const { return EqualRecord(other); }
 
     std::string m_strName; // CP932
 };

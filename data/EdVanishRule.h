@@ -15,6 +15,7 @@ public:
     // Files before version 125 hold the left switch and the four distances
     // only; the other switches then keep the values they had before a read.
     void RegisterMembers(int version) override;
+    bool operator==(const cEdVanishRule& other) const { return EqualRecord(other); }
     void Init() { cSerializable::Init(); }
     void Set(int left, int right, int top, int bottom, int distLeft, int distRight, int distTop,
              int distBottom);

@@ -71,15 +71,15 @@ void cEditConfig::Init()
     m_strOutputFolder = "bmp\\convert";
 }
 
+void cEditConfig::DescribeTail(cTailVisitor& t)
+{
+    if (t.Version() >= 130)
+        t.FixedRecords("m_Placement", m_Placement, kPlacementCount);
+}
+
 void cEditConfig::Load(FILE* fp)
 {
     cSerializable::Load(fp);
-    if (g_nLoadVersion >= 130) {
-        if (m_Placement.size() != kPlacementCount)
-            m_Placement.Reset(kPlacementCount);
-        for (auto& p : m_Placement)
-            p.Load(fp);
-    }
     if (g_nLoadVersion < 198) {
         m_nExtendHorz = 0;
         m_nExtendVert = 0;
@@ -95,8 +95,6 @@ void cEditConfig::Save(FILE* fp)
 {
     SyncSizes();
     cSerializable::Save(fp);
-    for (auto& p : m_Placement)
-        p.Save(fp);
 }
 
 void cEditConfig::SyncSizes()

@@ -34,6 +34,8 @@ public:
     cEditConfig() { Init(); }
 
     void RegisterMembers(int version) override;
+    // The placements (kPlacementCount, without a count).
+    void DescribeTail(cTailVisitor& t) override;
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
 

@@ -88,6 +88,27 @@ int16_t DbSwordTime(long long swordType);
 enum class ePalette { Common, Stage };
 const cPaletteEntries& PaletteEntries(ePalette palette);
 
+// Leaves one palette unknown to the context while the parts of a tail that
+// fill that palette's own entry vectors are read (cTailVisitor::Within).
+class cPaletteUnknown : public cTailScope {
+public:
+    explicit cPaletteUnknown(ePalette palette) : m_ePalette(palette) {}
+    void Enter() override
+    {
+        m_Prev = Slot();
+        Slot() = cPaletteEntries{};
+    }
+    void Leave() override { Slot() = m_Prev; }
+
+private:
+    cPaletteEntries& Slot()
+    {
+        return m_ePalette == ePalette::Common ? RecordContext().Common : RecordContext().Stage;
+    }
+    ePalette m_ePalette;
+    cPaletteEntries m_Prev;
+};
+
 // The shot sheet gained a cell at its start in version 219: stored cells
 // move up by one, and the last cell stays the last.
 inline long long ShiftShotCell(long long v)

@@ -50,6 +50,8 @@ public:
     // With the installed provider's size; only the lower bound without one.
     void ClampToScreen();
 
+    bool operator==(const cWndPlacement& other) const { return EqualRecord(other); }
+
     int32_t m_bValid = 0;   // 1 once Set stored a rectangle
     int32_t m_nX = 0;
     int32_t m_nY = 0;

@@ -647,7 +647,7 @@ TEST(StageHeaderBytes, Version199HeaderReadsEveryMemberInTableOrder)
     {
         cRecordFile file(bytes.data(), bytes.size(), "header199");
         ASSERT_TRUE(file);
-        s.cSerializable::Load(file.get());
+        s.LoadBody(file.get());
         EXPECT_FALSE(RecIsDamaged(file.get()));
         EXPECT_EQ(RecBytesLeft(file.get()), 0);
     }

@@ -53,7 +53,7 @@ public:
     }
     void Visit(const cTailPart& part) override
     {
-        if (!m_strFound.empty())
+        if (!m_strFound.empty() || !part.lpData || !part.lpOps->Equal)
             return;
         const void* other = m_pActual + (static_cast<const char*>(part.lpData) - m_pExpected);
         if (part.lpOps->Equal(part.lpData, other))
