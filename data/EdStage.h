@@ -163,10 +163,12 @@ public:
     cVector<cEdVanishRule> m_VanishRule; // kVanishRuleNum rules
 
     // --- Stored settings, in file order ---
-    int32_t m_nWidth = 20;   // cells
-    int32_t m_nPitch = 32;   // CalcPitch(m_nWidth)
-    int32_t m_nPitchShift = 5;
-    int32_t m_nHeight = 15;
+    // The size and the derived grid and pixel sizes take their defaults
+    // from Init (20 x 15 cells; 0 in the list form).
+    int32_t m_nWidth;   // cells
+    int32_t m_nPitch;   // CalcPitch(m_nWidth)
+    int32_t m_nPitchShift;
+    int32_t m_nHeight;
     int32_t m_bScrollLimitL = 0, m_bScrollLimitR = 0, m_bScrollLimitT = 0, m_bScrollLimitB = 0;
     int32_t m_nScrollLimitL = 0, m_nScrollLimitR = 0, m_nScrollLimitT = 0, m_nScrollLimitB = 0; // cells
     int32_t m_nFrameRate = 60;
@@ -206,8 +208,8 @@ public:
     int32_t m_nHeroShotCharaW = 16, m_nHeroShotCharaH = 16, m_nHeroShotShotW = 16, m_nHeroShotShotH = 16;
     int32_t m_nEnemyShotCharaW = 16, m_nEnemyShotCharaH = 16, m_nEnemyShotShotW = 16, m_nEnemyShotShotH = 16;
     int32_t m_nUndoNum = 1;       // undo depth of the stage editor, 0..9
-    int32_t m_nPixelWidth = 640;  // m_nWidth x 32
-    int32_t m_nPixelHeight = 480;
+    int32_t m_nPixelWidth;  // m_nWidth x 32
+    int32_t m_nPixelHeight;
     int32_t m_nSubSteps = 10;     // derived from the hit level
     double m_dSubSteps = 10.0;
     double m_dSubSteps2 = 100.0;
