@@ -68,4 +68,8 @@ public:
     // Set while a control rewrites its own text, so the change notification
     // that rewrite causes is ignored.
     int m_bChanging = 0;
+    // An edit that shows this control's value without being registered
+    // itself (a slider's value box): its EN_UPDATE and EN_KILLFOCUS reach
+    // this control's OnChange and OnKillFocus. 0: none.
+    uint16_t m_nBuddyID = 0;
 };

@@ -303,8 +303,16 @@ void cDlg::OnCommand(uintptr_t wParam, intptr_t)
     int id = LOWORD(wParam);
     int code = HIWORD(wParam);
     for (cCtrl* c : std::vector<cCtrl*>(m_Ctrls)) {
-        if (c->m_nID != id)
+        if (c->m_nID != id) {
+            if (c->m_nBuddyID && c->m_nBuddyID == id && (code == EN_UPDATE || code == EN_KILLFOCUS)) {
+                if (code == EN_UPDATE)
+                    c->OnChange();
+                else
+                    c->OnKillFocus();
+                break;
+            }
             continue;
+        }
         bool edit = c->m_nType == CTRL_EDITVAL || c->m_nType == CTRL_EDITSTR;
         if (edit && code == EN_UPDATE) {
             c->OnChange();

@@ -5,6 +5,7 @@
 #include "platform/system/Text.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -50,6 +51,15 @@ cNativeWnd::cNativeWnd(HWND parent, int id, eCtrlKind kind) : m_pParent(parent),
     LiveWindows().insert(this);
     if (m_pParent)
         m_pParent->m_vChildren.push_back(this);
+    // A spin steps freely until its owner gives it a range; a slider starts
+    // at 0 .. 100 with a page of 20.
+    if (m_eKind == eCtrlKind::Spin) {
+        m_Scroll[SB_CTL].nMin = std::numeric_limits<int>::min();
+        m_Scroll[SB_CTL].nMax = std::numeric_limits<int>::max();
+    } else if (m_eKind == eCtrlKind::Slider) {
+        m_Scroll[SB_CTL].nMax = 100;
+        m_Scroll[SB_CTL].nPage = 20;
+    }
 }
 
 cNativeWnd::~cNativeWnd()
@@ -447,7 +457,8 @@ void cNativeWnd::SetScrollPage(int bar, int page, bool)
 void cNativeWnd::SetScrollPos(int bar, int pos, bool)
 {
     SCROLLINFO& s = m_Scroll[std::clamp(bar, 0, 2)];
-    int top = std::max(s.nMin, s.nMax - std::max(s.nPage - 1, 0));
+    bool whole = bar == SB_CTL && (m_eKind == eCtrlKind::Slider || m_eKind == eCtrlKind::Spin);
+    int top = whole ? std::max(s.nMin, s.nMax) : std::max(s.nMin, s.nMax - std::max(s.nPage - 1, 0));
     s.nPos = std::clamp(pos, s.nMin, top);
     s.nTrackPos = s.nPos;
 }
@@ -465,6 +476,42 @@ void cNativeWnd::Click()
         m_nCurSel = m_nCurSel == 1 ? 0 : 1;
     if (m_eKind == eCtrlKind::Button || m_eKind == eCtrlKind::CheckBox)
         NotifyParent(BN_CLICKED);
+    if (m_eKind == eCtrlKind::Spin)
+        SpinArrow(1);
+}
+
+void cNativeWnd::Slide(int pos)
+{
+    if (m_eKind != eCtrlKind::Slider || !IsEnabled())
+        return;
+    SCROLLINFO& s = m_Scroll[SB_CTL];
+    s.nPos = s.nTrackPos = std::clamp(pos, s.nMin, std::max(s.nMin, s.nMax));
+    NotifySlider(TB_THUMBTRACK, s.nPos);
+    NotifySlider(TB_THUMBPOSITION, s.nPos);
+    NotifySlider(TB_ENDTRACK, s.nPos);
+}
+
+void cNativeWnd::SpinArrow(int delta)
+{
+    const SCROLLINFO& s = m_Scroll[SB_CTL];
+    if ((delta > 0 && s.nPos >= s.nMax) || (delta < 0 && s.nPos <= s.nMin))
+        return;
+    NMUPDOWN nm;
+    nm.hdr.hwndFrom = this;
+    nm.hdr.idFrom = static_cast<uintptr_t>(m_nID);
+    nm.hdr.code = UDN_DELTAPOS;
+    nm.iPos = s.nPos;
+    nm.iDelta = delta;
+    if (IsLiveWnd(m_pParent))
+        m_pParent->Send(WM_NOTIFY, static_cast<uintptr_t>(m_nID), reinterpret_cast<intptr_t>(&nm));
+}
+
+void cNativeWnd::NotifySlider(int code, int pos)
+{
+    uint32_t msg = (m_dwStyle & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    if (IsLiveWnd(m_pParent))
+        m_pParent->Send(msg, MAKEWPARAM(static_cast<unsigned>(code), static_cast<unsigned>(pos)),
+                        reinterpret_cast<intptr_t>(this));
 }
 
 HWND cNativeWnd::GetChild(int id) const

@@ -21,6 +21,7 @@
 #include "common/WinMessages.h"
 #include "platform/system/ThreadQueue.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,10 +46,21 @@ enum class eCtrlKind {
     ToolBar,   // a window's toolbar rows at the top of its client area
     StatusBar, // a window's status bar at the bottom of its client area
     Spin,      // an up-down button pair: a click sends its parent WM_NOTIFY
-               // UDN_DELTAPOS (NMUPDOWN, +1 up, -1 down); Click is "up"
+               // UDN_DELTAPOS (NMUPDOWN, +1 up, -1 down); Click is "up".
+               // Its range and position are bar SB_CTL's (the whole int
+               // range until set): an arrow at its end of the range does
+               // nothing. It does not move itself: its owner sets the position.
+    Slider,    // a slider (TBS_VERT: vertical): range, page size and position
+               // are bar SB_CTL's, the position kept in [min, max]; the
+               // user's moves move it and send its parent WM_HSCROLL or
+               // WM_VSCROLL (TB_ code, position; lParam the slider). Tick
+               // marks every SetTicFreq positions.
 };
 
 constexpr uint32_t ES_MULTILINE = 0x0004;
+// An edit the user cannot type into (the program still sets its text).
+constexpr uint32_t ES_READONLY = 0x0800;
+constexpr uint32_t TBS_VERT = 0x0002;
 constexpr uint32_t SBS_VERT = 0x0001;
 // List-box styles: several items can be selected (each click toggles one;
 // or, extended, Shift and Ctrl extend the selection as in a file list).
@@ -194,14 +206,23 @@ public:
 
     // Scroll bars: bar SB_CTL for a scroll-bar control, SB_HORZ / SB_VERT
     // for a window's own bars. The position is clamped to
-    // [min, max - max(page - 1, 0)].
+    // [min, max - max(page - 1, 0)]; a slider's and a spin's (SB_CTL) to
+    // [min, max].
     virtual void SetScrollRange(int bar, int nMin, int nMax, bool redraw);
     virtual void SetScrollPage(int bar, int page, bool redraw);
     virtual void SetScrollPos(int bar, int pos, bool redraw);
     virtual SCROLLINFO GetScrollInfo(int bar) const;
+    // Distance between a slider's tick marks (0: none).
+    virtual void SetTicFreq(int freq) { m_nTicFreq = std::max(0, freq); }
+    int GetTicFreq() const { return m_nTicFreq; }
 
-    // Clicking a button or check box as the user would.
+    // Clicking a button or check box as the user would (a spin: its up
+    // arrow).
     virtual void Click();
+    // Dragging a slider's thumb to pos as the user would: the slider moves
+    // (pos kept in its range) and tells its parent TB_THUMBTRACK, then
+    // TB_THUMBPOSITION and TB_ENDTRACK. Nothing while it is disabled.
+    virtual void Slide(int pos);
 
     HWND GetParent() const { return m_pParent; }
     int GetId() const { return m_nID; }
@@ -224,6 +245,12 @@ protected:
     virtual void OnDestroyed() {}
     // Reports a user's change to the parent as WM_COMMAND (id, code).
     void NotifyParent(int code);
+    // A spin's arrow pressed (delta +1 up, -1 down): UDN_DELTAPOS to the
+    // parent unless the position is at that end of the range.
+    void SpinArrow(int delta);
+    // A slider's move by the user to pos: WM_HSCROLL / WM_VSCROLL (code,
+    // pos) to the parent.
+    void NotifySlider(int code, int pos);
 
     uint32_t m_dwStyle = 0;
     RECT m_rcWindow;
@@ -242,6 +269,7 @@ protected:
     int m_nCaret = 0;
     int m_nAnchor = -1;
     SCROLLINFO m_Scroll[3];
+    int m_nTicFreq = 1;
     bool m_bRedraw = true;
 
 public:

@@ -155,6 +155,17 @@ constexpr int SB_BOTTOM = 7;
 constexpr int SB_RIGHT = 7;
 constexpr int SB_ENDSCROLL = 8;
 
+// Slider notices (the low word of WM_HSCROLL / WM_VSCROLL from a slider).
+constexpr int TB_LINEUP = 0;
+constexpr int TB_LINEDOWN = 1;
+constexpr int TB_PAGEUP = 2;
+constexpr int TB_PAGEDOWN = 3;
+constexpr int TB_THUMBPOSITION = 4;
+constexpr int TB_THUMBTRACK = 5;
+constexpr int TB_TOP = 6;
+constexpr int TB_BOTTOM = 7;
+constexpr int TB_ENDTRACK = 8;
+
 // --- Window styles ----------------------------------------------------------
 constexpr uint32_t WS_OVERLAPPED = 0x00000000;
 constexpr uint32_t WS_POPUP = 0x80000000;

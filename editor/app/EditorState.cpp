@@ -11,7 +11,6 @@ bool g_bEditorStarted = false;
 int g_bGameRunning = 0;
 
 cWndManager WndManager;
-MCISOUND SoundPreview;
 
 bool ConfirmExit()
 {

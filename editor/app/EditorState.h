@@ -5,6 +5,7 @@
 #include "common/NativeWnd.h"
 #include "common/SoundPreview.h"
 #include "common/WndManager.h"
+#include "editor/ui/SoundCombo.h"
 
 class cStageEditWnd;
 
@@ -33,5 +34,4 @@ extern cWndManager WndManager;
 // "終了しますか？" with Yes and No, captioned "終了確認"; true on Yes.
 bool ConfirmExit();
 
-// The sound previews of the editor's pages.
-extern MCISOUND SoundPreview;
+// The sound previews of the editor's pages: SoundPreview (editor/ui/SoundCombo.h).

@@ -228,3 +228,97 @@ void cCtrlEditValBase::WriteText(const std::string& text)
     if (cNativeWnd::IsLiveWnd(m_hWnd) && m_hWnd->GetText() != text)
         m_hWnd->SetText(text);
 }
+
+void cCtrlSlider::Attach(cDlg* dlg, const CTRL_SLIDER_INFO& info)
+{
+    cCtrl::Attach(dlg, info.nID);
+    m_lpData = info.lpValue;
+    m_nMin = info.nMin;
+    m_nMax = info.nMax;
+    m_nPage = info.nPage;
+    m_nTicFreq = info.nTicFreq;
+    if (cNativeWnd::IsLiveWnd(m_hWnd)) {
+        m_hWnd->SetScrollRange(SB_CTL, m_nMin, m_nMax, true);
+        m_hWnd->SetScrollPage(SB_CTL, m_nPage, true);
+        m_hWnd->SetTicFreq(m_nTicFreq);
+        if (m_lpData)
+            m_hWnd->SetScrollPos(SB_CTL, *m_lpData, true);
+    }
+    m_nBuddyID = info.nEditID;
+    if (info.nEditID) {
+        CTRL_EDITVAL_INFO<int> edit;
+        edit.Set(info.nEditID, m_lpData, m_nMin, m_nMax, 0, 1);
+        m_bChanging = 1;
+        m_Edit.Attach(dlg, edit);
+        m_bChanging = 0;
+    }
+    if (m_lpData)
+        SetPos(*m_lpData);
+}
+
+void cCtrlSlider::SetPos(int pos)
+{
+    m_bChanging = 1;
+    if (cNativeWnd::IsLiveWnd(m_hWnd))
+        m_hWnd->SetScrollPos(SB_CTL, pos, true);
+    m_Edit.SetValue(pos);
+    m_bChanging = 0;
+}
+
+int cCtrlSlider::GetPos() const
+{
+    return cNativeWnd::IsLiveWnd(m_hWnd) ? m_hWnd->GetScrollInfo(SB_CTL).nPos : 0;
+}
+
+void cCtrlSlider::Enable(bool enable)
+{
+    cCtrl::Enable(enable);
+    m_Edit.Enable(enable);
+}
+
+void cCtrlSlider::Load()
+{
+    if (m_lpData)
+        SetPos(*m_lpData);
+}
+
+void cCtrlSlider::Store()
+{
+    // A slider without a window leaves the value as it was.
+    if (m_lpData && cNativeWnd::IsLiveWnd(m_hWnd))
+        *m_lpData = GetPos();
+}
+
+int cCtrlSlider::OnScroll(uintptr_t, intptr_t lParam)
+{
+    if (lParam != reinterpret_cast<intptr_t>(m_hWnd) || !cNativeWnd::IsLiveWnd(m_hWnd))
+        return 0;
+    m_bChanging = 1;
+    m_Edit.SetValue(GetPos());
+    m_bChanging = 0;
+    return 0;
+}
+
+void cCtrlSlider::OnChange()
+{
+    if (m_bChanging || !cNativeWnd::IsLiveWnd(m_Edit.m_hWnd))
+        return;
+    m_bChanging = 1;
+    m_Edit.OnChange();
+    int v = m_Edit.GetValue();
+    if (!m_Edit.m_bKeepEmpty && cNativeWnd::IsLiveWnd(m_hWnd))
+        m_hWnd->SetScrollPos(SB_CTL, v, true);
+    m_bChanging = 0;
+}
+
+void cCtrlSlider::OnKillFocus()
+{
+    if (m_bChanging || !cNativeWnd::IsLiveWnd(m_Edit.m_hWnd))
+        return;
+    m_bChanging = 1;
+    m_Edit.OnKillFocus();
+    int v = m_Edit.GetValue();
+    if (cNativeWnd::IsLiveWnd(m_hWnd))
+        m_hWnd->SetScrollPos(SB_CTL, v, true);
+    m_bChanging = 0;
+}

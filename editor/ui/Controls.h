@@ -12,7 +12,9 @@
 #include "common/Dlg.h"
 #include "common/Vector.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <cstdint>
 #include <limits>
@@ -480,6 +482,9 @@ struct CTRL_SPIN_INFO {
     }
 };
 
+// The spin's window range counts steps from the edit's minimum (the edit
+// sets it, and the position whenever it shows a value), so the arrows stop
+// at the ends of the edit's range whatever the step.
 class cCtrlSpin : public cCtrl {
 public:
     cCtrlSpin() : cCtrl(CTRL_SPIN) {}
@@ -489,6 +494,16 @@ public:
         cCtrl::Attach(dlg, info.nID);
         m_hBuddy = info.hBuddy;
         m_bNegative = info.bNegative;
+    }
+    void SetRange(int lo, int hi)
+    {
+        if (cNativeWnd::IsLiveWnd(m_hWnd))
+            m_hWnd->SetScrollRange(SB_CTL, lo, hi, true);
+    }
+    void SetPos(int pos)
+    {
+        if (cNativeWnd::IsLiveWnd(m_hWnd))
+            m_hWnd->SetScrollPos(SB_CTL, pos, true);
     }
     HWND m_hBuddy = nullptr;
     int m_bNegative = 0;
@@ -613,10 +628,13 @@ public:
         m_strPending.clear();
         ShowValue(value, true);
     }
+    // The shown text is not rewritten; the spin's arrows follow the range.
     void SetRange(T min, T max)
     {
         m_Min = min;
         m_Max = max;
+        m_Spin.m_bNegative = min < 0;
+        UpdateSpin(m_Shown);
     }
     T GetValue()
     {
@@ -667,6 +685,8 @@ public:
             value = m_Max;
             clamped = true;
         }
+        m_Shown = value;
+        UpdateSpin(value);
         if (m_bKeepEmpty)
             return;
         if constexpr (kFloat) {
@@ -696,6 +716,33 @@ public:
 
 private:
     T Floor() const { return m_Min > T{} ? m_Min : T{}; }
+    // The spin's range is the number of steps from the minimum to the
+    // maximum (at least 2, so a value strictly inside has a position of its
+    // own); its position is 0 at the minimum, the last at the maximum.
+    void UpdateSpin(T value)
+    {
+        if (!cNativeWnd::IsLiveWnd(m_Spin.m_hWnd))
+            return;
+        long double step = static_cast<long double>(m_Step);
+        long double lo = static_cast<long double>(m_Min);
+        long double span = static_cast<long double>(m_Max) - lo;
+        long double v = static_cast<long double>(value);
+        int last = 0, pos = 0;
+        if (step > 0 && span > 0) {
+            long double steps = std::ceil(span / step);
+            last = steps >= static_cast<long double>(std::numeric_limits<int>::max())
+                       ? std::numeric_limits<int>::max()
+                       : std::max(2, static_cast<int>(steps));
+            if (v >= static_cast<long double>(m_Max))
+                pos = last;
+            else if (v > lo)
+                pos = static_cast<int>(std::clamp<long double>(std::floor((v - lo) / step + 0.5L), 1.0L,
+                                                               static_cast<long double>(last - 1)));
+        }
+        m_Spin.SetRange(0, last);
+        m_Spin.SetPos(pos);
+    }
+    T m_Shown{};
     static int GetDecimalNumOf(double step);
 };
 
@@ -705,3 +752,54 @@ int cCtrlEditVal<T>::GetDecimalNumOf(double step)
 {
     return EditValDecimals(step);
 }
+
+// --- Sliders ------------------------------------------------------------------
+
+struct CTRL_SLIDER_INFO {
+    uint16_t nID = 0;
+    int* lpValue = nullptr;
+    int nMin = 0;
+    int nMax = 0;
+    int nPage = 0;    // the step of a click beside the thumb
+    int nTicFreq = 0; // distance between tick marks
+    uint16_t nEditID = 0; // the edit that shows the position; 0: none
+    void Set(int id, int* value, int min, int max, int page, int ticFreq, int editID)
+    {
+        nID = static_cast<uint16_t>(id);
+        lpValue = value;
+        nMin = min;
+        nMax = max;
+        nPage = page;
+        nTicFreq = ticFreq;
+        nEditID = static_cast<uint16_t>(editID);
+    }
+};
+
+// A slider bound to an int, with an optional edit that shows its position.
+// The edit is the slider's own, not registered with the dialog: every move
+// of the slider shows in it at once; a value typed into it (when the
+// template lets the user type there) is kept in the range and moves the
+// slider. OK stores the slider's position.
+class cCtrlSlider : public cCtrl {
+public:
+    cCtrlSlider() : cCtrl(CTRL_SLIDER) {}
+    void Attach(cDlg* dlg, const CTRL_SLIDER_INFO& info);
+    void SetPos(int pos);
+    int GetPos() const;
+    void Enable(bool enable) override;
+    void Load() override;
+    void Store() override;
+    // A move of this slider shows in the edit; returns 0 so the other
+    // controls hear of the scroll too.
+    int OnScroll(uintptr_t wParam, intptr_t lParam) override;
+    // The edit's text changed / the edit lost the focus.
+    void OnChange() override;
+    void OnKillFocus() override;
+
+    int* m_lpData = nullptr;
+    int m_nMin = 0;
+    int m_nMax = 0;
+    int m_nPage = 0;
+    int m_nTicFreq = 0;
+    cCtrlEditVal<int> m_Edit;
+};

@@ -22,23 +22,28 @@ void RegisterCtrlDemoTemplate()
         DLGTEMPLATE t;
         t.strCaption = "キャラクター設定";
         t.cx = 230;
-        t.cy = 150;
+        t.cy = 162;
         t.vItems = {
             {IDC_DEMO_TITLE, eCtrlKind::Static, "No.1", 8, 6, 100, 10, 0},
             {100, eCtrlKind::Static, "名前：", 8, 22, 50, 10, 0},
             {IDC_DEMO_NAME, eCtrlKind::Edit, "", 64, 20, 150, 12, 0},
             {101, eCtrlKind::Static, "体力：", 8, 38, 50, 10, 0},
             {IDC_DEMO_LIFE, eCtrlKind::Edit, "", 64, 36, 60, 12, 0},
+            {IDC_DEMO_LIFE_SPIN, eCtrlKind::Spin, "", 124, 36, 10, 12, 0},
             {102, eCtrlKind::Static, "速度：", 8, 54, 50, 10, 0},
             {IDC_DEMO_SPEED, eCtrlKind::Edit, "", 64, 52, 60, 12, 0},
+            {IDC_DEMO_SPEED_SPIN, eCtrlKind::Spin, "", 124, 52, 10, 12, 0},
             {103, eCtrlKind::Static, "向き：", 8, 70, 50, 10, 0},
             {IDC_DEMO_DIR, eCtrlKind::ComboBox, "", 64, 68, 80, 60, 0},
             {104, eCtrlKind::Static, "種類：", 8, 86, 50, 10, 0},
             {IDC_DEMO_KIND, eCtrlKind::ComboBox, "", 64, 84, 100, 60, 0},
             {IDC_DEMO_GRAVITY, eCtrlKind::CheckBox, "重力の影響を受ける", 8, 102, 150, 12, 0},
+            {105, eCtrlKind::Static, "明るさ：", 8, 120, 50, 10, 0},
+            {IDC_DEMO_BRIGHT, eCtrlKind::Slider, "", 64, 118, 120, 16, 0},
+            {IDC_DEMO_BRIGHT_VALUE, eCtrlKind::Edit, "", 188, 120, 30, 12, ES_READONLY},
             {IDC_DEMO_RESET, eCtrlKind::Button, "初期値に戻す", 150, 36, 70, 14, 0},
-            {IDOK, eCtrlKind::Button, "OK", 110, 128, 50, 14, 0},
-            {IDCANCEL, eCtrlKind::Button, "キャンセル", 168, 128, 54, 14, 0},
+            {IDOK, eCtrlKind::Button, "OK", 110, 142, 50, 14, 0},
+            {IDCANCEL, eCtrlKind::Button, "キャンセル", 168, 142, 54, 14, 0},
         };
         return t;
     });
@@ -61,6 +66,7 @@ cCtrlDemoDlg::cCtrlDemoDlg(DEMORECORD* record, cWndManager* manager) : m_Work(*r
     m_cgKind.m_Info.Set(IDC_DEMO_KIND, &m_Work.nKind, nullptr, 1);
     m_cgKind.m_Info.lpList = &m_vKinds;
     m_cgGravity.m_Info.Set(IDC_DEMO_GRAVITY, &m_Work.nGravity);
+    m_cgBright.m_Info.Set(IDC_DEMO_BRIGHT, &m_Work.nBright, 0, 100, 10, 10, IDC_DEMO_BRIGHT_VALUE);
     m_cgTitle.m_Info.Set(IDC_DEMO_TITLE);
     m_cgReset.m_Info.Set(IDC_DEMO_RESET);
 }
@@ -80,6 +86,7 @@ void cCtrlDemoDlg::OnInitDialog(uintptr_t wParam, intptr_t lParam)
     AddCtrl(this, m_cgDir);
     AddCtrl(this, m_cgKind);
     AddCtrl(this, m_cgGravity);
+    AddCtrl(this, m_cgBright);
     AddCtrl(this, m_cgReset);
     LoadControls();
     SetNoText(&m_cgTitle.m_Ctrl, 1);

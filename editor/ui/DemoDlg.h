@@ -18,6 +18,8 @@ enum : int {
     IDC_DEMO_GRAVITY = 1208,
     IDC_DEMO_TITLE = 1209,
     IDC_DEMO_RESET = 1210,
+    IDC_DEMO_BRIGHT = 1211,
+    IDC_DEMO_BRIGHT_VALUE = 1212,
 };
 
 struct DEMORECORD {
@@ -27,6 +29,7 @@ struct DEMORECORD {
     char cDir = 0;
     int nKind = 0;
     int nGravity = 0;
+    int nBright = 0; // 0 .. 100
 };
 
 // Registers the dialog's template (Japanese labels in the IPA fonts).
@@ -48,6 +51,7 @@ public:
     cCtrlGroup<cCtrlCombo<char>, CTRL_COMBO_INFO<char>> m_cgDir;
     cCtrlGroup<cCtrlCombo<int>, CTRL_COMBO_INFO<int>> m_cgKind;
     cCtrlGroup<cCtrlCheck<int>, CTRL_CHECK_INFO<int>> m_cgGravity;
+    cCtrlGroup<cCtrlSlider, CTRL_SLIDER_INFO> m_cgBright;
     cCtrlGroup<cCtrlStatic, CTRL_ID_INFO> m_cgTitle;
     cCtrlGroup<cCtrlButton, CTRL_ID_INFO> m_cgReset;
 };

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -43,6 +44,13 @@ QWidget* MakeControl(eCtrlKind kind, uint32_t style, QWidget* parent)
         if (style & ES_MULTILINE)
             return new QPlainTextEdit(parent);
         return new QLineEdit(parent);
+    case eCtrlKind::Slider: {
+        auto* slider = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        slider->setTickPosition(QSlider::TicksBelow);
+        // A vertical slider has its minimum at the top.
+        slider->setInvertedAppearance((style & TBS_VERT) != 0);
+        return slider;
+    }
     case eCtrlKind::ComboBox: return new QComboBox(parent);
     case eCtrlKind::ListBox: {
         auto* l = new QListWidget(parent);

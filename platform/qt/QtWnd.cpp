@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QSlider>
 #include <QToolButton>
 
 namespace {
@@ -173,19 +174,29 @@ void cQtWnd::Connect()
         });
     } else if (auto* s = qobject_cast<QScrollBar*>(w)) {
         ConnectBar(s, SB_CTL);
+    } else if (auto* slider = qobject_cast<QSlider*>(w)) {
+        // The slider moves itself; the parent hears of each move with the
+        // new position, and of the end of the move.
+        QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [this, slider](int action) {
+            int pos = slider->sliderPosition();
+            m_Scroll[SB_CTL].nPos = m_Scroll[SB_CTL].nTrackPos = pos;
+            NotifySlider(ScrollCode(action), pos);
+            if (!slider->isSliderDown())
+                NotifySlider(TB_ENDTRACK, pos);
+        });
+        QObject::connect(slider, &QAbstractSlider::sliderReleased, slider, [this, slider] {
+            int pos = slider->sliderPosition();
+            m_Scroll[SB_CTL].nPos = m_Scroll[SB_CTL].nTrackPos = pos;
+            NotifySlider(TB_THUMBPOSITION, pos);
+            NotifySlider(TB_ENDTRACK, pos);
+        });
+        ApplyScroll(SB_CTL);
     } else if (GetKind() == eCtrlKind::Spin) {
         for (QToolButton* b : w->findChildren<QToolButton*>()) {
             int delta = b->objectName() == QStringLiteral("up") ? 1 : -1;
-            QObject::connect(b, &QToolButton::clicked, b, [this, delta] {
-                NMUPDOWN nm;
-                nm.hdr.hwndFrom = this;
-                nm.hdr.idFrom = static_cast<uintptr_t>(GetId());
-                nm.hdr.code = UDN_DELTAPOS;
-                nm.iDelta = delta;
-                if (HWND parent = GetParent(); IsLiveWnd(parent))
-                    parent->Send(WM_NOTIFY, static_cast<uintptr_t>(GetId()), reinterpret_cast<intptr_t>(&nm));
-            });
+            QObject::connect(b, &QToolButton::clicked, b, [this, delta] { SpinArrow(delta); });
         }
+        ApplyScroll(SB_CTL);
     }
 }
 
@@ -194,6 +205,8 @@ intptr_t cQtWnd::DefProc(uint32_t msg, uintptr_t wParam, intptr_t lParam)
     // An edit's characters and committed compositions reach the widget only
     // through its procedure, so a subclassed edit can filter them.
     if (GetKind() == eCtrlKind::Edit && (msg == WM_CHAR || msg == WM_IME_COMPOSITION)) {
+        if (m_dwStyle & ES_READONLY)
+            return 0;
         QString text;
         if (msg == WM_CHAR)
             text = QChar(static_cast<char16_t>(wParam));
@@ -302,6 +315,10 @@ void cQtWnd::SetStyle(uint32_t style)
     if (m_pVBar)
         m_pVBar->setVisible((style & WS_VSCROLL) != 0);
     m_pWidget->setEnabled((style & WS_DISABLED) == 0);
+    if (auto* e = qobject_cast<QLineEdit*>(m_pWidget))
+        e->setReadOnly((style & ES_READONLY) != 0);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget))
+        pe->setReadOnly((style & ES_READONLY) != 0);
     bool visible = (style & WS_VISIBLE) != 0;
     if (visible == m_pWidget->isHidden())
         m_pWidget->setVisible(visible);
@@ -634,14 +651,49 @@ QScrollBar* cQtWnd::BarWidget(int bar) const
 
 void cQtWnd::ApplyScroll(int bar)
 {
+    const SCROLLINFO& si = m_Scroll[bar];
+    if (bar == SB_CTL) {
+        if (auto* slider = qobject_cast<QSlider*>(m_pWidget.data())) {
+            QSignalBlocker block(slider);
+            slider->setRange(si.nMin, std::max(si.nMin, si.nMax));
+            slider->setPageStep(std::max(1, si.nPage));
+            slider->setTickInterval(m_nTicFreq);
+            slider->setValue(si.nPos);
+            return;
+        }
+        // A spin's arrow stays usable while the position can move that way.
+        if (GetKind() == eCtrlKind::Spin && m_pWidget) {
+            if (auto* up = m_pWidget->findChild<QToolButton*>(QStringLiteral("up")))
+                up->setEnabled(si.nPos < si.nMax);
+            if (auto* down = m_pWidget->findChild<QToolButton*>(QStringLiteral("down")))
+                down->setEnabled(si.nPos > si.nMin);
+            return;
+        }
+    }
     QScrollBar* s = BarWidget(bar);
     if (!s)
         return;
-    const SCROLLINFO& si = m_Scroll[bar];
     QSignalBlocker block(s);
     s->setRange(si.nMin, std::max(si.nMin, si.nMax - std::max(si.nPage - 1, 0)));
     s->setPageStep(std::max(1, si.nPage));
     s->setValue(si.nPos);
+}
+
+void cQtWnd::SetTicFreq(int freq)
+{
+    cNativeWnd::SetTicFreq(freq);
+    ApplyScroll(SB_CTL);
+}
+
+void cQtWnd::Slide(int pos)
+{
+    auto* slider = qobject_cast<QSlider*>(m_pWidget.data());
+    if (!slider || !slider->isEnabled())
+        return;
+    // Pressed, moved and released as a drag of the thumb.
+    slider->setSliderDown(true);
+    slider->setSliderPosition(pos);
+    slider->setSliderDown(false);
 }
 
 void cQtWnd::SetScrollRange(int bar, int nMin, int nMax, bool redraw)

@@ -14,7 +14,7 @@
 // loses the focus, CBN_SELCHANGE / LBN_SELCHANGE for the user's selection
 // changes only, LBN_DBLCLK, and WM_HSCROLL / WM_VSCROLL for scroll bars
 // (which, as the framework expects, do not move themselves: the owner sets
-// the position).
+// the position) and for sliders (which do move themselves).
 #pragma once
 
 #include "common/NativeWnd.h"
@@ -62,7 +62,9 @@ public:
     void SetScrollPage(int bar, int page, bool redraw) override;
     void SetScrollPos(int bar, int pos, bool redraw) override;
     SCROLLINFO GetScrollInfo(int bar) const override;
+    void SetTicFreq(int freq) override;
     void Click() override;
+    void Slide(int pos) override;
 
     QWidget* Widget() const { return m_pWidget; }
     // Where children go (the client area).

@@ -213,6 +213,14 @@ bool StepClick(const STEP& step)
     return true;
 }
 
+bool StepSlide(const STEP& step)
+{
+    std::string tail;
+    if (HWND c = StepControl(step, tail))
+        c->Slide(std::atoi(tail.c_str()));
+    return true;
+}
+
 bool StepCommand(const STEP& step)
 {
     std::istringstream a(step.strRest);
@@ -347,6 +355,7 @@ const VERB kVerbs[] = {
     {"tab", true, false, StepTab},          {"key", true, false, StepKey},
     {"shot", true, false, StepShot},        {"select", true, false, StepSelect},
     {"rclick", true, false, StepRightClick}, {"scroll", true, false, StepScroll},
+    {"slide", true, false, StepSlide},
 };
 
 const VERB* FindVerb(const std::string& line)

@@ -11,7 +11,7 @@
 //                        it becomes the current window
 //   settext <id> <text>  set the text of control id (UTF-8 text)
 //   type <id> <text>     type the text into control id key by key
-//   click <id>           click button or check box id
+//   click <id>           click button or check box id (a spin: its up arrow)
 //   command <id> [code]  send WM_COMMAND (id, code) to the current window
 //   tab <index>          choose a tab of the current property sheet
 //   key <vk> [ctrl]      press and release a key (virtual-key code, decimal
@@ -25,6 +25,7 @@
 //   rclick <id> <x> <y>  right click at x, y pixels from the list box's
 //                        top-left corner (WM_CONTEXTMENU to its parent)
 //   scroll <id> <n>      scroll list box id by n lines through its bar
+//   slide <id> <pos>     drag the thumb of slider id to pos
 //   shot <file.png>      save a picture of the current window
 //   wait <ms>
 //   quit                 leave the application's event loop

@@ -106,6 +106,92 @@ TEST_F(NativeWndTest, InASingleSelectionListSelectingAnItemMakesItCurrent)
     EXPECT_EQ(list->GetCurSel(), -1);
 }
 
+// What a slider or a spin tells its parent: the message, its code and
+// position, and where it came from.
+struct NOTICE {
+    uint32_t nMsg;
+    int nCode;
+    int nPos;
+    intptr_t lFrom;
+    bool operator==(const NOTICE& o) const
+    {
+        return nMsg == o.nMsg && nCode == o.nCode && nPos == o.nPos && lFrom == o.lFrom;
+    }
+};
+
+class SliderSpinTest : public NativeWndTest {
+protected:
+    HWND Child(eCtrlKind kind, uint32_t style = 0)
+    {
+        if (!cNativeWnd::IsLiveWnd(m_hDlg)) {
+            m_hDlg = SysWnd().CreateTopWindow(nullptr, "d", WS_POPUP);
+            m_hDlg->SetProc([this](HWND h, uint32_t msg, uintptr_t wp, intptr_t lp) -> intptr_t {
+                if (msg == WM_HSCROLL || msg == WM_VSCROLL)
+                    m_Seen.push_back({msg, LOWORD(wp), static_cast<int16_t>(HIWORD(wp)), lp});
+                if (msg == WM_NOTIFY) {
+                    const auto* nm = reinterpret_cast<const NMUPDOWN*>(lp);
+                    m_Seen.push_back({msg, nm->iDelta, nm->iPos, reinterpret_cast<intptr_t>(nm->hdr.hwndFrom)});
+                }
+                return h->DefProc(msg, wp, lp);
+            });
+        }
+        return SysWnd().CreateChild(m_hDlg, ++m_nNextId, kind, "", RECT{0, 0, 80, 20}, style | WS_VISIBLE);
+    }
+    std::vector<NOTICE> m_Seen;
+    int m_nNextId = 10;
+};
+
+TEST_F(SliderSpinTest, ASliderKeepsItsWholeRangeAndReportsTheUsersDrag)
+{
+    HWND slider = Child(eCtrlKind::Slider);
+    SCROLLINFO si = slider->GetScrollInfo(SB_CTL);
+    EXPECT_EQ(si.nMax, 100) << "a new slider spans 0 .. 100";
+    slider->SetScrollRange(SB_CTL, 0, 255, true);
+    slider->SetScrollPage(SB_CTL, 30, true);
+    slider->SetScrollPos(SB_CTL, 300, true);
+    EXPECT_EQ(slider->GetScrollInfo(SB_CTL).nPos, 255) << "unlike a scroll bar, the page does not shorten the range";
+    EXPECT_TRUE(m_Seen.empty()) << "the program's moves tell nobody";
+
+    auto from = reinterpret_cast<intptr_t>(slider);
+    slider->Slide(-5);
+    EXPECT_EQ(slider->GetScrollInfo(SB_CTL).nPos, 0);
+    EXPECT_EQ(m_Seen, (std::vector<NOTICE>{{WM_HSCROLL, TB_THUMBTRACK, 0, from},
+                                          {WM_HSCROLL, TB_THUMBPOSITION, 0, from},
+                                          {WM_HSCROLL, TB_ENDTRACK, 0, from}}));
+
+    HWND vertical = Child(eCtrlKind::Slider, TBS_VERT);
+    m_Seen.clear();
+    vertical->Slide(40);
+    ASSERT_EQ(m_Seen.size(), 3u);
+    EXPECT_EQ(m_Seen[0], (NOTICE{WM_VSCROLL, TB_THUMBTRACK, 40, reinterpret_cast<intptr_t>(vertical)}));
+
+    m_Seen.clear();
+    vertical->SetStyle(vertical->GetStyle() | WS_DISABLED);
+    vertical->Slide(10);
+    EXPECT_EQ(vertical->GetScrollInfo(SB_CTL).nPos, 40) << "a disabled slider does not move";
+    EXPECT_TRUE(m_Seen.empty());
+}
+
+TEST_F(SliderSpinTest, ASpinsArrowDoesNothingAtItsEndOfTheRange)
+{
+    HWND spin = Child(eCtrlKind::Spin);
+    auto from = reinterpret_cast<intptr_t>(spin);
+    spin->Click();
+    EXPECT_EQ(m_Seen, (std::vector<NOTICE>{{WM_NOTIFY, 1, 0, from}})) << "without a range it steps freely";
+
+    spin->SetScrollRange(SB_CTL, 0, 4, true);
+    spin->SetScrollPos(SB_CTL, 9, true);
+    EXPECT_EQ(spin->GetScrollInfo(SB_CTL).nPos, 4);
+    m_Seen.clear();
+    spin->Click();
+    EXPECT_TRUE(m_Seen.empty()) << "the up arrow stops at the top";
+    EXPECT_EQ(spin->GetScrollInfo(SB_CTL).nPos, 4) << "the spin does not move itself";
+
+    spin->SetScrollPos(SB_CTL, 3, true);
+    spin->Click();
+    EXPECT_EQ(m_Seen, (std::vector<NOTICE>{{WM_NOTIFY, 1, 3, from}}));
+}
+
 class cPaintWnd : public cMainWnd {
 public:
     intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override
