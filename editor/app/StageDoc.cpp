@@ -42,6 +42,29 @@ void CopyLayer(cVector<T>& dst, const cVector<T>& src)
     }
 }
 
+// Moves a layer's records from src to dst when both grids have one shape
+// (src keeps dst's old records, which the caller no longer needs): the
+// history's own grids trade places instead of being copied.
+template <class T>
+void TakeLayer(cVector<T>& dst, cVector<T>& src)
+{
+    if (dst.size() == src.size())
+        dst.swap(src);
+    else
+        CopyLayer(dst, src);
+}
+
+void CopyLayers(int flags, cVector<cEdBlock>& dstBlock, cVector<cEdChara>& dstChara, cVector<cEdItem>& dstItem,
+                const cVector<cEdBlock>& srcBlock, const cVector<cEdChara>& srcChara, const cVector<cEdItem>& srcItem)
+{
+    if (flags & kUndoBlock)
+        CopyLayer(dstBlock, srcBlock);
+    if (flags & kUndoChara)
+        CopyLayer(dstChara, srcChara);
+    if (flags & kUndoItem)
+        CopyLayer(dstItem, srcItem);
+}
+
 template <class T>
 void ReapplyInherit(cVector<T>& grid)
 {
@@ -50,9 +73,12 @@ void ReapplyInherit(cVector<T>& grid)
     const long long limit = static_cast<long long>(grid.size());
     for (int y = 0; y < height; ++y) {
         long long row = static_cast<long long>(y) << Stage.m_nPitchShift;
-        for (int x = 0; x < width && row + x < limit; ++x)
-            if (!grid[row + x].IsEmpty())
-                grid[row + x].ApplyInherit();
+        for (int x = 0; x < width && row + x < limit; ++x) {
+            // A cell without a source has nothing to take.
+            T& cell = grid[row + x];
+            if (!cell.IsEmpty() && cell.m_nInheritKind != 0)
+                cell.ApplyInherit();
+        }
     }
 }
 
@@ -244,12 +270,7 @@ int cStageDoc::PushUndo(int flags, cGridRing<cEdBlock>& ringBlock, cGridRing<cEd
     RotateDown(ringItem, 0, from);
     RotateDown(ringFlags, 0, from);
     ringFlags[0] = flags;
-    if (flags & kUndoBlock)
-        CopyLayer(ringBlock[0], srcBlock);
-    if (flags & kUndoChara)
-        CopyLayer(ringChara[0], srcChara);
-    if (flags & kUndoItem)
-        CopyLayer(ringItem[0], srcItem);
+    CopyLayers(flags, ringBlock[0], ringChara[0], ringItem[0], srcBlock, srcChara, srcItem);
     if (count < n)
         ++count;
     return 1;
@@ -267,27 +288,45 @@ int cStageDoc::StepHistory(bool undo, cVector<cEdBlock>& gridBlock, cVector<cEdC
     cGridRing<cEdChara>& fromChara = undo ? m_vUndoChara : m_vRedoChara;
     cGridRing<cEdItem>& fromItem = undo ? m_vUndoItem : m_vRedoItem;
     cVector<int32_t>& fromFlags = undo ? m_vUndoFlags : m_vRedoFlags;
+    cGridRing<cEdBlock>& toBlock = undo ? m_vRedoBlock : m_vUndoBlock;
+    cGridRing<cEdChara>& toChara = undo ? m_vRedoChara : m_vUndoChara;
+    cGridRing<cEdItem>& toItem = undo ? m_vRedoItem : m_vUndoItem;
+    cVector<int32_t>& toFlags = undo ? m_vRedoFlags : m_vUndoFlags;
+    int32_t& toCount = undo ? m_nRedoCount : m_nUndoCount;
     const int f = fromFlags[0];
     // The present state of the same layers becomes the newest step the
-    // other way.
-    if (undo)
-        PushUndo(f, m_vRedoBlock, m_vRedoChara, m_vRedoItem, gridBlock, gridChara, gridItem, m_nRedoCount,
-                 m_vRedoFlags);
-    else
-        PushUndo(f, m_vUndoBlock, m_vUndoChara, m_vUndoItem, gridBlock, gridChara, gridItem, m_nUndoCount,
-                 m_vUndoFlags);
+    // other way (not while a test play runs), then the snapshot comes back.
+    // Both moves trade grids: the grids handed out are left holding the
+    // stale records of the slots that are free afterwards.
+    if (!g_bGameRunning) {
+        toCount = std::clamp(toCount, 0, n);
+        const int from = toCount < n ? toCount : n - 1;
+        RotateDown(toBlock, 0, from);
+        RotateDown(toChara, 0, from);
+        RotateDown(toItem, 0, from);
+        RotateDown(toFlags, 0, from);
+        toFlags[0] = f;
+        if (f & kUndoBlock)
+            TakeLayer(toBlock[0], gridBlock);
+        if (f & kUndoChara)
+            TakeLayer(toChara[0], gridChara);
+        if (f & kUndoItem)
+            TakeLayer(toItem[0], gridItem);
+        if (toCount < n)
+            ++toCount;
+    }
     // Restored cells take the present state of their palette entries.
     cStagePaletteScope scope(Stage);
     if (f & kUndoBlock) {
-        CopyLayer(gridBlock, fromBlock[0]);
+        TakeLayer(gridBlock, fromBlock[0]);
         ReapplyInherit(gridBlock);
     }
     if (f & kUndoChara) {
-        CopyLayer(gridChara, fromChara[0]);
+        TakeLayer(gridChara, fromChara[0]);
         ReapplyInherit(gridChara);
     }
     if (f & kUndoItem) {
-        CopyLayer(gridItem, fromItem[0]);
+        TakeLayer(gridItem, fromItem[0]);
         ReapplyInherit(gridItem);
     }
     RotateUp(fromBlock, count);

@@ -9,10 +9,12 @@
 // on); slot 0 is the newest. A snapshot holds one grid per layer, sized like
 // the stage's grids (pitch x height), and flags saying which layers it
 // holds (1 blocks, 2 characters, 4 items). The grids are allocated once, in
-// AllocUndo; a push, undo or redo copies records into existing grids and
-// moves the rings by rotating slots, so no grid is ever copied whole to
-// shift a ring. Only cells x < width, y < height of the open stage (Stage)
-// are copied; an empty source cell only clears the destination's graphic.
+// AllocUndo, and the rings move by rotating slots, so no grid is copied to
+// shift a ring. A push copies the cells x < width, y < height of the open
+// stage (Stage) into the newest slot (an empty source cell only clears the
+// destination's graphic). Undo and redo trade grids with the ones handed
+// to them instead of copying: afterwards those grids are other vectors of
+// the same shape, so a pointer into a stage cell does not survive a step.
 // While the rings hold no slots (freed, depth 0, or during test play)
 // PushUndo, Undo and Redo do nothing.
 #pragma once

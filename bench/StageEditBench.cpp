@@ -1,0 +1,79 @@
+// Editing the largest stage (512 x 512, every cell of the three layers
+// used) with a one-step history: a brush stroke of 100 cells with the undo
+// snapshot it saves first, and one undo. Target: each under 10 ms.
+#include "data/EdStage.h"
+#include "editor/app/StageDoc.h"
+#include "editor/app/StageEdit.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void FullStage()
+{
+    Stage.Init();
+    Stage.SetSize(512, 512, false, false);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const long long i = Stage.CellIndex(x, y);
+            Stage.m_Block[i].m_nGraphic = static_cast<int16_t>(1 + (x + y) % 100);
+            Stage.m_Chara[i].m_nGraphic = static_cast<int16_t>(1 + x % 50);
+            Stage.m_Item[i].m_nGraphic = static_cast<int16_t>(1 + y % 50);
+        }
+    StageDoc.Reset();
+    StageDoc.m_bStageOpen = 1;
+    StageDoc.AllocUndo(1, Stage.m_nPitch, Stage.m_nHeight);
+    StageDoc.m_vBlockBrush[0].m_nGraphic = 7;
+}
+
+void SaveUndoAll()
+{
+    StageDoc.PushUndo(kUndoAll, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem, Stage.m_Block,
+                      Stage.m_Chara, Stage.m_Item, StageDoc.m_nUndoCount, StageDoc.m_vUndoFlags);
+    StageDoc.m_nRedoCount = 0;
+}
+
+void BM_BrushStroke100(benchmark::State& state)
+{
+    FullStage();
+    for (auto _ : state) {
+        SaveUndoAll();
+        for (int i = 0; i < 100; ++i)
+            PaintBrush(100 + i, 200, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(StageDoc.m_nUndoCount == 1 ? "snapshot saved" : "no snapshot");
+}
+BENCHMARK(BM_BrushStroke100)->Unit(benchmark::kMillisecond);
+
+void BM_UndoOneStroke(benchmark::State& state)
+{
+    FullStage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SaveUndoAll();
+        for (int i = 0; i < 100; ++i)
+            PaintBrush(100 + i, 200, false);
+        state.ResumeTiming();
+        StageDoc.Undo(Stage.m_Block, Stage.m_Chara, Stage.m_Item);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_UndoOneStroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// One layer's part of the snapshot (1 blocks, 2 characters, 4 items).
+void BM_SnapshotLayer(benchmark::State& state)
+{
+    FullStage();
+    const int flags = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        StageDoc.PushUndo(flags, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem, Stage.m_Block,
+                          Stage.m_Chara, Stage.m_Item, StageDoc.m_nUndoCount, StageDoc.m_vUndoFlags);
+}
+BENCHMARK(BM_SnapshotLayer)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+} // namespace
