@@ -35,8 +35,8 @@ class cSerializable;
 
 // What the base can do with one kind of part. Load and Save get the whole
 // part (its argument: for flag vectors the length a short vector is filled
-// up to, for fixed arrays their length; its codec for parts stored in a
-// form of the record's own).
+// up to, for fixed arrays their length, for capped vectors their cap; its
+// codec for parts stored in a form of the record's own).
 struct cTailPart;
 struct cTailPartOps {
     void (*Load)(const cTailPart& part, FILE* fp);
@@ -132,11 +132,11 @@ struct cFlagOps {
     };
 };
 
-template <class T>
+template <class T, class V = cVector<T>>
 struct cValuesOps {
     static constexpr cTailPartOps kOps = {
         [](const cTailPart& t, FILE* fp) {
-            auto& v = *static_cast<cVector<T>*>(t.lpData);
+            auto& v = *static_cast<V*>(t.lpData);
             int32_t n = 0;
             LoadCount(fp, n, sizeof(T));
             v.assign(static_cast<size_t>(n), T());
@@ -144,12 +144,12 @@ struct cValuesOps {
                 LoadBytes(v.data(), fp, v.size() * sizeof(T));
         },
         [](const cTailPart& t, FILE* fp) {
-            const auto& v = *static_cast<const cVector<T>*>(t.lpData);
+            const auto& v = *static_cast<const V*>(t.lpData);
             SaveCount(fp, v.size());
             SaveBytes(v.data(), fp, v.size() * sizeof(T));
         },
-        EqualAs<cVector<T>>,
-        CopyAs<cVector<T>>,
+        EqualAs<V>,
+        CopyAs<V>,
         nullptr,
         nullptr,
     };
@@ -160,6 +160,10 @@ template <class V>
 struct cRecordsOps;
 template <class V>
 struct cNestedRecordsOps;
+template <class V>
+struct cCappedRecordsOps;
+template <class T, class V>
+struct cCappedValuesOps;
 
 template <class R>
 struct cRecordOps {
@@ -335,6 +339,22 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         Visit({name, &v, &tail_detail::cValuesOps<T>::kOps, group, 0});
     }
+    // The same for a plain standard vector.
+    template <class T>
+    void Values(const char* name, std::vector<T>& v, int group = -1)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Visit({name, &v, &tail_detail::cValuesOps<T, std::vector<T>>::kOps, group, 0});
+    }
+    // A counted array of fixed-size values whose count may not pass `cap`.
+    // A larger count is damage, like a count the bytes left cannot hold, and
+    // the vector then keeps what it held.
+    template <class T>
+    void CappedValues(const char* name, cVector<T>& v, int32_t cap, int group = -1)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Visit({name, &v, &tail_detail::cCappedValuesOps<T, cVector<T>>::kOps, group, cap});
+    }
     // A counted vector of strings (int32 count, the strings).
     void Strings(const char* name, cVector<std::string>& v, int group = -1)
     {
@@ -354,6 +374,17 @@ public:
     void NestedRecords(const char* name, V& v, int maxDepth, int group = -1)
     {
         Visit({name, &v, &tail_detail::cNestedRecordsOps<V>::kOps, group, maxDepth});
+    }
+    // A counted vector of records whose count may not pass `cap` (files a
+    // player's game writes, read strictly). A larger count is damage, like a
+    // count the bytes left cannot hold, and the vector then keeps what it
+    // held. Records the vector already holds are read over, so members that
+    // the file's version lacks keep their values; further records start as
+    // defaults. Reading stops at the first damage.
+    template <class V>
+    void CappedRecords(const char* name, V& v, int32_t cap, int group = -1)
+    {
+        Visit({name, &v, &tail_detail::cCappedRecordsOps<V>::kOps, group, cap});
     }
     // A fixed number of records stored without a count.
     template <class V>

@@ -383,6 +383,62 @@ struct cNestedRecordsOps {
         ElementOf<V>,
     };
 };
+// Reads the count of a capped vector: false, the file damaged and n 0 when
+// it is negative, larger than the bytes left allow or above the cap.
+inline bool LoadCappedCount(FILE* fp, int32_t& n, size_t elementBytes, const cTailPart& t)
+{
+    if (!RecReadCount(fp, n, elementBytes))
+        return false;
+    if (n > t.nArg) {
+        RecMarkDamaged(fp, (std::string(t.lpName) + ": count above its cap").c_str());
+        n = 0;
+        return false;
+    }
+    return true;
+}
+
+template <class V>
+struct cCappedRecordsOps {
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            int32_t n = 0;
+            if (!LoadCappedCount(fp, n, rec_detail::kMinRecordBytes, t))
+                return;
+            auto& v = *static_cast<V*>(t.lpData);
+            v.resize(static_cast<size_t>(n));
+            for (auto& r : v) {
+                r.Load(fp);
+                if (RecIsDamaged(fp))
+                    return;
+            }
+        },
+        cRecordsOps<V>::kOps.Save,
+        EqualAs<V>,
+        CopyAs<V>,
+        CountOf<V>,
+        ElementOf<V>,
+    };
+};
+
+template <class T, class V>
+struct cCappedValuesOps {
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            int32_t n = 0;
+            if (!LoadCappedCount(fp, n, sizeof(T), t))
+                return;
+            auto& v = *static_cast<V*>(t.lpData);
+            v.assign(static_cast<size_t>(n), T());
+            if (n > 0)
+                RecRead(fp, v.data(), v.size() * sizeof(T));
+        },
+        cValuesOps<T, V>::kOps.Save,
+        EqualAs<V>,
+        CopyAs<V>,
+        nullptr,
+        nullptr,
+    };
+};
 } // namespace tail_detail
 
 template <class T>

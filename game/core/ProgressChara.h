@@ -17,11 +17,7 @@ public:
     int32_t m_nLives = 0;
     int32_t m_nBgm = 0; // the stage music entry
 
-    cProgressChara() = default;
-    cProgressChara(const cProgressChara& o);
-    cProgressChara& operator=(const cProgressChara& o);
     void RegisterMembers(int version) override;
-    void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
-    bool operator==(const cProgressChara& o) const;
+    void DescribeTail(cTailVisitor& t) override;
+    bool operator==(const cProgressChara& o) const { return EqualRecord(o); }
 };

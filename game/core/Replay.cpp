@@ -32,24 +32,6 @@ int g_nRefuseCoolDown = 0;
 
 // The frames a run-length stream covers must be counted in whole frames:
 // a run of 0 would stop playback on one word forever.
-template <class W>
-bool ReadStream(FILE* fp, std::vector<W>& out)
-{
-    int32_t n = 0;
-    if (!RecReadCount(fp, n, sizeof(W)))
-        return false;
-    out.assign(static_cast<size_t>(n), W{});
-    return n == 0 || RecRead(fp, out.data(), sizeof(W) * out.size());
-}
-
-template <class W>
-void WriteStream(FILE* fp, const std::vector<W>& v)
-{
-    RecWriteInt(fp, static_cast<int32_t>(v.size()));
-    if (!v.empty())
-        RecWrite(fp, v.data(), sizeof(W) * v.size());
-}
-
 bool RunsValid(const std::vector<int32_t>& runs)
 {
     for (int32_t r : runs)
@@ -90,19 +72,23 @@ bool FileExists(const std::string& path)
 
 cReplay& cReplay::operator=(const cReplay& other)
 {
-    if (this != &other) {
-        m_vDir = other.m_vDir;
-        m_vButton = other.m_vButton;
-        m_vDirRun = other.m_vDirRun;
-        m_vButtonRun = other.m_vButtonRun;
-        m_nSeed = other.m_nSeed;
-    }
+    if (this != &other)
+        CopyRecord(other);
     return *this;
 }
 
 void cReplay::RegisterMembers(int)
 {
     RegisterInt(&m_nSeed, 1);
+}
+
+void cReplay::DescribeTail(cTailVisitor& t)
+{
+    t.StopAtDamage();
+    t.Values("m_vDir", m_vDir);
+    t.Values("m_vButton", m_vButton);
+    t.Values("m_vDirRun", m_vDirRun);
+    t.Values("m_vButtonRun", m_vButtonRun);
 }
 
 void cReplay::Init()
@@ -152,21 +138,11 @@ int cReplay::Play(uint16_t& wDir, uint16_t& wButton)
     return 0;
 }
 
-void cReplay::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    WriteStream(fp, m_vDir);
-    WriteStream(fp, m_vButton);
-    WriteStream(fp, m_vDirRun);
-    WriteStream(fp, m_vButtonRun);
-}
-
 void cReplay::Load(FILE* fp)
 {
     Init();
     cSerializable::Load(fp);
-    bool ok = !RecIsDamaged(fp) && ReadStream(fp, m_vDir) && ReadStream(fp, m_vButton) &&
-              ReadStream(fp, m_vDirRun) && ReadStream(fp, m_vButtonRun);
+    bool ok = !RecIsDamaged(fp);
     if (ok && (m_vDir.size() != m_vDirRun.size() || m_vButton.size() != m_vButtonRun.size())) {
         RecMarkDamaged(fp, "replay runs and words differ in number");
         ok = false;

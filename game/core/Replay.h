@@ -45,8 +45,10 @@ public:
     cReplay& operator=(const cReplay& other);
 
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override;
+    // The body and the four streams, then their checks: a damaged record is
+    // left empty (its seed kept).
     void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
 
     // Seed 0, no runs, playback at the start.
     void Init();

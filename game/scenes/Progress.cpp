@@ -29,52 +29,6 @@ constexpr int32_t kMaxIntVector = 1 << 20;
 // The stored slot of the world page: always 0 (see m_pWorldPage).
 int32_t g_nWorldPageSlot = 0;
 
-bool ReadBoundedCount(FILE* fp, int32_t& n, size_t minBytes, int32_t cap, const char* what)
-{
-    if (!RecReadCount(fp, n, minBytes))
-        return false;
-    if (n > cap) {
-        RecMarkDamaged(fp, what);
-        n = 0;
-        return false;
-    }
-    return true;
-}
-
-template <class T>
-bool LoadRecordVector(FILE* fp, cVector<T>& v, int32_t cap, const char* what)
-{
-    int32_t n = 0;
-    if (!ReadBoundedCount(fp, n, rec_detail::kMinRecordBytes, cap, what))
-        return false;
-    // Entries that exist stay and read themselves over; new ones start default.
-    std::vector<T>& b = v;
-    b.resize(static_cast<size_t>(n));
-    for (auto& e : b) {
-        e.Load(fp);
-        if (RecIsDamaged(fp))
-            return false;
-    }
-    return true;
-}
-
-bool LoadIntVector(FILE* fp, cVector<int32_t>& v, const char* what)
-{
-    int32_t n = 0;
-    if (!ReadBoundedCount(fp, n, 4, kMaxIntVector, what))
-        return false;
-    std::vector<int32_t>& b = v;
-    b.assign(static_cast<size_t>(n), 0);
-    return n == 0 || RecRead(fp, b.data(), b.size() * 4);
-}
-
-void SaveIntVector(FILE* fp, const cVector<int32_t>& v)
-{
-    RecWriteInt(fp, static_cast<int32_t>(v.size()));
-    if (!v.empty())
-        RecWrite(fp, v.data(), v.size() * 4);
-}
-
 // Save slots live in user_data\story\, which a fresh project lacks.
 void EnsureFolderOf(const std::string& stored)
 {
@@ -141,19 +95,25 @@ void cProgress::RegisterMembers(int version)
     RegisterString(&m_strRankName);
 }
 
+void cProgress::DescribeTail(cTailVisitor& t)
+{
+    // A file damaged anywhere fails as a whole: nothing after the damage is read.
+    t.StopAtDamage();
+    t.Value("m_stSaveTime", m_stSaveTime);
+    t.CappedRecords("m_vStock", m_vStock, kMaxStock);
+    t.CappedRecords("m_vWorldScore", m_vWorldScore, kMaxWorldScores);
+    t.CappedRecords("m_vChallenge", m_vChallenge, kMaxChallenge);
+    t.CappedValues("m_vWorldClear", m_vWorldClear, kMaxIntVector);
+    t.CappedValues("m_vCommonVal", m_vCommonVal, kMaxIntVector);
+}
+
 void cProgress::Load(FILE* fp)
 {
     const int version = g_nLoadVersion;
     cSerializable::Load(fp);
     g_nWorldPageSlot = 0;
     m_pWorldPage = nullptr;
-    if (RecIsDamaged(fp) || !RecRead(fp, &m_stSaveTime, sizeof m_stSaveTime))
-        return;
-    if (!LoadRecordVector(fp, m_vStock, kMaxStock, "stock count") ||
-        !LoadRecordVector(fp, m_vWorldScore, kMaxWorldScores, "world score count") ||
-        !LoadRecordVector(fp, m_vChallenge, kMaxChallenge, "challenge world count") ||
-        !LoadIntVector(fp, m_vWorldClear, "cleared world count") ||
-        !LoadIntVector(fp, m_vCommonVal, "common variable count"))
+    if (RecIsDamaged(fp))
         return;
     Migrate(version);
     Normalize();
@@ -164,12 +124,6 @@ void cProgress::Save(FILE* fp)
     Normalize();
     g_nWorldPageSlot = 0;
     cSerializable::Save(fp);
-    RecWrite(fp, &m_stSaveTime, sizeof m_stSaveTime);
-    SaveVector(m_vStock, fp);
-    SaveVector(m_vWorldScore, fp);
-    SaveVector(m_vChallenge, fp);
-    SaveIntVector(fp, m_vWorldClear);
-    SaveIntVector(fp, m_vCommonVal);
 }
 
 int cProgress::LoadPath(const std::string& path)

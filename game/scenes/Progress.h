@@ -108,6 +108,9 @@ public:
     cProgress& operator=(const cProgress&) = default;
 
     void RegisterMembers(int version) override;
+    void DescribeTail(cTailVisitor& t) override;
+    // The body and tail, then older versions migrated and the whole
+    // normalised (not after damage).
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
     // Reads a slot or challenge file: 1 when it opened and read whole; 0

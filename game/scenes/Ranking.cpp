@@ -24,18 +24,6 @@ namespace {
 constexpr int32_t kMaxTables = 64;
 constexpr int32_t kMaxEntries = 1000;
 
-bool ReadCapped(FILE* fp, int32_t& n, size_t minBytes, int32_t cap, const char* what)
-{
-    if (!RecReadCount(fp, n, minBytes))
-        return false;
-    if (n > cap) {
-        RecMarkDamaged(fp, what);
-        n = 0;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void cRankEntry::RegisterMembers(int)
@@ -57,25 +45,10 @@ void cRanking::RegisterMembers(int)
     RegisterInt(&m_bDescend, 1);
 }
 
-void cRanking::Load(FILE* fp)
+void cRanking::DescribeTail(cTailVisitor& t)
 {
-    cSerializable::Load(fp);
-    int32_t n = 0;
-    if (RecIsDamaged(fp) || !ReadCapped(fp, n, rec_detail::kMinRecordBytes, kMaxEntries, "ranking entry count"))
-        return;
-    std::vector<cRankEntry>& b = m_vEntry;
-    b.resize(static_cast<size_t>(n));
-    for (auto& e : b) {
-        e.Load(fp);
-        if (RecIsDamaged(fp))
-            return;
-    }
-}
-
-void cRanking::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    SaveVector(m_vEntry, fp);
+    t.StopAtDamage();
+    t.CappedRecords("m_vEntry", m_vEntry, kMaxEntries);
 }
 
 void cRanking::Reset()
@@ -135,32 +108,24 @@ void cRankingFile::FixShape()
         t.m_vEntry.resize(cRanking::kEntries);
 }
 
+void cRankingFile::DescribeTail(cTailVisitor& t)
+{
+    t.StopAtDamage();
+    t.CappedRecords("m_vTable", m_vTable, kMaxTables);
+}
+
 void cRankingFile::Load(FILE* fp)
 {
     const int version = g_nLoadVersion;
     cSerializable::Load(fp);
-    int32_t n = 0;
-    if (RecIsDamaged(fp) || !ReadCapped(fp, n, rec_detail::kMinRecordBytes, kMaxTables, "ranking table count"))
+    if (RecIsDamaged(fp))
         return;
-    std::vector<cRanking>& b = m_vTable;
-    b.resize(static_cast<size_t>(n));
-    for (auto& t : b) {
-        t.Load(fp);
-        if (RecIsDamaged(fp))
-            return;
-    }
     FixShape();
     // Files up to 180 knew the remaining HP and SP tables without their order.
     if (version <= 180) {
         m_vTable[3].m_bDescend = 1;
         m_vTable[4].m_bDescend = 1;
     }
-}
-
-void cRankingFile::Save(FILE* fp)
-{
-    cSerializable::Save(fp);
-    SaveVector(m_vTable, fp);
 }
 
 std::string GetRankingPath(int pathKind, const std::string& stageName)

@@ -25,15 +25,8 @@ public:
 
     cRankEntry() = default;
     cRankEntry(const std::string& name, int32_t value) : m_bUsed(1), m_strName(name), m_nValue(value) {}
-    cRankEntry(const cRankEntry& o) : cSerializable(o), m_bUsed(o.m_bUsed), m_strName(o.m_strName), m_nValue(o.m_nValue) {}
-    cRankEntry& operator=(const cRankEntry& o)
-    {
-        m_bUsed = o.m_bUsed;
-        m_strName = o.m_strName;
-        m_nValue = o.m_nValue;
-        return *this;
-    }
     void RegisterMembers(int version) override;
+    bool operator==(const cRankEntry& o) const { return EqualMembers(o); }
 };
 
 class cRanking : public cSerializable {
@@ -44,16 +37,9 @@ public:
     cVector<cRankEntry> m_vEntry;
 
     cRanking();
-    cRanking(const cRanking& o) : cSerializable(o), m_bDescend(o.m_bDescend), m_vEntry(o.m_vEntry) {}
-    cRanking& operator=(const cRanking& o)
-    {
-        m_bDescend = o.m_bDescend;
-        m_vEntry = o.m_vEntry;
-        return *this;
-    }
     void RegisterMembers(int version) override;
-    void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
+    void DescribeTail(cTailVisitor& t) override;
+    bool operator==(const cRanking& o) const { return EqualRecord(o); }
 
     // Order flag 0 and exactly 20 entries (existing entries stay).
     void Reset();
@@ -71,15 +57,11 @@ public:
     cVector<cRanking> m_vTable;
 
     cRankingFile();
-    cRankingFile(const cRankingFile& o) : cSerializable(o), m_vTable(o.m_vTable) {}
-    cRankingFile& operator=(const cRankingFile& o)
-    {
-        m_vTable = o.m_vTable;
-        return *this;
-    }
     void RegisterMembers(int) override { ClearMembers(); }
+    void DescribeTail(cTailVisitor& t) override;
+    // The body and tables, then the shape fixed and older files' orders.
     void Load(FILE* fp) override;
-    void Save(FILE* fp) override;
+    bool operator==(const cRankingFile& o) const { return EqualRecord(o); }
 
     // Five default tables with the order flags 1, 1, 0, 1, 1.
     void Reset();

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -312,6 +314,114 @@ TEST(RecordTailTest, AScopeHoldsWhileItsPartsAreReadAndStepsRunInFileOrder)
     EXPECT_THROW(LoadBytes(thrown, bytes), std::runtime_error);
     cProbe::s_bThrow = false;
     EXPECT_EQ(g_nScopeDepth, 0);
+}
+
+// Counted vectors with caps: records whose second member files from
+// kAgedFrom on hold, then 16-bit values.
+constexpr int kAgedFrom = 200;
+
+struct cAged : cSerializable {
+    int32_t m_nV = 0;
+    int32_t m_nNew = 0;
+    cAged() = default;
+    cAged(int32_t v, int32_t n) : m_nV(v), m_nNew(n) {}
+    void RegisterMembers(int version) override
+    {
+        ClearMembers();
+        RegisterInt(&m_nV, 1);
+        if (version >= kAgedFrom)
+            RegisterInt(&m_nNew, 1);
+    }
+    bool operator==(const cAged& o) const { return EqualRecord(o); }
+};
+
+struct cCapped : cSerializable {
+    static constexpr int32_t kMaxRecords = 2;
+    static constexpr int32_t kMaxValues = 3;
+    cVector<cAged> m_Rec;
+    cVector<int16_t> m_Val;
+    void DescribeTail(cTailVisitor& t) override
+    {
+        t.CappedRecords("m_Rec", m_Rec, kMaxRecords);
+        t.CappedValues("m_Val", m_Val, kMaxValues);
+    }
+};
+
+// A file holding `records` counted records (i + 1, and 100 + i where the
+// version stores it) and `values` counted values (i + 1); at most four of
+// each are written, so a larger count runs past the end.
+RecBytes CappedFile(int version, int32_t records, int32_t values)
+{
+    cFileBytes f(version);
+    f.Int(0).Int(0); // no members, no strings
+    f.Int(records);
+    for (int32_t i = 0; i < std::min(records, 4); ++i) {
+        f.Int(version >= kAgedFrom ? 2 : 1).Int(i + 1);
+        if (version >= kAgedFrom)
+            f.Int(100 + i);
+        f.Int(0);
+    }
+    f.Int(values);
+    for (int32_t i = 0; i < std::min(values, 4); ++i)
+        f.Short(static_cast<int16_t>(i + 1));
+    return f.Bytes();
+}
+
+// The record's held state before each reading.
+cCapped Holding()
+{
+    cCapped c;
+    c.m_Rec = {cAged(50, 77)};
+    c.m_Val = {8, 9};
+    return c;
+}
+
+TEST(RecordTailTest, CappedVectorsRefuseCountsAboveTheirCapAndKeepWhatTheyHeld)
+{
+    using Recs = std::vector<std::pair<int32_t, int32_t>>;
+    struct Case {
+        const char* what;
+        int version;
+        int32_t records, values;
+        bool damaged;
+        Recs wantRecords;
+        std::vector<int16_t> wantValues;
+    } cases[] = {
+        {"both at their caps", kDataVersion, 2, 3, false, {{1, 100}, {2, 101}}, {1, 2, 3}},
+        {"both empty", kDataVersion, 0, 0, false, {}, {}},
+        {"records above their cap", kDataVersion, 3, 1, true, {{50, 77}}, {8, 9}},
+        {"values above their cap", kDataVersion, 1, 4, true, {{1, 100}}, {8, 9}},
+        {"a record count the file cannot hold", kDataVersion, 1000, 1, true, {{50, 77}}, {8, 9}},
+        {"a negative value count", kDataVersion, 1, -1, true, {{1, 100}}, {8, 9}},
+        // Held records are read over: a member the file lacks keeps its value.
+        {"an older file", kAgedFrom - 1, 2, 1, false, {{1, 77}, {2, 0}}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cCapped back = Holding();
+        EXPECT_EQ(LoadBytes(back, CappedFile(c.version, c.records, c.values)), !c.damaged);
+        Recs got;
+        for (const cAged& r : back.m_Rec)
+            got.emplace_back(r.m_nV, r.m_nNew);
+        EXPECT_EQ(got, c.wantRecords);
+        EXPECT_EQ(std::vector<int16_t>(back.m_Val), c.wantValues);
+    }
+}
+
+TEST(RecordTailTest, CappedVectorsWriteTheirCountAndCompareAsTheirElements)
+{
+    cCapped saved;
+    saved.m_Rec = {cAged(1, 100), cAged(2, 101)};
+    saved.m_Val = {1, 2, 3};
+    EXPECT_EQ(SaveBytes(saved), CappedFile(kDataVersion, 2, 3));
+
+    cCapped other = saved;
+    EXPECT_TRUE(other.EqualTail(saved));
+    other.m_Rec[1].m_nNew = 5;
+    EXPECT_FALSE(other.EqualTail(saved));
+    other = saved;
+    other.m_Val.pop_back();
+    EXPECT_FALSE(other.EqualTail(saved));
 }
 
 } // namespace
