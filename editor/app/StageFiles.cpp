@@ -134,7 +134,7 @@ bool MaySaveOverNewer()
 
 int SaveFailed(const std::string& path)
 {
-    ErrorBoxF("ステージファイル %s の保存に失敗しました！", path.c_str());
+    ErrorBoxF("ステージファイル %s の保存に失敗しました！", U8(path).c_str());
     StageDoc.m_bModified = 1;
     return 0;
 }
@@ -164,8 +164,9 @@ int SaveUnderName(cDlg* owner, int bOverwrite, const std::string& current)
     const std::string pattern = "*." + current;
     const std::string text = "StageFile ( " + pattern + " )";
     std::string filter = text + '\0' + pattern + '\0';
-    if (!SaveFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\stg4\\", "保存先のファイルの選択",
-                        filter.c_str(), filter.size() + 1, current.c_str(), 1))
+    const std::string title = SJ("保存先のファイルの選択");
+    if (!SaveFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\stg4\\", title.c_str(), filter.c_str(),
+                        filter.size() + 1, current.c_str(), 1))
         return 0;
     int ok;
     {
@@ -211,7 +212,8 @@ int OpenStageFile(cDlg* owner)
     if (!ConfirmStageClose(owner))
         return 0;
     std::string file;
-    if (!OpenFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\stg4", "読み込むファイルの選択", kStageFilter,
+    const std::string title = SJ("読み込むファイルの選択");
+    if (!OpenFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\stg4", title.c_str(), kStageFilter,
                         sizeof kStageFilter, nullptr, 0, nullptr))
         return 0;
     StageDoc.FreeUndo();
@@ -286,7 +288,8 @@ int LoadStagePaletteFile(cDlg* owner)
     if (!ConfirmStageClose(owner))
         return 0;
     std::string file;
-    if (!OpenFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\plt4", "読み込むファイルの選択", kPaletteFilter,
+    const std::string title = SJ("読み込むファイルの選択");
+    if (!OpenFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\plt4", title.c_str(), kPaletteFilter,
                         sizeof kPaletteFilter, nullptr, 0, nullptr))
         return 0;
     MakeRelativePath(file);
@@ -300,11 +303,12 @@ int LoadStagePaletteFile(cDlg* owner)
 int SaveStagePaletteFile(cDlg* owner)
 {
     std::string file;
-    if (!SaveFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\plt4\\", "保存先のファイルの選択", kPaletteFilter,
+    const std::string title = SJ("保存先のファイルの選択");
+    if (!SaveFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\plt4\\", title.c_str(), kPaletteFilter,
                         sizeof kPaletteFilter, "plt4", 0))
         return 0;
     if (!Stage.SavePalette(file)) {
-        ErrorBoxF("%s の保存に失敗しました！", file.c_str());
+        ErrorBoxF("%s の保存に失敗しました！", U8(file).c_str());
         return 0;
     }
     return 1;

@@ -14,6 +14,7 @@
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/StageFiles.h"
 #include "editor/ui/CommonDlg.h"
+#include "platform/system/Text.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,7 @@ TEST_F(StageFilesTest, SavingAnOlderVersionProposesTheCurrentNameAndRetiresTheOl
         ASSERT_EQ(m_vRequests.size(), 1u);
         EXPECT_EQ(m_vRequests[0].strProposed, "data\\stg4\\x.stg4_441");
         EXPECT_EQ(m_vRequests[0].strInitialDir, "data\\stg4\\");
+        EXPECT_EQ(m_vRequests[0].strTitle, SJ("保存先のファイルの選択"));
         EXPECT_EQ(StageDoc.m_strPath, "data\\stg4\\x.stg4_441");
         EXPECT_EQ(StageDoc.m_bModified, 0);
         EXPECT_EQ(BlockIn("data\\stg4\\x.stg4_441"), 9);
