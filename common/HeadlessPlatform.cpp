@@ -155,8 +155,10 @@ bool cHeadlessPlatform::AddToolBarButtons(HWND toolBar, const std::vector<TOOLBU
 {
     if (!Live(toolBar))
         return false;
-    for (const TOOLBUTTON& b : buttons)
+    for (const TOOLBUTTON& b : buttons) {
         toolBar->AddItem(b.nCmd ? Utf8ToCp932(b.strTip) : std::string());
+        toolBar->SetItemData(toolBar->GetItemCount() - 1, b.nCmd);
+    }
     return true;
 }
 

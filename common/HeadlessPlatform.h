@@ -48,10 +48,14 @@ public:
     void SelectSheetTab(HWND, int) override {}
 
     int TrackPopupMenu(int menuID, int x, int y, HWND owner) override;
-    // The buttons' tips (empty for a separator) become the toolbar's items,
-    // the parts' texts the status bar's.
+    // The buttons' tips (empty for a separator) become the toolbar's items
+    // (with the command as item data), the parts' texts the status bar's.
     bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) override;
     void SetStatusText(HWND statusBar, int part, const std::string& cp932) override;
+    void EnableToolBarButton(HWND toolBar, int cmd, bool enabled) override { m_ButtonOff[{toolBar, cmd}] = !enabled; }
+    void CheckToolBarButton(HWND toolBar, int cmd, bool checked) override { m_ButtonChecks[{toolBar, cmd}] = checked; }
+    bool IsToolBarButtonEnabled(HWND toolBar, int cmd) override { return !m_ButtonOff[{toolBar, cmd}]; }
+    bool IsToolBarButtonChecked(HWND toolBar, int cmd) override { return m_ButtonChecks[{toolBar, cmd}]; }
     void SetMenu(HWND wnd, int menuID) override;
     void CheckMenuItem(HWND wnd, int cmd, bool checked) override { m_MenuChecks[{wnd, cmd}] = checked; }
     void EnableMenuItem(HWND wnd, int cmd, bool enabled) override { m_MenuGreyed[{wnd, cmd}] = !enabled; }
@@ -95,4 +99,6 @@ private:
     std::map<HWND, int> m_ModalResults;
     std::map<std::pair<HWND, int>, bool> m_MenuChecks;
     std::map<std::pair<HWND, int>, bool> m_MenuGreyed;
+    std::map<std::pair<HWND, int>, bool> m_ButtonOff;
+    std::map<std::pair<HWND, int>, bool> m_ButtonChecks;
 };

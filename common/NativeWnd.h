@@ -364,11 +364,14 @@ RECT ComputeFrameExtras(uint32_t style, bool hasMenu);
 // --- Platform ---------------------------------------------------------------
 
 // A toolbar button: its command id (0 = separator), its image index in the
-// 16 x 15 strip and its tooltip (UTF-8).
+// 16 x 15 strip, its tooltip (UTF-8) and its style: a check-group button
+// stays pressed, and pressing one releases the others of its toolbar's group.
+constexpr int TOOLBUTTON_CHECKGROUP = 1;
 struct TOOLBUTTON {
     int nCmd = 0;
     int nImage = 0;
     std::string strTip;
+    int nStyle = 0;
 };
 
 class cBmpImage;
@@ -442,6 +445,13 @@ public:
     virtual int TrackPopupMenu(int menuID, int x, int y, HWND owner) = 0;
     virtual bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) = 0;
     virtual void SetStatusText(HWND statusBar, int part, const std::string& cp932) = 0;
+    // A toolbar's buttons by command: enabled (buttons start enabled) and
+    // pressed (check-group buttons start released). A command the toolbar
+    // lacks is ignored.
+    virtual void EnableToolBarButton(HWND, int, bool) {}
+    virtual void CheckToolBarButton(HWND, int, bool) {}
+    virtual bool IsToolBarButtonEnabled(HWND, int) { return true; }
+    virtual bool IsToolBarButtonChecked(HWND, int) { return false; }
     // Gives a top-level window the menu bar of a registered menu.
     virtual void SetMenu(HWND wnd, int menuID) = 0;
     // Check marks and greying of the commands of a window's menu bar

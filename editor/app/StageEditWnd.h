@@ -97,8 +97,12 @@ class cPrjOptionSheet;
 class cEditOptionDlg;
 class cBmpConvertDlg;
 
-// Registers the window's template, menu 128 and accelerator table 105.
+// Registers the window's template, menu 128 and accelerator table 105, and
+// the templates of its palette and group windows.
 void RegisterStageEditTemplate();
+// The commands whose windows or launch are not built yet: their menu items
+// and buttons stay greyed and the command does nothing.
+bool IsCommandPending(int command);
 
 class cStageEditWnd : public cDlg {
 public:
@@ -243,11 +247,22 @@ public:
     // The editor windows are hidden because this window was minimised.
     int m_bMinimized = 0;
 
+    // Moves a scroll bar by delta (it clamps to its range); true when the
+    // position changed.
+    static bool ScrollBy(cCtrlScroll& bar, int delta);
+
 private:
     void OnKeyDown(int key);
     void OnWheel(uintptr_t wParam);
     void OnSize();
     void LayoutView();
+    void StorePlacement();
     void ToggleVisibility(int command);
     void AfterNewStage();
+    void EnableCommand(int command, bool enable);
+    void EnableButton(int command, bool enable);
+    void DeletePaletteWindows();
+    void HideSatellites();
+    void Restore();
+    void EndEntryEdit(int layer);
 };

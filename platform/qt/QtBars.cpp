@@ -4,6 +4,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
 
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,11 +105,72 @@ bool cQtPlatform::AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>&
         QAction* a = bar->addAction(icon, QString::fromStdString(b.strTip));
         a->setToolTip(QString::fromStdString(b.strTip));
         a->setData(b.nCmd);
+        if (b.nStyle & TOOLBUTTON_CHECKGROUP) {
+            // One exclusive group per toolbar.
+            auto* group = bar->findChild<QActionGroup*>(QStringLiteral("zmb_checkgroup"));
+            if (!group) {
+                group = new QActionGroup(bar);
+                group->setObjectName(QStringLiteral("zmb_checkgroup"));
+                group->setExclusive(true);
+            }
+            a->setCheckable(true);
+            group->addAction(a);
+        }
         QObject::connect(a, &QAction::triggered, a, [owner, cmd = b.nCmd] {
             SendMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), BN_CLICKED), 0);
         });
     }
     return true;
+}
+
+namespace {
+
+QAction* ToolBarAction(HWND toolBar, int cmd)
+{
+    cQtWnd* q = AsQt(toolBar);
+    auto* bar = q ? qobject_cast<QToolBar*>(q->Widget()) : nullptr;
+    if (!bar)
+        return nullptr;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator() && a->data().toInt() == cmd)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+void cQtPlatform::EnableToolBarButton(HWND toolBar, int cmd, bool enabled)
+{
+    if (QAction* a = ToolBarAction(toolBar, cmd))
+        a->setEnabled(enabled);
+}
+
+void cQtPlatform::CheckToolBarButton(HWND toolBar, int cmd, bool checked)
+{
+    QAction* a = ToolBarAction(toolBar, cmd);
+    if (!a || !a->isCheckable())
+        return;
+    // An exclusive group keeps one button pressed: releasing the pressed
+    // one needs the group opened for the moment.
+    QActionGroup* group = a->actionGroup();
+    bool exclusive = group && group->isExclusive();
+    if (exclusive && !checked)
+        group->setExclusive(false);
+    a->setChecked(checked);
+    if (exclusive && !checked)
+        group->setExclusive(true);
+}
+
+bool cQtPlatform::IsToolBarButtonEnabled(HWND toolBar, int cmd)
+{
+    QAction* a = ToolBarAction(toolBar, cmd);
+    return !a || a->isEnabled();
+}
+
+bool cQtPlatform::IsToolBarButtonChecked(HWND toolBar, int cmd)
+{
+    QAction* a = ToolBarAction(toolBar, cmd);
+    return a && a->isChecked();
 }
 
 void cQtPlatform::SetStatusText(HWND statusBar, int part, const std::string& cp932)

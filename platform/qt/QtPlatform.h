@@ -66,6 +66,10 @@ public:
     int TrackPopupMenu(int menuID, int x, int y, HWND owner) override;
     bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) override;
     void SetStatusText(HWND statusBar, int part, const std::string& cp932) override;
+    void EnableToolBarButton(HWND toolBar, int cmd, bool enabled) override;
+    void CheckToolBarButton(HWND toolBar, int cmd, bool checked) override;
+    bool IsToolBarButtonEnabled(HWND toolBar, int cmd) override;
+    bool IsToolBarButtonChecked(HWND toolBar, int cmd) override;
     void SetMenu(HWND wnd, int menuID) override;
     void CheckMenuItem(HWND wnd, int cmd, bool checked) override;
     void EnableMenuItem(HWND wnd, int cmd, bool enabled) override;

@@ -14,6 +14,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPixmap>
@@ -339,6 +342,59 @@ bool StepShot(const STEP& step)
     return true;
 }
 
+// One line per action: "<cmd> <text> on|grey [checked]"; a separator "-",
+// a submenu "> <title>" ... "<". Tabs in texts are written as "\t".
+std::string ActionLine(const QAction* a)
+{
+    std::string text = a->text().replace(QLatin1Char('\t'), QStringLiteral("\\t")).toStdString();
+    std::string line = std::to_string(a->data().toInt()) + " " + text + (a->isEnabled() ? " on" : " grey");
+    if (a->isCheckable() && a->isChecked())
+        line += " checked";
+    return line;
+}
+
+void DumpMenu(const QList<QAction*>& actions)
+{
+    for (QAction* a : actions) {
+        if (a->isSeparator()) {
+            ReportLog("UiHarness: menu -");
+        } else if (QMenu* sub = a->menu()) {
+            ReportLog("UiHarness: menu > %s", sub->title().toStdString().c_str());
+            DumpMenu(sub->actions());
+            ReportLog("UiHarness: menu <");
+        } else {
+            ReportLog("UiHarness: menu %s", ActionLine(a).c_str());
+        }
+    }
+}
+
+// The current window's menu bar, every item with its id, text and state.
+bool StepMenu(const STEP& step)
+{
+    auto* q = dynamic_cast<cQtWnd*>(step.hCurrent);
+    QMenuBar* bar = q ? q->Widget()->findChild<QMenuBar*>() : nullptr;
+    if (!bar) {
+        Fail("the current window has no menu bar");
+        return true;
+    }
+    DumpMenu(bar->actions());
+    return true;
+}
+
+// The current window's toolbar buttons in order, as the menu's items.
+bool StepToolBar(const STEP& step)
+{
+    auto* q = dynamic_cast<cQtWnd*>(step.hCurrent);
+    QToolBar* bar = q ? q->Widget()->findChild<QToolBar*>() : nullptr;
+    if (!bar) {
+        Fail("the current window has no toolbar");
+        return true;
+    }
+    for (QAction* a : bar->actions())
+        ReportLog("UiHarness: toolbar %s", a->isSeparator() ? "-" : ActionLine(a).c_str());
+    return true;
+}
+
 struct VERB {
     const char* szName;
     bool bNeedsWindow; // works on the current window
@@ -356,6 +412,7 @@ const VERB kVerbs[] = {
     {"shot", true, false, StepShot},        {"select", true, false, StepSelect},
     {"rclick", true, false, StepRightClick}, {"scroll", true, false, StepScroll},
     {"slide", true, false, StepSlide},
+    {"menu", true, false, StepMenu},        {"toolbar", true, false, StepToolBar},
 };
 
 const VERB* FindVerb(const std::string& line)

@@ -26,6 +26,11 @@
 //                        top-left corner (WM_CONTEXTMENU to its parent)
 //   scroll <id> <n>      scroll list box id by n lines through its bar
 //   slide <id> <pos>     drag the thumb of slider id to pos
+//   menu                 write the current window's menu bar to the report
+//                        log, one line per item: "UiHarness: menu <id> <text>
+//                        on|grey [checked]", "-" for a separator, "> <title>"
+//                        and "<" around a submenu
+//   toolbar              the same for its toolbar buttons ("UiHarness: toolbar")
 //   shot <file.png>      save a picture of the current window
 //   wait <ms>
 //   quit                 leave the application's event loop

@@ -117,9 +117,14 @@ TEST_F(EditorProgramTest, StartsMakesItsFoldersAndWritesItsFilesAtExit)
     EXPECT_EQ(log.find("failed"), std::string::npos) << log;
 
     // The configuration comes back as it was, with the reopened stage as
-    // the last stage.
+    // the last stage; the windows stored their places when they closed
+    // (a palette window keeps the position it was given, at its own size).
     cEditConfig after;
     ASSERT_TRUE(after.LoadFile(ProjectPath(kPathEditConfig)));
+    EXPECT_EQ(after.m_Placement[3].m_nX, 120);
+    EXPECT_EQ(after.m_Placement[3].m_nY, 80);
+    EXPECT_TRUE(after.m_Placement[0].m_bValid);
+    before.m_Placement = after.m_Placement;
     EXPECT_TRUE(after.EqualRecord(before)) << "last stage " << after.m_strLastStage;
     cVector<cEdValInfo> sample, written;
     ASSERT_TRUE(LoadTableFile(sample, (fs::path(ZMB_SOURCE_DIR) / "sample/data/GValInfo.dat").string()));

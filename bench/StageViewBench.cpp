@@ -1,0 +1,128 @@
+// The stage editor window's view on the headless window platform, with the
+// sample project's image sheets: one repaint of a 640 x 480 view of a stage
+// whose three layers are full (target: under 2 ms, as the view repaints on
+// every mouse move), and scrolling across a 512 x 512 stage one cell per
+// wheel notch, each step repainted.
+#include "common/HeadlessPlatform.h"
+#include "data/DataGlobals.h"
+#include "data/EdDatabase.h"
+#include "data/EdPalette.h"
+#include "data/EdStage.h"
+#include "data/RecordContext.h"
+#include "editor/app/EditorState.h"
+#include "editor/app/ProjectLoad.h"
+#include "editor/app/StageDoc.h"
+#include "editor/app/StageEditWnd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample project copied and loaded once; a 512 x 512 stage with every
+// cell of every layer taken from the common palette's entries.
+struct sProject {
+    sProject()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "zmbbench-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        m_Root = ::mkdtemp(buf.data());
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Root, fs::copy_options::recursive);
+        fs::current_path(m_Root);
+        SysSetWndPlatform(&m_Platform);
+        cRecordContext& ctx = RecordContext();
+        ctx.lpDatabase = &Database;
+        ctx.Common = CommonPalette.Entries();
+        ctx.Stage = Stage.PaletteEntries();
+        m_bLoaded = LoadProject();
+        RegisterStageEditTemplate();
+        cDlg::SetAutoScrollIds(IDC_STAGE_HSCROLL, IDC_STAGE_VSCROLL);
+        Stage.SetSize(512, 512, false, false);
+        auto pick = [](const auto& entries, int n) {
+            for (size_t i = 1; i < entries.size(); ++i)
+                if (!entries[(i + size_t(n)) % entries.size()].IsEmpty())
+                    return entries[(i + size_t(n)) % entries.size()];
+            return entries[0];
+        };
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const size_t i = size_t(Stage.CellIndex(x, y));
+                Stage.m_Block[i] = pick(CommonPalette.m_Block, x + y);
+                Stage.m_Chara[i] = pick(CommonPalette.m_Chara, x * 3 + y);
+                Stage.m_Chara[i].m_nControl = 1;
+                Stage.m_Item[i] = pick(CommonPalette.m_Item, x + 5 * y);
+            }
+        StageDoc.m_bStageOpen = 1;
+        m_lpWnd = new cStageEditWnd(IDD_STAGE_EDIT, nullptr, 1, &WndManager);
+        g_lpStageEditWnd = m_lpWnd;
+        m_lpWnd->Create(0, true);
+    }
+    ~sProject()
+    {
+        delete m_lpWnd;
+        g_lpStageEditWnd = nullptr;
+        SysSetWndPlatform(nullptr);
+        std::error_code ec;
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(m_Root, ec);
+    }
+    fs::path m_Root;
+    cHeadlessPlatform m_Platform;
+    cStageEditWnd* m_lpWnd = nullptr;
+    bool m_bLoaded = false;
+};
+
+sProject& Project()
+{
+    static sProject p;
+    return p;
+}
+
+void BM_RepaintFullView(benchmark::State& state)
+{
+    sProject& p = Project();
+    if (!p.m_bLoaded) {
+        state.SkipWithError("the sample project did not load");
+        return;
+    }
+    for (auto _ : state) {
+        p.m_lpWnd->Redraw();
+        benchmark::DoNotOptimize(p.m_lpWnd->ViewSurface().Bits8());
+    }
+}
+BENCHMARK(BM_RepaintFullView)->Unit(benchmark::kMillisecond);
+
+// Right by one cell per notch to the last page and back, then down; every
+// step repaints as the window does after a wheel message.
+void BM_ScrollAcrossTheStage(benchmark::State& state)
+{
+    sProject& p = Project();
+    if (!p.m_bLoaded) {
+        state.SkipWithError("the sample project did not load");
+        return;
+    }
+    HWND wnd = p.m_lpWnd->m_hWnd;
+    int steps = 0;
+    for (auto _ : state) {
+        Stage.m_nWheelDir = 0;
+        for (int i = 0; i < 492; ++i, ++steps)
+            SendMessage(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0u, uint16_t(int16_t(-120))), 0);
+        for (int i = 0; i < 492; ++i, ++steps)
+            SendMessage(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0u, uint16_t(int16_t(120))), 0);
+        Stage.m_nWheelDir = 1;
+        for (int i = 0; i < 497; ++i, ++steps)
+            SendMessage(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0u, uint16_t(int16_t(-120))), 0);
+        for (int i = 0; i < 497; ++i, ++steps)
+            SendMessage(wnd, WM_MOUSEWHEEL, MAKEWPARAM(0u, uint16_t(int16_t(120))), 0);
+    }
+    state.counters["steps"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScrollAcrossTheStage)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

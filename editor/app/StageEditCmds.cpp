@@ -1,0 +1,193 @@
+// The stage editor window's command table.
+#include "common/Log.h"
+#include "common/MessageBox.h"
+#include "common/WndManager.h"
+#include "data/DataGlobals.h"
+#include "data/EdPalette.h"
+#include "data/EdStage.h"
+#include "data/EditConfig.h"
+#include "data/PathTable.h"
+#include "editor/app/AppFrame.h"
+#include "editor/app/EditorState.h"
+#include "editor/app/StageDoc.h"
+#include "editor/app/StageEditWnd.h"
+
+namespace {
+
+bool StageOpen()
+{
+    return StageDoc.m_bStageOpen != 0;
+}
+
+bool AskClear(const char* text)
+{
+    return SysMessageBox(text, "データクリアの確認", MB_YESNO) == IDYES;
+}
+
+void SaveCommonPalette()
+{
+    if (!CommonPalette.SaveFile(ProjectPath(kPathCommonPalette))) {
+        ErrorBoxF("%s の保存に失敗しました！", g_szProjectPath[kPathCommonPalette]);
+        return;
+    }
+    StageDoc.m_bCommonModified = 0;
+}
+
+} // namespace
+
+// The history for the stage now open, the undo states, and a new window
+// for it (the frame replaces this one).
+void cStageEditWnd::AfterNewStage()
+{
+    StageDoc.AllocUndo(Stage.m_nUndoNum, Stage.m_nPitch, Stage.m_nHeight);
+    UpdateUndoButtons();
+    UpdateUndoMenu();
+    RequestRebuildWindows();
+}
+
+void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    const int command = LOWORD(wParam);
+    // Commands whose windows are not built yet do nothing (their menu items
+    // and buttons are greyed).
+    if (IsCommandPending(command))
+        return;
+    switch (command) {
+    case IDCANCEL:
+        // The close box and Escape of the dialog: the window's close.
+        SendMessage(m_hWnd, WM_CLOSE, 0, 0);
+        break;
+    case ID_ACC_OPEN:
+    case ID_OPEN_STAGE:
+        if (OpenStage()) {
+            AfterNewStage();
+            StageDoc.m_bModified = 0;
+        }
+        break;
+    case ID_ACC_SAVE:
+    case ID_SAVE_STAGE:
+        if (!StageOpen())
+            break;
+        SaveCommonPalette();
+        if (SaveStage(1))
+            StageDoc.m_bModified = 0;
+        SetTitle();
+        break;
+    case ID_SAVE_STAGE_AS:
+        if (!StageOpen())
+            break;
+        SaveCommonPalette();
+        if (SaveStage(0))
+            StageDoc.m_bModified = 0;
+        SetTitle();
+        break;
+    case ID_SAVE_COMMON_PALETTE: SaveCommonPalette(); break;
+    case ID_CLOSE_STAGE:
+        // The unsaved stage and palette are offered for saving first.
+        if (!StageOpen() || !ConfirmClose())
+            break;
+        SysWnd().SetCursorShape(eCursorShape::Wait);
+        StageDoc.m_bStageOpen = 0;
+        StageDoc.m_strPath.clear();
+        Stage.Init();
+        AfterNewStage();
+        StageDoc.m_bModified = 0;
+        SysWnd().SetCursorShape(eCursorShape::Arrow);
+        break;
+    case ID_ACC_UNDO:
+    case ID_UNDO:
+        ECLogF("Undo !!! LOWORD(wParam) = %d", command);
+        if (!StageOpen())
+            break;
+        StageDoc.Undo(Stage.m_Block, Stage.m_Chara, Stage.m_Item);
+        UpdateUndoButtons();
+        UpdateUndoMenu();
+        RefreshPalettes();
+        StageDoc.m_bModified = 1;
+        break;
+    case ID_ACC_REDO:
+    case ID_REDO:
+        if (!StageOpen())
+            break;
+        StageDoc.Redo(Stage.m_Block, Stage.m_Chara, Stage.m_Item);
+        UpdateUndoButtons();
+        UpdateUndoMenu();
+        RefreshPalettes();
+        StageDoc.m_bModified = 1;
+        break;
+    case ID_LAYER_BLOCK_BUTTON:
+    case ID_LAYER_BLOCK:
+    case ID_LAYER_CHARA_BUTTON:
+    case ID_LAYER_CHARA:
+    case ID_LAYER_ITEM_BUTTON:
+    case ID_LAYER_ITEM: {
+        if (!StageOpen()) {
+            // A check button presses itself when clicked: put it back.
+            UpdateLayerButtons();
+            break;
+        }
+        const int layer = command == ID_LAYER_BLOCK_BUTTON || command == ID_LAYER_BLOCK   ? 0
+                          : command == ID_LAYER_CHARA_BUTTON || command == ID_LAYER_CHARA ? 1
+                                                                                          : 2;
+        StageDoc.SetEditLayer(layer);
+        UpdateLayerChecks();
+        UpdateLayerButtons();
+        if (layer == 0)
+            ShowBlockPalettes();
+        else if (layer == 1)
+            ShowCharaPalettes();
+        else
+            ShowItemPalettes();
+        if (cNativeWnd::IsLiveWnd(m_hWnd))
+            SysWnd().SetFocus(m_hWnd);
+        break;
+    }
+    case ID_CLEAR_ALL:
+        if (!AskClear("全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？"))
+            break;
+        SaveUndo(7);
+        ClearBlockGrid();
+        ClearCharaGrid();
+        ClearItemGrid();
+        StageDoc.m_bModified = 1;
+        break;
+    case ID_CLEAR_BLOCKS:
+        if (!AskClear("全てのブロックをクリアしますか？"))
+            break;
+        SaveUndo(1);
+        ClearBlockGrid();
+        StageDoc.m_bModified = 1;
+        break;
+    case ID_CLEAR_CHARAS:
+        if (!AskClear("全てのキャラをクリアしますか？"))
+            break;
+        SaveUndo(2);
+        ClearCharaGrid();
+        StageDoc.m_bModified = 1;
+        break;
+    case ID_CLEAR_ITEMS:
+        if (!AskClear("全てのアイテムをクリアしますか？"))
+            break;
+        SaveUndo(4);
+        ClearItemGrid();
+        StageDoc.m_bModified = 1;
+        break;
+    case ID_VIEW_COMMON_PALETTES:
+    case ID_VIEW_STAGE_PALETTES:
+    case ID_VIEW_GROUP:
+        if (StageOpen())
+            ToggleVisibility(command);
+        break;
+    case ID_LOAD_STAGE_PALETTE:
+        if (LoadStagePalette()) {
+            AfterNewStage();
+            StageDoc.m_bModified = 1;
+        }
+        break;
+    case ID_SAVE_STAGE_PALETTE: SaveStagePalette(); break;
+    default: break;
+    }
+}
+
+void cStageEditWnd::TestPlay(int) {}
