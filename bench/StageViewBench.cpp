@@ -1,7 +1,7 @@
 // The stage editor window's view on the headless window platform, with the
 // sample project's image sheets: one repaint of a 640 x 480 view of a stage
 // whose three layers are full (target: under 2 ms, as the view repaints on
-// every mouse move), and scrolling across a 512 x 512 stage one cell per
+// every mouse move), the same while a rectangle is dragged, and scrolling across a 512 x 512 stage one cell per
 // wheel notch, each step repainted.
 #include "common/HeadlessPlatform.h"
 #include "data/DataGlobals.h"
@@ -97,6 +97,38 @@ void BM_RepaintFullView(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RepaintFullView)->Unit(benchmark::kMillisecond);
+
+// A rectangle dragged over the whole view with a 2 x 2 brush: every repaint
+// draws the layers, the marks and the tiled brush preview of 20 x 15 cells.
+void BM_RepaintWhileDragging(benchmark::State& state)
+{
+    sProject& p = Project();
+    if (!p.m_bLoaded) {
+        state.SkipWithError("the sample project did not load");
+        return;
+    }
+    HWND wnd = p.m_lpWnd->m_hWnd;
+    StageDoc.SetPenTool(2);
+    StageDoc.m_nBrushW = 2;
+    StageDoc.m_nBrushH = 2;
+    StageDoc.m_vBlockBrush.Reset(4);
+    for (int i = 0; i < 4; ++i)
+        StageDoc.m_vBlockBrush[i] = Stage.m_Block[Stage.CellIndex(i, 0)];
+    auto at = [&](int x, int y) {
+        return intptr_t(MAKEWPARAM(unsigned(p.m_lpWnd->m_nClientX + x * 32 + 16),
+                                   unsigned(p.m_lpWnd->m_nClientY + y * 32 + 16)));
+    };
+    SendMessage(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 0));
+    SendMessage(wnd, WM_MOUSEMOVE, MK_LBUTTON, at(19, 14));
+    for (auto _ : state) {
+        p.m_lpWnd->Redraw();
+        benchmark::DoNotOptimize(p.m_lpWnd->ViewSurface().Bits8());
+    }
+    // The drag ends without painting.
+    StageDoc.m_bDragging = 0;
+    StageDoc.SetPenTool(0);
+}
+BENCHMARK(BM_RepaintWhileDragging)->Unit(benchmark::kMillisecond);
 
 // Right by one cell per notch to the last page and back, then down; every
 // step repaints as the window does after a wheel message.

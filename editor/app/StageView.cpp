@@ -5,6 +5,7 @@
 #include "common/WinMessages.h"
 #include "data/DataGlobals.h"
 #include "data/EdStage.h"
+#include "editor/app/CellDraw.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEdit.h"
@@ -337,6 +338,19 @@ void cStageEditWnd::DrawCursor()
         break;
     }
     s.DeletePen();
+}
+
+void cStageEditWnd::DrawBrushCell(int x, int y, int k)
+{
+    cDibSurface* s = &ViewSurface();
+    const bool all = IsShiftDown();
+    const int layer = StageDoc.m_nEditLayer;
+    if ((all || layer == 0) && StageDoc.m_vBlockBrush.InRange(k))
+        DrawBlockGraphic(s, x, y, StageDoc.m_vBlockBrush[k], 0);
+    if ((all || layer == 1) && StageDoc.m_vCharaBrush.InRange(k))
+        DrawCharaGraphic(s, x, y, StageDoc.m_vCharaBrush[k], 0);
+    if ((all || layer == 2) && StageDoc.m_vItemBrush.InRange(k))
+        DrawItemGraphic(s, x, y, StageDoc.m_vItemBrush[k], 1);
 }
 
 void cStageEditWnd::DrawLinePreview()

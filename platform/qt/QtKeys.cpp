@@ -78,8 +78,9 @@ bool cQtPlatform::IsKeyDown(int vk)
     Qt::MouseButtons b = QGuiApplication::mouseButtons();
     Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
     switch (vk) {
-    case VK_LBUTTON: return b & Qt::LeftButton;
-    case VK_RBUTTON: return b & Qt::RightButton;
+    // A script's buttons are the ones its mouse steps hold.
+    case VK_LBUTTON: return m_bScripted ? m_Keys[VK_LBUTTON] : bool(b & Qt::LeftButton);
+    case VK_RBUTTON: return m_bScripted ? m_Keys[VK_RBUTTON] : bool(b & Qt::RightButton);
     case VK_CONTROL:
     case VK_SHIFT:
     case VK_MENU: {

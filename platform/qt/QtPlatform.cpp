@@ -159,7 +159,7 @@ bool cQtPlatform::GetCursorPos(POINT& pt)
     // A script drives the windows without a pointer: the cursor stays at
     // the origin so that no real pointer moves what the script does.
     if (m_bScripted) {
-        pt = POINT{};
+        pt = m_ptScriptCursor;
         return true;
     }
     QPoint p = QCursor::pos();

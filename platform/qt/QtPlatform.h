@@ -92,6 +92,8 @@ public:
     void SetScripted(bool scripted) { m_bScripted = scripted; }
     bool IsScripted() const { return m_bScripted; }
     void QueuePopupAnswer(int cmd) { m_vPopupAnswers.push_back(cmd); }
+    // Where the scripted cursor is (screen pixels; the origin until set).
+    void SetScriptCursor(POINT pt) { m_ptScriptCursor = pt; }
 
     // Every top-level window made here, with the template id it came from.
     struct TOPWND {
@@ -109,6 +111,7 @@ private:
     bool m_bHookOn = false;
     bool m_bComposing = false;
     bool m_bScripted = false;
+    POINT m_ptScriptCursor{};
     std::vector<int> m_vPopupAnswers;
     HWND m_hActive = nullptr;
     HWND m_hFocus = nullptr;

@@ -395,6 +395,43 @@ bool StepToolBar(const STEP& step)
     return true;
 }
 
+// A mouse message to the current window: "mouse <ldown|lup|rdown|rup|move>
+// <x> <y> [l|r]" at x, y pixels of its client area, with the buttons named
+// by the last word held (a press holds its own button). The scripted cursor
+// and button state follow, so what reads the mouse between steps sees the
+// same.
+bool StepMouse(const STEP& step)
+{
+    std::istringstream a(step.strRest);
+    std::string what, held;
+    int x = 0, y = 0;
+    a >> what >> x >> y >> held;
+    static const std::pair<const char*, uint32_t> kMessages[] = {
+        {"ldown", WM_LBUTTONDOWN}, {"lup", WM_LBUTTONUP}, {"rdown", WM_RBUTTONDOWN},
+        {"rup", WM_RBUTTONUP},     {"move", WM_MOUSEMOVE},
+    };
+    uint32_t msg = 0;
+    for (const auto& [name, m] : kMessages)
+        if (what == name)
+            msg = m;
+    if (!msg) {
+        Fail("unknown mouse message: " + step.strLine);
+        return true;
+    }
+    uintptr_t keys = 0;
+    if (held.find('l') != std::string::npos || msg == WM_LBUTTONDOWN)
+        keys |= MK_LBUTTON;
+    if (held.find('r') != std::string::npos || msg == WM_RBUTTONDOWN)
+        keys |= MK_RBUTTON;
+    const POINT origin = step.hCurrent->ScreenToClient(POINT{0, 0});
+    g_Harness.lpPlatform->SetScriptCursor(POINT{x - origin.x, y - origin.y});
+    g_Harness.lpPlatform->OnKey(VK_LBUTTON, (keys & MK_LBUTTON) != 0);
+    g_Harness.lpPlatform->OnKey(VK_RBUTTON, (keys & MK_RBUTTON) != 0);
+    const uintptr_t point = MAKEWPARAM(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    step.hCurrent->Send(msg, keys, static_cast<intptr_t>(point));
+    return true;
+}
+
 struct VERB {
     const char* szName;
     bool bNeedsWindow; // works on the current window
@@ -413,6 +450,7 @@ const VERB kVerbs[] = {
     {"rclick", true, false, StepRightClick}, {"scroll", true, false, StepScroll},
     {"slide", true, false, StepSlide},
     {"menu", true, false, StepMenu},        {"toolbar", true, false, StepToolBar},
+    {"mouse", true, false, StepMouse},
 };
 
 const VERB* FindVerb(const std::string& line)

@@ -31,6 +31,9 @@
 //                        on|grey [checked]", "-" for a separator, "> <title>"
 //                        and "<" around a submenu
 //   toolbar              the same for its toolbar buttons ("UiHarness: toolbar")
+//   mouse <m> <x> <y> [l|r|lr]  a mouse message to the current window at x, y
+//                        pixels of its client area: m is ldown, lup, rdown,
+//                        rup or move; the last word names the buttons held
 //   shot <file.png>      save a picture of the current window
 //   wait <ms>
 //   quit                 leave the application's event loop

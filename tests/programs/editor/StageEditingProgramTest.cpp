@@ -1,0 +1,99 @@
+// Editing a stage in the running editor on a copy of the sample project,
+// driven by the window test harness's mouse steps: a region of the ground
+// picked up with the right button and painted into the pit with the left,
+// undone or not, then saved in place.
+#include "data/EdStage.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunScript(const std::string& script)
+{
+    cTempProject::WriteText("edit-script.txt", script);
+    std::vector<std::string> env = {"ZMB_UI_SCRIPT=edit-script.txt"};
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& s : env)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string binary = ZMB_EDITOR_BINARY;
+    char* argv[] = {binary.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A harness mouse step at the centre of view cell (x, y): the view starts
+// below the 27-pixel toolbar of the client area.
+std::string At(const char* what, int x, int y, const char* held = "")
+{
+    return std::string("mouse ") + what + " " + std::to_string(x * 32 + 16) + " " + std::to_string(27 + y * 32 + 16) +
+           " " + held + "\n";
+}
+
+TEST(StageEditingProgramTest, ARegionPaintedIntoThePitIsSavedOrUndone)
+{
+    struct Case {
+        const char* szName;
+        const char* szAfterPaint; // steps between the paint and the save
+        bool bFilled;
+    };
+    const Case cases[] = {
+        {"painted", "", true},
+        {"painted and undone", "command 40052\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cTempProject prj;
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", prj.Root(), fs::copy_options::recursive);
+        const std::string path = "data\\stg4\\c01-1.stg4_441";
+        cEdStage before;
+        ASSERT_TRUE(before.LoadFile(path));
+        ASSERT_TRUE(before.m_Block[before.CellIndex(11, 12)].IsEmpty()) << "the sample's pit";
+        std::string script = "window stage\nfile " + path + "\ncommand 40074\nwait 500\nwindow stage\n";
+        script += At("rdown", 0, 12) + At("move", 2, 14, "r") + At("rup", 2, 14);
+        script += At("ldown", 11, 12) + At("lup", 11, 12);
+        script += c.szAfterPaint;
+        script += "command 40005\nquit\n";
+        ASSERT_EQ(RunScript(script), 0);
+        const std::string log = cTempProject::ReadText("Report_Editor.txt");
+        EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+        cEdStage after;
+        ASSERT_TRUE(after.LoadFile(path));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const cEdBlock& cell = after.m_Block[after.CellIndex(11 + x, 12 + y)];
+                const cEdBlock& ground = before.m_Block[before.CellIndex(x, 12 + y)];
+                if (c.bFilled)
+                    EXPECT_EQ(cell.m_nGraphic, ground.m_nGraphic) << x << ", " << y;
+                else
+                    EXPECT_EQ(cell.m_nGraphic, before.m_Block[before.CellIndex(11 + x, 12 + y)].m_nGraphic);
+            }
+        EXPECT_TRUE(fs::is_empty(prj.Root() / "data" / "work")) << "no backup left behind";
+    }
+}
+
+} // namespace
