@@ -1,6 +1,8 @@
 // Editing the largest stage (512 x 512, every cell of the three layers
 // used) with a one-step history: a brush stroke of 100 cells with the undo
 // snapshot it saves first, and one undo. Target: each under 10 ms.
+// A stroke saves the layer it paints; with Shift held it saves all three
+// (arg 1), which copies three times the cells.
 #include "data/EdStage.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEdit.h"
@@ -26,9 +28,9 @@ void FullStage()
     StageDoc.m_vBlockBrush[0].m_nGraphic = 7;
 }
 
-void SaveUndoAll()
+void SaveUndoAll(int flags = kUndoAll)
 {
-    StageDoc.PushUndo(kUndoAll, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem, Stage.m_Block,
+    StageDoc.PushUndo(flags, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem, Stage.m_Block,
                       Stage.m_Chara, Stage.m_Item, StageDoc.m_nUndoCount, StageDoc.m_vUndoFlags);
     StageDoc.m_nRedoCount = 0;
 }
@@ -36,30 +38,32 @@ void SaveUndoAll()
 void BM_BrushStroke100(benchmark::State& state)
 {
     FullStage();
+    const bool shift = state.range(0) != 0;
     for (auto _ : state) {
-        SaveUndoAll();
+        SaveUndoAll(shift ? kUndoAll : 1);
         for (int i = 0; i < 100; ++i)
-            PaintBrush(100 + i, 200, false);
+            PaintBrush(100 + i, 200, shift);
         benchmark::ClobberMemory();
     }
     state.SetLabel(StageDoc.m_nUndoCount == 1 ? "snapshot saved" : "no snapshot");
 }
-BENCHMARK(BM_BrushStroke100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrushStroke100)->ArgName("shift")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_UndoOneStroke(benchmark::State& state)
 {
     FullStage();
+    const bool shift = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        SaveUndoAll();
+        SaveUndoAll(shift ? kUndoAll : 1);
         for (int i = 0; i < 100; ++i)
-            PaintBrush(100 + i, 200, false);
+            PaintBrush(100 + i, 200, shift);
         state.ResumeTiming();
         StageDoc.Undo(Stage.m_Block, Stage.m_Chara, Stage.m_Item);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_UndoOneStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoOneStroke)->ArgName("shift")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
