@@ -20,20 +20,18 @@
 #include "game/core/Scene.h"
 #include "game/core/SystemIni.h"
 #include "platform/sdl/GameWindow.h"
+#include "tests/support/SpawnProgram.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -85,21 +83,7 @@ BENCHMARK(BM_PacedFrameRate)->Iterations(1)->Unit(benchmark::kSecond);
 // Spawns the game in `dir` with extra environment entries; the pid or -1.
 pid_t SpawnGame(const std::filesystem::path& dir, std::vector<std::string> env)
 {
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string binary = ZMB_GAME_BINARY;
-    char* argv[] = {binary.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    return SpawnProgram(ZMB_GAME_BINARY, {.env = std::move(env), .strDir = dir.string()});
 }
 
 void BM_StartUpToFirstFrame(benchmark::State& state)

@@ -15,6 +15,7 @@
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
+#include "tests/editor/app/StageWindowFixture.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -40,68 +41,13 @@ cEdChara Chara(int graphic, int control)
     return c;
 }
 
-class StageEditWndTest : public testing::Test {
+class StageEditWndTest : public cStageWindowTest {
 protected:
-    void SetUp() override
-    {
-        SysSetWndPlatform(&m_Platform);
-        SysSetMessageBoxAnswers("");
-        RegisterStageEditTemplate();
-        cDlg::SetAutoScrollIds(IDC_STAGE_HSCROLL, IDC_STAGE_VSCROLL);
-        fs::create_directories("e_data");
-        fs::create_directories("data");
-        EditConfig.Init();
-        EditConfig.SyncSizes();
-        Stage.Init();
-        CommonPalette.Init();
-        cRecordContext& ctx = RecordContext();
-        ctx.Common = CommonPalette.Entries();
-        ctx.Stage = Stage.PaletteEntries();
-        StageDoc.Reset();
-        StageDoc.FreeUndo();
-        MouseTrack.Reset();
-    }
-    void TearDown() override
-    {
-        Close();
-        m_Platform.DispatchPosted();
-        StageDoc.Reset();
-        StageDoc.FreeUndo();
-        Stage.Init();
-        EditConfig.Init();
-        SysSetMessageBoxAnswers("");
-        SysSetWndPlatform(nullptr);
-    }
     // A stage of w x h cells, open, with an undo history of depth 3.
-    void OpenStage(int w, int h)
-    {
-        ASSERT_TRUE(Stage.SetSize(w, h, false, false));
-        Stage.m_nUndoNum = 3;
-        StageDoc.m_bStageOpen = 1;
-        StageDoc.m_strPath = "data\\stg4\\t.stg4_441";
-        StageDoc.AllocUndo(Stage.m_nUndoNum, Stage.m_nPitch, Stage.m_nHeight);
-    }
-    cStageEditWnd* Open()
-    {
-        m_lpWnd = new cStageEditWnd(IDD_STAGE_EDIT, nullptr, 1, &WndManager);
-        g_lpStageEditWnd = m_lpWnd;
-        m_lpWnd->Create(0, true);
-        m_lpWnd->CreatePaletteWindows();
-        return m_lpWnd;
-    }
-    void Close()
-    {
-        delete m_lpWnd;
-        m_lpWnd = nullptr;
-        g_lpStageEditWnd = nullptr;
-    }
-    HWND Wnd() const { return m_lpWnd->m_hWnd; }
-    void Command(int id) { SendMessage(Wnd(), WM_COMMAND, MAKEWPARAM(unsigned(id), 0), 0); }
+    void OpenStage(int w, int h) { cStageWindowTest::OpenStage(w, h, 3); }
+    cStageEditWnd* Open() { return OpenWindow(); }
+    void Close() { CloseWindow(); }
     static bool Shown(cDlg* w) { return w && cNativeWnd::IsLiveWnd(w->m_hWnd) && w->m_hWnd->IsVisible(); }
-
-    cTempProject m_Prj;
-    cHeadlessPlatform m_Platform;
-    cStageEditWnd* m_lpWnd = nullptr;
 };
 
 // --- Geometry ---------------------------------------------------------------------
@@ -234,10 +180,12 @@ TEST_F(StageEditWndTest, TheWheelScrollsOneCellPerNotch)
         SCOPED_TRACE(testing::Message() << "dir " << c.nWheelDir << " delta " << c.nDelta);
         Stage.m_nWheelDir = c.nWheelDir;
         SendMessage(Wnd(), WM_MOUSEWHEEL, MAKEWPARAM(0u, uint16_t(int16_t(c.nDelta))), 0);
-        if (c.nWheelDir == 0)
+        if (c.nWheelDir == 0) {
             EXPECT_EQ(m_lpWnd->m_nLeft, c.nLeft);
-        if (c.nWheelDir == 1)
+        }
+        if (c.nWheelDir == 1) {
             EXPECT_EQ(m_lpWnd->m_nTop, c.nTop);
+        }
         EXPECT_EQ(m_lpWnd->m_HScroll.GetPos(), m_lpWnd->m_nLeft);
         EXPECT_EQ(m_lpWnd->m_VScroll.GetPos(), m_lpWnd->m_nTop);
         if (c.nWheelDir == 0)

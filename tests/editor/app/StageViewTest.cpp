@@ -11,6 +11,7 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
+#include "tests/editor/app/StageWindowFixture.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -22,55 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StageViewTest : public testing::Test {
+class StageViewTest : public cStageWindowTest {
 protected:
-    void SetUp() override
-    {
-        SysSetWndPlatform(&m_Platform);
-        SysSetMessageBoxAnswers("");
-        RegisterStageEditTemplate();
-        cDlg::SetAutoScrollIds(IDC_STAGE_HSCROLL, IDC_STAGE_VSCROLL);
-        fs::create_directories("e_data");
-        fs::create_directories("data");
-        EditConfig.Init();
-        EditConfig.SyncSizes();
-        Stage.Init();
-        CommonPalette.Init();
-        cRecordContext& ctx = RecordContext();
-        ctx.Common = CommonPalette.Entries();
-        ctx.Stage = Stage.PaletteEntries();
-        StageDoc.Reset();
-        StageDoc.FreeUndo();
-        MouseTrack.Reset();
-    }
-    void TearDown() override
-    {
-        delete m_lpWnd;
-        m_lpWnd = nullptr;
-        g_lpStageEditWnd = nullptr;
-        m_Platform.DispatchPosted();
-        StageDoc.Reset();
-        StageDoc.FreeUndo();
-        Stage.Init();
-        EditConfig.Init();
-        SysSetMessageBoxAnswers("");
-        SysSetWndPlatform(nullptr);
-    }
     // An open stage of w x h cells with an undo history of `depth`, and the
     // window on it.
     void Open(int w, int h, int depth)
     {
-        ASSERT_TRUE(Stage.SetSize(w, h, false, false));
-        Stage.m_nUndoNum = depth;
-        StageDoc.m_bStageOpen = 1;
-        StageDoc.m_strPath = "data\\stg4\\t.stg4_441";
-        StageDoc.AllocUndo(Stage.m_nUndoNum, Stage.m_nPitch, Stage.m_nHeight);
-        m_lpWnd = new cStageEditWnd(IDD_STAGE_EDIT, nullptr, 1, &WndManager);
-        g_lpStageEditWnd = m_lpWnd;
-        m_lpWnd->Create(0, true);
-        m_lpWnd->CreatePaletteWindows();
+        OpenStage(w, h, depth);
+        OpenWindow();
     }
-    HWND Wnd() const { return m_lpWnd->m_hWnd; }
     // A mouse message at the centre of view cell (x, y) (visible columns and
     // rows, counted from the first visible one).
     void Mouse(uint32_t msg, int x, int y, uintptr_t keys)
@@ -83,7 +44,6 @@ protected:
         Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
         Mouse(WM_LBUTTONUP, x, y, 0);
     }
-    void Command(int id) { SendMessage(Wnd(), WM_COMMAND, MAKEWPARAM(unsigned(id), 0), 0); }
     void Key(int vk) { SendMessage(Wnd(), WM_KEYDOWN, uintptr_t(vk), 0); }
     static cEdBlock& Block(int x, int y) { return Stage.m_Block[Stage.CellIndex(x, y)]; }
     // Block graphics of a rectangle, rows separated by '/'.
@@ -111,10 +71,6 @@ protected:
         return SysWnd().IsMenuItemEnabled(Wnd(), ID_UNDO) &&
                SysWnd().IsToolBarButtonEnabled(m_lpWnd->m_hToolBar, ID_UNDO);
     }
-
-    cTempProject m_Prj;
-    cHeadlessPlatform m_Platform;
-    cStageEditWnd* m_lpWnd = nullptr;
 };
 
 TEST_F(StageViewTest, ARegionIsPickedUpClearedAndPaintedElsewhereWithUndoAndRedo)

@@ -4,18 +4,15 @@
 #include "data/EdValInfo.h"
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
+#include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -31,26 +28,12 @@ struct sRun {
 // wait is false (then nPid is set).
 sRun RunEditor(std::vector<std::string> env, bool wait = true)
 {
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string binary = ZMB_EDITOR_BINARY;
-    char* argv[] = {binary.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, wait ? "stderr.txt" : "stderr-bg.txt",
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     sRun r;
-    int rc = posix_spawn(&r.nPid, argv[0], &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0 || !wait)
+    r.nPid = SpawnProgram(ZMB_EDITOR_BINARY,
+                          {.env = std::move(env), .strStderr = wait ? "stderr.txt" : "stderr-bg.txt"});
+    if (r.nPid < 0 || !wait)
         return r;
-    int status = 0;
-    waitpid(r.nPid, &status, 0);
-    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.nExit = WaitProgram(r.nPid);
     r.strErr = cTempProject::ReadText("stderr.txt");
     return r;
 }

@@ -3,19 +3,15 @@
 // picked up with the right button and painted into the pit with the left,
 // undone or not, then saved in place.
 #include "data/EdStage.h"
+#include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -24,26 +20,7 @@ namespace fs = std::filesystem;
 int RunScript(const std::string& script)
 {
     cTempProject::WriteText("edit-script.txt", script);
-    std::vector<std::string> env = {"ZMB_UI_SCRIPT=edit-script.txt"};
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string binary = ZMB_EDITOR_BINARY;
-    char* argv[] = {binary.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=edit-script.txt"}, .strStderr = "stderr.txt"});
 }
 
 // A harness mouse step at the centre of view cell (x, y): the view starts

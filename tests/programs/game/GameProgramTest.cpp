@@ -8,6 +8,7 @@
 #include "data/EdWorldMap.h"
 #include "data/PathTable.h"
 #include "platform/system/NoticeChannel.h"
+#include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -77,33 +74,15 @@ struct sRun {
 // wait is false (then the pid is returned in nExit).
 sRun RunGame(std::vector<std::string> env, const std::vector<std::string>& args = {}, bool wait = true)
 {
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv = {ZMB_GAME_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argp;
-    for (std::string& s : argv)
-        argp.push_back(s.data());
-    argp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
     sRun r;
-    if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0)
+    pid_t pid = SpawnProgram(ZMB_GAME_BINARY, {.env = std::move(env), .args = args, .strStderr = "stderr.txt"});
+    if (pid < 0)
         return r;
-    posix_spawn_file_actions_destroy(&actions);
     if (!wait) {
         r.nExit = pid;
         return r;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.nExit = WaitProgram(pid);
     r.strErr = cTempProject::ReadText("stderr.txt");
     return r;
 }
