@@ -571,7 +571,7 @@ cEdPalette MakeCommonPalette(cPaletteKeys& keys)
 
 // --- Stages ----------------------------------------------------------------------
 
-struct cStageSpec {
+struct cStageLayout {
     const char* file;    // file name in the stg4 folders of data and default
     const char* name;
     int32_t bgm;
@@ -604,23 +604,23 @@ T InheritFromCommon(const T& entry, int index)
 
 // The stage palette takes the common entries the stage uses, in the order
 // of the common palette, each inheriting everything from its common entry.
-cEdStage MakeStage(const cStageSpec& spec, const cEdPalette& common, const cPaletteKeys& keys)
+cEdStage MakeStage(const cStageLayout& layout, const cEdPalette& common, const cPaletteKeys& keys)
 {
     cEdStage st;
     // Rows may differ in length: shorter ones are padded with empty cells.
-    const int h = static_cast<int>(spec.blocks.size());
+    const int h = static_cast<int>(layout.blocks.size());
     int w = 0;
-    for (auto* r : spec.blocks)
+    for (auto* r : layout.blocks)
         w = std::max(w, static_cast<int>(std::string(r).size()));
-    for (auto* r : spec.actors)
+    for (auto* r : layout.actors)
         w = std::max(w, static_cast<int>(std::string(r).size()));
-    if (static_cast<int>(spec.actors.size()) != h) {
-        std::fprintf(stderr, "%s: %d block rows but %zu actor rows\n", spec.file, h, spec.actors.size());
+    if (static_cast<int>(layout.actors.size()) != h) {
+        std::fprintf(stderr, "%s: %d block rows but %zu actor rows\n", layout.file, h, layout.actors.size());
         std::exit(1);
     }
     st.SetSize(w, h, false, false);
-    st.m_strName = S(spec.name);
-    st.m_nBgm = spec.bgm;
+    st.m_strName = S(layout.name);
+    st.m_nBgm = layout.bgm;
     st.m_bBgmLoop = 1;
     st.m_bBgmKeep = 1;
     st.m_bShowStageImage = 0;
@@ -633,7 +633,7 @@ cEdStage MakeStage(const cStageSpec& spec, const cEdPalette& common, const cPale
     st.m_bScrollLimitB = 1;
     st.m_nScrollLimitB = h;
     cEdBackLayer layer;
-    layer.m_strFile = std::string("bmp\\back\\") + spec.back;
+    layer.m_strFile = std::string("bmp\\back\\") + layout.back;
     layer.m_dScrollX = 0.25;
     layer.m_dScrollY = 0.0;
     st.m_BackLayer.clear();
@@ -653,23 +653,23 @@ cEdStage MakeStage(const cStageSpec& spec, const cEdPalette& common, const cPale
         return false;
     };
     for (auto& [c, i] : keys.block)
-        if (used(spec.blocks, c)) {
+        if (used(layout.blocks, c)) {
             blockSlot[c] = static_cast<int>(st.m_PltBlock.size());
             st.m_PltBlock.push_back(InheritFromCommon(common.m_Block[i], i));
         }
     for (auto& [c, i] : keys.chara)
-        if (used(spec.actors, c)) {
+        if (used(layout.actors, c)) {
             charaSlot[c] = static_cast<int>(st.m_PltChara.size());
             st.m_PltChara.push_back(InheritFromCommon(common.m_Chara[i], i));
         }
     for (auto& [c, i] : keys.item)
-        if (used(spec.actors, c)) {
+        if (used(layout.actors, c)) {
             itemSlot[c] = static_cast<int>(st.m_PltItem.size());
             st.m_PltItem.push_back(InheritFromCommon(common.m_Item[i], i));
         }
     for (int y = 0; y < h; ++y) {
-        std::string br = spec.blocks[static_cast<size_t>(y)];
-        std::string ar = spec.actors[static_cast<size_t>(y)];
+        std::string br = layout.blocks[static_cast<size_t>(y)];
+        std::string ar = layout.actors[static_cast<size_t>(y)];
         br.resize(static_cast<size_t>(w), '.');
         ar.resize(static_cast<size_t>(w), '.');
         for (int x = 0; x < w; ++x) {
@@ -678,7 +678,7 @@ cEdStage MakeStage(const cStageSpec& spec, const cEdPalette& common, const cPale
             if (b != '.') {
                 auto it = blockSlot.find(b);
                 if (it == blockSlot.end()) {
-                    std::fprintf(stderr, "%s: unknown block '%c'\n", spec.file, b);
+                    std::fprintf(stderr, "%s: unknown block '%c'\n", layout.file, b);
                     std::exit(1);
                 }
                 cEdBlock cellBlock = InheritFromStage(st.m_PltBlock[it->second], it->second);
@@ -700,7 +700,7 @@ cEdStage MakeStage(const cStageSpec& spec, const cEdPalette& common, const cPale
                 it2.m_nY = static_cast<int16_t>(y);
                 st.m_Item[cell] = it2;
             } else {
-                std::fprintf(stderr, "%s: unknown actor '%c'\n", spec.file, a);
+                std::fprintf(stderr, "%s: unknown actor '%c'\n", layout.file, a);
                 std::exit(1);
             }
         }
@@ -711,7 +711,7 @@ cEdStage MakeStage(const cStageSpec& spec, const cEdPalette& common, const cPale
 // clang-format off
 // Stage 1, "はじまりの草原": walkers, a spring, a moving floor over a gap,
 // coins, a heart, and the goal at the far right.
-const cStageSpec kStage1 = {
+const cStageLayout kStage1 = {
     "c01-1.stg4_441", "はじまりの草原", kBgmField, "Hills.bmp",
     {
         "............................................................................................",
@@ -751,7 +751,7 @@ const cStageSpec kStage1 = {
 
 // Stage 2, "ひみつの洞窟": bats over lava, a seed-spitting flower, fast ice,
 // conveyor belts, and a door that only the key opens.
-const cStageSpec kStage2 = {
+const cStageLayout kStage2 = {
     "c02-1.stg4_441", "ひみつの洞窟", kBgmCave, "Cave.bmp",
     {
         "VVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVVV",
@@ -791,7 +791,7 @@ const cStageSpec kStage2 = {
 
 // Stage 3, "空の城": moving floors between clouds, ghosts, spikes and the
 // castle gate with the last goal.
-const cStageSpec kStage3 = {
+const cStageLayout kStage3 = {
     "c03-1.stg4_441", "空の城", kBgmTitle, "Dusk.bmp",
     {
         "...................................................................................",
@@ -1004,10 +1004,10 @@ int main(int argc, char** argv)
     gval[2].m_strName = S("クリアしたワールド数");
     both("GValInfo.dat", [&](const std::string& p) { return SaveTableFile(gval, p) != 0; });
 
-    std::vector<cStageSpec> stages = {kStage1, kStage2, kStage3};
-    for (const cStageSpec& spec : stages) {
-        cEdStage st = MakeStage(spec, common, keys);
-        both(std::string("stg4\\") + spec.file, [&](const std::string& p) {
+    std::vector<cStageLayout> stages = {kStage1, kStage2, kStage3};
+    for (const cStageLayout& layout : stages) {
+        cEdStage st = MakeStage(layout, common, keys);
+        both(std::string("stg4\\") + layout.file, [&](const std::string& p) {
             cStagePaletteScope ps(st);
             return st.SaveFile(p) != 0;
         });
