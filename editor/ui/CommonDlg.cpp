@@ -46,6 +46,18 @@ bool EndByButton(cDlg& dlg, uintptr_t wParam)
     }
 }
 
+// The input dialogs' caption, and their edit focused with its whole text
+// selected, so typing replaces it.
+void ShowInput(cDlg& dlg, const std::string& caption)
+{
+    if (cNativeWnd::IsLiveWnd(dlg.m_hWnd))
+        dlg.m_hWnd->SetText(SJ(caption));
+    if (HWND edit = GetDlgItem(dlg.m_hWnd, IDC_INPUT_EDIT)) {
+        edit->SetFocus();
+        edit->SetSel(0, 99);
+    }
+}
+
 intptr_t CommonProc(cDlg& dlg, HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     intptr_t r = dlg.BaseProc(hwnd, msg, wParam, lParam);
@@ -128,14 +140,9 @@ void cInputValueDlg::Setup(int* value, int min, int max, const char* caption)
 void cInputValueDlg::OnInitDialog(uintptr_t wParam, intptr_t lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    if (cNativeWnd::IsLiveWnd(m_hWnd))
-        m_hWnd->SetText(SJ(m_strCaption));
     AddCtrls(this, m_cgEditVal);
     LoadControls();
-    if (HWND edit = GetDlgItem(m_hWnd, IDC_INPUT_EDIT)) {
-        edit->SetFocus();
-        edit->SetSel(0, 99);
-    }
+    ShowInput(*this, m_strCaption);
     m_bInitialized = 1;
 }
 
@@ -180,14 +187,9 @@ void cInputStringDlg::Setup(std::string* text, int maxChars, int doubleByte, con
 void cInputStringDlg::OnInitDialog(uintptr_t wParam, intptr_t lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    if (cNativeWnd::IsLiveWnd(m_hWnd))
-        m_hWnd->SetText(SJ(m_strCaption));
     AddCtrls(this, m_cgEdit);
     LoadControls();
-    if (HWND edit = GetDlgItem(m_hWnd, IDC_INPUT_EDIT)) {
-        edit->SetFocus();
-        edit->SetSel(0, 99);
-    }
+    ShowInput(*this, m_strCaption);
     m_bInitialized = 1;
 }
 
