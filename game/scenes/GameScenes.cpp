@@ -2,6 +2,7 @@
 
 #include "game/core/Replay.h"
 #include "game/core/StartUp.h"
+#include "game/objects/Geometry.h"
 #include "game/scenes/Progress.h"
 #include "game/scenes/GameStart.h"
 #include "game/scenes/SceneTitle.h"
@@ -16,6 +17,7 @@ cScene* MakeGameScene(int32_t type)
 
 void InstallGameScenes()
 {
+    InitObjConstants();
     cSceneManager::SetSceneFactory(MakeGameScene);
     // The command-line stage names its stage regardless of version (newest
     // copy); a chosen file is read as it is.

@@ -1,0 +1,37 @@
+// A player character. Element 0 of Player is player 1, whose input every
+// character's key conditions read.
+#pragma once
+
+#include "data/EdCommand.h"
+#include "game/objects/Chara.h"
+
+#include <cstdint>
+
+class cInput;
+
+// One of the four hit-box display records of the player.
+struct HITBOXVIEW {
+    int32_t nKind = 0;  // 0 block box, 1 against characters, 2 items, 3 shots
+    int32_t nMode = 0;  // 0 hidden, 1 outline, 2 filled
+    int32_t nColor = 0; // palette entry
+    int32_t nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    int32_t nPhase = 0; // 0..31
+};
+
+class cPlayer : public cChara {
+public:
+    cInput* m_lpInput = nullptr;
+    int32_t m_nJumpHold = 0;     // sub-steps the current jump has been held
+    int32_t m_bCanRise = 0;      // a new jump may start or the current one may still rise
+    int32_t m_bNoJump = 0;       // standing on a no-jump block
+    double m_dBlockDecel = 0.0;  // 4.0 / N
+    int32_t m_bJumpCalled = 0;
+    cList<int32_t> m_lContact;   // identifiers of the objects touched
+    int32_t m_nBlockAction = 0;  // 0 none, 3 speed change, 4 left, 5 right
+    double m_dBlockValue = 0.0;
+    int32_t m_nBlockFrames = 0;  // sub-steps the block action lasts
+    int32_t m_nBlockItemWait = 0;
+    HITRECT m_ItemRect;
+    cVector<HITBOXVIEW> m_vHitBoxView;
+    cVector<cEdCommand> m_vDeferredCmd;
+};

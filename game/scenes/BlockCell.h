@@ -1,0 +1,49 @@
+// The stage's blocks as the play scene keeps them: a grid of 32 x 32 cells
+// laid out row by row with a power-of-two row pitch (1 << the horizontal
+// axis's shift), including the ten-cell margins.
+#pragma once
+
+#include "common/Vector.h"
+#include "data/EdBlock.h"
+
+#include <cstdint>
+
+struct DDSURFACEDATA;
+
+class cBlockCell : public cEdBlock {
+public:
+    // 0 when the appearance conditions do not hold or the faction passes
+    // the block, else the block type (0 passes, 1 stops, 2 kills the player).
+    int8_t GetHit(int faction)
+    {
+        if (!m_Cond.empty())
+            return GetHitWithConditions(faction);
+        return m_nIgnoreFaction == faction ? 0 : m_nBlockType;
+    }
+    // Draws the cell's graphic, then its mark, at screen position (x, y).
+    void Draw(DDSURFACEDATA* surface, int x, int y);
+
+    int32_t m_bMetOnce = 0; // the appearance conditions held once
+
+private:
+    int8_t GetHitWithConditions(int faction);
+};
+
+extern cVector<cBlockCell> BlockMap;
+
+// Empties the map and fills it with cells of graphic 0, type 0 and no
+// summon guard; the next index outside the map is reported again.
+void ResetBlockMap(long long cells);
+
+// The empty cell that BlockCellAt hands out for an index outside the map.
+cBlockCell& OutsideBlockCell(long long index);
+
+// The cell at a block-map index. An index outside the map (an object that
+// left the field within a sub-step) reads as an empty cell: no hit, no
+// ground; the first such index of a stage is written to the report log.
+inline cBlockCell& BlockCellAt(long long index)
+{
+    if (BlockMap.InRange(index))
+        return static_cast<std::vector<cBlockCell>&>(BlockMap)[static_cast<size_t>(index)];
+    return OutsideBlockCell(index);
+}
