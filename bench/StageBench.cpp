@@ -2,6 +2,9 @@
 // loaded through the stage file (the load on the stage-loading thread, as
 // the editor opens a stage). Each benchmark reports the peak resident memory
 // of the process while it ran (peak_MB), measured after resetting the peak.
+// The size change of the stage settings: three full layers grown from
+// 20 x 15 to 512 x 512 and shrunk from 512 x 512 to 256 x 256 (target: each
+// under 200 ms).
 #include "data/EdStage.h"
 #include "data/StageLoad.h"
 
@@ -108,5 +111,38 @@ void BM_LoadFullStage(benchmark::State& state)
         state.SkipWithError("the stage did not load");
 }
 BENCHMARK(BM_LoadFullStage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every cell of the three layers used, at the stage's current size.
+void FillLayers(cEdStage& s)
+{
+    for (int y = 0; y < s.m_nHeight; ++y)
+        for (int x = 0; x < s.m_nWidth; ++x) {
+            const long long i = s.CellIndex(x, y);
+            s.m_Block[i].m_nGraphic = 1;
+            s.m_Chara[i].m_nGraphic = 2;
+            s.m_Chara[i].m_nControl = 1;
+            s.m_Item[i].m_nGraphic = 3;
+        }
+}
+
+void BM_SetSize(benchmark::State& state)
+{
+    const int from = static_cast<int>(state.range(0));
+    const int fromH = from == 20 ? 15 : from;
+    const int to = static_cast<int>(state.range(1));
+    auto stage = std::make_unique<cEdStage>();
+    bool ok = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage->Init();
+        stage->SetSize(from, fromH, false, false);
+        FillLayers(*stage);
+        state.ResumeTiming();
+        ok &= stage->SetSize(to, to, true, true);
+    }
+    if (!ok || stage->m_nWidth != to)
+        state.SkipWithError("the size did not change");
+}
+BENCHMARK(BM_SetSize)->ArgNames({"from", "to"})->Args({20, 512})->Args({512, 256})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -275,6 +275,11 @@ intptr_t cNativeWnd::GetItemData(int index) const
 
 void cNativeWnd::SetCurSel(int index)
 {
+    // A check box has no items: its "selection" is its state 0, 1 or 2.
+    if (m_eKind == eCtrlKind::CheckBox) {
+        m_nCurSel = index >= 0 && index <= 2 ? index : 0;
+        return;
+    }
     m_nCurSel = (index >= 0 && index < GetItemCount()) ? index : -1;
     if (!IsMultiSelect())
         for (size_t i = 0; i < m_vItemSel.size(); ++i)

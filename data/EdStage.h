@@ -59,6 +59,7 @@ extern const std::string ExtendVertNames[3];
 extern const std::string HitLevelNames[20];     // entry level - 1
 extern const std::string ShotPrecisionNames[7];
 extern const std::string HitBoxPosNames[3];
+extern const std::string HitBoxPosShortNames[3];
 extern const std::string HitBoxShowNames[4];
 extern const std::string HitBoxColorNames[9];
 extern const std::string WheelDirNames[3];
@@ -99,9 +100,11 @@ public:
 
     // Rebuilds the grids for a new size (cells). extendLeft / extendUp add
     // or drop columns on the left / rows at the top instead of the right /
-    // bottom. A player that would be cut off is first copied into cell 0.
-    // False (stage unchanged) for a zero or negative size, and for a stage
-    // in the list form.
+    // bottom. A player that the new size cuts off (on the side the
+    // directions drop) is copied into the new cell (0, 0). The new grids are
+    // built before the stage changes: false (stage unchanged) when they
+    // cannot be allocated, for a zero or negative size, and for a stage in
+    // the list form.
     bool SetSize(int width, int height, bool extendLeft, bool extendUp);
     // Stores the hit level (1..19; anything else counts as 10) and the
     // sub-step values derived from it.

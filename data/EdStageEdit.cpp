@@ -8,6 +8,7 @@
 #include "data/StageServices.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -77,48 +78,59 @@ bool cEdStage::SetSize(int width, int height, bool extendLeft, bool extendUp)
         stage_detail::DebugErrorBox("SetSize()で 0 を指定しました！");
         return false;
     }
-    int px = 0, py = 0;
-    if (!m_Chara.empty() && FindPlayer(px, py) && (px >= width || py >= height))
-        m_Chara[0] = m_Chara[CellIndex(px, py)];
-
     const int oldW = m_nWidth, oldH = m_nHeight, oldShift = m_nPitchShift;
     const bool keep = !m_Block.empty();
-    cVector<cEdBlock> oldBlock;
-    cVector<cEdChara> oldChara;
-    cVector<cEdItem> oldItem;
-    if (keep) {
-        oldBlock.swap(m_Block);
-        oldChara.swap(m_Chara);
-        oldItem.swap(m_Item);
+    cGridCopy copy{};
+    copy.nRows = std::min(oldH, height);
+    copy.nCols = std::min(oldW, width);
+    AxisOffsets(oldH, height, extendUp, copy.nSrcRow, copy.nDstRow);
+    AxisOffsets(oldW, width, extendLeft, copy.nSrcCol, copy.nDstCol);
+    copy.nOldShift = oldShift;
+    int pitch = 0, shift = 0;
+    CalcPitch(width, pitch, shift);
+    copy.nNewShift = shift;
+
+    // The new grids are built whole before the stage changes, so a size
+    // that cannot be allocated leaves the stage as it was.
+    const size_t cells = static_cast<size_t>(pitch) * static_cast<size_t>(height);
+    cVector<cEdBlock> block;
+    cVector<cEdChara> chara;
+    cVector<cEdItem> item;
+    try {
+        block.Reset(static_cast<unsigned>(cells));
+        chara.Reset(static_cast<unsigned>(cells));
+        item.Reset(static_cast<unsigned>(cells));
+    } catch (const std::bad_alloc&) {
+        ReportLog("SetSize: %d x %d のグリッドを確保できませんでした", width, height);
+        return false;
     }
 
+    // A grid shorter than its size claims (never written by SetSize) is
+    // not copied.
+    const size_t need = static_cast<size_t>(std::max(oldH, 0)) << oldShift;
+    if (keep && m_Block.size() >= need && m_Chara.size() >= need && m_Item.size() >= need) {
+        copy.Run(m_Block, block);
+        copy.Run(m_Chara, chara);
+        copy.Run(m_Item, item);
+        // A player outside the part that is kept (which side that is
+        // depends on the directions) moves into the new top-left cell.
+        int px = 0, py = 0;
+        if (FindPlayer(px, py)) {
+            const bool inX = px >= copy.nSrcCol && px < copy.nSrcCol + copy.nCols;
+            const bool inY = py >= copy.nSrcRow && py < copy.nSrcRow + copy.nRows;
+            if (!inX || !inY)
+                chara[0] = m_Chara[CellIndex(px, py)];
+        }
+    }
+    m_Block.swap(block);
+    m_Chara.swap(chara);
+    m_Item.swap(item);
     m_nWidth = width;
     m_nHeight = height;
     m_nPixelWidth = width * 32;
     m_nPixelHeight = height * 32;
-    CalcPitch(width, m_nPitch, m_nPitchShift);
-    const size_t cells = static_cast<size_t>(m_nPitch) * static_cast<size_t>(height);
-    m_Block.Reset(static_cast<unsigned>(cells));
-    m_Chara.Reset(static_cast<unsigned>(cells));
-    m_Item.Reset(static_cast<unsigned>(cells));
-
-    if (keep) {
-        cGridCopy copy{};
-        copy.nRows = std::min(oldH, height);
-        copy.nCols = std::min(oldW, width);
-        AxisOffsets(oldH, height, extendUp, copy.nSrcRow, copy.nDstRow);
-        AxisOffsets(oldW, width, extendLeft, copy.nSrcCol, copy.nDstCol);
-        copy.nOldShift = oldShift;
-        copy.nNewShift = m_nPitchShift;
-        // A grid shorter than its size claims (never written by SetSize)
-        // is not copied.
-        size_t need = static_cast<size_t>(oldH) << oldShift;
-        if (oldBlock.size() >= need && oldChara.size() >= need && oldItem.size() >= need) {
-            copy.Run(oldBlock, m_Block);
-            copy.Run(oldChara, m_Chara);
-            copy.Run(oldItem, m_Item);
-        }
-    }
+    m_nPitch = pitch;
+    m_nPitchShift = shift;
     // The member declarations are built per operation, so the moved records
     // need no re-declaration here.
     LowerScrollLimits();

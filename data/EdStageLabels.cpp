@@ -42,6 +42,7 @@ const std::string ShotPrecisionNames[7] = {
 };
 
 const std::string HitBoxPosNames[3] = {SJ("中央"), SJ("下"), ""};
+const std::string HitBoxPosShortNames[3] = {SJ("中"), SJ("下"), ""};
 const std::string HitBoxShowNames[4] = {SJ("表示しない"), SJ("表示する"), SJ("枠のみ表示"), ""};
 const std::string HitBoxColorNames[9] = {SJ("赤"), SJ("緑"), SJ("青"), SJ("黄"), SJ("赤紫"),
                                          SJ("青紫"), SJ("黒"), SJ("虹"), ""};

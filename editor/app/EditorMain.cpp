@@ -17,6 +17,7 @@
 #include "data/StageServices.h"
 #include "editor/app/StageDoc.h"
 #include "editor/ui/CommonDlg.h"
+#include "editor/ui/CtrlList.h"
 #include "data/WndPlacement.h"
 #include "editor/app/AppFrame.h"
 #include "editor/app/AppIdle.h"
@@ -286,6 +287,7 @@ int EditorMain(int argc, char** argv)
     });
     RegisterStageEditTemplate();
     RegisterCommonDialogTemplates();
+    RegisterListCommandResources();
     AppIdle.m_IsGameFullScreen = DesktopIsGameFullScreen;
     SetQuitHandler([](int code) { QCoreApplication::exit(code); });
     // Close requests from anywhere (checked containers, out of memory, a

@@ -14,10 +14,6 @@ namespace {
 
 unsigned long long g_nTestFreeMemory = 0;
 
-unsigned long long FreeMemory()
-{
-    return g_nTestFreeMemory ? g_nTestFreeMemory : SysFreePhysMemory();
-}
 
 // The cells of the open stage that a copy between grid sets visits, bounded
 // by both grids so that a grid of another geometry is never overrun.
@@ -376,6 +372,11 @@ int cStageDoc::FitUndoDepth(int depth, unsigned long long size, unsigned long lo
     if (free >= want)
         return depth;
     return free < size ? 0 : static_cast<int>((free - size) / (2 * size));
+}
+
+unsigned long long cStageDoc::FreeMemory()
+{
+    return g_nTestFreeMemory ? g_nTestFreeMemory : SysFreePhysMemory();
 }
 
 void cStageDoc::SetFreeMemoryForTests(unsigned long long bytes)

@@ -120,6 +120,8 @@ public:
     int UndoSlots() const;
     // Free memory AllocUndo sees; tests set it, 0 asks the system.
     static void SetFreeMemoryForTests(unsigned long long bytes);
+    // The free memory every estimate of the history uses (bytes).
+    static unsigned long long FreeMemory();
 
     std::string m_strPath; // open stage file, relative to the project folder
     int32_t m_bStageOpen = 0;

@@ -58,6 +58,12 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         // The close box and Escape of the dialog: the window's close.
         SendMessage(m_hWnd, WM_CLOSE, 0, 0);
         break;
+    case ID_ACC_NEW:
+    case ID_NEW_STAGE: NewStage(); break;
+    case ID_STAGE_SETTINGS:
+        if (StageOpen())
+            OpenStageSettings();
+        break;
     case ID_ACC_OPEN:
     case ID_OPEN_STAGE:
         if (OpenStage()) {

@@ -10,8 +10,10 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/NewStageDlg.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/StageSettingSheet.h"
 
 #include <algorithm>
 
@@ -115,7 +117,7 @@ bool IsCommandPending(int command)
 {
     // The windows, dialogs and launch behind these commands are not built
     // yet: their menu items and buttons stay greyed.
-    static const int kPending[] = {ID_NEW_STAGE,  ID_ACC_NEW,         ID_STAGE_SETTINGS, ID_STAGE_OPTION,
+    static const int kPending[] = {ID_STAGE_OPTION,
                                    ID_EDIT_OPTION, ID_DATABASE,       ID_WORLD_MAP,      ID_SYSTEM,
                                    ID_PRJ_OPTION, ID_BMP_CONVERT,     ID_TESTPLAY,       ID_TESTPLAY_BUTTON,
                                    ID_ACC_TESTPLAY, ID_ACC_F5,        ID_WHOLEGAME,      ID_ACC_WHOLEGAME,
@@ -138,6 +140,8 @@ void RegisterStageEditTemplate()
     RegisterMenuTemplate(IDM_STAGE_EDIT, StageEditMenu());
     RegisterAccelTable(IDA_STAGE_EDIT, StageEditAccelerators());
     RegisterPaletteTemplates();
+    RegisterNewStageTemplate();
+    RegisterStageSettingTemplates();
 }
 
 cStageEditWnd::cStageEditWnd(int resID, HWND parent, int kind, cWndManager* manager)
@@ -168,6 +172,13 @@ cStageEditWnd::cStageEditWnd(int resID, HWND parent, int kind, cWndManager* mana
 
 cStageEditWnd::~cStageEditWnd()
 {
+    // An open settings sheet goes with the window; its pages then find the
+    // pointer cleared and do not call back.
+    if (m_lpStageSettingSheet && m_lpWndManager) {
+        auto** slot = reinterpret_cast<cPropSheet**>(&m_lpStageSettingSheet);
+        m_lpStageSettingSheet = nullptr;
+        m_lpWndManager->ReleaseSheetOwner(slot);
+    }
     DeletePaletteWindows();
     // The window goes while this object is whole, so its WM_DESTROY keeps
     // the placement and the project options.

@@ -168,6 +168,10 @@ public:
     int ConfirmClose();
     int LoadStagePalette();
     int SaveStagePalette();
+    // The new-stage dialog, and the stage settings sheet (modeless; the
+    // other editor windows stay hidden until it closes).
+    void NewStage();
+    void OpenStageSettings();
     // Test play of the open stage (0) or of the whole game (1).
     void TestPlay(int bWholeGame);
 

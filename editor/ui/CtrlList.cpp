@@ -91,6 +91,20 @@ void RegisterListCommandResources()
             if (s.menu[slot])
                 popup.push_back({s.menu[slot], kMenuTexts[slot], {}});
         }
+        // A table a window already registered under the same id (the stage
+        // editor's 105 carries the list keys among its own) keeps its
+        // entries; only keys it lacks are added.
+        if (const std::vector<ACCEL>* had = LoadAccelerators(s.nAccelTable)) {
+            std::vector<ACCEL> merged = *had;
+            for (const ACCEL& a : table) {
+                bool taken = std::any_of(merged.begin(), merged.end(), [&](const ACCEL& m) {
+                    return m.fMods == a.fMods && m.nKey == a.nKey;
+                });
+                if (!taken)
+                    merged.push_back(a);
+            }
+            table = std::move(merged);
+        }
         RegisterAccelTable(s.nAccelTable, std::move(table));
         RegisterMenuTemplate(s.nMenu, {{0, "編集", std::move(popup)}});
     }

@@ -54,7 +54,8 @@ int ListBeepCount();
 void ListReportOutOfMemory();
 
 // The editor's accelerator tables (105 .. 112) and popup menus (112 .. 117,
-// 176, 177) of the record lists; registering again is harmless.
+// 176, 177) of the record lists; registering again is harmless. A table
+// already registered keeps its entries and gains only the keys it lacks.
 void RegisterListCommandResources();
 // The id under which the first submenu of a menu resource is registered as
 // a menu of its own (what TrackPopupMenu shows); 0 when it has none.

@@ -186,7 +186,10 @@ void cQtPlatform::LayoutSheet(HWND sheet)
         for (int i = 0; i < tabs->count(); ++i)
             for (QWidget* page : tabs->widget(i)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 need = need.expandedTo(page->size());
-        QSize frame = tabs->size() - tabs->currentWidget()->size();
+        // A tab widget lays its pages out only once shown: before that its
+        // page sizes say nothing, and the frame is the tab row's height.
+        QSize frame = tabs->isVisible() ? tabs->size() - tabs->currentWidget()->size()
+                                        : QSize(4, tabs->tabBar()->sizeHint().height() + 4);
         tabs->setGeometry(4, 4, need.width() + frame.width(), need.height() + frame.height());
         need = QSize(tabs->width() + 8, tabs->height() + 8 + kSheetButtonRow);
     }

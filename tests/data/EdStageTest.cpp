@@ -227,11 +227,12 @@ TEST(EdStageSetSizeTest, ShrinkingRightPutsACutOffPlayerIntoCellZero)
 
 TEST(EdStageSetSizeTest, ShrinkingLeftKeepsTheRightColumns)
 {
+    // A player in a column the shrink drops survives in the new top-left
+    // cell, as it does when the right side is dropped.
     struct Case {
         int playerX;
-        bool kept;
-        int newX;
-    } cases[] = {{15, true, 5}, {10, true, 0}, {5, false, -1}, {0, false, -1}};
+        int newX, newY;
+    } cases[] = {{15, 5, 2}, {10, 0, 2}, {5, 0, 0}, {0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playerX);
         cEdStage s;
@@ -239,12 +240,38 @@ TEST(EdStageSetSizeTest, ShrinkingLeftKeepsTheRightColumns)
         s.SetCharaCellAt(c.playerX, 2, Player());
         ASSERT_TRUE(s.SetSize(10, 15, true, false));
         int x, y;
-        EXPECT_EQ(s.FindPlayer(x, y), c.kept);
+        ASSERT_TRUE(s.FindPlayer(x, y));
         EXPECT_EQ(x, c.newX);
-        if (c.kept) {
-            EXPECT_EQ(y, 2);
-        }
+        EXPECT_EQ(y, c.newY);
         EXPECT_EQ(s.m_Block[0].m_nGraphic, 0); // old column 0 is gone
+    }
+}
+
+TEST(EdStageSetSizeTest, APlayerCutOffByEitherDirectionMovesToTheNewTopLeft)
+{
+    struct Case {
+        const char* szName;
+        int playerX, playerY;
+        int width, height;
+        bool left, up;
+        int newX, newY;
+    } cases[] = {
+        {"bottom rows dropped", 3, 14, 20, 10, false, false, 0, 0},
+        {"top rows dropped", 3, 2, 20, 10, false, true, 0, 0},
+        {"kept when the top goes", 3, 14, 20, 10, false, true, 3, 9},
+        {"left dropped while growing down", 2, 4, 10, 30, true, false, 0, 0},
+        {"left dropped, rows added on top", 2, 4, 10, 30, true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cEdStage s;
+        s.m_Block[0].m_nGraphic = 1;
+        s.SetCharaCellAt(c.playerX, c.playerY, Player());
+        ASSERT_TRUE(s.SetSize(c.width, c.height, c.left, c.up));
+        int x, y;
+        ASSERT_TRUE(s.FindPlayer(x, y));
+        EXPECT_EQ(x, c.newX);
+        EXPECT_EQ(y, c.newY);
     }
 }
 
