@@ -27,11 +27,11 @@ DLGTEMPLATE BasicPageTemplate()
 {
     DLGTEMPLATE t;
     t.strCaption = "基本設定";
-    t.cx = 488;
+    t.cx = 560;
     t.cy = 300;
     int id = 3000;
-    t.vItems.push_back({id++, K::GroupBox, "背景", 330, 4, 148, 112, 0});
-    t.vItems.push_back({id++, K::GroupBox, "ランキング", 330, 236, 148, 52, 0});
+    t.vItems.push_back({id++, K::GroupBox, "背景", 330, 4, 224, 112, 0});
+    t.vItems.push_back({id++, K::GroupBox, "ランキング", 330, 236, 224, 52, 0});
     Label(t, id, "ステージ名", 7, 8, 44);
     t.vItems.push_back({IDC_BASIC_NAME, K::Edit, "", 54, 6, 150, 12, 0});
     Label(t, id, "横幅(20～512)", 7, 26, 62);
@@ -81,24 +81,24 @@ DLGTEMPLATE BasicPageTemplate()
     t.vItems.push_back({1448, K::CheckBox, "ループ再生", 220, 270, 70, 10, 0});
     t.vItems.push_back({1449, K::CheckBox, "ステージのBGMが変わらないなら再生し直さない", 7, 286, 240, 10, 0});
     // The right column: the layers, then the switches.
-    t.vItems.push_back({IDC_BASIC_LAYERS, K::ListBox, "", 336, 16, 136, 74, 0});
-    t.vItems.push_back({IDC_BASIC_INSERT, K::Button, "挿入", 336, 94, 42, 14, 0});
-    t.vItems.push_back({IDC_BASIC_EDIT, K::Button, "編集", 383, 94, 42, 14, 0});
-    t.vItems.push_back({IDC_BASIC_DELETE, K::Button, "削除", 430, 94, 42, 14, 0});
-    t.vItems.push_back({1284, K::CheckBox, "ステータスウインドウを表示する", 330, 122, 148, 10, 0});
+    t.vItems.push_back({IDC_BASIC_LAYERS, K::ListBox, "", 336, 16, 212, 74, 0});
+    t.vItems.push_back({IDC_BASIC_INSERT, K::Button, "挿入", 392, 94, 50, 14, 0});
+    t.vItems.push_back({IDC_BASIC_EDIT, K::Button, "編集", 445, 94, 50, 14, 0});
+    t.vItems.push_back({IDC_BASIC_DELETE, K::Button, "削除", 498, 94, 50, 14, 0});
+    t.vItems.push_back({1284, K::CheckBox, "ステータスウインドウを表示する", 330, 122, 224, 10, 0});
     t.vItems.push_back({IDC_BASIC_SKIP_CLEAR, K::CheckBox,
                         "ステージクリアの後、決定キーの入力を待たずにシーンの切り替えを行う　※ただし、ランキングへ登録できなくなる",
-                        330, 134, 148, 30, 0});
-    t.vItems.push_back({1271, K::CheckBox, "ステージ開始前、ストックからステータスを継承", 330, 168, 148, 10, 0});
-    t.vItems.push_back({1272, K::CheckBox, "ステージクリア後、ストックへステータスを記憶", 330, 180, 148, 10, 0});
-    t.vItems.push_back({1281, K::CheckBox, "STAGE X\n(テストプレイでは無効)", 330, 194, 74, 20, 0});
-    t.vItems.push_back({1288, K::CheckBox, "READY\n(テストプレイでは無効)", 404, 194, 74, 20, 0});
-    t.vItems.push_back({1282, K::CheckBox, "CLEAR！", 330, 218, 60, 10, 0});
-    t.vItems.push_back({1283, K::CheckBox, "GAMEOVER", 404, 218, 60, 10, 0});
+                        330, 134, 224, 30, 0});
+    t.vItems.push_back({1271, K::CheckBox, "ステージ開始前、ストックからステータスを継承", 330, 168, 224, 10, 0});
+    t.vItems.push_back({1272, K::CheckBox, "ステージクリア後、ストックへステータスを記憶", 330, 180, 224, 10, 0});
+    t.vItems.push_back({1281, K::CheckBox, "STAGE X\n(テストプレイでは無効)", 330, 194, 110, 20, 0});
+    t.vItems.push_back({1288, K::CheckBox, "READY\n(テストプレイでは無効)", 442, 194, 110, 20, 0});
+    t.vItems.push_back({1282, K::CheckBox, "CLEAR！", 330, 218, 100, 10, 0});
+    t.vItems.push_back({1283, K::CheckBox, "GAMEOVER", 442, 218, 100, 10, 0});
     const char* ranking[] = {"スコア", "残り時間", "クリア時間", "残りHP", "残りSP"};
     for (int i = 0; i < 5; ++i)
         t.vItems.push_back(
-            {IDC_BASIC_RANKING + i, K::CheckBox, ranking[i], 336 + 70 * (i % 2), 248 + 12 * (i / 2), 66, 10, 0});
+            {IDC_BASIC_RANKING + i, K::CheckBox, ranking[i], 336 + 100 * (i % 2), 248 + 12 * (i / 2), 96, 10, 0});
     return t;
 }
 

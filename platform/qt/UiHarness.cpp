@@ -249,6 +249,10 @@ bool StepKey(const STEP& step)
     std::string k, mod;
     a >> k >> mod;
     Qt::KeyboardModifiers mods = mod == "ctrl" ? Qt::ControlModifier : Qt::NoModifier;
+    // A key is typed into the current window: it becomes the active one,
+    // whose accelerators the message filter applies.
+    if (cNativeWnd::IsLiveWnd(step.hCurrent) && g_Harness.lpPlatform->GetActiveWindow() != step.hCurrent)
+        g_Harness.lpPlatform->SetActiveWindow(step.hCurrent);
     if (QWidget* target = FocusTarget()) {
         if (mods & Qt::ControlModifier)
             g_Harness.lpPlatform->OnKey(VK_CONTROL, true);

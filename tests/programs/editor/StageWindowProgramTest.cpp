@@ -66,7 +66,7 @@ std::vector<std::string> ExpectedMenu(bool open)
     const bool s = open;
     return {
         "> ファイル(&F)",
-        item(40079, "ステージの新規作成(&N)\\tCtrl+N", false),
+        item(40079, "ステージの新規作成(&N)\\tCtrl+N", true),
         item(40074, "ステージを開く(&O)\\tCtrl+O", true),
         item(40130, "ステージを閉じる(&C)", s),
         "-",
@@ -96,7 +96,7 @@ std::vector<std::string> ExpectedMenu(bool open)
         item(40150, "グループ情報(&G)", true, true),
         "<",
         "> ステージ(&S)",
-        item(40013, "ステージの設定(&E)", false),
+        item(40013, "ステージの設定(&E)", s),
         "-",
         item(40083, "ステージパレットの読み込み(&L)", s),
         item(40084, "ステージパレットの保存(&A)", s),
@@ -124,7 +124,7 @@ std::vector<std::string> ExpectedToolBar(bool open)
 {
     const std::string s = open ? " on" : " grey";
     return {
-        "40079 新規作成 grey",
+        "40079 新規作成 on",
         "40074 開く on",
         "40077 上書き保存" + s,
         "-",
