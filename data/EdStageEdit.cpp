@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -17,20 +18,21 @@ bool IsPlayer(const cEdChara& c)
     return c.m_nGraphic != 0 && c.m_nControl == 0;
 }
 
-// Copies the overlapping part of an old grid into a new one.
+// Moves the overlapping part of an old grid into a new one (the old grid is
+// dropped afterwards).
 struct cGridCopy {
     int nRows, nCols;
     int nSrcRow, nDstRow, nSrcCol, nDstCol;
     int nOldShift, nNewShift;
 
     template <class T>
-    void Run(const cVector<T>& from, cVector<T>& to) const
+    void Run(cVector<T>& from, cVector<T>& to) const
     {
         for (int y = 0; y < nRows; ++y)
             for (int x = 0; x < nCols; ++x) {
                 long long src = (static_cast<long long>(y + nSrcRow) << nOldShift) + x + nSrcCol;
                 long long dst = (static_cast<long long>(y + nDstRow) << nNewShift) + x + nDstCol;
-                to[dst] = from[src];
+                to[dst] = std::move(from[src]);
             }
     }
 };
@@ -109,18 +111,21 @@ bool cEdStage::SetSize(int width, int height, bool extendLeft, bool extendUp)
     // not copied.
     const size_t need = static_cast<size_t>(std::max(oldH, 0)) << oldShift;
     if (keep && m_Block.size() >= need && m_Chara.size() >= need && m_Item.size() >= need) {
-        copy.Run(m_Block, block);
-        copy.Run(m_Chara, chara);
-        copy.Run(m_Item, item);
         // A player outside the part that is kept (which side that is
         // depends on the directions) moves into the new top-left cell.
         int px = 0, py = 0;
+        long long cutPlayer = -1;
         if (FindPlayer(px, py)) {
             const bool inX = px >= copy.nSrcCol && px < copy.nSrcCol + copy.nCols;
             const bool inY = py >= copy.nSrcRow && py < copy.nSrcRow + copy.nRows;
             if (!inX || !inY)
-                chara[0] = m_Chara[CellIndex(px, py)];
+                cutPlayer = CellIndex(px, py);
         }
+        copy.Run(m_Block, block);
+        copy.Run(m_Chara, chara);
+        copy.Run(m_Item, item);
+        if (cutPlayer >= 0)
+            chara[0] = std::move(m_Chara[cutPlayer]);
     }
     m_Block.swap(block);
     m_Chara.swap(chara);

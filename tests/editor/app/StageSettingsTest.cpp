@@ -3,7 +3,9 @@
 // size change with its directions and its refusal, the background layer
 // list, the advanced pages' stored values, and what opening, cancelling and
 // OK do to the stage and its history.
+#include "common/BgmPlayer.h"
 #include "common/PropSheet.h"
+#include "data/EdDatabase.h"
 #include "data/EdBackLayer.h"
 #include "editor/app/BackgroundDlg.h"
 #include "editor/app/StageAdvancedPages.h"
@@ -18,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr unsigned long long kMiB = 1ULL << 20;
 
@@ -316,6 +320,7 @@ TEST_F(StageSettingsTest, TheLayerListEditsACopyOfUpToEightLayers)
 TEST_F(StageSettingsTest, TheAdvancedPagesStoreTheirListsAndRanges)
 {
     OpenSheet();
+    Type(Basic(), IDC_BASIC_NAME, "saved");
     Tab(1);
     cStageAdvancedPage& adv = *m_lpWnd->m_lpStageSettingSheet->m_lpAdvancedPage;
     Choose(adv, 1271, 10); // "レベル1 (速度制限=600)"
@@ -350,13 +355,41 @@ TEST_F(StageSettingsTest, TheAdvancedPagesStoreTheirListsAndRanges)
     Tab(2);
     EXPECT_EQ(Text(*m_lpWnd->m_lpStageSettingSheet->m_lpAdvanced2Page, 12862), SJ("歩行時：対ブロック (16,24,下)"));
     Button(IDCANCEL);
-    ASSERT_TRUE(Stage.SaveFile("again.stg4_441"));
+    fs::create_directories("data/stg4");
+    fs::create_directories("data/work");
+    StageDoc.m_bModified = 1;
+    Command(ID_ACC_SAVE);
+    EXPECT_FALSE(StageDoc.m_bModified) << "saved";
     cEdStage read;
-    ASSERT_TRUE(read.LoadFile("again.stg4_441"));
+    ASSERT_TRUE(read.LoadFile("data\\stg4\\t.stg4_441"));
+    EXPECT_EQ(read.m_strName, "saved");
     EXPECT_EQ(read.m_nHitLevel, 11);
     EXPECT_EQ(read.m_VanishRule[0].m_nLeft, 7);
     EXPECT_EQ(read.m_nHeroShotCharaW, 16);
     EXPECT_EQ(read.m_nHeroCharaColor, 7);
+}
+
+TEST_F(StageSettingsTest, AMusicThatCannotPlayIsReportedAndNoneIsSilent)
+{
+    BGMINITDATA init;
+    init.strOggPath = "bgm\\Free.ogg";
+    init.strMidiPath = "bgm\\Free.mid";
+    ASSERT_TRUE(BgmPlayer.Init(init));
+    Database.m_Bgm.resize(2);
+    Database.m_Bgm[1].m_strName = "missing";
+    Database.m_Bgm[1].m_strPath = "bgm\\missing.ogg";
+    OpenSheet();
+    EXPECT_EQ(Item(Basic(), IDC_BASIC_BGM)->GetItemText(1), "001 missing");
+    Choose(Basic(), IDC_BASIC_BGM, 1);
+    Click(Basic(), IDC_BASIC_PLAY);
+    EXPECT_EQ(Boxes("読み込み失敗！"), 1);
+    Choose(Basic(), IDC_BASIC_BGM, 0); // "なし"
+    Click(Basic(), IDC_BASIC_PLAY);
+    EXPECT_EQ(Boxes("読み込み失敗！"), 1);
+    Button(IDOK);
+    EXPECT_EQ(Stage.m_nBgm, 0);
+    Database.m_Bgm.clear();
+    BgmPlayer.Release();
 }
 
 } // namespace
