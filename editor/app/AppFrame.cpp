@@ -90,6 +90,7 @@ intptr_t cAppFrame::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t 
         return 0;
     case WM_ACTIVATEAPP:
         g_bAppActive = int(wParam);
+        m_bAppActivated = int(wParam);
         if (haveEditor && lParam != 0) {
             if (wParam)
                 RestoreEditor();
@@ -201,11 +202,25 @@ void cAppFrame::OnCopyData(uintptr_t, const COPYDATASTRUCT* cds)
     std::memcpy(&value, cds->lpData, sizeof value);
     if (cds->dwData != 0 || value == 0)
         return;
+    if (!g_bGameRunning) {
+        ReportLog("テストプレイ: テストプレイ中でない終了通知を無視しました");
+        return;
+    }
+    ReportLog("テストプレイ: 終了通知を受け取りました");
+    EndTestPlay();
+}
+
+void cAppFrame::EndTestPlay()
+{
     if (!StageDoc.m_strPath.empty())
         StageDoc.AllocUndo(Stage.m_nUndoNum, Stage.m_nPitch, Stage.m_nHeight);
-    if (g_lpStageEditWnd && cNativeWnd::IsLiveWnd(g_lpStageEditWnd->m_hWnd))
-        SysWnd().SetActiveWindow(g_lpStageEditWnd->m_hWnd);
     g_bGameRunning = 0;
+    if (g_lpStageEditWnd && cNativeWnd::IsLiveWnd(g_lpStageEditWnd->m_hWnd)) {
+        g_lpStageEditWnd->UpdateUndoButtons();
+        g_lpStageEditWnd->UpdateUndoMenu();
+        SysWnd().SetActiveWindow(g_lpStageEditWnd->m_hWnd);
+    }
+    g_bAppActive = m_bAppActivated;
 }
 
 void cAppFrame::DeleteStageEditWnd()

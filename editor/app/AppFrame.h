@@ -44,7 +44,13 @@ public:
     // mode only deletes the current one.
     void RebuildWindows(int mode);
     void RestoreEditor();
+    // An end notice acts only while a test play runs: a stray one, from
+    // any process of the user, changes nothing.
     void OnCopyData(uintptr_t wParam, const COPYDATASTRUCT* cds);
+    // What the end of a test play gives back: the undo history of an open
+    // stage, the stage editor window activated, the next test play allowed,
+    // and the idle pass as far as the editor is still the active program.
+    void EndTestPlay();
 
     // The questions before the editor ends: the open stage (unless it may be
     // half-read), the common palette, the world map; each Yes saves. False
@@ -54,6 +60,9 @@ public:
     void DeleteStageEditWnd();
 
     cStageEditWnd* m_lpStageEditWnd = nullptr;
+    // What the last WM_ACTIVATEAPP said: whether the editor is the active
+    // program (g_bAppActive is held at 0 while a test play runs).
+    int m_bAppActivated = 0;
 
 private:
     void HideEditor();

@@ -24,6 +24,7 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/app/TestPlay.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/InstanceLock.h"
@@ -106,6 +107,20 @@ public:
         } else {
             ReportLog("テストプレイの通知を受け取れません (%s)", NoticeSocketPath(kFrameClass).c_str());
         }
+        // The game started for a test play is checked a few times a second
+        // until it has ended; notices it sent before it ended come first.
+        m_GameWatch.setInterval(100);
+        QObject::connect(&m_GameWatch, &QTimer::timeout, [this] {
+            GameLaunch.Check();
+            if (!GameLaunch.IsWatching())
+                m_GameWatch.stop();
+        });
+        GameLaunch.m_OnStarted = [this] { m_GameWatch.start(); };
+        GameLaunch.m_OnEnded = [this] {
+            if (m_Notices.IsListening())
+                for (const sNotice& n : m_Notices.Poll(0))
+                    DeliverTestPlayNotice(n);
+        };
         int fd = SysTermSignalFd();
         if (fd >= 0) {
             m_pTermWatch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -120,6 +135,9 @@ public:
     {
         m_pTermWatch.reset();
         SysReleaseTermSignal();
+        GameLaunch.m_OnStarted = nullptr;
+        GameLaunch.m_OnEnded = nullptr;
+        m_GameWatch.stop();
         m_pNoticeWatch.reset();
         m_Notices.Close();
         m_Pacer.stop();
@@ -151,6 +169,7 @@ private:
 
     bool m_bPending = true;
     QTimer m_Pacer;
+    QTimer m_GameWatch;
     cNoticeReceiver m_Notices;
     std::unique_ptr<QSocketNotifier> m_pNoticeWatch;
     std::unique_ptr<QSocketNotifier> m_pTermWatch;

@@ -192,8 +192,16 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         }
         break;
     case ID_SAVE_STAGE_PALETTE: SaveStagePalette(); break;
+    case ID_ACC_TESTPLAY:
+    case ID_TESTPLAY:
+    case ID_TESTPLAY_BUTTON:
+    case ID_ACC_F5:
+        if (StageOpen())
+            TestPlay(0);
+        break;
+    case ID_WHOLEGAME:
+    case ID_ACC_WHOLEGAME:
+    case ID_WHOLEGAME_BUTTON: TestPlay(1); break;
     default: break;
     }
 }
-
-void cStageEditWnd::TestPlay(int) {}

@@ -115,13 +115,10 @@ cWndPlacement& Placement(int index)
 
 bool IsCommandPending(int command)
 {
-    // The windows, dialogs and launch behind these commands are not built
-    // yet: their menu items and buttons stay greyed.
-    static const int kPending[] = {ID_STAGE_OPTION,
-                                   ID_EDIT_OPTION, ID_DATABASE,       ID_WORLD_MAP,      ID_SYSTEM,
-                                   ID_PRJ_OPTION, ID_BMP_CONVERT,     ID_TESTPLAY,       ID_TESTPLAY_BUTTON,
-                                   ID_ACC_TESTPLAY, ID_ACC_F5,        ID_WHOLEGAME,      ID_ACC_WHOLEGAME,
-                                   ID_WHOLEGAME_BUTTON};
+    // The windows and dialogs behind these commands are not built yet:
+    // their menu items and buttons stay greyed.
+    static const int kPending[] = {ID_STAGE_OPTION, ID_EDIT_OPTION, ID_DATABASE,   ID_WORLD_MAP,
+                                   ID_SYSTEM,       ID_PRJ_OPTION,  ID_BMP_CONVERT};
     return std::find(std::begin(kPending), std::end(kPending), command) != std::end(kPending);
 }
 

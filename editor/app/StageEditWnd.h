@@ -100,7 +100,7 @@ class cBmpConvertDlg;
 // Registers the window's template, menu 128 and accelerator table 105, and
 // the templates of its palette and group windows.
 void RegisterStageEditTemplate();
-// The commands whose windows or launch are not built yet: their menu items
+// The commands whose windows are not built yet: their menu items
 // and buttons stay greyed and the command does nothing.
 bool IsCommandPending(int command);
 

@@ -24,6 +24,7 @@
 
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -162,6 +163,36 @@ bool StepWait(const STEP& step)
         return false;
     g_Harness.bWaiting = false;
     return true;
+}
+
+// "waitlog <n> <text>": until the report log holds the text n times (at
+// most 20 s); what runs from the event loop meanwhile goes on.
+bool StepWaitLog(const STEP& step)
+{
+    if (!g_Harness.bWaiting) {
+        g_Harness.bWaiting = true;
+        g_Harness.nWaitStart = SysTimeMs();
+    }
+    std::istringstream a(step.strRest);
+    size_t want = 0;
+    std::string text;
+    a >> want;
+    std::getline(a >> std::ws, text);
+    std::ifstream in(ReportLogPath(), std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    size_t n = 0;
+    for (size_t at = log.find(text); !text.empty() && at != std::string::npos; at = log.find(text, at + 1))
+        ++n;
+    if (n >= want) {
+        g_Harness.bWaiting = false;
+        return true;
+    }
+    if (TimeDiffMs(SysTimeMs(), g_Harness.nWaitStart) > 20000) {
+        g_Harness.bWaiting = false;
+        Fail("the log never held \"" + text + "\" " + std::to_string(want) + " times");
+        return true;
+    }
+    return false;
 }
 
 bool StepAnswers(const STEP& step)
@@ -445,6 +476,7 @@ struct VERB {
 
 const VERB kVerbs[] = {
     {"window", false, true, StepWindow},   {"wait", false, true, StepWait},
+    {"waitlog", false, true, StepWaitLog},
     {"answers", false, false, StepAnswers}, {"file", false, false, StepFile},
     {"popup", false, false, StepPopup},     {"quit", false, false, StepQuit},
     {"settext", true, false, StepSetText},  {"type", true, false, StepType},

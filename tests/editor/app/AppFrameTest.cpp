@@ -264,6 +264,39 @@ TEST_F(AppFrameTest, OnlyAnEndNoticeWithANonZeroValueEndsTheTestPlay)
     }
 }
 
+TEST_F(AppFrameTest, AnEndNoticeWhileNoTestPlayRunsChangesNothing)
+{
+    Stage.m_nUndoNum = 4;
+    StageDoc.m_strPath = "data\\stg4\\t.stg4_441";
+    StageDoc.AllocUndo(Stage.m_nUndoNum, Stage.m_nPitch, Stage.m_nHeight);
+    g_lpStageEditWnd->SaveUndo(1);
+    ASSERT_EQ(StageDoc.m_nUndoCount, 1);
+    m_Platform.SetActiveWindow(g_hMainWnd);
+    g_bGameRunning = 0;
+    const int32_t one = 1;
+    COPYDATASTRUCT end;
+    end.dwData = 0;
+    end.cbData = 4;
+    end.lpData = &one;
+    SendMessage(g_hMainWnd, WM_COPYDATA, 0, reinterpret_cast<intptr_t>(&end));
+    EXPECT_EQ(StageDoc.m_nUndoCount, 1) << "the history is kept";
+    EXPECT_EQ(m_Platform.GetActiveWindow(), g_hMainWnd);
+    EXPECT_EQ(g_bGameRunning, 0);
+}
+
+TEST_F(AppFrameTest, TheEndOfATestPlayIdlesAgainOnlyWhileTheEditorIsActive)
+{
+    for (int activated : {1, 0}) {
+        SCOPED_TRACE(activated);
+        SendMessage(g_hMainWnd, WM_ACTIVATEAPP, uintptr_t(activated), 0);
+        g_bAppActive = 0; // as the launch leaves it
+        g_bGameRunning = 1;
+        AppFrame.EndTestPlay();
+        EXPECT_EQ(g_bGameRunning, 0);
+        EXPECT_EQ(g_bAppActive, activated);
+    }
+}
+
 // --- The idle pass --------------------------------------------------------------------
 
 TEST_F(AppFrameTest, TheIdlePassStopsWhileTheGameHoldsTheDesktop)

@@ -111,8 +111,8 @@ std::vector<std::string> ExpectedMenu(bool open)
         item(40062, "プロジェクトオプション(&O)", false),
         "<",
         "> テストプレイ(&T)",
-        item(40060, "テストプレイ(&T)\\tF5 or Ctrl+T", false),
-        item(40131, "ゲーム全体のテストプレイ(&G)\\tF7 or Ctrl+G", false),
+        item(40060, "テストプレイ(&T)\\tF5 or Ctrl+T", s),
+        item(40131, "ゲーム全体のテストプレイ(&G)\\tF7 or Ctrl+G", true),
         "<",
         "> その他(&O)",
         item(40061, "ビットマップ変換ツール(&B)", false),
@@ -135,8 +135,8 @@ std::vector<std::string> ExpectedToolBar(bool open)
         "40049 キャラパレット" + s,
         "40050 アイテムパレット" + s,
         "-",
-        "40081 テストプレイ grey",
-        "40134 ゲーム全体のテストプレイ grey",
+        "40081 テストプレイ" + s,
+        "40134 ゲーム全体のテストプレイ on",
     };
 }
 
