@@ -2,11 +2,9 @@
 
 #include "data/DataGlobals.h"
 #include "data/EdPrjOption.h"
+#include "platform/system/ChildProcess.h"
 #include "platform/system/ExeStrings.h"
 #include "platform/system/HostPath.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 int FindGameProgram(std::string& path)
 {
@@ -18,8 +16,7 @@ int FindGameProgram(std::string& path)
     }
     path = PrjOption.m_strGamePath;
     auto host = ToHostPath(path);
-    struct stat st {};
-    if (host && ::stat(host->c_str(), &st) == 0)
+    if (host && SysPathExists(*host))
         return 1;
     path.clear();
     return 0;
@@ -52,9 +49,7 @@ int ListExeFiles(std::vector<std::string>& names)
         return 0;
     const size_t before = names.size();
     for (const std::string& entry : entries) {
-        const std::string host = folder + "/" + entry;
-        struct stat st {};
-        if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host.c_str(), X_OK) == 0)
+        if (SysIsExecutableFile(folder + "/" + entry))
             names.push_back(FromHostPath(entry));
     }
     return names.size() > before ? 1 : 0;

@@ -192,10 +192,14 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         }
         break;
     case ID_SAVE_STAGE_PALETTE: SaveStagePalette(); break;
+    case ID_ACC_F5:
+        // The same press also reaches the key handler, which must not
+        // start a second test play.
+        m_bF5Translated = 1;
+        [[fallthrough]];
     case ID_ACC_TESTPLAY:
     case ID_TESTPLAY:
     case ID_TESTPLAY_BUTTON:
-    case ID_ACC_F5:
         if (StageOpen())
             TestPlay(0);
         break;

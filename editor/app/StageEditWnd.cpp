@@ -337,7 +337,15 @@ void cStageEditWnd::StorePlacement()
 void cStageEditWnd::OnKeyDown(int key)
 {
     switch (key) {
-    case kKeyF5: SendMessage(m_hWnd, WM_COMMAND, ID_ACC_TESTPLAY, 0); return;
+    case kKeyF5:
+        // A press the accelerator table has turned into its command already
+        // is not a second request.
+        if (m_bF5Translated) {
+            m_bF5Translated = 0;
+            return;
+        }
+        SendMessage(m_hWnd, WM_COMMAND, ID_ACC_TESTPLAY, 0);
+        return;
     case kKeyF7: SendMessage(m_hWnd, WM_COMMAND, ID_ACC_WHOLEGAME, 0); return;
     case 'D':
     case 'Q':

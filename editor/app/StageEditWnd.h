@@ -250,6 +250,9 @@ public:
 
     // The editor windows are hidden because this window was minimised.
     int m_bMinimized = 0;
+    // Set when the accelerator table has turned an F5 press into its
+    // command; the key handler then passes over the same press.
+    int m_bF5Translated = 0;
 
     // Moves a scroll bar by delta (it clamps to its range); true when the
     // position changed.

@@ -24,7 +24,6 @@
 
 #include <deque>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -101,12 +100,19 @@ void SendKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QStri
     QCoreApplication::sendEvent(target, &release);
 }
 
+// Keys go where the focus is inside the current window; when the focus is
+// elsewhere (a palette window beside it), the current window is activated
+// first, as the user's click on it would.
 QWidget* FocusTarget()
 {
-    if (QWidget* f = QApplication::focusWidget())
+    auto* cur = cNativeWnd::IsLiveWnd(g_Harness.hCurrent) ? dynamic_cast<cQtWnd*>(g_Harness.hCurrent) : nullptr;
+    QWidget* f = QApplication::focusWidget();
+    if (!cur || (f && (f == cur->Widget() || cur->Widget()->isAncestorOf(f))))
         return f;
-    auto* cur = dynamic_cast<cQtWnd*>(g_Harness.hCurrent);
-    return cNativeWnd::IsLiveWnd(g_Harness.hCurrent) && cur ? cur->Widget() : nullptr;
+    QWidget* w = cur->Widget();
+    g_Harness.lpPlatform->SetActiveWindow(g_Harness.hCurrent);
+    w->setFocus();
+    return QApplication::focusWidget() ? QApplication::focusWidget() : w;
 }
 
 // The words of one step: its verb, the rest of the line, and the current
@@ -165,7 +171,7 @@ bool StepWait(const STEP& step)
     return true;
 }
 
-// "waitlog <n> <text>": until the report log holds the text n times (at
+// "waitlog <n> <text>": until n lines of the report log hold the text (at
 // most 20 s); what runs from the event loop meanwhile goes on.
 bool StepWaitLog(const STEP& step)
 {
@@ -178,11 +184,12 @@ bool StepWaitLog(const STEP& step)
     std::string text;
     a >> want;
     std::getline(a >> std::ws, text);
+    // The harness's own lines (this step's among them) do not count.
     std::ifstream in(ReportLogPath(), std::ios::binary);
-    const std::string log(std::istreambuf_iterator<char>(in), {});
     size_t n = 0;
-    for (size_t at = log.find(text); !text.empty() && at != std::string::npos; at = log.find(text, at + 1))
-        ++n;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("UiHarness: ", 0) != 0 && !text.empty() && line.find(text) != std::string::npos)
+            ++n;
     if (n >= want) {
         g_Harness.bWaiting = false;
         return true;

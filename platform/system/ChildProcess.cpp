@@ -145,3 +145,15 @@ std::string SysSignalName(int sig)
     const char* abbrev = sig > 0 ? ::sigabbrev_np(sig) : nullptr;
     return std::string("SIG") + (abbrev ? abbrev : std::to_string(sig));
 }
+
+bool SysPathExists(const std::string& hostPath)
+{
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0;
+}
+
+bool SysIsExecutableFile(const std::string& hostPath)
+{
+    struct stat st {};
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(hostPath.c_str(), X_OK) == 0;
+}

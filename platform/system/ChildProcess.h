@@ -53,3 +53,9 @@ private:
 
 // "SIGKILL" for 9; "SIG<n>" for a number without a name.
 std::string SysSignalName(int sig);
+
+// Something (a file, a folder, ...) is at the host path; links followed.
+bool SysPathExists(const std::string& hostPath);
+// The host path names a regular file (links followed) the user may
+// execute: what cChildProcess::Start starts.
+bool SysIsExecutableFile(const std::string& hostPath);

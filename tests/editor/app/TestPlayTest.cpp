@@ -182,6 +182,26 @@ TEST_F(TestPlayTest, ASecondTestPlayWhileOneRunsIsRefused)
     EXPECT_TRUE(Started().empty());
 }
 
+TEST_F(TestPlayTest, OneF5PressStartsOneTestPlay)
+{
+    struct sPress {
+        const char* szName;
+        bool bAccelerator; // the accelerator table turned the press into its command first
+    };
+    for (const sPress& p : {sPress{"accelerator and key", true}, sPress{"key alone", false}}) {
+        SCOPED_TRACE(p.szName);
+        OpenSavedStage();
+        cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+        if (p.bAccelerator)
+            SendMessage(Wnd(), WM_COMMAND, MAKEWPARAM(ID_ACC_F5, ACCEL_COMMAND), 0);
+        SendMessage(Wnd(), WM_KEYDOWN, VK_F1 + 4, 0);
+        EXPECT_EQ(g_bGameRunning, 1);
+        EXPECT_EQ(Boxes(), "") << "no second start refused";
+        WaitForGame();
+        CloseWindow();
+    }
+}
+
 TEST_F(TestPlayTest, AStageTestPlaySavesGivesUpTheHistoryAndPassesThePathAsOneArgument)
 {
     const std::string path = "data\\stg4\\a b \"q\".stg4_441";

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -22,11 +23,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStage = "data\\stg4\\c01-1.stg4_441";
 
-size_t Count(const std::string& text, const std::string& what)
+// How often the log holds what, the harness's own lines (which repeat the
+// texts its steps wait for) left out.
+size_t Count(const std::string& log, const std::string& what)
 {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
+    for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) {
+        const size_t line = log.rfind('\n', at);
+        if (log.compare(line == std::string::npos ? 0 : line + 1, 11, "UiHarness: ") != 0)
+            ++n;
+    }
     return n;
 }
 
@@ -107,7 +113,20 @@ protected:
     int RunEditor(const std::string& script, std::vector<std::string> env)
     {
         pid_t pid = StartEditor(script, std::move(env));
-        return pid < 0 ? -1 : WaitProgram(pid);
+        return pid < 0 ? -1 : WaitOrKill(pid);
+    }
+    // A failed script step leaves the editor running: it is ended after a
+    // minute so the test fails instead of hanging.
+    static int WaitOrKill(pid_t pid)
+    {
+        for (int i = 0; i < 6000; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, SIGKILL);
+        return WaitProgram(pid);
     }
     static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
     static std::string OpenSteps(const std::string& path)
@@ -207,7 +226,7 @@ TEST_F(TestPlayProgramTest, AGameKilledBeforeAnyNoticeEndsTheTestPlay)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ::kill(std::atoi(runs.back().strPid.c_str()), SIGKILL);
     }
-    ASSERT_EQ(WaitProgram(editor), 0);
+    ASSERT_EQ(WaitOrKill(editor), 0);
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Count(log, "終了通知なしで終わったのでテストプレイを終えます"), 2u) << log;
