@@ -233,6 +233,36 @@ TEST_F(TestPlayProgramTest, AGameKilledBeforeAnyNoticeEndsTheTestPlay)
     EXPECT_EQ(Count(log, "二重起動はできません"), 0u) << "the second press started it again";
 }
 
+TEST_F(TestPlayProgramTest, WithoutTheNoticeChannelTheEndOfTheGameStillEndsTheTestPlay)
+{
+    UseStandIn();
+    // A runtime folder open to others: the channel refuses to listen there.
+    fs::create_directory("shared-runtime");
+    fs::permissions("shared-runtime", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    const std::string script = OpenSteps(kStage) + "key 116\nwaitlog 1 ゲームが終了しました\n" +
+                               "key 116\nwaitlog 2 ゲームが終了しました\nquit\n";
+    ASSERT_EQ(RunEditor(script, {"XDG_RUNTIME_DIR=" + (m_Prj.Root() / "shared-runtime").string(),
+                                 "ZMB_STANDIN_PLAN=start,end"}),
+              0);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(Count(log, "テストプレイの通知を受け取れません"), 1u) << log;
+    EXPECT_EQ(Count(log, "終了通知なしで終わったのでテストプレイを終えます"), 2u) << log;
+    EXPECT_EQ(StandInRuns().size(), 2u);
+}
+
+TEST_F(TestPlayProgramTest, EndingTheEditorLeavesTheGameRunning)
+{
+    UseStandIn();
+    ASSERT_EQ(RunEditor(OpenSteps(kStage) + "key 116\nwaitlog 1 を起動しました\nquit\n", {"ZMB_STANDIN_PLAN=hang"}), 0);
+    const std::vector<sStandInRun> runs = StandInRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    const pid_t game = std::atoi(runs[0].strPid.c_str());
+    EXPECT_EQ(::kill(game, 0), 0) << "the game outlives the editor";
+    ::kill(game, SIGKILL);
+}
+
 TEST_F(TestPlayProgramTest, TheRealGamePlaysTheStageHeadlessAndTheEditorIsReadyAgain)
 {
     fs::create_symlink(ZMB_GAME_BINARY, "game");
