@@ -52,6 +52,10 @@ std::vector<sCase> Cases()
     f = BuildElfWithString1("GAME");
     Put32(f, 64 + 32, 1u << 30); // the segment's file size past the file
     cases.push_back({"segment past the end of the file", f, true, {}});
+    f = BuildElfWithString1("GAME");
+    f.resize(kNote + 2 * 1024 * 1024);
+    Put32(f, 64 + 32, 2 * 1024 * 1024); // a note segment larger than any string table
+    cases.push_back({"huge note segment", f, true, {}});
     f = two;
     Put32(f, kNote + 4, 4000); // the first note's descriptor runs past its segment
     cases.push_back({"descriptor size past its segment", f, true, {}});
