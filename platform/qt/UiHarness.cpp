@@ -100,19 +100,12 @@ void SendKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QStri
     QCoreApplication::sendEvent(target, &release);
 }
 
-// Keys go where the focus is inside the current window; when the focus is
-// elsewhere (a palette window beside it), the current window is activated
-// first, as the user's click on it would.
 QWidget* FocusTarget()
 {
-    auto* cur = cNativeWnd::IsLiveWnd(g_Harness.hCurrent) ? dynamic_cast<cQtWnd*>(g_Harness.hCurrent) : nullptr;
-    QWidget* f = QApplication::focusWidget();
-    if (!cur || (f && (f == cur->Widget() || cur->Widget()->isAncestorOf(f))))
+    if (QWidget* f = QApplication::focusWidget())
         return f;
-    QWidget* w = cur->Widget();
-    g_Harness.lpPlatform->SetActiveWindow(g_Harness.hCurrent);
-    w->setFocus();
-    return QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    auto* cur = dynamic_cast<cQtWnd*>(g_Harness.hCurrent);
+    return cNativeWnd::IsLiveWnd(g_Harness.hCurrent) && cur ? cur->Widget() : nullptr;
 }
 
 // The words of one step: its verb, the rest of the line, and the current
