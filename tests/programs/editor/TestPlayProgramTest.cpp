@@ -200,6 +200,8 @@ TEST_F(TestPlayProgramTest, AnOlderStageIsSavedUnderItsNewNameOrTheTestPlayIsRef
 TEST_F(TestPlayProgramTest, AWholeGameWithoutAStagePassesNothingAndWritesNothing)
 {
     UseStandIn();
+    // No last stage to reopen: the editor starts without an open stage.
+    fs::remove("e_data/EditConfig.dat");
     const long long oldPalette = PaletteTime();
     ASSERT_EQ(RunEditor("window stage\ncommand 40131\nwaitlog 1 ゲームが終了しました\nquit\n", {}), 0);
     const std::string log = Log();
