@@ -244,6 +244,20 @@ TEST_F(TestPlayTest, AWholeGameWithoutAStageWritesNothingAndPassesNoArgument)
     EXPECT_EQ(g_bGameRunning, 0);
 }
 
+TEST_F(TestPlayTest, AWholeGameWithAStageOpenSavesItButPassesNoArgument)
+{
+    OpenSavedStage();
+    SendMessage(Wnd(), WM_COMMAND, ID_ACC_WHOLEGAME, 0);
+    EXPECT_EQ(g_bGameRunning, 1);
+    EXPECT_FALSE(StageDoc.HasUndo());
+    cEdStage saved;
+    ASSERT_TRUE(saved.LoadFile("data\\stg4\\t.stg4_441"));
+    EXPECT_EQ(saved.m_Block[saved.CellIndex(2, 2)].m_nGraphic, 5);
+    EXPECT_TRUE(fs::exists("data/CommonPalette.cplt4"));
+    WaitForGame();
+    EXPECT_EQ(Started(), (std::vector<std::string>{"0", "1"}));
+}
+
 TEST_F(TestPlayTest, AnUnchangedStageIsNotWrittenAndAStageTestPlayNeedsAnOpenStage)
 {
     OpenWindow();
