@@ -50,6 +50,8 @@ public:
     int GetValue();
     // Empties the sequences and zeroes sequence, frame and tick.
     void Reset();
+    // Counts n ticks of the current frame at once (a cut start).
+    void SkipTicks(int n) { m_nTick += n; }
 
     int GetSequence() const { return m_nSequence; }
     int GetFrame() const { return m_nFrame; }

@@ -195,9 +195,9 @@ void cChara::Land()
         m_bCeiling = 0;
     m_dY -= (static_cast<int>(m_dBottom) & 31) + 1;
     OnMoveY();
-    FireEvent(9);
-    FireEvent(13);
-    FireEvent(15);
+    FireEvent(kEventBlock);
+    FireEvent(kEventBlockVertical);
+    FireEvent(kEventBlockBelow);
 }
 
 void cChara::HitCeiling()
@@ -208,9 +208,9 @@ void cChara::HitCeiling()
     m_dSpeedY = m_dInertiaY = 0.0;
     m_dY += 32 - (static_cast<int>(m_dY) & 31);
     OnMoveY();
-    FireEvent(9);
-    FireEvent(13);
-    FireEvent(14);
+    FireEvent(kEventBlock);
+    FireEvent(kEventBlockVertical);
+    FireEvent(kEventBlockAbove);
 }
 
 void cChara::StopVertical(int sideContact)
@@ -288,5 +288,3 @@ int cChara::JumpTime(int8_t n) const
     int steps = g_PlayStage.m_nSubSteps < 1 ? 1 : g_PlayStage.m_nSubSteps;
     return FramesToApex(JumpSpeedHbl(n)) / steps / 6 + 1;
 }
-
-void cChara::FireEvent(int /*event*/) {}

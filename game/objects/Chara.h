@@ -13,6 +13,7 @@
 #include "common/Vector.h"
 #include "data/EdChara.h"
 #include "game/core/EffectState.h"
+#include "game/core/Input.h"
 #include "game/objects/FlowRun.h"
 #include "game/objects/Gauge.h"
 #include "game/objects/Obj.h"
@@ -21,10 +22,14 @@
 #include <cstdint>
 
 class cBlockCell;
+class cEdFlow;
+class cEdKeyCond;
 class cItem;
 class cShot;
 
-class cChara : public cObj {
+// The members of a character, copied member by member; cChara re-points
+// the copied flow records at its own copy of the definition.
+class cCharaMembers : public cObj {
 public:
     // A hit guard: the attacker's identifier and the sub-steps it lasts.
     struct sGuard {
@@ -33,74 +38,6 @@ public:
     };
     static constexpr int kFlowGroups = 27; // index = group number, 0 none
     static constexpr int kVars = 9;
-
-    cChara() = default;
-    // Member-wise copies; a copy is not listed in its target's m_vTargetedBy.
-    cChara(const cChara&) = default;
-    ~cChara() override;
-
-    void KeepGroundOnScale(int newFactor, int oldFactor) override;
-    void SetCenter(int x, int y) override;
-    void SetCenterStop(int x, int y, cCommandRun* cmd) override;
-    void SetCenterX(int x) override;
-    void SetCenterXStop(int x, cCommandRun* cmd) override;
-    void SetCenterY(int y) override;
-    void SetCenterYStop(int y, cCommandRun* cmd) override;
-    // Slots the character classes add, in their fixed order.
-    virtual cChara& operator=(const cChara&) = default;
-    virtual cItem* GetItem() { return nullptr; }
-    virtual int OnMoveX() { return 0; }
-    virtual int OnMoveY() { return 0; }
-    virtual int MoveX() { return 0; }
-    virtual int MoveY() { return 0; }
-    virtual int Frame(int /*deadPass*/) { return 0; }
-    virtual void Jump(cCommandRun* /*cmd*/) {}
-
-    // The common set-up from a definition (or null: keep m_Data), at a
-    // start position, as copy number clone of its placement.
-    void InitFromData(const cEdChara* def, double x, double y, int16_t clone);
-    // Rebuilds m_Anime from AnimeSet entry n (a bad index logs, asks the
-    // game to close and uses entry 0); nothing when n is the current set
-    // and force is 0.
-    void SetAnimeSet(int n, int force);
-    // The body-attack rectangle: centred in the 32-pixel cell, or on its
-    // bottom when bottom is set.
-    void SetCharaHitRect(int bottom, int w, int h);
-    // Places the character on stage cell (column, row).
-    void SetCellPos(int column, int row);
-    void SetCellX(int column);
-    void SetCellY(int row);
-
-    void ClearLRUD() { LRUD[0] = LRUD[1] = LRUD[2] = LRUD[3] = 0; }
-    void ApplyGravity();
-    int IsOnGround();
-    // The feet met a block cell: snaps the bottom onto the row above it.
-    void Land();
-    // The head met a block cell: snaps the top onto the row below it.
-    void HitCeiling();
-    void StopVertical(int sideContact);
-    void SavePos();
-    void RestorePos();
-    void StepImpactY();
-    void DecayImpactX() { DecayImpact(&m_dImpactX); }
-    void DecayImpactY() { DecayImpact(&m_dImpactY); }
-
-    // Start speed (negative, per sub-step) of a jump of h pixels.
-    double JumpSpeed(double h) const;
-    double JumpSpeedHbl(int8_t n) const { return JumpSpeed(n * 16.0); }
-    // Sub-steps until gravity has used up the upward speed v, plus N.
-    int FramesToApex(double v) const;
-    // The rise time of a jump of n half-blocks in tenths of a second, plus 1.
-    int JumpTime(int8_t n) const;
-
-    // Starts the flows of this character whose trigger is the event. Flows
-    // do not run yet: an event starts nothing.
-    void FireEvent(int event);
-
-    bool IsComputer() const { return m_nSide == 1; }
-    // A walking character always collides; a flying one by its block mode.
-    bool PassesBlocks() const { return m_bFlying && m_cBlockMode == 0; }
-    bool DiesOnBlocks() const { return m_bFlying && m_cBlockMode == 2; }
 
     cChara* m_lpTarget = nullptr;
     cVector<cChara*> m_vTargetedBy;
@@ -146,7 +83,146 @@ public:
     int32_t m_nSightPx = 0;
     HITRECT m_HitChara;
     HITRECT m_HitShot;
+    int32_t m_bEndRequest = 0; // a computer character asked to vanish
+};
+
+class cChara : public cCharaMembers {
+public:
+    static constexpr int kKeyCount = 19; // keys of a key condition, one run log each
+
+    // A reading position in a run log: entry p, and r frames of that run
+    // at or before the reading moment; bPast once it ran past the oldest.
+    struct sKeyCursor {
+        int p = 0;
+        int r = 0;
+        bool bPast = false;
+    };
+
+    cChara() = default;
+    // Copies whose flow records point into their own copy of the
+    // definition; a copy is not listed in its target's m_vTargetedBy.
+    cChara(const cChara& o) : cCharaMembers(o) { RelinkFlows(); }
+    ~cChara() override;
+
+    void KeepGroundOnScale(int newFactor, int oldFactor) override;
+    void SetCenter(int x, int y) override;
+    void SetCenterStop(int x, int y, cCommandRun* cmd) override;
+    void SetCenterX(int x) override;
+    void SetCenterXStop(int x, cCommandRun* cmd) override;
+    void SetCenterY(int y) override;
+    void SetCenterYStop(int y, cCommandRun* cmd) override;
+    // Slots the character classes add, in their fixed order.
+    virtual cChara& operator=(const cChara& o)
+    {
+        cCharaMembers::operator=(o);
+        RelinkFlows();
+        return *this;
+    }
+    virtual cItem* GetItem() { return nullptr; }
+    virtual int OnMoveX() { return 0; }
+    virtual int OnMoveY() { return 0; }
+    virtual int MoveX() { return 0; }
+    virtual int MoveY() { return 0; }
+    virtual int Frame(int /*deadPass*/) { return 0; }
+    virtual void Jump(cCommandRun* /*cmd*/) {}
+
+    // The common set-up from a definition (or null: keep m_Data), at a
+    // start position, as copy number clone of its placement.
+    void InitFromData(const cEdChara* def, double x, double y, int16_t clone);
+    // Rebuilds m_Anime from AnimeSet entry n (a bad index logs, asks the
+    // game to close and uses entry 0); nothing when n is the current set
+    // and force is 0.
+    void SetAnimeSet(int n, int force);
+    // The body-attack rectangle: centred in the 32-pixel cell, or on its
+    // bottom when bottom is set.
+    void SetCharaHitRect(int bottom, int w, int h);
+    // Places the character on stage cell (column, row).
+    void SetCellPos(int column, int row);
+    void SetCellX(int column);
+    void SetCellY(int row);
+
+    void ClearLRUD() { LRUD[0] = LRUD[1] = LRUD[2] = LRUD[3] = 0; }
+    void ApplyGravity();
+    int IsOnGround();
+    // The feet met a block cell: snaps the bottom onto the row above it.
+    void Land();
+    // The head met a block cell: snaps the top onto the row below it.
+    void HitCeiling();
+    void StopVertical(int sideContact);
+    void SavePos();
+    void RestorePos();
+    void StepImpactY();
+    void DecayImpactX() { DecayImpact(&m_dImpactX); }
+    void DecayImpactY() { DecayImpact(&m_dImpactY); }
+
+    // Start speed (negative, per sub-step) of a jump of h pixels.
+    double JumpSpeed(double h) const;
+    double JumpSpeedHbl(int8_t n) const { return JumpSpeed(n * 16.0); }
+    // Sub-steps until gravity has used up the upward speed v, plus N.
+    int FramesToApex(double v) const;
+    // The rise time of a jump of n half-blocks in tenths of a second, plus 1.
+    int JumpTime(int8_t n) const;
+
+    // --- Flows ----------------------------------------------------------------
+    // Builds the runtime records of flows: with insert 0 exactly these, the
+    // character's own list; with insert 1 copies of them join the list at
+    // index (-1 or past the end: appended). The number of flows given.
+    int BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, int index);
+    void DeleteFlow(int index);
+    // Removes the flows of ID id (1..26): the position of the first, -1
+    // when none. id 0 removes every flow and every running animation.
+    int AddFlow(int id);
+    void CopyFlows(const cVector<cFlowRun>& records);
+    // Re-points every record at the character's own flow list.
+    void RelinkFlows();
+    // Once per frame: flows started in the frame may start again.
+    void ResetInstantFlows();
+    // Starts the idle flows whose trigger is the event (0..19) and whose
+    // conditions and key conditions hold; for event 0 a flow of a busy
+    // group waits.
+    void FireEvent(int event);
+    // The character's flow step: its due animations, then every running
+    // flow one sub-step; deletions and group releases at the end. In the
+    // dead pass only the death flows run. 1 when the step was cut short
+    // (the end request of a computer character, or its hit points used up
+    // by one of its flows).
+    int StepFlows(int deadPass);
+    int ExecCommand(cCommandRun* command);
+    void StartFlowAnimes();
+    void DropFlowAnimes(int serial);
+    void PauseFlowAnimes(int serial);
+    void ResumeFlowAnimes(int serial);
+
+    // --- Key conditions, always on player 1's run logs -------------------------
+    int CheckKeyCond(cFlowRun& run);
+    // The conditions in order, each earlier one within `tolerance` frames
+    // before the later one began; the last one holds now.
+    int MatchKeySequence(const cVector<const cEdKeyCond*>& conds, int tolerance);
+    // s: the shortest run of a passing key so far, kept by the caller.
+    int MatchKeyCond(const cEdKeyCond& kc, const sKeyCursor* pos, const cInput& in, int& s);
+    static int TestKeyState(const cInput::sRun& entry, int r, const cEdKeyCond& kc, int state);
+    static constexpr uint32_t kAllKeyLogs = (1u << kKeyCount) - 1;
+    // The logs a condition reads (bit per log), mirrored ones included.
+    static uint32_t KeyLogMask(const cEdKeyCond& kc);
+    static void ResetKeyCursor(sKeyCursor* pos, const cInput& in, uint32_t mask = kAllKeyLogs);
+    // Moves the reading positions of the logs in mask n frames (n <= 0
+    // into the past).
+    static void ShiftKeyCursor(sKeyCursor* pos, const cInput& in, int n, uint32_t mask = kAllKeyLogs);
+    // The direction held now: 0 none, 1 ←, 2 →, 3 ↑, 4 ↓, 5 ←↑, 6 ←↓, 7 →↑,
+    // 8 →↓, 9 any other.
+    static int GetKeyDir(const cInput& in);
+    // Whether the keys of the condition are in their states now.
+    static int IsKeyCondHeld(const cInput& in, const cEdKeyCond& kc);
+
+    bool IsComputer() const { return m_nSide == 1; }
+    // A walking character always collides; a flying one by its block mode.
+    bool PassesBlocks() const { return m_bFlying && m_cBlockMode == 0; }
+    bool DiesOnBlocks() const { return m_bFlying && m_cBlockMode == 2; }
 
 private:
     void DecayImpact(double* speed) const;
+    void BuildRecord(cFlowRun& run, const cEdFlow& flow, int index, int mirrored);
+    void BuildAnimeSchedule(cFlowRun& run);
+    // The input whose held direction a starting flow remembers.
+    const cInput& KeyInput() const;
 };

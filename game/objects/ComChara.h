@@ -15,6 +15,7 @@ public:
     // Keep the character inside the whole field.
     int OnMoveX() override { return ClampX(2); }
     int OnMoveY() override { return ClampY(2); }
+    int Frame(int deadPass) override { return StepFlows(deadPass); }
 
     int32_t m_bInRange = 0;  // inside its action range this sub-step
     int32_t m_bActive = 0;   // takes part in this sub-step

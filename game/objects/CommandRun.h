@@ -14,6 +14,13 @@ public:
         double dX = 0.0, dY = 0.0;
     };
 
+    // Before the first step of a run: the full time and the per-run counters.
+    void Reset();
+    // Executes the command once on the current character (the play scene's
+    // m_lpCurChara); 1 when its time is used up. A command of time 0 or
+    // less executes once.
+    int Step();
+
     const cEdCommand* m_lpCommand = nullptr;
     int32_t m_bDone = 0;     // finished in the current run of the flow
     int32_t m_nTotal = 0;    // sub-steps in all

@@ -20,6 +20,8 @@ struct HITBOXVIEW {
 
 class cPlayer : public cChara {
 public:
+    int Frame(int deadPass) override { return StepFlows(deadPass); }
+
     cInput* m_lpInput = nullptr;
     int32_t m_nJumpHold = 0;     // sub-steps the current jump has been held
     int32_t m_bCanRise = 0;      // a new jump may start or the current one may still rise

@@ -121,9 +121,9 @@ int cScenePlay::CheckBlockLeft(cChara& c)
     c.m_dX += 32 - (x & 31);
     c.OnMoveX();
     c.m_nLastBlockSide = 0;
-    c.FireEvent(9);
-    c.FireEvent(10);
-    c.FireEvent(11);
+    c.FireEvent(kEventBlock);
+    c.FireEvent(kEventBlockSide);
+    c.FireEvent(kEventBlockLeft);
     return 0;
 }
 
@@ -145,9 +145,9 @@ int cScenePlay::CheckBlockRight(cChara& c)
     c.m_dX -= (x & 31) + 1;
     c.OnMoveX();
     c.m_nLastBlockSide = 1;
-    c.FireEvent(9);
-    c.FireEvent(10);
-    c.FireEvent(12);
+    c.FireEvent(kEventBlock);
+    c.FireEvent(kEventBlockSide);
+    c.FireEvent(kEventBlockRight);
     return 0;
 }
 
@@ -285,8 +285,8 @@ int cScenePlay::RideStep(cChara& c, cList<cComChara>& list)
         c.m_dSpeedX += ridden.m_dX - c.m_rcRideLast.dLeft;
         c.m_dSpeedY = ridden.m_dY - c.m_rcRideLast.dTop;
         if (!Player.empty() && &c == &Player[0])
-            ridden.FireEvent(16);
-        ridden.FireEvent(17);
+            ridden.FireEvent(kEventRiddenByPlayer);
+        ridden.FireEvent(kEventRidden);
         return 0;
     }
     return 0;

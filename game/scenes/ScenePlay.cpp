@@ -1,5 +1,7 @@
 #include "game/scenes/ScenePlay.h"
 
+#include "data/EdFlow.h"
+#include "game/objects/FlowRun.h"
 #include "game/scenes/BlockCell.h"
 
 cScenePlay::cScenePlay()
@@ -11,3 +13,8 @@ cScenePlay::cScenePlay()
 }
 
 int cScenePlay::CheckBlockCond(cBlockCell& /*cell*/) { return 1; }
+
+int cScenePlay::CheckFlowCond(cFlowRun& flow, cChara& /*chara*/)
+{
+    return !flow.m_lpFlow || flow.m_lpFlow->m_Cond.empty();
+}

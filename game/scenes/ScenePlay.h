@@ -32,6 +32,10 @@ public:
     // Whether a block's appearance conditions hold. Every block's
     // conditions count as met until condition evaluation joins the scene.
     int CheckBlockCond(cBlockCell& cell);
+    // Whether a flow's start conditions hold for its character. Until
+    // condition evaluation joins the scene only a flow without start
+    // conditions may start.
+    int CheckFlowCond(cFlowRun& flow, cChara& chara);
 
     // Block collision of a character (player 1 or a computer character):
     // 0 nothing or a harmless contact, 2 a contact that kills it.

@@ -1,0 +1,343 @@
+// The flow runtime of a character: building the runtime records of its
+// flows, starting them by events, stepping them, their animations and
+// their deletion.
+#include "game/objects/Chara.h"
+
+#include "data/EdDatabase.h"
+#include "data/EdStage.h"
+#include "game/core/GameDatabase.h"
+#include "game/core/GameStageLoad.h"
+#include "game/core/Input.h"
+#include "game/objects/CommandTable.h"
+#include "game/objects/ObjGlobals.h"
+#include "game/scenes/ScenePlay.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kKindJump = 10;
+constexpr int kKindSword = 12;
+
+// Sub-steps of an animation's patterns before its first pattern marked
+// "コマンドを実行する" (all of them when none is marked).
+int LeadIn(int anime)
+{
+    const cEdAnime& a = Database.m_Anime[anime];
+    int tenths = 0;
+    for (const cEdAnimePattern& p : a.m_Pattern) {
+        if (p.m_bCommand)
+            break;
+        tenths += p.m_nTime;
+    }
+    return 6 * g_PlayStage.m_nSubSteps * tenths;
+}
+
+} // namespace
+
+// --- Building ----------------------------------------------------------------------
+
+void cChara::BuildRecord(cFlowRun& run, const cEdFlow& flow, int index, int mirrored)
+{
+    int n = g_PlayStage.m_nSubSteps;
+    double dn = g_PlayStage.m_dSubSteps;
+    run = cFlowRun();
+    run.m_nIndex = index;
+    run.m_nSerial = m_nFlowSerial++;
+    run.m_lpFlow = &flow;
+    for (const cEdKeyCond& k : flow.m_KeyCond)
+        run.m_vlpKeyCond.push_back(&k);
+    for (const cEdCommand& cmd : flow.m_Command) {
+        cCommandRun& c = run.m_vCommand.emplace_back();
+        c.m_lpCommand = &cmd;
+        c.m_nTotal = (cmd.m_nTime + cmd.m_nTimeClone * m_nClone) * n * 6;
+        if (const cEdMove* move = cmd.m_spMove.get()) {
+            c.m_dSpeed = (move->m_nSpeed + move->m_nSpeedClone * m_nClone) * 0.1 / dn;
+            if (move->m_bInertia)
+                c.m_dMaxSpeed = move->m_nMaxSpeed * 0.1 / dn;
+            c.m_nDir = static_cast<uint8_t>(move->m_nDir);
+        }
+        if (CmdSetup setup = CommandSetup(cmd.m_nKind))
+            setup(&c, this, mirrored);
+    }
+    BuildAnimeSchedule(run);
+}
+
+void cChara::BuildAnimeSchedule(cFlowRun& run)
+{
+    int n = g_PlayStage.m_nSubSteps < 1 ? 1 : g_PlayStage.m_nSubSteps;
+    int t = 0;
+    for (size_t j = 0; j < run.m_vCommand.size(); ++j) {
+        const cCommandRun& c = run.m_vCommand[j];
+        const cEdCommand& cmd = *c.m_lpCommand;
+        if (cmd.m_nAnime != 0) {
+            int lead = LeadIn(cmd.m_nAnime);
+            int rest = lead;
+            for (size_t k = j; k-- > 0 && rest > 0;)
+                if (!run.m_vCommand[k].m_lpCommand->m_bParallel)
+                    rest -= run.m_vCommand[k].m_nTotal;
+            FLOWANIME a;
+            a.nAnime = cmd.m_nAnime;
+            a.nTime6 = static_cast<int16_t>(cmd.m_nTime * 6);
+            a.bHold = cmd.m_nKind == kKindJump || cmd.m_nKind == kKindSword ? 0 : 1;
+            if (rest <= 0) {
+                a.nStart = t - lead;
+                a.nPlay = static_cast<int16_t>(lead / n);
+            } else {
+                a.nStart = 0;
+                a.nSkip = static_cast<int16_t>(std::min(rest / n, lead / n));
+                a.nPlay = static_cast<int16_t>(lead / n - a.nSkip);
+            }
+            run.m_vAnime.push_back(a);
+        }
+        if (!cmd.m_bParallel)
+            t += c.m_nTotal;
+    }
+}
+
+int cChara::BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, int index)
+{
+    int count = static_cast<int>(flows.size());
+    if (!insert) {
+        m_vFlowRun.clear();
+        m_vFlowRun.resize(flows.size());
+        for (int i = 0; i < count; ++i)
+            BuildRecord(m_vFlowRun[i], flows[i], i, mirrored);
+        return count;
+    }
+    // Copies of the flows join the character's own list first, so that
+    // the records point into it.
+    cVector<cEdFlow>& own = m_Data.m_Flow;
+    size_t base = index >= 0 && static_cast<size_t>(index) < own.size() ? static_cast<size_t>(index) : own.size();
+    own.insert(own.begin() + static_cast<long>(base), flows.begin(), flows.end());
+    m_vFlowRun.insert(m_vFlowRun.begin() + static_cast<long>(std::min(base, m_vFlowRun.size())),
+                      static_cast<size_t>(count), cFlowRun());
+    RelinkFlows();
+    for (int i = 0; i < count; ++i)
+        BuildRecord(m_vFlowRun[base + i], own[base + i], static_cast<int>(base) + i, mirrored);
+    RelinkFlows();
+    return count;
+}
+
+void cChara::RelinkFlows()
+{
+    size_t count = std::min(m_vFlowRun.size(), m_Data.m_Flow.size());
+    for (size_t i = 0; i < count; ++i) {
+        cFlowRun& run = m_vFlowRun[i];
+        const cEdFlow& flow = m_Data.m_Flow[i];
+        run.m_nIndex = static_cast<int32_t>(i);
+        run.m_lpFlow = &flow;
+        for (size_t k = 0; k < run.m_vlpKeyCond.size() && k < flow.m_KeyCond.size(); ++k)
+            run.m_vlpKeyCond[k] = &flow.m_KeyCond[k];
+        for (size_t k = 0; k < run.m_vCommand.size() && k < flow.m_Command.size(); ++k)
+            run.m_vCommand[k].m_lpCommand = &flow.m_Command[k];
+    }
+}
+
+void cChara::CopyFlows(const cVector<cFlowRun>& records)
+{
+    m_vFlowRun = records;
+    RelinkFlows();
+}
+
+void cChara::DeleteFlow(int index)
+{
+    cFlowRun& run = m_vFlowRun[index];
+    run.Stop(*this);
+    DropFlowAnimes(run.m_nSerial);
+    m_Data.m_Flow.Erase(static_cast<unsigned>(index));
+    m_vFlowRun.Erase(static_cast<unsigned>(index));
+    RelinkFlows();
+}
+
+int cChara::AddFlow(int id)
+{
+    if (id == 0) {
+        for (cFlowRun& run : m_vFlowRun)
+            run.Stop(*this);
+        m_vFlowRun.clear();
+        m_Data.m_Flow.clear();
+        m_lRunAnime.clear();
+        return 0;
+    }
+    int first = -1;
+    for (size_t i = 0; i < m_vFlowRun.size();) {
+        if (m_vFlowRun[i].m_lpFlow && m_vFlowRun[i].m_lpFlow->m_nID == id) {
+            if (first < 0)
+                first = static_cast<int>(i);
+            DeleteFlow(static_cast<int>(i));
+        } else {
+            ++i;
+        }
+    }
+    return first;
+}
+
+// --- Starting ----------------------------------------------------------------------
+
+void cChara::ResetInstantFlows()
+{
+    for (cFlowRun& run : m_vFlowRun)
+        run.m_bStartedNow = 0;
+    std::fill(m_vGroupStarted.begin(), m_vGroupStarted.end(), 0);
+}
+
+const cInput& cChara::KeyInput() const
+{
+    if (!IsComputer()) {
+        const cInput* own = static_cast<const cPlayer*>(this)->m_lpInput;
+        if (own)
+            return *own;
+    }
+    return g_vInput[0];
+}
+
+void cChara::FireEvent(int event)
+{
+    cScenePlay& scene = PlayScene();
+    // An event fired from inside a running command (a block contact of a
+    // move) hands the context back to that command afterwards; between
+    // characters it is null before and after.
+    cChara* callerChara = scene.m_lpCurChara;
+    cFlowRun* callerFlow = scene.m_lpCurFlow;
+    cCommandRun* callerCommand = scene.m_lpCurCommand;
+    scene.m_lpCurChara = this;
+    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
+        cFlowRun& run = m_vFlowRun[i];
+        if (run.Trigger() != event || run.m_bRunning || run.m_bPaused || run.m_bKilled || run.m_bStartedNow)
+            continue;
+        int g = run.Group();
+        if (event == kEventAlways && g != 0 && (m_vGroupBusy[g] || m_vGroupStarted[g]))
+            continue;
+        if (!scene.CheckFlowCond(run, *this) || !CheckKeyCond(run))
+            continue;
+        run.m_nKeyDir = GetKeyDir(KeyInput());
+        run.Start();
+        scene.m_lpCurChara = this; // an instant pass may have fired other characters' events
+    }
+    scene.m_lpCurChara = callerChara;
+    scene.m_lpCurFlow = callerFlow;
+    scene.m_lpCurCommand = callerCommand;
+}
+
+// --- Stepping ----------------------------------------------------------------------
+
+int cChara::ExecCommand(cCommandRun* command)
+{
+    if (!command || !command->m_lpCommand)
+        return 0;
+    CmdExecutor exec = CommandExecutor(command->m_lpCommand->m_nKind);
+    return exec ? exec(this, command) : 0;
+}
+
+int cChara::StepFlows(int deadPass)
+{
+    cScenePlay& scene = PlayScene();
+    scene.m_lpCurChara = this;
+    StartFlowAnimes();
+    int result = 0;
+    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
+        cFlowRun& run = m_vFlowRun[i];
+        if (!run.m_bRunning)
+            continue;
+        if (run.m_vCommand.empty()) {
+            run.Stop(*this);
+            continue;
+        }
+        if (run.m_bPaused || run.m_bKilled || (deadPass && run.Trigger() != kEventDeath))
+            continue;
+        scene.m_lpCurChara = this;
+        int hpBefore = m_nHp;
+        if (run.Frame())
+            run.Stop(*this);
+        if (IsComputer() && m_bEndRequest) {
+            result = 1;
+            break;
+        }
+        if (!deadPass && run.Trigger() != kEventDeath && hpBefore > 0 && m_nHp <= 0) {
+            result = 1;
+            break;
+        }
+    }
+    scene.m_lpCurChara = nullptr;
+    scene.m_lpCurFlow = nullptr;
+    scene.m_lpCurCommand = nullptr;
+    if (result)
+        return result;
+    if (m_bFlowDelete) {
+        for (size_t i = 0; i < m_vFlowRun.size();) {
+            if (m_vFlowRun[i].m_bDeleteReq)
+                DeleteFlow(static_cast<int>(i));
+            else
+                ++i;
+        }
+        m_bFlowDelete = 0;
+    }
+    if (m_bGroupRelease) {
+        for (size_t g = 0; g < m_vGroupReleased.size(); ++g)
+            if (m_vGroupReleased[g]) {
+                m_vGroupBusy[g] = 0;
+                m_vGroupReleased[g] = 0;
+            }
+        m_bGroupRelease = 0;
+    }
+    return 0;
+}
+
+// --- Animations ----------------------------------------------------------------------
+
+void cChara::StartFlowAnimes()
+{
+    for (cFlowRun& run : m_vFlowRun) {
+        if (!run.m_bRunning || run.m_bPaused)
+            continue;
+        for (const FLOWANIME& a : run.m_vAnime) {
+            if (a.nStart != run.m_nFrames)
+                continue;
+            cAnimePlayer::cSequence seq;
+            if (a.nAnime >= 0 && static_cast<size_t>(a.nAnime) < g_AnimeSeq.size())
+                seq = g_AnimeSeq[static_cast<size_t>(a.nAnime)];
+            if (a.bHold && a.nTime6 > 1)
+                for (ANIMEFRAME& f : seq)
+                    if (f.bNoBreak) {
+                        f.nDuration += a.nTime6 - 1;
+                        break;
+                    }
+            RUNANIME& r = m_lRunAnime.emplace_back();
+            r.anime.SetData(cVector<cAnimePlayer::cSequence>(1, seq));
+            r.anime.SetSequence(0, true);
+            if (a.nSkip)
+                r.anime.SkipTicks(a.nSkip);
+            r.bHold = 1;
+            r.nLeft = a.nPlay;
+            r.nHold = a.nTime6;
+            r.nSerial = run.m_nSerial;
+        }
+    }
+}
+
+void cChara::DropFlowAnimes(int serial)
+{
+    m_lRunAnime.remove_if([serial](const RUNANIME& r) { return r.nSerial == serial; });
+}
+
+void cChara::PauseFlowAnimes(int serial)
+{
+    for (auto it = m_lRunAnime.begin(); it != m_lRunAnime.end();) {
+        if (it->nSerial != serial) {
+            ++it;
+        } else if (it->nLeft + it->nHold - 1 < 0) {
+            it = m_lRunAnime.erase(it);
+        } else {
+            it->bPaused = 1;
+            ++it;
+        }
+    }
+}
+
+void cChara::ResumeFlowAnimes(int serial)
+{
+    for (RUNANIME& r : m_lRunAnime)
+        if (r.nSerial == serial)
+            r.bPaused = 0;
+}
