@@ -1,7 +1,8 @@
 #include "common/BmpFile.h"
 
+#include "platform/system/HostPath.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -261,8 +262,7 @@ eBmpResult WriteBmpFile(const std::string& hostPath, const cBmpImage& img)
     std::vector<uint8_t> bytes = EncodeBmp(img);
     if (bytes.empty())
         return eBmpResult::WriteFailed;
-    static std::atomic<unsigned> s_nSerial{0};
-    std::string temp = hostPath + ".tmp" + std::to_string(s_nSerial++);
+    std::string temp = TempNameBeside(hostPath);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/Path.h"
+#include "platform/system/HostFile.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 
@@ -488,6 +489,7 @@ struct cFileState {
     long long nPos = 0;      // bytes consumed (load) or written (save)
     bool bDamaged = false;
     bool bWriteFailed = false;
+    bool bFinished = false; // save: written and on disk, not yet renamed
     // Our own buffer: a stage file is millions of small blocks, and a stdio
     // call per block costs more than the copying.
     std::vector<char> vBuf;
@@ -518,6 +520,23 @@ cFileState* StateOf(FILE* fp)
         if (s.fp == fp)
             return &s;
     return nullptr;
+}
+
+// A save's temporary file written out and on disk, with the permissions of
+// the file it is to replace; once only.
+void FinishSave(cFileState& st)
+{
+    if (st.bFinished)
+        return;
+    st.bFinished = true;
+    if (!st.bWriteFailed)
+        FlushBuffer(st);
+    if (std::fflush(st.fp) != 0 || std::ferror(st.fp))
+        st.bWriteFailed = true;
+    if (!st.bWriteFailed && !SyncHostFile(st.fp))
+        st.bWriteFailed = true;
+    if (!st.bWriteFailed)
+        CopyHostPermissions(st.strHost, st.fp);
 }
 
 } // namespace
@@ -645,18 +664,10 @@ bool CloseFile(FILE* fp)
     }
     bool ok = true;
     if (st->bSave) {
-        if (!st->bWriteFailed)
-            FlushBuffer(*st);
-        if (std::fflush(fp) != 0 || std::ferror(fp))
-            st->bWriteFailed = true;
-        // On disk before it replaces the old file, and with its permissions.
-        if (!st->bWriteFailed && !SyncHostFile(fp))
-            st->bWriteFailed = true;
-        if (!st->bWriteFailed)
-            CopyHostPermissions(st->strHost, fp);
+        FinishSave(*st);
         if (std::fclose(fp) != 0)
             st->bWriteFailed = true;
-        if (!st->bWriteFailed && std::rename(st->strTemp.c_str(), st->strHost.c_str()) != 0)
+        if (!st->bWriteFailed && HostRename(st->strTemp, st->strHost) != 0)
             st->bWriteFailed = true;
         if (st->bWriteFailed) {
             std::remove(st->strTemp.c_str());
@@ -670,6 +681,15 @@ bool CloseFile(FILE* fp)
     g_Files.erase(g_Files.begin() + (st - g_Files.data()));
     g_FileLock.unlock();
     return ok;
+}
+
+bool FinishSaveFile(FILE* fp)
+{
+    cFileState* st = fp ? StateOf(fp) : nullptr;
+    if (!st || !st->bSave)
+        return false;
+    FinishSave(*st);
+    return !st->bWriteFailed;
 }
 
 cRecordFile::cRecordFile(const std::string& path, eMode mode)
@@ -690,6 +710,11 @@ cRecordFile& cRecordFile::operator=(cRecordFile&& o) noexcept
         m_bSave = o.m_bSave;
     }
     return *this;
+}
+
+bool cRecordFile::Finish()
+{
+    return m_bSave && FinishSaveFile(m_fp);
 }
 
 bool cRecordFile::Close()

@@ -214,6 +214,10 @@ FILE* OpenLoadMemory(const void* data, size_t size, const std::string& name);
 // the replaced file's permissions and renames it into place. False when any
 // write or the rename failed (the old file is then left as it was).
 bool CloseFile(FILE* fp);
+// Ends the writing of a save without replacing the target yet: the
+// temporary file is flushed, put on disk and given the target's permissions.
+// CloseFile then only renames it into place. False when a write failed.
+bool FinishSaveFile(FILE* fp);
 // Ends a save without replacing the target (the temporary file is removed).
 void AbortSaveFile(FILE* fp);
 
@@ -236,6 +240,10 @@ public:
 
     explicit operator bool() const { return m_fp != nullptr; }
     FILE* get() const { return m_fp; }
+    // A save written out and on disk but not yet in place (FinishSaveFile):
+    // what must happen between the two, such as a backup of the file being
+    // replaced, happens before Close. False when a write failed.
+    bool Finish();
     // Ends the file now: a save is renamed into place. False when the file
     // was not open or any write or the rename failed.
     bool Close();

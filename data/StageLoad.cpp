@@ -7,6 +7,7 @@
 #include "data/EdStage.h"
 #include "data/PathTable.h"
 #include "data/StageServices.h"
+#include "platform/system/HostFile.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 #include "platform/system/ThreadQueue.h"
@@ -95,9 +96,9 @@ int OfferMissingRestore(const std::string& path, const std::string& host)
         U8(StageBackupPath(path)).c_str());
     if (!AskYesNo(question, "ファイルの復旧"))
         return 1;
-    std::error_code ec;
-    fs::rename(*backup, host, ec);
-    if (ec) {
+    std::string why;
+    if (!MoveHostFile(*backup, host, &why)) {
+        ReportLog("%s を %s に移せませんでした (%s)", U8(StageBackupPath(path)).c_str(), U8(path).c_str(), why.c_str());
         ErrorBoxF("ステージファイル %s の復旧に失敗しました！", U8(path).c_str());
         return 0;
     }
@@ -156,10 +157,11 @@ int CheckDamagedStage(const std::string& path)
         ErrorBoxF("ステージファイル %s が破損しています！", U8(path).c_str());
         return 0;
     }
-    // One rename replaces the damaged file, so either file is always whole.
-    std::error_code ec;
-    fs::rename(*backup, *host, ec);
-    if (ec) {
+    // One rename replaces the damaged file, so either file is always whole
+    // (across file systems the copy is renamed into place).
+    std::string why;
+    if (!MoveHostFile(*backup, *host, &why)) {
+        ReportLog("%s を %s に移せませんでした (%s)", U8(StageBackupPath(path)).c_str(), U8(path).c_str(), why.c_str());
         ErrorBoxF("破損ファイル %s の復旧に失敗しました！", U8(path).c_str());
         return 0;
     }

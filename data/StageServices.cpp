@@ -4,6 +4,7 @@
 #include "common/Serializable.h"
 #include "data/EdStage.h"
 #include "data/PathTable.h"
+#include "platform/system/HostFile.h"
 #include "platform/system/HostPath.h"
 
 #include "platform/system/Text.h"
@@ -46,42 +47,63 @@ std::string StageBackupPath(const std::string& path)
     return ProjectPath(kPathWork) + "_folders\\" + key + "\\" + name;
 }
 
+namespace {
+
+// The copy of a stage file in data\work\ while a save replaces it. False
+// (after one report-log line naming the file) when none could be made.
+bool MakeStageBackup(const std::string& path, const std::string& host)
+{
+    const std::string backup = StageBackupPath(path);
+    auto hostBackup = ToHostPath(backup);
+    std::error_code ec;
+    std::string why = "パスがプロジェクトの外を指しています";
+    if (hostBackup) {
+        std::filesystem::create_directories(std::filesystem::path(*hostBackup).parent_path(), ec);
+        if (CopyHostFile(host, *hostBackup, &why))
+            return true;
+    }
+    ReportLog("ステージファイル %s のバックアップ %s を作れませんでした (%s)", U8(path).c_str(), U8(backup).c_str(),
+              why.c_str());
+    return false;
+}
+
+} // namespace
+
 int SaveStageInPlace(cEdStage& stage, const std::string& path)
 {
     namespace fs = std::filesystem;
     auto host = ToHostPath(path);
     std::error_code ec;
-    std::string backup = StageBackupPath(path);
-    auto hostBackup = ToHostPath(backup);
-    bool moved = false;
-    if (host && fs::exists(fs::symlink_status(*host, ec))) {
-        // Only a stage file is moved aside and replaced: a folder or any
-        // other kind of entry under that name is left alone.
-        if (!fs::is_regular_file(fs::symlink_status(*host, ec))) {
-            ReportLog("%s はステージファイルではないため保存しません", U8(path).c_str());
-            return 0;
-        }
-        if (hostBackup) {
-            fs::create_directories(fs::path(*hostBackup).parent_path(), ec);
-            fs::rename(*host, *hostBackup, ec);
-            moved = !ec;
-        }
+    const bool replacing = host && fs::exists(fs::symlink_status(*host, ec));
+    // Only a stage file is replaced: a folder or any other kind of entry
+    // under that name is left alone.
+    if (replacing && !fs::is_regular_file(fs::symlink_status(*host, ec))) {
+        ReportLog("%s はステージファイルではないため保存しません", U8(path).c_str());
+        return 0;
     }
-    if (!stage.SaveFile(path)) {
-        // The stage goes back to its folder: the game and the newest-version
-        // search look for it there.
-        if (moved) {
-            fs::rename(*hostBackup, *host, ec);
-            if (ec)
-                ReportLog("ステージファイル %s を %s から戻せませんでした (%s)", U8(path).c_str(),
-                          U8(backup).c_str(), ec.message().c_str());
-        }
+    // The new stage is whole on disk before anything happens to the old
+    // file, and it replaces that file with one rename: the stage is at its
+    // path, old or new, at every instant. The backup is a copy, which
+    // works across file systems as well.
+    cRecordFile file(path, cRecordFile::eMode::Save);
+    bool ok = bool(file);
+    if (ok) {
+        stage.Save(file.get());
+        ok = file.Finish();
+    }
+    const bool backedUp = ok && replacing && MakeStageBackup(path, *host);
+    if (ok)
+        ok = file.Close();
+    file.Abandon();
+    auto hostBackup = ToHostPath(StageBackupPath(path));
+    if (!ok) {
+        // The old file is still in place: its copy is not needed.
+        if (backedUp)
+            fs::remove(*hostBackup, ec);
         ReportLog("ステージファイル %s の保存に失敗しました", U8(path).c_str());
         return 0;
     }
-    if (moved) {
-        if (!fs::remove(*hostBackup, ec))
-            stage_detail::DebugErrorBox("バックアップファイルの削除に失敗しました！");
-    }
+    if (backedUp && !fs::remove(*hostBackup, ec))
+        stage_detail::DebugErrorBox("バックアップファイルの削除に失敗しました！");
     return 1;
 }

@@ -1,9 +1,8 @@
 // The few stage-editor services that stage loading and the stage record
 // rely on, kept small until the stage editor takes them over:
 // SetInheritSource (give an entry its inheritance source and default
-// flags) and the in-place stage save whose
-// order (move the file to data\work\, write, delete the moved copy) the
-// damaged-file recovery depends on.
+// flags) and the in-place stage save, whose copy in data\work\ the
+// damaged-file recovery restores from.
 #pragma once
 
 #include "common/Log.h"
@@ -73,15 +72,17 @@ void SetInheritSource(T* lpData, int kind, int source, int16_t index, cVector<in
     lpData->ApplyInherit();
 }
 
-// Writes a stage over its file: the file is first moved to its copy in
-// data\work\ (StageBackupPath), the stage is written to `path`, and the
-// moved copy is deleted once the write succeeded (a failed delete shows
-// "バックアップファイルの削除に失敗しました！" only while the error-check log
-// is on). A failed write moves the copy back into place and answers 0 (with
-// a log line); a save that dies in between leaves the copy in data\work\,
-// from which stage loading restores the file. A stage without a file yet is
-// simply written; a path that names a folder or anything else than a file
-// is refused (0). 1 when the stage was written.
+// Writes a stage over its file so that the stage is at its path, old or
+// new, at every instant: the stage is written to a temporary beside the file
+// and put on disk, then the old file is copied to data\work\
+// (StageBackupPath), then the temporary is renamed over the file, and the
+// copy is deleted (a failed delete shows "バックアップファイルの削除に失敗しま
+// した！" only while the error-check log is on). No copy can be made: one
+// report-log line names the file and the save goes on. A failed write
+// leaves the old file and no copy, and answers 0 with a log line; so does a
+// read-only file, a folder or anything else than a file under that name.
+// A stage without a file yet is simply written. 1 when the stage was
+// written.
 int SaveStageInPlace(cEdStage& stage, const std::string& path);
 
 // The data\work\ copy of a stage file: data\work\NAME for a stage of

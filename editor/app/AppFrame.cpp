@@ -12,6 +12,7 @@
 #include "editor/app/StageDoc.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/app/StageFiles.h"
 #include "platform/system/NoticeChannel.h"
 
 #include <cstring>
@@ -139,8 +140,13 @@ bool cAppFrame::ConfirmSaves()
         if (answer == IDCANCEL)
             return false;
         if (answer == IDYES) {
-            bool saved = !StageDoc.m_strPath.empty() && SaveStageInPlace(Stage, StageDoc.m_strPath);
-            if (!SaveOrStay(saved, StageDoc.m_strPath.c_str()))
+            // The menu's save with all its rules and questions (the player
+            // warning, the newer-version question, the current extension
+            // and the older file's retirement); one that was cancelled or
+            // failed, which it has said, keeps the editor open.
+            cStageEditWnd* w = m_lpStageEditWnd;
+            const int saved = w && cNativeWnd::IsLiveWnd(w->m_hWnd) ? w->SaveStage(1) : SaveStageFile(nullptr, 1);
+            if (!saved)
                 return false;
             StageDoc.m_bModified = 0;
         }

@@ -26,6 +26,7 @@
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/TestPlay.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/system/HostFile.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/system/NoticeChannel.h"
@@ -226,6 +227,9 @@ bool InitEditor()
     SetDataVersion(441, 0);
     InitScrollStates();
     StoreCurrentDir(CurrentDir);
+    // Before this process writes anything: what a killed save left behind.
+    if (int stale = RemoveStaleTempFiles(ProjectFolder()))
+        ReportLog("書き込みの途中で残った一時ファイルを %d 個削除しました", stale);
     if (!CreateDefaultData())
         return false;
     MakeFolders(EditorFolders);
@@ -241,6 +245,8 @@ bool InitEditor()
         return false;
     if (!EditConfig.LoadFile(ProjectPath(kPathEditConfig)))
         ECLogF("EditConfig.Load 失敗");
+    else if (LastLoadDamaged())
+        KeepDamagedCopy(ProjectPath(kPathEditConfig)); // the exit writes over it
     SetBarHeights(EditConfig.m_nToolBarHeight, EditConfig.m_nStatusBarHeight);
     PointRecordContextAtGlobals();
     if (!LoadProject()) {

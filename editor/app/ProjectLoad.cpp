@@ -40,18 +40,6 @@ bool EntryExists(const std::string& stored)
     return host && std::filesystem::exists(std::filesystem::symlink_status(*host, ec));
 }
 
-void KeepDamagedCopy(const std::string& stored)
-{
-    auto host = ResolveStoredPath(stored);
-    if (!host)
-        return;
-    std::error_code ec;
-    std::filesystem::copy_file(*host, *host + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        ReportLog("%s の破損したファイルを退避できませんでした (%s)", U8(stored).c_str(), ec.message().c_str());
-    else
-        ReportLog("%s は破損しているため %s.damaged に退避しました", U8(stored).c_str(), U8(stored).c_str());
-}
 
 // One project file: data\ first, default\ only when data\ cannot be opened,
 // else the built-in defaults; the data\ file is written when it is absent.
@@ -230,6 +218,19 @@ GRAPHICSHEETFILE GraphicSheetFiles[32] = {
 
 uint8_t ReferencePalette[1024];
 
+void KeepDamagedCopy(const std::string& stored)
+{
+    auto host = ResolveStoredPath(stored);
+    if (!host)
+        return;
+    std::error_code ec;
+    std::filesystem::copy_file(*host, *host + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        ReportLog("%s の破損したファイルを退避できませんでした (%s)", U8(stored).c_str(), ec.message().c_str());
+    else
+        ReportLog("%s は破損しているため %s.damaged に退避しました", U8(stored).c_str(), U8(stored).c_str());
+}
+
 bool LoadProject()
 {
     LoadProjectFile(
@@ -282,20 +283,11 @@ bool CreateBmpCharaExc(std::vector<std::unique_ptr<cDibSurface>>& images, const 
 
 bool OpenLastStage(const std::string& path)
 {
-    bool opened = false;
-    if (!path.empty() && CheckDamagedStage(path)) {
-        // Read into a scratch stage, so a file that cannot be opened leaves
-        // nothing of itself behind.
-        cEdStage scratch;
-        scratch.m_strLoadPath = path;
-        if (scratch.LoadFile(path)) {
-            if (LastLoadDamaged())
-                ReportLog("%s は破損しています (読めたところまで開きました)", U8(path).c_str());
-            Stage = std::move(scratch);
-            Stage.m_strLoadPath = path;
-            opened = true;
-        }
-    }
+    // The same rules as the open command: the damaged-file check, a file
+    // read only in part refused with the reader's box (Stage keeps nothing
+    // of it), a stage that only lost cells outside its grid opened with its
+    // .damaged copy kept first.
+    const bool opened = !path.empty() && LoadStageFile(path, 0, nullptr) == 1;
     if (opened) {
         StageDoc.m_bStageOpen = 1;
         StageDoc.m_strPath = path;

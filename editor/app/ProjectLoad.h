@@ -42,9 +42,14 @@ extern uint8_t ReferencePalette[1024];
 // False after its own error box when the palettes, an image sheet (other than
 // the two background slots) or a character bitmap cannot be loaded.
 bool LoadProject();
-// Opens a stage as the current stage (true), or leaves an empty 32 x 32
-// stage with no stage open (false); the undo history is allocated either way.
+// Opens a stage as the current stage by the rules of the open command
+// (true), or leaves an empty 32 x 32 stage with no stage open (false): a
+// file that cannot be read whole is refused with the reader's box and never
+// becomes the stage. The undo history is allocated either way.
 bool OpenLastStage(const std::string& path);
+// Copies a project file that was found damaged to NAME.damaged beside it,
+// before anything writes over it; a report-log line says which.
+void KeepDamagedCopy(const std::string& stored);
 // Rebuilds the two images of every entry of the character-bitmap table
 // (entry 0 has none); false after "%s の読み込みに失敗！".
 bool CreateBmpCharaExc(std::vector<std::unique_ptr<cDibSurface>>& images, const cVector<cEdBmpCharaExc>& table);

@@ -16,6 +16,7 @@
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/ui/CommonDlg.h"
+#include "platform/system/HostFile.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 
@@ -81,15 +82,7 @@ bool MoveStageFile(const std::string& from, const std::string& to)
         return false;
     std::error_code ec;
     fs::create_directories(fs::path(*dst).parent_path(), ec);
-    fs::rename(*src, *dst, ec);
-    if (!ec)
-        return true;
-    ec.clear();
-    fs::copy_file(*src, *dst, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return false;
-    fs::remove(*src, ec);
-    return true;
+    return MoveHostFile(*src, *dst);
 }
 
 // What becomes of the file the stage was read from once it is saved under
@@ -143,6 +136,12 @@ int SaveInPlace(cDlg* owner)
 {
     if (!StageDoc.m_bModified)
         return 1;
+    // A stage read only in part never replaces the file it came from: what
+    // was not read would be lost with it.
+    if (StageDoc.m_bStageUnreliable) {
+        ReportLog("ステージ %s は一部しか読み込まれていないため上書きしません", U8(StageDoc.m_strPath).c_str());
+        return SaveFailed(StageDoc.m_strPath);
+    }
     int ok;
     {
         cWaitWindow wait(owner, "ステージを保存しています...", "ステージの保存");

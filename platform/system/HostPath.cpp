@@ -147,7 +147,11 @@ bool ListHostFolder(const std::string& folder, std::vector<std::string>& names)
 std::string TempNameBeside(const std::string& hostPath)
 {
     static std::atomic<unsigned> s_nSerial{0};
-    return hostPath + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++s_nSerial);
+    size_t slash = hostPath.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : hostPath.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    std::replace(name.begin(), name.end(), '.', '_');
+    return folder + "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++s_nSerial);
 }
 
 eHostTarget HostWriteTarget(const std::string& hostPath)

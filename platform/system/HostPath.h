@@ -37,8 +37,10 @@ std::string FromHostPath(std::string_view hostUtf8);
 bool ListHostFolder(const std::string& folder, std::vector<std::string>& names);
 
 // A temporary name beside a host path for writing a file or folder that is
-// then renamed into place: path + ".tmp" + process id + "_" + a serial, so
-// two writes of one target never share a temporary.
+// then renamed into place: in the same folder, "." + the name with its dots
+// made '_' + ".tmp" + process id + "_" + a serial. Two writes of one target
+// never share a temporary, and no pattern that lists the target's kind of
+// file ("*.stg4_*", "*.plt4", ...) lists it (see IsTempName).
 std::string TempNameBeside(const std::string& hostPath);
 
 // What is at a host path that is about to be written.

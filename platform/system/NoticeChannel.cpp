@@ -1,12 +1,16 @@
 #include "platform/system/NoticeChannel.h"
 
+#include "platform/system/Clock.h"
 #include "platform/system/InstanceLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -57,23 +61,14 @@ bool WriteAll(int fd, const uint8_t* p, size_t n)
     return true;
 }
 
-// Reads exactly n bytes, waiting at most timeoutMs for each piece.
-bool ReadAll(int fd, uint8_t* p, size_t n, int timeoutMs)
+int64_t NowMs()
 {
-    while (n > 0) {
-        pollfd pfd{fd, POLLIN, 0};
-        if (::poll(&pfd, 1, timeoutMs) <= 0)
-            return false;
-        ssize_t r = ::recv(fd, p, n, 0);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        p += r;
-        n -= size_t(r);
-    }
-    return true;
+    return int64_t(SysTimeNs() / 1000000);
 }
+
+// Bytes read from one connection in one pass: a sender that never stops
+// writing cannot keep the poller to itself.
+constexpr size_t kReadBudget = kMaxNoticeBytes + 8;
 
 } // namespace
 
@@ -106,6 +101,31 @@ bool SysSendNotice(const std::string& classNameUtf8, uint32_t dwData, const void
     return ok;
 }
 
+bool cNoticeFrames::Append(const uint8_t* p, size_t n, std::vector<sNotice>& out)
+{
+    if (m_bBad)
+        return false;
+    m_vBuf.insert(m_vBuf.end(), p, p + n);
+    size_t at = 0;
+    while (m_vBuf.size() - at >= 8) {
+        const uint32_t cb = GetLe32(m_vBuf.data() + at + 4);
+        if (cb > kMaxNoticeBytes) {
+            m_bBad = true;
+            m_vBuf.clear();
+            return false;
+        }
+        if (m_vBuf.size() - at - 8 < cb)
+            break;
+        sNotice frame;
+        frame.dwData = GetLe32(m_vBuf.data() + at);
+        frame.data.assign(m_vBuf.begin() + long(at + 8), m_vBuf.begin() + long(at + 8 + cb));
+        out.push_back(std::move(frame));
+        at += 8 + cb;
+    }
+    m_vBuf.erase(m_vBuf.begin(), m_vBuf.begin() + long(at));
+    return true;
+}
+
 cNoticeReceiver::~cNoticeReceiver()
 {
     Close();
@@ -133,11 +153,30 @@ bool cNoticeReceiver::Listen(const std::string& classNameUtf8)
     }
     m_nFd = fd;
     m_strPath = path;
+    m_nEvents = ::epoll_create1(EPOLL_CLOEXEC);
+    m_nTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = m_nFd;
+    bool watched = m_nEvents >= 0 && m_nTimer >= 0 && ::epoll_ctl(m_nEvents, EPOLL_CTL_ADD, m_nFd, &ev) == 0;
+    ev.data.fd = m_nTimer;
+    if (!watched || ::epoll_ctl(m_nEvents, EPOLL_CTL_ADD, m_nTimer, &ev) != 0) {
+        Close();
+        return false;
+    }
     return true;
 }
 
 void cNoticeReceiver::Close()
 {
+    while (!m_vConns.empty())
+        Drop(m_vConns.size() - 1);
+    for (int* fd : {&m_nTimer, &m_nEvents})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    m_bTimerArmed = false;
     if (m_nFd < 0)
         return;
     ::close(m_nFd);
@@ -146,24 +185,101 @@ void cNoticeReceiver::Close()
     m_strPath.clear();
 }
 
-bool cNoticeReceiver::ReadFrame(int fd, sNotice& out)
+void cNoticeReceiver::Drop(size_t index)
 {
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    uint32_t expected = m_bUidSet ? m_nUid : uint32_t(::getuid());
-    if (uint32_t(cred.uid) != expected)
-        return false;
-    uint8_t head[8];
-    if (!ReadAll(fd, head, sizeof head, 500))
-        return false;
-    out.dwData = GetLe32(head);
-    uint32_t cb = GetLe32(head + 4);
-    if (cb > kMaxNoticeBytes)
-        return false;
-    out.data.resize(cb);
-    return ReadAll(fd, out.data.data(), cb, 500);
+    ::close(m_vConns[index].fd); // also leaves the epoll set
+    m_vConns.erase(m_vConns.begin() + long(index));
+}
+
+// While connections are open the timer wakes the event loop now and then,
+// so that silent ones are dropped even when nothing else happens.
+void cNoticeReceiver::ArmTimer()
+{
+    const bool want = !m_vConns.empty();
+    if (want == m_bTimerArmed || m_nTimer < 0)
+        return;
+    const long stepMs = std::max(1, std::min(250, m_nIdleLimitMs / 2));
+    itimerspec spec{};
+    if (want) {
+        spec.it_interval.tv_sec = stepMs / 1000;
+        spec.it_interval.tv_nsec = (stepMs % 1000) * 1000000L;
+        spec.it_value = spec.it_interval;
+    }
+    if (::timerfd_settime(m_nTimer, 0, &spec, nullptr) == 0)
+        m_bTimerArmed = want;
+}
+
+void cNoticeReceiver::AcceptWaiting(int64_t nowMs)
+{
+    const uint32_t expected = m_bUidSet ? m_nUid : uint32_t(::getuid());
+    for (;;) {
+        int fd = ::accept4(m_nFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        ucred cred{};
+        socklen_t len = sizeof cred;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || uint32_t(cred.uid) != expected) {
+            ::close(fd);
+            continue;
+        }
+        if (m_vConns.size() >= kMaxConnections) {
+            size_t oldest = 0;
+            for (size_t i = 1; i < m_vConns.size(); ++i)
+                if (m_vConns[i].nLastMs < m_vConns[oldest].nLastMs)
+                    oldest = i;
+            Drop(oldest);
+        }
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = fd;
+        if (::epoll_ctl(m_nEvents, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            ::close(fd);
+            continue;
+        }
+        sConn c;
+        c.fd = fd;
+        c.nLastMs = nowMs;
+        m_vConns.push_back(std::move(c));
+    }
+}
+
+bool cNoticeReceiver::ReadConn(sConn& c, int64_t nowMs, std::vector<sNotice>& out)
+{
+    uint8_t buf[4096];
+    size_t taken = 0;
+    while (taken < kReadBudget) {
+        ssize_t r = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (r == 0)
+            return false; // the sender is done; a part frame is dropped
+        c.nLastMs = nowMs;
+        taken += size_t(r);
+        if (!c.frames.Append(buf, size_t(r), out))
+            return false;
+    }
+    return true;
+}
+
+void cNoticeReceiver::Pass(std::vector<sNotice>& out)
+{
+    // Every connection is read each pass, in the order of its accept, so
+    // the frames of two senders keep their order; epoll only wakes the loop.
+    uint64_t ticks;
+    while (::read(m_nTimer, &ticks, sizeof ticks) > 0) {
+    }
+    const int64_t now = NowMs();
+    AcceptWaiting(now);
+    for (size_t i = 0; i < m_vConns.size();) {
+        sConn& c = m_vConns[i];
+        if (!ReadConn(c, now, out) || now - c.nLastMs > m_nIdleLimitMs)
+            Drop(i);
+        else
+            ++i;
+    }
+    ArmTimer();
 }
 
 std::vector<sNotice> cNoticeReceiver::Poll(int timeoutMs)
@@ -171,17 +287,13 @@ std::vector<sNotice> cNoticeReceiver::Poll(int timeoutMs)
     std::vector<sNotice> frames;
     if (m_nFd < 0)
         return frames;
-    pollfd pfd{m_nFd, POLLIN, 0};
-    if (::poll(&pfd, 1, timeoutMs) <= 0)
-        return frames;
+    const int64_t deadline = NowMs() + std::max(0, timeoutMs);
     for (;;) {
-        int fd = ::accept4(m_nFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            break;
-        sNotice n;
-        if (ReadFrame(fd, n))
-            frames.push_back(std::move(n));
-        ::close(fd);
+        Pass(frames);
+        const int64_t left = deadline - NowMs();
+        if (!frames.empty() || left <= 0)
+            return frames;
+        pollfd pfd{m_nEvents, POLLIN, 0};
+        ::poll(&pfd, 1, int(left));
     }
-    return frames;
 }

@@ -1,5 +1,6 @@
 // The application frame on the headless window platform: how the editor
 // ends, the rebuild of the stage editor window and the test-play notices.
+#include "common/FileDialogs.h"
 #include "common/HeadlessPlatform.h"
 #include "common/MessageBox.h"
 #include "data/DataGlobals.h"
@@ -13,6 +14,7 @@
 #include "editor/app/AppIdle.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/ui/CommonDlg.h"
 #include "platform/system/NoticeChannel.h"
 #include "platform/system/ThreadQueue.h"
 #include "tests/support/TempProject.h"
@@ -36,9 +38,24 @@ protected:
         SysSetWndPlatform(&m_Platform);
         SysSetMessageBoxAnswers("");
         RegisterStageEditTemplate();
+        RegisterCommonDialogTemplates(); // the save's wait window
         StageDoc.Reset();
         StageDoc.FreeUndo();
         SetQuitHandler([this](int code) { m_nQuitCode = code; });
+        FileDialogHandler prev = SetFileDialogHandler([this](const FILEDIALOGREQUEST& req, std::vector<std::string>& out) {
+            ++m_nDialogs;
+            if (m_vDialog.empty() || m_vDialog.front() != "proposed")
+                return false;
+            std::string path = req.strProposed;
+            for (char& c : path)
+                if (c == '\\')
+                    c = '/';
+            out.push_back((m_Prj.Root() / path).string());
+            return true;
+        });
+        if (!m_bDialogSet)
+            m_PrevDialog = prev;
+        m_bDialogSet = true;
         AppFrame.SetLayout({.nClientW = 1, .nClientH = 1, .nMinW = 1, .nMinH = 1, .nMaxW = 1, .nMaxH = 1});
         AppFrame.Init(0, nullptr, &WndManager);
         ASSERT_TRUE(AppFrame.Create("ゼンブリントカル4"));
@@ -59,6 +76,8 @@ protected:
         StageDoc.Reset();
         StageDoc.FreeUndo();
         SetQuitHandler(nullptr);
+        SetFileDialogHandler(m_PrevDialog);
+        m_bDialogSet = false;
         SysSetMessageBoxAnswers("");
         SysSetWndPlatform(nullptr);
     }
@@ -78,6 +97,11 @@ protected:
     cTempProject m_Prj;
     cHeadlessPlatform m_Platform;
     int m_nQuitCode = -1;
+    // The save dialog's answers ("proposed" or "cancel"), and how many asked.
+    std::vector<std::string> m_vDialog;
+    int m_nDialogs = 0;
+    FileDialogHandler m_PrevDialog;
+    bool m_bDialogSet = false;
 };
 
 // --- Ending the editor ----------------------------------------------------------
@@ -92,6 +116,13 @@ struct sCloseCase {
     bool bEnds;
     std::vector<std::string> vBoxes;
     std::vector<const char*> vWritten; // files the answers saved
+    // The stage's file as it was opened, the version it was read from and
+    // its players; the save dialog's answer ("" none asked).
+    const char* szFrom = "t.stg4_441";
+    int nLoadVersion = 441;
+    int nPlayers = 1;
+    const char* szDialog = "";
+    std::vector<const char*> vGone = {}; // files the save moved away
 };
 
 TEST_F(AppFrameTest, ACloseAsksToEndThenForEachUnsavedPart)
@@ -107,34 +138,80 @@ TEST_F(AppFrameTest, ACloseAsksToEndThenForEachUnsavedPart)
          {"data/stg4/t.stg4_441", "data/CommonPalette.cplt4", "data/WorldMap.dat"}},
         {"world map cancelled after the palette", 0, 0, 1, 1, "yes,no,cancel", false,
          {"終了確認", "保存確認", "保存確認"}, {}},
+        // The exit's Yes is the menu's save, with its rules and questions.
+        {"an older version saved under the current name", 1, 0, 0, 0, "yes,yes", true, {"終了確認", "保存確認"},
+         {"data/stg4/t.stg4_441", "data/stg4/old_ver/t.stg4_440"}, "t.stg4_440", 440, 1, "proposed",
+         {"data/stg4/t.stg4_440"}},
+        {"an older version's save dialog cancelled", 1, 0, 0, 0, "yes,yes", false, {"終了確認", "保存確認"}, {},
+         "t.stg4_440", 440, 1, "cancel"},
+        {"a newer version kept at its question", 1, 0, 0, 0, "yes,yes,no", false, {"終了確認", "保存確認", "警告"},
+         {}, "t.stg4_441", 442},
+        {"a newer version saved after its question", 1, 0, 0, 0, "yes,yes,yes", true,
+         {"終了確認", "保存確認", "警告"}, {"data/stg4/t.stg4_441"}, "t.stg4_441", 442},
+        {"no player: warned, saved anyway", 1, 0, 0, 0, "yes,yes,ok", true, {"終了確認", "保存確認", "警告"},
+         {"data/stg4/t.stg4_441"}, "t.stg4_441", 441, 0},
+        {"two players: one kept", 1, 0, 0, 0, "yes,yes", true, {"終了確認", "保存確認"}, {"data/stg4/t.stg4_441"},
+         "t.stg4_441", 441, 2},
     };
     for (const sCloseCase& c : cases) {
         SCOPED_TRACE(c.szName);
         fs::remove_all("data");
-        fs::create_directories("data/stg4");
+        fs::create_directories("data/stg4/old_ver");
         if (!FrameAlive())
             SetUp();
+        Stage.Init();
+        for (int i = 0; i < c.nPlayers; ++i) {
+            cEdChara player;
+            player.m_nGraphic = 3;
+            player.m_nControl = 0;
+            Stage.SetCharaCell(Stage.CellIndex(i, 0), player);
+        }
+        const std::string from = std::string("data\\stg4\\") + c.szFrom;
+        if (std::string(c.szFrom) != "t.stg4_441") {
+            ASSERT_EQ(Stage.SaveFile(from), 1);
+        }
+        Stage.m_nLoadVersion = c.nLoadVersion;
         StageDoc.m_bStageOpen = 1;
-        StageDoc.m_strPath = "data\\stg4\\t.stg4_441";
+        StageDoc.m_strPath = from;
         StageDoc.m_bModified = c.bStageModified;
         StageDoc.m_bStageUnreliable = c.bStageUnreliable;
         StageDoc.m_bCommonModified = c.bCommonModified;
         StageDoc.m_bWorldMapModified = c.bWorldMapModified;
+        m_vDialog.clear();
+        if (*c.szDialog)
+            m_vDialog.push_back(c.szDialog);
+        m_nDialogs = 0;
         m_nQuitCode = -1;
         cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
         SysSetMessageBoxAnswers(c.szAnswers);
         SendMessage(g_hMainWnd, WM_CLOSE, 0, 0);
         m_Platform.DispatchPosted();
-        EXPECT_EQ(Boxes(), c.vBoxes);
+        EXPECT_EQ(Boxes(), c.vBoxes) << m_Prj.ReadLog();
+        EXPECT_EQ(m_nDialogs, *c.szDialog ? 1 : 0) << "the save dialog";
         EXPECT_EQ(!FrameAlive(), c.bEnds);
         EXPECT_EQ(m_nQuitCode, c.bEnds ? 0 : -1);
         if (c.bEnds)
             EXPECT_EQ(g_lpStageEditWnd, nullptr) << "the stage editor window goes with the frame";
         for (const char* file : c.vWritten)
             EXPECT_TRUE(fs::exists(file)) << file;
-        if (c.vWritten.empty())
-            EXPECT_TRUE(fs::is_empty("data/stg4") && !fs::exists("data/CommonPalette.cplt4"));
+        for (const char* file : c.vGone)
+            EXPECT_FALSE(fs::exists(file)) << file;
+        if (c.vWritten.empty()) {
+            EXPECT_EQ(StageDoc.m_bModified, c.bStageModified) << "the stage is still unsaved";
+            EXPECT_FALSE(fs::exists("data/stg4/t.stg4_441"));
+            EXPECT_FALSE(fs::exists("data/CommonPalette.cplt4"));
+        }
+        cEdStage saved;
+        if (c.bEnds && !c.vWritten.empty() && std::string(c.vWritten[0]) == "data/stg4/t.stg4_441" &&
+            saved.LoadFile("data\\stg4\\t.stg4_441")) {
+            int players = 0;
+            for (int y = 0; y < saved.m_nHeight; ++y)
+                for (int x = 0; x < saved.m_nWidth; ++x)
+                    players += saved.IsPlayerCell(saved.CellIndex(x, y)) ? 1 : 0;
+            EXPECT_EQ(players, c.nPlayers ? 1 : 0) << "players in the saved stage";
+        }
     }
+    Stage.Init();
 }
 
 TEST_F(AppFrameTest, AFailedSaveKeepsTheEditorOpen)

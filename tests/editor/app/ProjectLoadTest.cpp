@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -205,6 +207,59 @@ TEST_F(ProjectLoadTest, TheLastStageOpensOrLeavesAnEmptyStage)
         EXPECT_TRUE(StageDoc.HasUndo()) << "the undo history is allocated in every case";
         EXPECT_EQ(StageDoc.m_nUndoPitch, Stage.m_nPitch);
     }
+}
+
+// The last stage follows the open command's rules: a file that reads only in
+// part (its trailer whole, one string length flipped) is refused and left as
+// it is; one that only lost cells outside its grid opens, its copy kept.
+TEST_F(ProjectLoadTest, ADamagedLastStageIsRefusedOrOpensWithItsCopy)
+{
+    const char* const kStage = "data\\stg4\\c01-1.stg4_441";
+    const fs::path host = "data/stg4/c01-1.stg4_441";
+    cEdStage sample;
+    ASSERT_TRUE(sample.LoadFile(kStage));
+    sample.m_strName = "stage-name-marker";
+    ASSERT_TRUE(sample.SaveFile(kStage));
+    auto bytes = cTempProject::ReadBytes(host);
+    const std::string marker = "stage-name-marker";
+    auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t lengthAt = size_t(at - bytes.begin()) - 4;
+    bytes[lengthAt + 3] ^= 0x40; // the name's length, far past the end
+    cTempProject::WriteBytes(host, bytes);
+
+    SysSetMessageBoxAnswers("ok");
+    Stage.Init();
+    EXPECT_FALSE(OpenLastStage(kStage));
+    EXPECT_EQ(StageDoc.m_bStageOpen, 0);
+    EXPECT_EQ(StageDoc.m_strPath, "");
+    EXPECT_EQ(Stage.m_nWidth, 32) << "the empty stage, nothing of the damaged one";
+    EXPECT_EQ(cTempProject::ReadBytes(host), bytes) << "the file is left as it was";
+    EXPECT_NE(Log().find("MessageBox [エラー] ステージファイル data\\stg4\\c01-1.stg4_441 の読み込みに失敗しました！"),
+              std::string::npos)
+        << Log();
+
+    // Only cells outside the grid lost: the stored width made one lower.
+    sample.m_strName = "lost a column";
+    ASSERT_TRUE(sample.SaveFile(kStage));
+    bytes = cTempProject::ReadBytes(host);
+    int32_t width = 0;
+    std::memcpy(&width, bytes.data() + 8, 4);
+    ASSERT_EQ(width, sample.m_nWidth);
+    width = 0; // the rightmost column with a block is cut off
+    for (int y = 0; y < sample.m_nHeight; ++y)
+        for (int x = 0; x < sample.m_nWidth; ++x)
+            if (sample.m_Block[size_t(sample.CellIndex(x, y))].m_nGraphic != 0)
+                width = std::max(width, x);
+    ASSERT_GT(width, 0);
+    std::memcpy(bytes.data() + 8, &width, 4);
+    cTempProject::WriteBytes(host, bytes);
+    SysSetMessageBoxAnswers("ok");
+    EXPECT_TRUE(OpenLastStage(kStage)) << Log();
+    EXPECT_EQ(Stage.m_strName, "lost a column");
+    EXPECT_EQ(Stage.m_nWidth, width);
+    EXPECT_EQ(cTempProject::ReadBytes("data/work/c01-1.stg4_441.damaged"), bytes) << "copied before it opened";
+    Stage.Init();
 }
 
 } // namespace

@@ -204,11 +204,15 @@ TEST_F(StageFilesTest, AFailedSaveIsReportedAndTheStageStaysModified)
         const char* szName;
         int bOverwrite;
         const char* szAnswer; // the save dialog's answer
+        bool bReadOnly = false;
+        bool bReadInPart = false;
     };
     std::ofstream(m_Prj.Root() / "data/blocker") << "a file, not a folder";
     const Case cases[] = {
         {"in place onto a folder of that name", 1, nullptr},
         {"under a name in a folder that cannot exist", 0, "data\\blocker\\w.stg4_441"},
+        {"in place onto a read-only file", 1, nullptr, true},
+        {"in place from a stage read only in part", 1, nullptr, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -221,11 +225,24 @@ TEST_F(StageFilesTest, AFailedSaveIsReportedAndTheStageStaysModified)
             fs::rename(m_Prj.Root() / "data/stg4/r.stg4_441", m_Prj.Root() / "data/r.keep");
             fs::create_directory(m_Prj.Root() / "data/stg4/r.stg4_441");
         }
+        const fs::path file = m_Prj.Root() / "data/stg4/r.stg4_441";
+        if (c.bReadOnly)
+            fs::permissions(file, fs::perms(0444));
+        StageDoc.m_bStageUnreliable = c.bReadInPart;
         const int errors = Boxes("エラー");
         if (c.szAnswer)
             m_vAnswers = {c.szAnswer};
         EXPECT_EQ(SaveStageFile(nullptr, c.bOverwrite), 0);
         EXPECT_EQ(Boxes("エラー"), errors + 1);
+        if (c.bOverwrite) {
+            EXPECT_NE(m_Prj.ReadLog().find("MessageBox [エラー] ステージファイル data\\stg4\\r.stg4_441 の保存に失敗しました！"),
+                      std::string::npos);
+        }
+        if (c.bReadOnly) {
+            EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444));
+            fs::permissions(file, fs::perms(0644));
+        }
+        StageDoc.m_bStageUnreliable = 0;
         EXPECT_EQ(StageDoc.m_bModified, 1);
         EXPECT_EQ(StageDoc.m_strPath, "data\\stg4\\r.stg4_441");
         EXPECT_EQ(WorkFiles(), 0);

@@ -1,6 +1,7 @@
 // The editor run as a program, headless (Qt's offscreen platform, the
 // window test harness), on scratch copies of the bundled sample project.
 #include "common/Serializable.h"
+#include "data/EdStage.h"
 #include "data/EdValInfo.h"
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
@@ -115,6 +117,48 @@ TEST_F(EditorProgramTest, StartsMakesItsFoldersAndWritesItsFilesAtExit)
     ASSERT_EQ(written.size(), sample.size());
     for (size_t i = 0; i < sample.size(); ++i)
         EXPECT_EQ(written[i].m_strName, sample[i].m_strName) << i;
+}
+
+// A start after damage: the damaged configuration is kept as .damaged before
+// the exit writes it again, the last stage that reads only in part is
+// refused and left alone, and the temporaries a killed save left are gone.
+TEST_F(EditorProgramTest, AStartAfterDamageKeepsWhatWasDamagedAndClearsLeftovers)
+{
+    cEditConfig config;
+    config.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
+    fs::create_directories("e_data");
+    ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
+    fs::resize_file("e_data/EditConfig.dat", fs::file_size("e_data/EditConfig.dat") - 4);
+    const auto damagedConfig = cTempProject::ReadBytes("e_data/EditConfig.dat");
+    // The stage's first string length made impossible; its trailer is whole.
+    cEdStage probe;
+    ASSERT_TRUE(probe.LoadFile("data\\stg4\\c01-1.stg4_441"));
+    probe.m_strName = "stage-name-marker";
+    ASSERT_TRUE(probe.SaveFile("data\\stg4\\c01-1.stg4_441"));
+    auto stage = cTempProject::ReadBytes("data/stg4/c01-1.stg4_441");
+    const std::string marker = "stage-name-marker";
+    auto at = std::search(stage.begin(), stage.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, stage.end());
+    stage[size_t(at - stage.begin()) - 1] ^= 0x40;
+    cTempProject::WriteBytes("data/stg4/c01-1.stg4_441", stage);
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    WaitFor(gone);
+    const std::string stale = "data/stg4/.c01-1_stg4_441.tmp" + std::to_string(gone) + "_1";
+    cTempProject::WriteText(stale, "half a stage");
+
+    Script("window stage\nquit\n");
+    sRun r = RunEditor({"ZMB_UI_SCRIPT=script.txt", "ZMB_MSGBOX_ANSWERS=ok"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const std::string log = cTempProject::ReadText("Report_Editor.txt");
+    EXPECT_EQ(cTempProject::ReadBytes("e_data/EditConfig.dat.damaged"), damagedConfig) << log;
+    EXPECT_NE(cTempProject::ReadBytes("e_data/EditConfig.dat"), damagedConfig) << "written again at the exit";
+    EXPECT_NE(log.find("MessageBox [エラー] ステージファイル data\\stg4\\c01-1.stg4_441 の読み込みに失敗しました！"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(cTempProject::ReadBytes("data/stg4/c01-1.stg4_441"), stage) << "the damaged stage is left as it was";
+    EXPECT_FALSE(fs::exists(stale));
 }
 
 TEST_F(EditorProgramTest, ASecondStartShowsTheDoubleStartBoxAndLeavesTheFirstAlone)

@@ -1,0 +1,44 @@
+// Moving, copying and replacing files of the host so that a file is whole at
+// its path at every instant, and finding the temporaries of writes that a
+// killed process never finished. All paths are host paths (UTF-8, absolute).
+//
+// A file is replaced by writing a temporary beside it (TempNameBeside),
+// putting that on disk and renaming it over the old one: a rename within a
+// folder is atomic, so a reader sees the old file or the new one, never a
+// part. A move between file systems cannot be a rename; it becomes such a
+// copy followed by the removal of the source.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Renames a file: 0, or the errno of the failure (EXDEV when the two paths
+// lie on different file systems).
+int HostRename(const std::string& from, const std::string& to);
+
+// Tests: a hook that HostRename asks first; a result other than 0 fails the
+// rename with that errno (EXDEV: as if the paths lay on two file systems).
+// Null removes it.
+using HostRenameHook = std::function<int(const std::string& from, const std::string& to)>;
+void SetHostRenameHookForTest(HostRenameHook hook);
+
+// Copies a file over `to` through a synced temporary beside it, keeping the
+// permission bits of `from`; the folder of `to` must exist. False with the
+// reason in `why` when the copy failed; `to` is then as it was.
+bool CopyHostFile(const std::string& from, const std::string& to, std::string* why = nullptr);
+
+// Moves a file over `to`: a rename, or across file systems a copy as
+// CopyHostFile and then the removal of `from`. False with the reason in
+// `why` when the file was not moved (`from` then stays where it was; a copy
+// whose source could not be removed counts as moved).
+bool MoveHostFile(const std::string& from, const std::string& to, std::string* why = nullptr);
+
+// Whether a file name (without folder) is one of TempNameBeside's; `pid`
+// receives the id of the process that wrote it.
+bool IsTempName(const std::string& name, int* pid = nullptr);
+
+// Removes, below a folder (recursively, never through a symbolic link), the
+// temporaries whose writer no longer runs. Those that carry this process's
+// own id are taken for the leftovers of an earlier process of that id, so
+// call this before the process writes any file. Returns how many went.
+int RemoveStaleTempFiles(const std::string& folder);
