@@ -41,9 +41,12 @@ void BM_PollWithHostileSenders(benchmark::State& state)
         state.SkipWithError("no runtime folder for the channel");
         return;
     }
+    // Accepted as they come: the socket's backlog is short.
     std::vector<int> silent;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         silent.push_back(Connect());
+        rx.Poll(0);
+    }
     const int trickle = Connect();
     rx.Poll(0);
     const uint8_t byte = 0;
