@@ -66,9 +66,11 @@ int64_t NowMs()
     return int64_t(SysTimeNs() / 1000000);
 }
 
-// Bytes read from one connection in one pass: a sender that never stops
-// writing cannot keep the poller to itself.
-constexpr size_t kReadBudget = kMaxNoticeBytes + 8;
+// Bytes read from one connection, and senders accepted, in one pass: a
+// sender that never stops writing or connecting cannot keep the poller to
+// itself (what is left waits for the next pass).
+constexpr size_t kReadBudget = 8192;
+constexpr int kAcceptsPerPass = int(cNoticeReceiver::kMaxConnections);
 
 } // namespace
 
@@ -212,7 +214,7 @@ void cNoticeReceiver::ArmTimer()
 void cNoticeReceiver::AcceptWaiting(int64_t nowMs)
 {
     const uint32_t expected = m_bUidSet ? m_nUid : uint32_t(::getuid());
-    for (;;) {
+    for (int n = 0; n < kAcceptsPerPass; ++n) {
         int fd = ::accept4(m_nFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             return;
