@@ -60,6 +60,8 @@ enum class eCtrlKind {
 constexpr uint32_t ES_MULTILINE = 0x0004;
 // An edit the user cannot type into (the program still sets its text).
 constexpr uint32_t ES_READONLY = 0x0800;
+// A check box or static text whose text wraps at the control's width.
+constexpr uint32_t BS_MULTILINE = 0x2000;
 constexpr uint32_t TBS_VERT = 0x0002;
 constexpr uint32_t SBS_VERT = 0x0001;
 // List-box styles: several items can be selected (each click toggles one;

@@ -9,6 +9,7 @@
 #include "data/PathTable.h"
 #include "editor/app/AppFrame.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/OptionCommands.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 
@@ -206,6 +207,13 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
     case ID_WHOLEGAME:
     case ID_ACC_WHOLEGAME:
     case ID_WHOLEGAME_BUTTON: TestPlay(1); break;
+    case ID_SYSTEM: OpenSystemSheet(this); break;
+    case ID_PRJ_OPTION: OpenPrjOptionSheet(this); break;
+    case ID_STAGE_OPTION:
+        if (StageOpen())
+            RunStageOptionDlg(this);
+        break;
+    case ID_EDIT_OPTION: RunEditOptionDlg(this); break;
     default: break;
     }
 }

@@ -11,6 +11,7 @@
 #include "data/PathTable.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/NewStageDlg.h"
+#include "editor/app/OptionCommands.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageSettingSheet.h"
@@ -117,8 +118,7 @@ bool IsCommandPending(int command)
 {
     // The windows and dialogs behind these commands are not built yet:
     // their menu items and buttons stay greyed.
-    static const int kPending[] = {ID_STAGE_OPTION, ID_EDIT_OPTION, ID_DATABASE,   ID_WORLD_MAP,
-                                   ID_SYSTEM,       ID_PRJ_OPTION,  ID_BMP_CONVERT};
+    static const int kPending[] = {ID_DATABASE, ID_WORLD_MAP, ID_BMP_CONVERT};
     return std::find(std::begin(kPending), std::end(kPending), command) != std::end(kPending);
 }
 
@@ -139,6 +139,7 @@ void RegisterStageEditTemplate()
     RegisterPaletteTemplates();
     RegisterNewStageTemplate();
     RegisterStageSettingTemplates();
+    RegisterOptionTemplates();
 }
 
 cStageEditWnd::cStageEditWnd(int resID, HWND parent, int kind, cWndManager* manager)
@@ -176,6 +177,7 @@ cStageEditWnd::~cStageEditWnd()
         m_lpStageSettingSheet = nullptr;
         m_lpWndManager->ReleaseSheetOwner(slot);
     }
+    ReleaseOptionWindows(this);
     DeletePaletteWindows();
     // The window goes while this object is whole, so its WM_DESTROY keeps
     // the placement and the project options.

@@ -37,7 +37,14 @@ namespace {
 QWidget* MakeControl(eCtrlKind kind, uint32_t style, QWidget* parent)
 {
     switch (kind) {
-    case eCtrlKind::Static: return new QLabel(parent);
+    case eCtrlKind::Static: {
+        auto* label = new QLabel(parent);
+        if (style & BS_MULTILINE) {
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+        return label;
+    }
     case eCtrlKind::Button: return new QPushButton(parent);
     case eCtrlKind::CheckBox: return new QCheckBox(parent);
     case eCtrlKind::Edit:

@@ -23,17 +23,45 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPaintEvent>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QStyle>
 #include <QTimer>
 #include <QSlider>
 #include <QToolButton>
 
 namespace {
+
+// A check box's text broken into lines that fit beside its box (a check box
+// draws line feeds but never wraps by itself); existing line feeds stay.
+QString WrapCheckText(const QAbstractButton* box, const QString& text)
+{
+    const QFontMetrics fm(box->font());
+    const int width = box->width() - box->style()->pixelMetric(QStyle::PM_IndicatorWidth) -
+                      box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 2;
+    if (width <= 0)
+        return text;
+    QString out;
+    QString line;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            out += line + c;
+            line.clear();
+            continue;
+        }
+        if (!line.isEmpty() && fm.horizontalAdvance(line + c) > width) {
+            out += line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += c;
+    }
+    return out + line;
+}
 
 intptr_t PointLParam(QPoint p)
 {
@@ -346,7 +374,7 @@ void cQtWnd::SetText(const std::string& cp932)
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget))
         pe->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     else if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
-        b->setText(text);
+        b->setText((GetStyle() & BS_MULTILINE) && qobject_cast<QCheckBox*>(b) ? WrapCheckText(b, text) : text);
     else if (auto* l = qobject_cast<QLabel*>(m_pWidget))
         l->setText(text);
     else if (auto* g = qobject_cast<QGroupBox*>(m_pWidget))
@@ -366,7 +394,7 @@ std::string cQtWnd::GetText() const
     if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget))
         return QtToCp932(pe->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
-        return QtToCp932(b->text());
+        return (GetStyle() & BS_MULTILINE) && qobject_cast<QCheckBox*>(b) ? m_strText : QtToCp932(b->text());
     if (auto* l = qobject_cast<QLabel*>(m_pWidget))
         return QtToCp932(l->text());
     if (auto* c = qobject_cast<QComboBox*>(m_pWidget))
