@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/MessageBox.h"
 #include "common/Path.h"
+#include "common/PropSheet.h"
 #include "common/Wnd.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
@@ -124,7 +125,10 @@ HWND StepControl(const STEP& step, std::string& tail)
     int id = 0;
     a >> id;
     std::getline(a >> std::ws, tail);
-    HWND c = FindControl(step.hCurrent, id);
+    // In a property sheet the pages share ids: the page shown comes first.
+    HWND c = FindControl(PropSheetCurrentPage(step.hCurrent), id);
+    if (!c)
+        c = FindControl(step.hCurrent, id);
     if (!c)
         Fail("no control " + std::to_string(id) + " in the current window");
     return c;

@@ -1,0 +1,97 @@
+// The system settings and project options sheets of the running editor on a
+// copy of the sample project, driven by the window test harness: what Apply
+// and OK write, and the game player showing the title the sheet set.
+#include "common/BmpFile.h"
+#include "data/EdPrjOption.h"
+#include "data/EdSystem.h"
+#include "data/PathTable.h"
+#include "tests/support/SpawnProgram.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionSheetsProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+    }
+    static int RunEditor(const std::string& script)
+    {
+        cTempProject::WriteText("script.txt", script);
+        return RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=script.txt"}, .strStderr = "stderr.txt"});
+    }
+    // The game's title scene at frame 75, as the game player shows it.
+    static cBmpImage TitleFrame()
+    {
+        fs::remove("frame.bmp");
+        EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = {"ZMB_EXIT_AFTER_FRAMES=80", "ZMB_DUMP_FRAME=75:frame.bmp"},
+                                               .strStderr = "game-stderr.txt"}),
+                  0);
+        cBmpImage img;
+        EXPECT_EQ(ReadBmpFile("frame.bmp", img), eBmpResult::Ok);
+        return img;
+    }
+    static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
+    cTempProject m_Prj;
+};
+
+// The strip at the top left where the title scene writes the game's title.
+bool SameTitleStrip(cBmpImage& a, cBmpImage& b)
+{
+    if (a.m_nWidth != b.m_nWidth || a.m_nHeight < 40 || b.m_nHeight < 40)
+        return false;
+    for (int y = 0; y < 40; ++y)
+        if (!std::equal(a.Row(y), a.Row(y) + a.Stride() / 2, b.Row(y)))
+            return false;
+    return true;
+}
+
+TEST_F(OptionSheetsProgramTest, TheSheetsWriteWhatWasAppliedAndTheGameShowsTheNewTitle)
+{
+    cBmpImage before = TitleFrame();
+    cTempProject::WriteText("bin/game", "");
+    const int exit = RunEditor("window stage\n"
+                               "command 40122\n"
+                               "window システムの設定\n"
+                               "settext 1317 Harness Title\n"
+                               "click 12321\n"
+                               "tab 1\n"
+                               "click 1320\n"
+                               "click 1\n"
+                               "wait 200\n"
+                               "window stage\n"
+                               "command 40062\n"
+                               "window プロジェクトオプション\n"
+                               "click 1373\n"
+                               "file bin/game\n"
+                               "click 1371\n"
+                               "click 1\n"
+                               "wait 200\n"
+                               "window stage\n"
+                               "quit\n");
+    ASSERT_EQ(exit, 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+
+    cEdSystem system;
+    ASSERT_TRUE(system.LoadFile(ProjectPath(kPathSystem)));
+    EXPECT_EQ(system.m_strTitle, "Harness Title");
+    EXPECT_EQ(system.m_bShareLives, 0);
+    EXPECT_EQ(system.m_bDeathToWorldMap, 0) << "unchecked with the shared lives";
+    cEdPrjOption option;
+    ASSERT_TRUE(option.LoadFile(ProjectPath(kPathPrjOption)));
+    EXPECT_EQ(option.m_bAutoGamePath, 0);
+    EXPECT_EQ(option.m_strGamePath, "bin\\game");
+
+    cBmpImage after = TitleFrame();
+    EXPECT_FALSE(SameTitleStrip(before, after)) << "the title scene draws the new title";
+}
+
+} // namespace
