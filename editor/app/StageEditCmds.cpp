@@ -8,6 +8,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "editor/app/AppFrame.h"
+#include "editor/app/BmpConvertDlg.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/OptionCommands.h"
 #include "editor/app/StageDoc.h"
@@ -61,6 +62,7 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         break;
     case ID_ACC_NEW:
     case ID_NEW_STAGE: NewStage(); break;
+    case ID_BMP_CONVERT: RunBmpConvertDlg(*this); break;
     case ID_STAGE_SETTINGS:
         if (StageOpen())
             OpenStageSettings();

@@ -10,6 +10,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/BmpConvertDlg.h"
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/OptionCommands.h"
 #include "editor/app/PaletteWnd.h"
@@ -118,7 +119,7 @@ bool IsCommandPending(int command)
 {
     // The windows and dialogs behind these commands are not built yet:
     // their menu items and buttons stay greyed.
-    static const int kPending[] = {ID_DATABASE, ID_WORLD_MAP, ID_BMP_CONVERT};
+    static const int kPending[] = {ID_DATABASE, ID_WORLD_MAP};
     return std::find(std::begin(kPending), std::end(kPending), command) != std::end(kPending);
 }
 
@@ -138,6 +139,7 @@ void RegisterStageEditTemplate()
     RegisterAccelTable(IDA_STAGE_EDIT, StageEditAccelerators());
     RegisterPaletteTemplates();
     RegisterNewStageTemplate();
+    RegisterBmpConvertTemplate();
     RegisterStageSettingTemplates();
     RegisterOptionTemplates();
 }
@@ -179,6 +181,7 @@ cStageEditWnd::~cStageEditWnd()
     }
     ReleaseOptionWindows(this);
     DeletePaletteWindows();
+    SafeDelete(m_lpBmpConvertDlg);
     // The window goes while this object is whole, so its WM_DESTROY keeps
     // the placement and the project options.
     if (cNativeWnd::IsLiveWnd(m_hWnd))

@@ -115,7 +115,7 @@ std::vector<std::string> ExpectedMenu(bool open)
         item(40131, "ゲーム全体のテストプレイ(&G)\\tF7 or Ctrl+G", true),
         "<",
         "> その他(&O)",
-        item(40061, "ビットマップ変換ツール(&B)", false),
+        item(40061, "ビットマップ変換ツール(&B)", true),
         "<",
     };
 }
