@@ -23,6 +23,7 @@
 
 class cBlockCell;
 class cEdFlow;
+class cEdMove;
 class cEdKeyCond;
 class cItem;
 class cShot;
@@ -85,6 +86,10 @@ public:
     HITRECT m_HitShot;
     int32_t m_bEndRequest = 0; // a computer character asked to vanish
 };
+
+// A held key direction (cChara::GetKeyDir) as a move direction for the
+// facing (0 left, 1 right).
+int KeyDirToDirCode(int keyDir, int facing);
 
 class cChara : public cCharaMembers {
 public:
@@ -213,6 +218,24 @@ public:
     static int GetKeyDir(const cInput& in);
     // Whether the keys of the condition are in their states now.
     static int IsKeyCondHeld(const cInput& in, const cEdKeyCond& kc);
+
+    // --- Movement commands ------------------------------------------------------
+    // Adds a command's velocity for this sub-step (or accelerates the
+    // inertia speed) and turns the character: face 1 left, 2 right.
+    void ApplyMove(double vx, double vy, int face, cCommandRun* cmd, const cEdMove& move, int force);
+    // A move direction with the facing-relative and input directions
+    // resolved to 2..11.
+    int ResolveMoveDir(int direction) const;
+    void DirVelocity(double* vx, double* vy, int* face, double speed, int direction) const;
+    void AngleVelocity(double* vx, double* vy, int* face, double speed, int direction, int angle) const;
+    // Toward an offset by the move's target kind; *steps gets the steps to
+    // the point with "stop at target" (else it is left alone).
+    void TargetVelocity(double* vx, double* vy, int* face, double speed, int tx, int ty, const cEdMove& move,
+                        int* steps) const;
+    void TurnVelocity(cCommandRun* cmd, const cEdMove& move);
+    void SteerToward(cCommandRun* cmd, const cEdMove& move, cObj* target, double aimX, double aimY);
+    void AvoidVelocity(cCommandRun* cmd, const cEdMove& move) const;
+    bool FacingFixed() const { return m_Data.m_bFixedFacing != 0; }
 
     bool IsComputer() const { return m_nSide == 1; }
     // A walking character always collides; a flying one by its block mode.

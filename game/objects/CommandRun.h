@@ -20,6 +20,10 @@ public:
     // m_lpCurChara); 1 when its time is used up. A command of time 0 or
     // less executes once.
     int Step();
+    // Time or speed from the move's distance by its timing kind: kind 1
+    // keeps the time and sets the speed, kind 2 keeps the speed and sets
+    // the time; kind 0 changes nothing.
+    void SetMoveTiming(const cEdCommand& command, int clone);
 
     const cEdCommand* m_lpCommand = nullptr;
     int32_t m_bDone = 0;     // finished in the current run of the flow

@@ -1,21 +1,10 @@
 // The command kinds whose work is not built yet: each executes nothing and
-// only lasts its time, and the set-ups prepare nothing.
+// only lasts its time.
 #include "game/objects/CommandTable.h"
 
 #define ZMB_PENDING_COMMAND(name) \
     int name(cChara*, cCommandRun*) { return 0; }
-#define ZMB_PENDING_SETUP(name) \
-    void name(cCommandRun*, cChara*, int) {}
 
-ZMB_PENDING_COMMAND(CmdLineMove)
-ZMB_PENDING_COMMAND(CmdTurnMove)
-ZMB_PENDING_COMMAND(CmdCircleMove)
-ZMB_PENDING_COMMAND(CmdChargeMove)
-ZMB_PENDING_COMMAND(CmdHomingMove)
-ZMB_PENDING_COMMAND(CmdAvoidMove)
-ZMB_PENDING_COMMAND(CmdMoveDisable)
-ZMB_PENDING_COMMAND(CmdDirection)
-ZMB_PENDING_COMMAND(CmdJump)
 ZMB_PENDING_COMMAND(CmdShot)
 ZMB_PENDING_COMMAND(CmdSword)
 ZMB_PENDING_COMMAND(CmdBlockSummon)
@@ -43,9 +32,3 @@ ZMB_PENDING_COMMAND(CmdSound)
 ZMB_PENDING_COMMAND(CmdBgm)
 ZMB_PENDING_COMMAND(CmdCode)
 
-ZMB_PENDING_SETUP(CmdSetupLineMove)
-ZMB_PENDING_SETUP(CmdSetupTiming)
-ZMB_PENDING_SETUP(CmdSetupCircleMove)
-ZMB_PENDING_SETUP(CmdSetupChargeMove)
-ZMB_PENDING_SETUP(CmdSetupHomingMove)
-ZMB_PENDING_SETUP(CmdSetupJump)

@@ -20,7 +20,36 @@ struct HITBOXVIEW {
 
 class cPlayer : public cChara {
 public:
-    int Frame(int deadPass) override { return StepFlows(deadPass); }
+    // Set up from a player placement (whose giant factor 0 becomes 1) at
+    // the centre of its cell.
+    void Init(int id, cEdChara& placement, double x, double y);
+    // The box against blocks inside the 32 x 32 cell for the flying flag.
+    void GetBlockBox(int* ox, int* oy, int* w, int* h) const;
+    // Sets the flight mode (0..3) and rebuilds every box; scaled multiplies
+    // the new boxes by the giant factor.
+    void SetFlight(int mode, int scaled);
+    // The four hit-box display records, the largest box first.
+    void BuildHitBoxView();
+
+    void OnScale(int factor) override;
+    void UpdateHitRectX() override;
+    void UpdateHitRectY() override;
+    // The scroll follows the player unless the axis auto-scrolls; then the
+    // clamp (the scroll window when flying, the stage area when walking).
+    int OnMoveX() override;
+    int OnMoveY() override;
+    int MoveX() override;
+    // The clamp result; 7 when a walking player fell out of the stage.
+    int MoveY() override;
+    // One sub-step: the auto-scroll carry, the flows, then the idle
+    // animation and the jump reset. 1 when its own flow used up its HP.
+    int Frame(int deadPass) override;
+    // The jump command's step: starts, holds, cuts and ends the jump.
+    void Jump(cCommandRun* cmd) override;
+    void UpdateScreenRect();
+    void RememberGroundCell() { m_lpPrevLandCell = m_lpLandCell; }
+    int IsNewContact(int id) const;
+    void RemoveContact(int id);
 
     cInput* m_lpInput = nullptr;
     int32_t m_nJumpHold = 0;     // sub-steps the current jump has been held
