@@ -1,6 +1,7 @@
 #include "editor/app/BmpConvertDlg.h"
 
 #include "common/DibSurface.h"
+#include "common/DropFiles.h"
 #include "common/FileDialogs.h"
 #include "common/Log.h"
 #include "common/MessageBox.h"
@@ -40,9 +41,9 @@ DLGTEMPLATE BmpConvertTemplate()
          "（「bmp\\palette2.bmp」の色番号0と16～207の中の近似色に置き換えます）\n"
          "対応ファイルは入出力ともに256色(8bit)のビットマップのみです。（256色→256色の変換のみ）",
          7, 6, 347, 30, 0},
-        {IDC_BMPCONV_LIST, K::ListBox, "", 7, 40, 290, 100, 0},
-        {IDC_BMPCONV_ADD, K::Button, "リストへ追加", 302, 40, 52, 14, 0},
-        {IDC_BMPCONV_CLEAR, K::Button, "リストのクリア", 302, 58, 52, 14, 0},
+        {IDC_BMPCONV_LIST, K::ListBox, "", 7, 40, 280, 100, 0},
+        {IDC_BMPCONV_ADD, K::Button, "リストへ追加", 292, 40, 62, 14, 0},
+        {IDC_BMPCONV_CLEAR, K::Button, "リストのクリア", 292, 58, 62, 14, 0},
         {IDC_BMPCONV_PICTURE, K::Custom, "", 302, 110, 20, 20, 0},
         {1881, K::GroupBox, "入力側の（変換前の）透過色", 7, 144, 140, 46, 0},
         {IDC_BMPCONV_USE_TRANS, K::CheckBox, "透過色を使用している", 14, 156, 120, 10, 0},
@@ -51,8 +52,8 @@ DLGTEMPLATE BmpConvertTemplate()
         {IDC_BMPCONV_TRANS_SPIN, K::Spin, "", 112, 170, 10, 12, 0},
         {1883, K::GroupBox, "線色の置換", 152, 144, 202, 46, 0},
         {IDC_BMPCONV_REPLACE_LINE, K::CheckBox, "線色を置換する", 159, 156, 100, 10, 0},
-        {1884, K::Static, "線色の色番号", 159, 172, 48, 10, 0},
-        {1885, K::Static, "入力", 208, 172, 18, 10, 0},
+        {1884, K::Static, "線色の色番号", 159, 172, 46, 10, 0},
+        {1885, K::Static, "入力", 207, 172, 17, 10, 0},
         {IDC_BMPCONV_LINE_IN, K::Edit, "", 226, 170, 26, 12, 0},
         {IDC_BMPCONV_LINE_IN_SPIN, K::Spin, "", 252, 170, 10, 12, 0},
         {1886, K::Static, "→", 264, 172, 8, 10, 0},
@@ -338,6 +339,11 @@ intptr_t cBmpConvertDlg::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intp
         End(0);
         return 1;
     }
+    if (msg == WM_DROPFILES) {
+        auto drop = reinterpret_cast<HDROP>(wParam);
+        AddDropped(DragQueryFiles(drop));
+        DragFinish(drop);
+    }
     return result;
 }
 
@@ -354,6 +360,7 @@ void cBmpConvertDlg::OnInitDialog(uintptr_t wParam, intptr_t lParam)
     AddCtrl(this, m_cgUseTrans);
     AddCtrl(this, m_cgReplaceLine);
     AddCtrl(this, m_cgSame);
+    DragAcceptFiles(m_hWnd, true);
     LoadControls();
     UpdateEnabling();
     m_bInitialized = 1;

@@ -87,7 +87,7 @@ public:
     void AddPaths(const std::vector<std::string>& paths, bool unique);
     void ClearPaths();
     bool ContainsPath(const std::string& path) const;
-    // Dropped paths (host paths, CP932): a folder adds its "*.bmp" files
+    // Dropped paths (host paths, CP932; WM_DROPFILES): a folder adds its "*.bmp" files
     // (not its subfolders'), a file only when its extension is "bmp".
     void AddDropped(const std::vector<std::string>& paths);
     // The "変換！！" button: every listed file converted, then the closing box.

@@ -1,8 +1,10 @@
 #include "platform/qt/QtWnd.h"
 
+#include "common/DropFiles.h"
 #include "common/MessageBox.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
+#include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 
 #include <QAbstractButton>
@@ -10,6 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDialog>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -121,6 +126,9 @@ cQtWnd::cQtWnd(HWND parent, int id, eCtrlKind kind, QWidget* widget, QWidget* cl
         m_pClient->setProperty("zmb_hwnd", QVariant::fromValue(reinterpret_cast<quintptr>(this)));
         m_pClient->installEventFilter(bridge);
     }
+    // Top-level windows see drags; they take files only after DragAcceptFiles.
+    if (!parent)
+        m_pWidget->setAcceptDrops(true);
     Connect();
 }
 
@@ -845,6 +853,29 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
         if (wnd->IsTopLevel() && isClient) {
             RECT rc = wnd->GetClientRect();
             wnd->Send(WM_SIZE, 0, static_cast<intptr_t>((uint32_t(uint16_t(rc.bottom)) << 16) | uint16_t(rc.right)));
+        }
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
+            auto* de = static_cast<QDragMoveEvent*>(ev);
+            if (AcceptsDroppedFiles(wnd) && de->mimeData()->hasUrls())
+                de->acceptProposedAction();
+            else
+                de->ignore();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
+            auto* de = static_cast<QDropEvent*>(ev);
+            std::vector<std::string> paths;
+            for (const QUrl& url : de->mimeData()->urls())
+                if (url.isLocalFile())
+                    paths.push_back(FromHostPath(url.toLocalFile().toStdString()));
+            if (!paths.empty() && DeliverDroppedFiles(wnd, paths))
+                de->acceptProposedAction();
+            return true;
         }
         break;
     case QEvent::Close:

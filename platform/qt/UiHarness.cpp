@@ -13,6 +13,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -373,6 +377,34 @@ bool StepScroll(const STEP& step)
     return true;
 }
 
+// Files dropped on the current window as a file manager drops them: the
+// drag enters, then the drop; relative paths are taken from the project
+// folder.
+bool StepDrop(const STEP& step)
+{
+    auto* q = dynamic_cast<cQtWnd*>(step.hCurrent);
+    if (!q) {
+        Fail("drop: no window");
+        return true;
+    }
+    QList<QUrl> urls;
+    std::istringstream in(step.strRest);
+    for (std::string path; in >> path;)
+        urls.push_back(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromStdString(path))));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(q->Widget()->width() / 2, q->Widget()->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(q->Widget(), &enter);
+    if (!enter.isAccepted()) {
+        Fail("drop: the window takes no files");
+        return true;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(q->Widget(), &drop);
+    return true;
+}
+
 bool StepShot(const STEP& step)
 {
     auto* q = dynamic_cast<cQtWnd*>(step.hCurrent);
@@ -490,7 +522,7 @@ const VERB kVerbs[] = {
     {"rclick", true, false, StepRightClick}, {"scroll", true, false, StepScroll},
     {"slide", true, false, StepSlide},
     {"menu", true, false, StepMenu},        {"toolbar", true, false, StepToolBar},
-    {"mouse", true, false, StepMouse},
+    {"mouse", true, false, StepMouse},      {"drop", true, false, StepDrop},
 };
 
 const VERB* FindVerb(const std::string& line)

@@ -34,6 +34,8 @@
 //   mouse <m> <x> <y> [l|r|lr]  a mouse message to the current window at x, y
 //                        pixels of its client area: m is ldown, lup, rdown,
 //                        rup or move; the last word names the buttons held
+//   drop <path> ...      files dropped on the current window (relative
+//                        paths from the project folder)
 //   shot <file.png>      save a picture of the current window
 //   wait <ms>
 //   quit                 leave the application's event loop

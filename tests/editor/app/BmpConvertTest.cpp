@@ -2,6 +2,7 @@
 // inputs it refuses with nothing written, and the dialog opened from the
 // stage editor window with its settings, file list and conversion run.
 #include "common/DibSurface.h"
+#include "common/DropFiles.h"
 #include "common/Log.h"
 #include "editor/app/BmpConvertDlg.h"
 #include "editor/app/ProjectLoad.h"
@@ -332,7 +333,8 @@ TEST_F(BmpConvertDlgTest, FileListAddsUniquePathsAndDroppedBitmaps)
     Run([&](cBmpConvertDlg& d, HWND dlg) {
         d.AddPaths({"bmp\\a.bmp", "bmp\\A.bmp", "bmp\\a.bmp"}, true);
         d.AddPath("bmp\\A.bmp", true);
-        d.AddDropped({root + "/bmp/drop", root + "/bmp/other/y.BMP", root + "/bmp/drop/x.bmp", root + "/bmp/a.bmp"});
+        EXPECT_TRUE(DeliverDroppedFiles(
+            dlg, {root + "/bmp/drop", root + "/bmp/other/y.BMP", root + "/bmp/drop/x.bmp", root + "/bmp/a.bmp"}));
         EXPECT_EQ(std::vector<std::string>(d.m_vPaths.begin(), d.m_vPaths.end()),
                   (std::vector<std::string>{"bmp\\a.bmp", "bmp\\A.bmp", "bmp\\drop\\x.bmp"}));
         HWND list = GetDlgItem(dlg, IDC_BMPCONV_LIST);
@@ -344,6 +346,8 @@ TEST_F(BmpConvertDlgTest, FileListAddsUniquePathsAndDroppedBitmaps)
         Click(dlg, IDC_BMPCONV_CONVERT);
         EXPECT_TRUE(m_vBoxes.empty());
     });
+    // The stage editor window takes no dropped files.
+    EXPECT_FALSE(DeliverDroppedFiles(Wnd(), {root + "/bmp/drop"}));
 }
 
 TEST_F(BmpConvertDlgTest, ConvertWritesEachFileIntoTheOutputFolder)
