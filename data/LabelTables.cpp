@@ -58,6 +58,7 @@ const std::string& CondTypeName(long long type)
 const std::string g_strCondJudge[3] = {T("全ての条件が真なら成立"), T("1つ以上の条件が真なら成立"), ""};
 const std::string g_strDistanceAxis[8] = {T("横"), T("前"), T("後"), T("縦"), T("前Y"), T("後Y"), T("円"), ""};
 const std::string g_strDistanceOp[3] = {T("以内"), T("外"), ""};
+const std::string CompareName[7] = {T("である"), T("でない"), T("以上"), T("以下"), T("より上"), T("より下"), ""};
 const std::string g_strSituation[5] = {
     T("左向き"), T("右向き"), T("ブロックに乗っている(ブロックキャラも含む)"), T("画面内にいる"), "",
 };

@@ -97,6 +97,9 @@ const std::string& CondTypeName(long long type);
 extern const std::string g_strCondJudge[3];
 extern const std::string g_strDistanceAxis[8];
 extern const std::string g_strDistanceOp[3];
+// The comparison words of conditions and of the world map's events: 0 equal,
+// 1 not equal, 2 at least, 3 at most, 4 above, 5 below; ended by "".
+extern const std::string CompareName[7];
 extern const std::string g_strSituation[5];
 extern const std::string g_strLeftKind[3];
 extern const std::string g_strRightKind[5];

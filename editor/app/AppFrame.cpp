@@ -13,6 +13,7 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/StageFiles.h"
+#include "editor/app/WorldMapEditWnd.h"
 #include "platform/system/NoticeChannel.h"
 
 #include <cstring>
@@ -185,6 +186,12 @@ void cAppFrame::HideEditor()
             w->HideAll();
             w->m_bMinimized = 1;
         }
+    } else if (g_nEditMode == 1) {
+        cWorldMapEditWnd* w = m_lpStageEditWnd ? m_lpStageEditWnd->m_lpWorldMapWnd : nullptr;
+        if (w && w->m_bInitialized && w->m_bMinimized) {
+            w->HideAll();
+            w->m_bMinimized = 1;
+        }
     }
 }
 
@@ -193,6 +200,12 @@ void cAppFrame::RestoreEditor()
     g_bRestoreFocus = 1;
     if (g_nEditMode == 0) {
         cStageEditWnd* w = m_lpStageEditWnd;
+        if (w && w->m_bInitialized && w->m_bMinimized) {
+            w->ShowAll();
+            w->m_bMinimized = 0;
+        }
+    } else if (g_nEditMode == 1) {
+        cWorldMapEditWnd* w = m_lpStageEditWnd ? m_lpStageEditWnd->m_lpWorldMapWnd : nullptr;
         if (w && w->m_bInitialized && w->m_bMinimized) {
             w->ShowAll();
             w->m_bMinimized = 0;

@@ -3,6 +3,7 @@
 #include "common/NativeWnd.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/app/WorldMapEditWnd.h"
 
 cAppIdle AppIdle;
 
@@ -22,8 +23,11 @@ int cAppIdle::Idle()
     }
     if (g_bRestoreFocus) {
         g_bRestoreFocus = 0;
-        if (g_nEditMode == 0 && cNativeWnd::IsLiveWnd(g_lpStageEditWnd->m_hWnd))
-            SysWnd().SetFocus(g_lpStageEditWnd->m_hWnd);
+        cWnd* front = g_lpStageEditWnd;
+        if (g_nEditMode == 1)
+            front = g_lpStageEditWnd->m_lpWorldMapWnd;
+        if (front && cNativeWnd::IsLiveWnd(front->m_hWnd))
+            SysWnd().SetFocus(front->m_hWnd);
     }
     WndManager.FrameAll();
     return 1;

@@ -216,6 +216,7 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
             RunStageOptionDlg(this);
         break;
     case ID_EDIT_OPTION: RunEditOptionDlg(this); break;
+    case ID_WORLD_MAP: OpenWorldMap(); break;
     default: break;
     }
 }

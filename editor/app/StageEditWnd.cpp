@@ -16,6 +16,7 @@
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageSettingSheet.h"
+#include "editor/app/WorldMapEditWnd.h"
 
 #include <algorithm>
 
@@ -119,7 +120,7 @@ bool IsCommandPending(int command)
 {
     // The windows and dialogs behind these commands are not built yet:
     // their menu items and buttons stay greyed.
-    static const int kPending[] = {ID_DATABASE, ID_WORLD_MAP};
+    static const int kPending[] = {ID_DATABASE};
     return std::find(std::begin(kPending), std::end(kPending), command) != std::end(kPending);
 }
 
@@ -142,6 +143,7 @@ void RegisterStageEditTemplate()
     RegisterBmpConvertTemplate();
     RegisterStageSettingTemplates();
     RegisterOptionTemplates();
+    RegisterWorldMapTemplates();
 }
 
 cStageEditWnd::cStageEditWnd(int resID, HWND parent, int kind, cWndManager* manager)
@@ -182,6 +184,11 @@ cStageEditWnd::~cStageEditWnd()
     ReleaseOptionWindows(this);
     DeletePaletteWindows();
     SafeDelete(m_lpBmpConvertDlg);
+    // The world map window goes first; cleared beforehand, it does not call
+    // back into a window that is going.
+    cWorldMapEditWnd* worldMap = m_lpWorldMapWnd;
+    m_lpWorldMapWnd = nullptr;
+    delete worldMap;
     // The window goes while this object is whole, so its WM_DESTROY keeps
     // the placement and the project options.
     if (cNativeWnd::IsLiveWnd(m_hWnd))

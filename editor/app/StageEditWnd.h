@@ -172,6 +172,9 @@ public:
     // other editor windows stay hidden until it closes).
     void NewStage();
     void OpenStageSettings();
+    // The world map editor: its document reset, a new window (the editor's
+    // other windows hidden and disabled while it exists).
+    void OpenWorldMap();
     // Test play of the open stage (0) or of the whole game (1).
     void TestPlay(int bWholeGame);
 

@@ -552,6 +552,19 @@ public:
         return true;
     }
 
+    // A list over a vector gets a clipboard of exactly this record (pasted
+    // as any copied record); a list over a linked list is left alone.
+    void SetClipboard(const T& record)
+    {
+        if (!VectorMode())
+            return;
+        m_Clip.resize(1);
+        ResetRecord(m_Clip[0]);
+        m_Clip[0] = record;
+    }
+    // The first record of the clipboard, or null while it is empty.
+    const T* ClipboardFirst() const { return m_Clip.empty() ? nullptr : &m_Clip.front(); }
+
     cList<T>* m_lpSrcList = nullptr;
     cVector<T>* m_lpSrcVec = nullptr;
     cVector<T>* m_lpVec = nullptr;
