@@ -27,10 +27,9 @@ constexpr int kCell = 32;
 const int kWorldControls[] = {IDC_EVENT_WORLD_NO,   IDC_EVENT_WORLD_NAME,  IDC_EVENT_START_STAGE,
                               IDC_EVENT_PASSABLE,   IDC_EVENT_REPLAYABLE,  IDC_EVENT_GAME_CLEAR};
 
-// "n ワールド番号 w", n from 1 zero-filled to the digits of the page count.
-void PageText(std::string& text, int index, cEdEventPage* page)
+// "ワールド番号 w" (the list puts the page's number in front).
+void PageText(std::string& text, int, cEdEventPage* page)
 {
-    (void)index;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%d", page ? page->m_nWorldNo : 0);
     text = SJ("ワールド番号 ") + buffer;
@@ -51,46 +50,46 @@ DLGTEMPLATE EventTemplate()
 {
     DLGTEMPLATE t;
     t.strCaption = "イベント";
-    t.cx = 330;
-    t.cy = 250;
+    t.cx = 356;
+    t.cy = 252;
     int id = 3400;
-    Label(t, id, "イベント名", 7, 8, 40);
-    t.vItems.push_back({IDC_EVENT_NAME, K::Edit, "", 50, 6, 100, 12, 0});
+    Label(t, id, "イベント名", 7, 8, 44);
+    t.vItems.push_back({IDC_EVENT_NAME, K::Edit, "", 54, 6, 100, 12, 0});
     t.vItems.push_back({IDC_EVENT_PAGES, K::ListBox, "", 7, 24, 90, 180, LBS_EXTENDEDSEL});
     t.vItems.push_back({IDC_EVENT_PAGE_INSERT, K::Button, "挿入", 7, 208, 43, 14, 0});
     t.vItems.push_back({IDC_EVENT_PAGE_DELETE, K::Button, "削除", 54, 208, 43, 14, 0});
-    t.vItems.push_back({3390, K::GroupBox, "ページデータ", 102, 20, 222, 204, 0});
-    Label(t, id, "イベントタイプ", 108, 32, 54);
-    t.vItems.push_back({IDC_EVENT_TYPE, K::ComboBox, "", 164, 30, 60, 60, 0});
-    Label(t, id, "グラフィック", 108, 48, 54);
-    t.vItems.push_back({IDC_EVENT_GRAPHIC, K::ComboBox, "", 164, 46, 40, 60, 0});
-    t.vItems.push_back({IDC_EVENT_PREVIEW, K::Custom, "", 216, 44, 22, 22, 0});
-    Label(t, id, "ワールド番号", 108, 70, 54);
-    EditSpin(t, IDC_EVENT_WORLD_NO, 1246, 164, 68, 34);
-    Label(t, id, "※「0」なら番号なし（最初からクリアされた状態）", 108, 84, 210);
-    Label(t, id, "ワールド名", 108, 98, 54);
-    t.vItems.push_back({IDC_EVENT_WORLD_NAME, K::Edit, "", 164, 96, 100, 12, 0});
-    Label(t, id, "開始ステージ", 108, 114, 54);
-    t.vItems.push_back({IDC_EVENT_START_STAGE, K::Edit, "", 164, 112, 110, 12, 0});
-    t.vItems.push_back({IDC_EVENT_BROWSE, K::Button, "参照", 278, 111, 36, 14, 0});
-    t.vItems.push_back({IDC_EVENT_PASSABLE, K::CheckBox, "クリアしなくても通行可能", 108, 130, 110, 10, 0});
-    t.vItems.push_back({IDC_EVENT_REPLAYABLE, K::CheckBox, "クリア後でもプレイ可能", 218, 130, 100, 10, 0});
-    Label(t, id, "ゲームクリア", 108, 146, 54);
-    t.vItems.push_back({IDC_EVENT_GAME_CLEAR, K::ComboBox, "", 164, 144, 80, 60, 0});
-    t.vItems.push_back({3391, K::GroupBox, "出現条件", 104, 160, 218, 62, 0});
-    Label(t, id, "ワールド", 110, 172, 30);
-    EditSpin(t, IDC_EVENT_COND_WORLD, 1243, 142, 170, 30);
-    Label(t, id, "をクリアする　※「0」なら常に出現", 186, 172, 130);
-    t.vItems.push_back({IDC_EVENT_COND_VAR, K::ComboBox, "", 110, 186, 90, 100, 0});
-    t.vItems.push_back({IDC_EVENT_RENAME_VAR, K::Button, "_", 202, 186, 10, 12, 0});
-    Label(t, id, "が", 214, 188, 10);
-    EditSpin(t, IDC_EVENT_COND_VALUE, 1252, 226, 186, 40);
-    t.vItems.push_back({IDC_EVENT_COND_COMPARE, K::ComboBox, "", 280, 186, 38, 80, 0});
-    Label(t, id, "トータルスコアが", 110, 206, 60);
-    EditSpin(t, IDC_EVENT_COND_SCORE, 1257, 172, 204, 50);
-    Label(t, id, "以上", 236, 206, 20);
-    t.vItems.push_back({IDC_EVENT_OK, K::Button, "OK", 214, 230, 50, 14, 0});
-    t.vItems.push_back({IDC_EVENT_CANCEL, K::Button, "ｷｬﾝｾﾙ", 270, 230, 50, 14, 0});
+    t.vItems.push_back({3390, K::GroupBox, "ページデータ", 102, 20, 248, 206, 0});
+    Label(t, id, "イベントタイプ", 108, 32, 66);
+    t.vItems.push_back({IDC_EVENT_TYPE, K::ComboBox, "", 176, 30, 60, 60, 0});
+    Label(t, id, "グラフィック", 108, 48, 66);
+    t.vItems.push_back({IDC_EVENT_GRAPHIC, K::ComboBox, "", 176, 46, 40, 60, 0});
+    t.vItems.push_back({IDC_EVENT_PREVIEW, K::Custom, "", 226, 44, 22, 22, 0});
+    Label(t, id, "ワールド番号", 108, 70, 66);
+    EditSpin(t, IDC_EVENT_WORLD_NO, 1246, 176, 68, 34);
+    Label(t, id, "※「0」なら番号なし（最初からクリアされた状態）", 108, 84, 236);
+    Label(t, id, "ワールド名", 108, 98, 66);
+    t.vItems.push_back({IDC_EVENT_WORLD_NAME, K::Edit, "", 176, 96, 100, 12, 0});
+    Label(t, id, "開始ステージ", 108, 114, 66);
+    t.vItems.push_back({IDC_EVENT_START_STAGE, K::Edit, "", 176, 112, 120, 12, 0});
+    t.vItems.push_back({IDC_EVENT_BROWSE, K::Button, "参照", 300, 111, 40, 14, 0});
+    t.vItems.push_back({IDC_EVENT_PASSABLE, K::CheckBox, "クリアしなくても通行可能", 108, 130, 116, 10, 0});
+    t.vItems.push_back({IDC_EVENT_REPLAYABLE, K::CheckBox, "クリア後でもプレイ可能", 228, 130, 116, 10, 0});
+    Label(t, id, "ゲームクリア", 108, 146, 66);
+    t.vItems.push_back({IDC_EVENT_GAME_CLEAR, K::ComboBox, "", 176, 144, 80, 60, 0});
+    t.vItems.push_back({3391, K::GroupBox, "出現条件", 104, 160, 244, 64, 0});
+    Label(t, id, "ワールド", 110, 172, 36);
+    EditSpin(t, IDC_EVENT_COND_WORLD, 1243, 148, 170, 30);
+    Label(t, id, "をクリアする　※「0」なら常に出現", 192, 172, 152);
+    t.vItems.push_back({IDC_EVENT_COND_VAR, K::ComboBox, "", 110, 188, 96, 100, 0});
+    t.vItems.push_back({IDC_EVENT_RENAME_VAR, K::Button, "_", 208, 188, 10, 12, 0});
+    Label(t, id, "が", 220, 190, 10);
+    EditSpin(t, IDC_EVENT_COND_VALUE, 1252, 232, 188, 44);
+    t.vItems.push_back({IDC_EVENT_COND_COMPARE, K::ComboBox, "", 290, 188, 52, 80, 0});
+    Label(t, id, "トータルスコアが", 110, 208, 70);
+    EditSpin(t, IDC_EVENT_COND_SCORE, 1257, 182, 206, 50);
+    Label(t, id, "以上", 246, 208, 20);
+    t.vItems.push_back({IDC_EVENT_OK, K::Button, "OK", 240, 232, 50, 14, 0});
+    t.vItems.push_back({IDC_EVENT_CANCEL, K::Button, "ｷｬﾝｾﾙ", 296, 232, 50, 14, 0});
     return t;
 }
 

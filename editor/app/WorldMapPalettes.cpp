@@ -5,6 +5,7 @@
 #include "data/DataGlobals.h"
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
+#include "editor/app/CellDraw.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/EventDlg.h"
 #include "editor/app/PaletteWnd.h"
@@ -60,13 +61,10 @@ uint32_t PaletteColour(int index)
     return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
-// "n name", n from 1 zero-filled to the digits of the template count.
-void TemplateText(std::string& text, int index, cEdEvent* ev)
+// The list numbers its items itself: the line is the template's name.
+void TemplateText(std::string& text, int, cEdEvent* ev)
 {
-    const int digits = int(std::to_string(std::max<size_t>(1, WorldMap.m_Template.size())).size());
-    char number[16];
-    std::snprintf(number, sizeof number, "%0*d ", digits, index + 1);
-    text = number + (ev ? ev->m_strName : std::string());
+    text = ev ? ev->m_strName : std::string();
 }
 
 DLGTEMPLATE ChipPaletteTemplate()
@@ -229,7 +227,8 @@ void cMapChipPltWnd::Draw()
                 break;
             const int g = WorldMap.m_MapChip[i].m_nGraphic;
             if (!sheet.IsEmpty() && g >= 0)
-                s.Blt(c * kCell, r * kCell, kCell, kCell, &sheet, (g % 5) * kCell, (g / 5) * kCell, 0);
+                DrawSheetPart(&s, c * kCell, r * kCell, kCell, kCell, &sheet, (g % 5) * kCell, (g / 5) * kCell, kCell,
+                              kCell);
         }
     const int sel = WorldMapDoc.m_nSelect;
     if (sel != -1) {

@@ -6,6 +6,7 @@
 #include "common/Path.h"
 #include "data/DataGlobals.h"
 #include "data/EdWorldMap.h"
+#include "editor/app/CellDraw.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/WorldMapEditWnd.h"
 #include "platform/system/Text.h"
@@ -116,6 +117,7 @@ void cWorldMapSettingDlg::Apply()
         if (fresh.LoadBmpEx(p)) {
             GraphicSheets[kSheetWorldBack].Release();
             GraphicSheets[kSheetWorldBack].LoadBmpEx(p);
+            ForgetReadySheets();
         }
     }
     if (m_lpParentClass && cNativeWnd::IsLiveWnd(m_lpParentClass->m_hWnd))

@@ -5,6 +5,7 @@
 #include "common/WinMessages.h"
 #include "data/DataGlobals.h"
 #include "data/EditConfig.h"
+#include "editor/app/CellDraw.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/WorldMapDoc.h"
@@ -34,6 +35,55 @@ const cDibSurface* Sheet(int slot)
 {
     const cDibSurface& s = GraphicSheets[size_t(slot)];
     return s.IsEmpty() ? nullptr : &s;
+}
+
+// A filled rectangle clipped to the surface: straight into the bytes of the
+// view's 24-bit surface (the view repaints on every mouse move), by lines
+// of the pen on any other.
+void FillRect(cDibSurface& s, int x, int y, int w, int h, uint32_t colour)
+{
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, s.Width()), y1 = std::min(y + h, s.Height());
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    if (s.Bits() != 24) {
+        s.SetPen(PS_SOLID, 1, colour);
+        for (int row = y0; row < y1; ++row)
+            s.Line(x0, row, x1, row);
+        s.DeletePen();
+        return;
+    }
+    const uint8_t b = uint8_t(colour >> 16), g = uint8_t(colour >> 8), r = uint8_t(colour);
+    for (int row = y0; row < y1; ++row) {
+        uint8_t* p = s.Bits8() + size_t(row) * size_t(s.Stride()) + size_t(x0) * 3;
+        for (int col = x0; col < x1; ++col, p += 3) {
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+        }
+    }
+}
+
+// A frame `width` pixels wide whose outer edge is the rectangle w x h (plus
+// one pixel, as a frame drawn with the pen ends).
+void Frame(cDibSurface& s, int x, int y, int w, int h, int width, uint32_t colour)
+{
+    const int a = (width - 1) / 2;
+    FillRect(s, x - a, y - a, w + width, width, colour);
+    FillRect(s, x - a, y + h - a, w + width, width, colour);
+    FillRect(s, x - a, y - a, width, h + width, colour);
+    FillRect(s, x + w - a, y - a, width, h + width, colour);
+}
+
+void GridLines(cDibSurface& s, uint32_t colour)
+{
+    const int w = s.Width(), h = s.Height();
+    for (int k = 0; k <= w / kCell; ++k)
+        FillRect(s, k * kCell, 0, 1, h, colour);
+    FillRect(s, w - 1, 0, 1, h, colour);
+    for (int k = 0; k <= h / kCell; ++k)
+        FillRect(s, 0, k * kCell, w, 1, colour);
+    FillRect(s, 0, h - 1, w, 1, colour);
 }
 
 } // namespace
@@ -183,10 +233,10 @@ void cWorldMapEditWnd::Draw()
     if (s.IsEmpty())
         return;
     const int w = s.Width(), h = s.Height();
-    s.Clear(PaletteColour(WorldMap.m_nBackColor));
+    FillRect(s, 0, 0, w, h, PaletteColour(WorldMap.m_nBackColor));
     if (WorldMap.m_bUseBackImage)
         if (const cDibSurface* back = Sheet(kSheetWorldBack))
-            s.Blt(0, 0, w, h, back, m_nViewX * kCell, m_nViewY * kCell, 0);
+            DrawSheetPart(&s, 0, 0, w, h, back, m_nViewX * kCell, m_nViewY * kCell, w, h);
     if (const cDibSurface* chips = Sheet(kSheetWorldChip))
         for (int r = 0; r <= h / kCell; ++r)
             for (int c = 0; c <= w / kCell; ++c) {
@@ -196,10 +246,11 @@ void cWorldMapEditWnd::Draw()
                 const int g = WorldMap.GetChip(WorldMap.GetChipType(x, y)).m_nGraphic;
                 if (g < 0)
                     continue;
-                s.Blt(c * kCell, r * kCell, kCell, kCell, chips, (g % 5) * kCell, (g / 5) * kCell, 0);
+                DrawSheetPart(&s, c * kCell, r * kCell, kCell, kCell, chips, (g % 5) * kCell, (g / 5) * kCell, kCell,
+                              kCell);
             }
     DrawEvents();
-    s.Grid(0, 0, w, h, kCell, kCell, RGB(255, 255, 255));
+    GridLines(s, RGB(255, 255, 255));
     DrawCursorFrame();
     m_View.Present();
     char text[64];
@@ -211,7 +262,6 @@ void cWorldMapEditWnd::DrawEvents()
 {
     cDibSurface& s = ViewSurface();
     const cDibSurface* marks = Sheet(kSheetWorldEvent);
-    s.SetPen(PS_SOLID, 1, RGB(255, 255, 0));
     for (const cEdEvent& ev : WorldMap.m_Event) {
         if (ev.m_Page.empty())
             continue;
@@ -223,14 +273,13 @@ void cWorldMapEditWnd::DrawEvents()
         if (marks && page.m_nGraphic >= 0 && (page.m_nGraphic + 1) * kCell <= marks->Height())
             s.StretchBlt(px, py, 16, 16, marks, page.m_nWorldNo != 0 ? 0 : kCell, page.m_nGraphic * kCell, kCell,
                          kCell, 1);
-        s.FrameRect(px, py, 16, 16);
+        Frame(s, px, py, 16, 16, 1, RGB(255, 255, 0));
         const int n = page.m_nWorldNo;
         if (page.m_nType == cEdEventPage::kWorld && n != 0) {
             const int tx = n < 10 ? px + 4 : n < 100 ? px : px - 8;
             s.TextOut(tx, py, std::to_string(n), RGB(255, 255, 255), TRANSPARENT);
         }
     }
-    s.DeletePen();
 }
 
 void cWorldMapEditWnd::DrawCursorFrame()
@@ -238,16 +287,11 @@ void cWorldMapEditWnd::DrawCursorFrame()
     cDibSurface& s = ViewSurface();
     const cWorldMapDoc& doc = WorldMapDoc;
     if (!doc.m_bRangeSelect) {
-        s.SetPen(PS_SOLID, 2, RGB(128, 0, 255));
-        s.FrameRect((Cursor().nX - m_nViewX) * kCell, (Cursor().nY - m_nViewY) * kCell, doc.m_nPenWidth * kCell,
-                    doc.m_nPenHeight * kCell);
+        Frame(s, (Cursor().nX - m_nViewX) * kCell, (Cursor().nY - m_nViewY) * kCell, doc.m_nPenWidth * kCell,
+              doc.m_nPenHeight * kCell, 2, RGB(128, 0, 255));
     } else if (doc.m_bPicking) {
-        s.SetPen(PS_SOLID, 2, RGB(255, 0, 128));
         const int left = std::min(doc.m_nAnchorX, Cursor().nX), top = std::min(doc.m_nAnchorY, Cursor().nY);
         const int cw = std::abs(Cursor().nX - doc.m_nAnchorX) + 1, ch = std::abs(Cursor().nY - doc.m_nAnchorY) + 1;
-        s.FrameRect((left - m_nViewX) * kCell, (top - m_nViewY) * kCell, cw * kCell, ch * kCell);
-    } else {
-        return;
+        Frame(s, (left - m_nViewX) * kCell, (top - m_nViewY) * kCell, cw * kCell, ch * kCell, 2, RGB(255, 0, 128));
     }
-    s.DeletePen();
 }

@@ -4,9 +4,15 @@
 // commands, saving and closing.
 #include "data/EdWorldMap.h"
 #include "data/PathTable.h"
+#include "data/DataGlobals.h"
+#include "editor/app/EventDlg.h"
 #include "editor/app/WorldMapDoc.h"
 #include "editor/app/WorldMapEditWnd.h"
 #include "editor/app/WorldMapPalettes.h"
+#include "editor/app/WorldMapSettingDlg.h"
+#include "editor/ui/CommonDlg.h"
+#include "editor/ui/CtrlList.h"
+#include "platform/system/Text.h"
 #include "tests/editor/app/StageWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +29,8 @@ protected:
     void SetUp() override
     {
         cStageWindowTest::SetUp();
+        RegisterCommonDialogTemplates();
+        RegisterListCommandResources();
         WorldMap.Init();
         EditConfig.m_bEditPlacedEvent = 0;
         EditConfig.m_bEditBeforePlace = 0;
@@ -33,7 +41,10 @@ protected:
     void TearDown() override
     {
         cStageDoc::SetFreeMemoryForTests(0);
+        m_Platform.SetModalRunner(nullptr);
         cStageWindowTest::TearDown();
+        GraphicSheets[kSheetWorldEvent].Release();
+        GValInfo.clear();
         WorldMap.Init();
         WorldMapDoc.Reset();
     }
@@ -237,6 +248,17 @@ TEST_F(WorldMapTest, EventsArePlacedNumberedAndEditedThroughThePopup)
     }
     EXPECT_EQ(MouseTrack.m_lpPrev, nullptr) << "the popup's cell is popped again";
 
+    // The mark of the event at (4, 10): a 16 x 16 yellow frame at (143, 321).
+    w->Draw();
+    const cDibSurface& view = w->ViewSurface();
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = view.Bits8() + size_t(y) * size_t(view.Stride()) + size_t(x) * 3;
+        return RGB(p[2], p[1], p[0]);
+    };
+    EXPECT_EQ(pixel(143, 321), RGB(255, 255, 0));
+    EXPECT_EQ(pixel(159, 337), RGB(255, 255, 0));
+    EXPECT_NE(pixel(142, 321), RGB(255, 255, 0));
+
     // Delete through the popup, then undo brings it back.
     Mouse(WM_MOUSEMOVE, 4, 10, 0);
     w->ShowPopup();
@@ -288,6 +310,147 @@ TEST_F(WorldMapTest, ClosingAsksAndAFailedSaveKeepsTheWindowAndTheFlag)
         CloseWindow();
         StageDoc.m_bWorldMapModified = 0;
     }
+}
+
+template <class D>
+D* DialogOf(HWND dlg)
+{
+    return dynamic_cast<D*>(static_cast<cDlg*>(dlg->GetProp("DLG_CLASS")));
+}
+
+void Select(HWND dlg, int id, int item)
+{
+    HWND combo = GetDlgItem(dlg, id);
+    combo->SetCurSel(item);
+    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(id), CBN_SELCHANGE), reinterpret_cast<intptr_t>(combo));
+}
+
+void Press(HWND dlg, int id)
+{
+    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(id), BN_CLICKED), 0);
+}
+
+TEST_F(WorldMapTest, TheEventEditorFollowsTheTypeAndARenameIsSavedEvenOnCancel)
+{
+    GraphicSheets[kSheetWorldEvent].Create(64, 160, 24, 0);
+    GValInfo.resize(256);
+    GValInfo[5].m_strName = "five";
+    cWorldMapEditWnd* w = OpenMap();
+    MapCommand(ID_WM_EVENT_MODE);
+    Mouse(WM_MOUSEMOVE, 6, 6, 0);
+    std::vector<std::string> seen;
+    m_Platform.SetModalRunner([&seen](HWND dlg) {
+        if (auto* input = DialogOf<cInputStringDlg>(dlg)) {
+            (void)input;
+            GetDlgItem(dlg, IDC_INPUT_EDIT)->SetText("renamed");
+            Press(dlg, IDC_INPUT_OK);
+            return 0;
+        }
+        auto* d = DialogOf<cEventDlg>(dlg);
+        if (!d)
+            return 0;
+        std::string names;
+        for (const std::string& n : d->m_vGraphicNames)
+            names += n;
+        seen.push_back(names);
+        seen.push_back(d->m_vVarNames[0] == SJ("変数条件なし") ? "none" : d->m_vVarNames[0]);
+        seen.push_back(d->m_vVarNames[5]);
+        GetDlgItem(dlg, IDC_EVENT_WORLD_NO)->SetText("7");
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(IDC_EVENT_WORLD_NO), EN_CHANGE), 0);
+        Select(dlg, IDC_EVENT_TYPE, 1);
+        seen.push_back(GetDlgItem(dlg, IDC_EVENT_WORLD_NO)->GetText());
+        seen.push_back(GetDlgItem(dlg, IDC_EVENT_WORLD_NAME)->IsEnabled() ? "name on" : "name off");
+        Select(dlg, IDC_EVENT_COND_VAR, 5);
+        Press(dlg, IDC_EVENT_RENAME_VAR);
+        seen.push_back(d->m_vVarNames[5]);
+        Press(dlg, IDC_EVENT_CANCEL);
+        return 0;
+    });
+    MapCommand(ID_WM_NEW_EVENT);
+    const std::vector<std::string> expected = {"12345", "none", "005 five", "0", "name off", "005 renamed"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(WorldMap.IsEventAt(6, 6)) << "Cancel places nothing";
+    cVector<cEdValInfo> names;
+    ASSERT_TRUE(LoadTableFile(names, ProjectPath(kPathGValInfo)));
+    ASSERT_GT(names.size(), 5u);
+    EXPECT_EQ(names[5].m_strName, "renamed");
+    (void)w;
+}
+
+TEST_F(WorldMapTest, PlacingWithTheEditorOptions)
+{
+    WorldMap.m_Event.push_back(Event("placed", 2, 2, 1, 1));
+    EditConfig.m_bEditPlacedEvent = 1;
+    EditConfig.m_bEditBeforePlace = 1;
+    OpenMap();
+    MapCommand(ID_WM_EVENT_MODE);
+    int opened = 0;
+    int answer = 0;
+    m_Platform.SetModalRunner([&](HWND dlg) {
+        ++opened;
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(answer ? IDC_EVENT_OK : IDC_EVENT_CANCEL), BN_CLICKED), 0);
+        return 0;
+    });
+    // On a placed event: the editor opens on it and nothing is placed.
+    Click(2, 2);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(WorldMap.m_Event.size(), 1u);
+    // On an empty cell: placed only on OK.
+    Click(5, 5);
+    EXPECT_FALSE(WorldMap.IsEventAt(5, 5));
+    answer = 1;
+    Click(5, 5);
+    EXPECT_TRUE(WorldMap.IsEventAt(5, 5));
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(WorldMapDoc.UndoCount(), 1) << "only the OK took a snapshot";
+}
+
+TEST_F(WorldMapTest, TheSettingsShrinkTheMapOrChangeNothingOnCancel)
+{
+    WorldMap.SetSize(40, 30);
+    WorldMap.m_nStartX = 30;
+    WorldMap.m_nStartY = 20;
+    WorldMap.m_ChipData[(14 << WorldMap.m_nPitchShift) + 19] = 6;
+    WorldMap.m_Event.push_back(Event("kept", 19, 14, 1, 1));
+    WorldMap.m_Event.push_back(Event("right", 20, 3, 1, 2));
+    WorldMap.m_Event.push_back(Event("below", 3, 15, 1, 3));
+    cWorldMapEditWnd* w = OpenMap();
+    Click(1, 1);
+    ASSERT_EQ(WorldMapDoc.UndoCount(), 1);
+    const cEdWorldMap before = WorldMap;
+    std::string preview;
+    auto run = [&](int button, const char* colour) {
+        m_Platform.SetModalRunner([&, button, colour](HWND dlg) {
+            auto* d = DialogOf<cWorldMapSettingDlg>(dlg);
+            GetDlgItem(dlg, IDC_WMSET_WIDTH)->SetText("20");
+            GetDlgItem(dlg, IDC_WMSET_HEIGHT)->SetText("15");
+            GetDlgItem(dlg, IDC_WMSET_COLOR)->SetText(colour);
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(IDC_WMSET_COLOR), EN_CHANGE), 0);
+            const uint8_t* px = d->m_cgPreview.m_Ctrl.m_Back.Bits8();
+            const RGBQUAD& q = GetGdiPalette()[207];
+            preview = px && px[0] == q.rgbBlue && px[1] == q.rgbGreen && px[2] == q.rgbRed ? "207" : "other";
+            Press(dlg, button);
+            return 0;
+        });
+        MapCommand(ID_WM_SETTINGS);
+    };
+    run(IDC_WMSET_CANCEL, "300");
+    EXPECT_EQ(preview, "207") << "a colour typed past the range shows the last colour";
+    EXPECT_TRUE(WorldMap == before) << "Cancel changes nothing";
+    EXPECT_EQ(WorldMapDoc.UndoCount(), 1);
+
+    run(IDC_WMSET_OK, "40");
+    EXPECT_EQ(WorldMap.m_nWidth, 20);
+    EXPECT_EQ(WorldMap.m_nHeight, 15);
+    EXPECT_EQ(WorldMap.m_nStartX, 19);
+    EXPECT_EQ(WorldMap.m_nStartY, 14);
+    EXPECT_EQ(WorldMap.m_nBackColor, 40);
+    ASSERT_EQ(WorldMap.m_Event.size(), 1u);
+    EXPECT_EQ(WorldMap.m_Event[0].m_strName, "kept");
+    EXPECT_EQ(Chip(19, 14), 6);
+    EXPECT_EQ(WorldMapDoc.UndoCount(), 0) << "the history is emptied";
+    EXPECT_TRUE(cNativeWnd::IsLiveWnd(w->m_hWnd));
+    EXPECT_TRUE(w->m_hWnd->IsVisible());
 }
 
 } // namespace

@@ -105,7 +105,7 @@ std::vector<std::string> ExpectedMenu(bool open)
         "<",
         "> プロジェクト(&P)",
         item(40063, "データベース(&D)", false),
-        item(40064, "ワールドマップ(&W)", false),
+        item(40064, "ワールドマップ(&W)", true),
         item(40122, "システム(&S)", true),
         "-",
         item(40062, "プロジェクトオプション(&O)", true),
