@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -26,6 +27,9 @@ void SetDataVersion(int version, int removeCR)
     g_nDataVersion = version;
     g_bRemoveCR = removeCR;
 }
+
+// The name the log gives the file being read (UTF-8).
+static std::string RecFileName(FILE* fp);
 
 // --- Member lists ---------------------------------------------------------
 
@@ -305,6 +309,14 @@ void cSerializable::LoadTail(FILE* fp)
     DescribeTail(tail);
 }
 
+// One report-log line for the members of a record that this version does
+// not declare and skips.
+static void NoteSkipped(FILE* fp, const char* what, size_t stored, size_t declared)
+{
+    ReportLog("%s : %s %zu 個のうち、このバージョンが知る %zu 個の後を読み飛ばしました (オフセット %lld)",
+              RecFileName(fp).c_str(), what, stored, declared, RecOffset(fp));
+}
+
 void cSerializable::LoadBody(FILE* fp)
 {
     cMemberScope scope(*this, g_nLoadVersion);
@@ -320,13 +332,12 @@ void cSerializable::LoadBody(FILE* fp)
             return;
     }
     if (stored > declared) {
-        // More blocks than this version declares: report once, then consume
-        // the blocks (each sized like declaration 0, as the reader would
-        // have taken them) into scratch storage instead of over member 0.
-        ReportAccessFailure('V', static_cast<long long>(declared), static_cast<long long>(declared),
-                            static_cast<long long>(sizeof(MEMBERINFO)));
+        // More blocks than this version declares, as a newer version writes
+        // them: they are skipped, each sized like declaration 0 (the only
+        // size the reader can give a block it does not know), and reading
+        // goes on with the strings. What cannot be skipped is damage.
         if (declared == 0) {
-            RecMarkDamaged(fp, "member count without members");
+            RecMarkDamaged(fp, "member blocks without declared members");
             return;
         }
         const MEMBERINFO& m0 = list.m_vMember[0];
@@ -336,6 +347,7 @@ void cSerializable::LoadBody(FILE* fp)
             RecMarkDamaged(fp, "member blocks past the end");
             return;
         }
+        NoteSkipped(fp, "member blocks", stored, declared);
         std::vector<char> scratch(block);
         for (size_t i = declared; i < stored; ++i)
             if (!RecRead(fp, scratch.data(), block))
@@ -354,17 +366,13 @@ void cSerializable::LoadStrings(FILE* fp)
     int32_t n = 0;
     if (!RecReadCount(fp, n, 4))
         return;
-    bool reported = false;
+    const size_t declared = list.m_vString.size();
+    if (static_cast<size_t>(n) > declared)
+        NoteSkipped(fp, "strings", static_cast<size_t>(n), declared);
+    // Strings past those declared (a newer version's) are read and dropped.
     std::string scratch;
     for (int32_t i = 0; i < n; ++i) {
-        std::string* target = &scratch;
-        if (static_cast<size_t>(i) < list.m_vString.size()) {
-            target = list.m_vString[static_cast<size_t>(i)].lpString;
-        } else if (!reported) {
-            ReportAccessFailure('V', i, static_cast<long long>(list.m_vString.size()),
-                                static_cast<long long>(sizeof(STRINGINFO)));
-            reported = true;
-        }
+        std::string* target = static_cast<size_t>(i) < declared ? list.m_vString[static_cast<size_t>(i)].lpString : &scratch;
         if (!RecReadString(fp, *target))
             return;
     }
@@ -540,6 +548,12 @@ void FinishSave(cFileState& st)
 }
 
 } // namespace
+
+static std::string RecFileName(FILE* fp)
+{
+    cFileState* st = StateOf(fp);
+    return st ? U8(st->strPath) : std::string("?");
+}
 
 // A file from a newer data version is read as far as this version knows
 // it; saving it again drops whatever the newer version added.
@@ -749,6 +763,19 @@ bool LastLoadDamaged()
 bool LastLoadNewer()
 {
     return g_nLoadVersion > kDataVersion;
+}
+
+void KeepDamagedCopy(const std::string& path)
+{
+    auto host = ResolveStoredPath(path);
+    if (!host)
+        return;
+    std::error_code ec;
+    std::filesystem::copy_file(*host, *host + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        ReportLog("%s の破損したファイルを退避できませんでした (%s)", U8(path).c_str(), ec.message().c_str());
+    else
+        ReportLog("%s は破損しているため %s.damaged に退避しました", U8(path).c_str(), U8(path).c_str());
 }
 
 void RecMarkDamaged(FILE* fp, const char* reason)

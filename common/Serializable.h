@@ -261,6 +261,10 @@ bool LastLoadDamaged();
 // than kDataVersion (its open wrote a report-log line naming the file and
 // its version). Saving over such a file drops what the newer version added.
 bool LastLoadNewer();
+// Copies the bytes of a file found damaged to NAME.damaged beside it (the
+// stored path's folder), before anything may write over it; one report-log
+// line either way.
+void KeepDamagedCopy(const std::string& path);
 // Marks the file being read as damaged, logging the file, offset and reason.
 // Later reads of that file read nothing.
 void RecMarkDamaged(FILE* fp, const char* reason);

@@ -214,3 +214,6 @@ constexpr intptr_t KEY_UP_FLAG = intptr_t(1) << 31;
 // Frame sizes of the window framework, pixels.
 constexpr int kToolBarRowHeight = 28;
 constexpr int kStatusBarHeight = 20;
+// The tallest toolbar row or status bar a layout takes (pixels); a stored
+// height above it is not a measured one.
+constexpr int kMaxBarHeight = 200;

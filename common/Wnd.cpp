@@ -618,8 +618,9 @@ const char* cWnd::GetMessageName(uint32_t msg)
 
 void SetBarHeights(int toolBarRow, int statusBar)
 {
-    g_nToolBarRowHeight = toolBarRow > 0 ? toolBarRow : kToolBarRowHeight;
-    g_nStatusBarHeight = statusBar > 0 ? statusBar : kStatusBarHeight;
+    auto usable = [](int h) { return h > 0 && h <= kMaxBarHeight; };
+    g_nToolBarRowHeight = usable(toolBarRow) ? toolBarRow : kToolBarRowHeight;
+    g_nStatusBarHeight = usable(statusBar) ? statusBar : kStatusBarHeight;
 }
 
 int ToolBarRowHeight()

@@ -170,8 +170,8 @@ protected:
 };
 
 // The height of a toolbar row and of the status bar that layouts use
-// (defaults kToolBarRowHeight and kStatusBarHeight); a value below 1 keeps
-// the default.
+// (defaults kToolBarRowHeight and kStatusBarHeight); a value outside
+// 1..kMaxBarHeight keeps the default.
 void SetBarHeights(int toolBarRow, int statusBar);
 int ToolBarRowHeight();
 int StatusBarHeight();

@@ -16,20 +16,6 @@ namespace {
 
 constexpr int16_t kMaxSwordTime = 9999;
 
-// Keeps a damaged file's bytes as NAME.damaged before anything may replace it.
-void KeepDamagedCopy(const std::string& path)
-{
-    auto host = ResolveStoredPath(path);
-    if (!host)
-        return;
-    std::error_code ec;
-    std::filesystem::copy_file(*host, *host + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        ReportLog("%s の破損したファイルを退避できませんでした (%s)", U8(path).c_str(), ec.message().c_str());
-    else
-        ReportLog("%s は破損しているため %s.damaged に退避しました", U8(path).c_str(), U8(path).c_str());
-}
-
 // Whether anything (a file, a folder, a link even if it leads nowhere)
 // stands under a stored path.
 bool EntryExists(const std::string& path)

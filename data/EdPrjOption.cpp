@@ -128,6 +128,28 @@ void cEdPrjOption::Load(FILE* fp)
     m_DefBlock.m_bbInherit.Fill(0);
     m_DefChara.m_bbInherit.Fill(0);
     m_DefItem.m_bbInherit.Fill(0);
+    BoundValues();
+}
+
+void cEdPrjOption::BoundValues()
+{
+    const cEdPrjOption defaults;
+    auto bound = [](int32_t& v, int32_t lo, int32_t hi, int32_t fallback) {
+        if (v < lo || v > hi)
+            v = fallback;
+    };
+    for (int k = 0; k < kEntryKinds; ++k) {
+        // Every group of the kind has its flag (a short list gets 0s).
+        const size_t groups = static_cast<size_t>(InheritGroupCount(k));
+        for (cVector<int8_t>* f : {&m_bbInheritNew[k], &m_bbInheritCommonPlace[k], &m_bbInheritStagePlace[k]})
+            if (f->size() < groups)
+                f->resize(groups, 0);
+        bound(m_nInheritSrcNew[k], 0, 2, defaults.m_nInheritSrcNew[k]);
+        bound(m_nInheritSrcCommonPlace[k], 0, 2, defaults.m_nInheritSrcCommonPlace[k]);
+        bound(m_nInheritSrcStagePlace[k], 0, 2, defaults.m_nInheritSrcStagePlace[k]);
+    }
+    m_bAutoGamePath = m_bAutoGamePath != 0;
+    bound(m_nOldStageFile, 0, 2, 0);
 }
 
 void cEdPrjOption::ApplyFixUps(int v)

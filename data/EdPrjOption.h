@@ -41,6 +41,11 @@ public:
     void Load(FILE* fp) override;
 
     void Init();
+    // Brings the stored choices into their ranges (Load does it): an
+    // inheritance source outside 0..2 or an old-stage choice outside the
+    // list takes its default, the game-path switch becomes 0 or 1, a flag
+    // list shorter than its kind's groups is filled with 0s.
+    void BoundValues();
 
     cEdBlock m_DefBlock; // entry 1 of a new palette, graphic 1
     cEdChara m_DefChara;

@@ -1,5 +1,6 @@
 #include "data/EditConfig.h"
 
+#include "common/WinMessages.h"
 #include "platform/system/Text.h"
 
 const std::string NewStagePaletteNames[5] = {
@@ -88,7 +89,31 @@ void cEditConfig::Load(FILE* fp)
         m_nStatusBarHeight = 20;
         m_nToolBarHeight = 28;
     }
+    BoundValues();
     SyncSizes();
+}
+
+void cEditConfig::BoundValues()
+{
+    // A value outside its range is not one the editor stored: the default.
+    auto bound = [](int32_t& v, int32_t lo, int32_t hi, int32_t fallback) {
+        if (v < lo || v > hi)
+            v = fallback;
+    };
+    auto flag = [](int32_t& v) { v = v != 0; };
+    bound(m_nStatusBarHeight, 1, kMaxBarHeight, kStatusBarHeight);
+    bound(m_nToolBarHeight, 1, kMaxBarHeight, kToolBarRowHeight);
+    bound(m_nNewStagePalette, 0, 3, 1);
+    for (int32_t* page : {&m_nBlockPage, &m_nCharaPage, &m_nItemPage})
+        bound(*page, 0, kMaxDataPage, 0);
+    bound(m_nExtendHorz, 0, 1, 0);
+    bound(m_nExtendVert, 0, 1, 0);
+    for (int32_t* f : {&m_bEditPlacedEvent, &m_bEditBeforePlace, &m_bAutoWorldNumber, &m_bUseTransColor,
+                       &m_bReplaceLineColor, &m_bSameAsInput})
+        flag(*f);
+    bound(m_nTransColor, 0, 255, 0);
+    bound(m_nLineColorIn, 0, 255, 1);
+    bound(m_nLineColorOut, 0, 255, 15);
 }
 
 void cEditConfig::Save(FILE* fp)

@@ -26,6 +26,10 @@ enum : int {
 // Choices of the new-stage dialog's palette source (CP932, ended by "").
 extern const std::string NewStagePaletteNames[5];
 
+// The highest data-window page kept (a page past a window's last is its
+// window's to bound).
+constexpr int32_t kMaxDataPage = 9999;
+
 // Where the stage editor window goes while its placement was never saved.
 constexpr cPlacedRect kStageEditDefaultRect{50, 50, 640, 480};
 
@@ -41,6 +45,10 @@ public:
 
     // The defaults; every placement is zeros and not marked valid.
     void Init();
+    // Brings every stored value into its usable range (Load does it): a bar
+    // height, choice, page or colour index outside it takes its default,
+    // a flag becomes 0 or 1.
+    void BoundValues();
     // All common palette windows show or hide together (placement 1 sets 3
     // and 5), likewise all stage palette windows (2 sets 4 and 6).
     void SyncSizes();

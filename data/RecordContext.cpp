@@ -1,8 +1,11 @@
 #include "data/RecordContext.h"
 
+#include "common/Log.h"
 #include "common/Serializable.h"
 
 #include "data/EdDatabase.h"
+
+#include <mutex>
 
 cRecordContext& RecordContext()
 {
@@ -13,6 +16,26 @@ cRecordContext& RecordContext()
 const cPaletteEntries& PaletteEntries(ePalette palette)
 {
     return palette == ePalette::Common ? RecordContext().Common : RecordContext().Stage;
+}
+
+void LogDroppedPaletteLink(int kind, long long index, long long size)
+{
+    struct sLink {
+        int nKind;
+        long long nIndex, nSize;
+        bool operator==(const sLink&) const = default;
+    };
+    static std::mutex lock;
+    static sLink last{-1, 0, 0};
+    const sLink link{kind, index, size};
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (link == last)
+            return;
+        last = link;
+    }
+    ReportLog("%sパレットのエントリ %lld はありません (エントリ数 %lld) : リンクを外しました",
+              kind == 1 ? "コモン" : "ステージ", index, size);
 }
 
 // --- Database ---------------------------------------------------------------

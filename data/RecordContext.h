@@ -135,6 +135,12 @@ struct cInheritSource {
     const T* lpEntry = nullptr;
 };
 
+// One report-log line for a link to a palette entry that does not exist
+// (kind 1 common, 2 stage; size: the entries the palette has), which its
+// owner then drops. The same link found again right after is not logged
+// again, so a stage of many cells naming one missing entry logs it once.
+void LogDroppedPaletteLink(int kind, long long index, long long size);
+
 template <class T>
 cInheritSource<T> FindInheritSource(int kind, long long index, const std::vector<T>* cPaletteEntries::*part)
 {
@@ -143,8 +149,10 @@ cInheritSource<T> FindInheritSource(int kind, long long index, const std::vector
     const std::vector<T>* v = PaletteEntries(kind == 1 ? ePalette::Common : ePalette::Stage).*part;
     if (!v)
         return {};
-    if (!IndexInRange(index, static_cast<long long>(v->size())))
+    if (!IndexInRange(index, static_cast<long long>(v->size()))) {
+        LogDroppedPaletteLink(kind, index, static_cast<long long>(v->size()));
         return {true, nullptr};
+    }
     return {false, &(*v)[static_cast<size_t>(index)]};
 }
 
@@ -172,7 +180,10 @@ bool PalettePastEnd(int kind, long long index, const std::vector<T>* cPaletteEnt
     if (kind != 1 && kind != 2)
         return false;
     const std::vector<T>* v = PaletteEntries(kind == 1 ? ePalette::Common : ePalette::Stage).*part;
-    return v && !IndexInRange(index, static_cast<long long>(v->size()));
+    if (!v || IndexInRange(index, static_cast<long long>(v->size())))
+        return false;
+    LogDroppedPaletteLink(kind, index, static_cast<long long>(v->size()));
+    return true;
 }
 
 // The tail the three palette entries begin with: the cell position (and a

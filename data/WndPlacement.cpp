@@ -51,10 +51,19 @@ void cWndPlacement::Set(int x, int y, int width, int height)
     m_nHeight = height;
 }
 
+void cWndPlacement::ClampSize(int32_t maxWidth, int32_t maxHeight)
+{
+    m_nWidth = std::clamp(m_nWidth, 0, std::min(maxWidth, kMaxPlacedExtent));
+    m_nHeight = std::clamp(m_nHeight, 0, std::min(maxHeight, kMaxPlacedExtent));
+}
+
 void cWndPlacement::ClampToScreen(const cScreenSize& screen)
 {
     m_nX = std::clamp(m_nX, 0, std::max(0, screen.nWidth));
     m_nY = std::clamp(m_nY, 0, std::max(0, screen.nHeight));
+    // A screen that reports no size bounds nothing but the hard limit.
+    ClampSize(screen.nWidth > 0 ? screen.nWidth : kMaxPlacedExtent,
+              screen.nHeight > 0 ? screen.nHeight : kMaxPlacedExtent);
 }
 
 void cWndPlacement::ClampToScreen()
@@ -70,4 +79,5 @@ void cWndPlacement::ClampToScreen()
     }
     m_nX = std::max(m_nX, 0);
     m_nY = std::max(m_nY, 0);
+    ClampSize(kMaxPlacedExtent, kMaxPlacedExtent);
 }

@@ -1,8 +1,9 @@
 // Fuzzes the readers of the player's own files: each input is read as a save
 // slot (also the form of Challenge.dat), as a ranking file and as a key
 // configuration. A load that is not damaged must leave records the game can
-// use as they are: the progress vectors at their sizes, exactly five ranking
-// tables of 20 entries, the key counts in range.
+// use as they are: the progress vectors at their sizes, the key counts in
+// range; a ranking file, damaged or not, gives exactly five tables of 20
+// entries.
 #include "tests/support/FuzzSupport.h"
 #include "game/core/Input.h"
 #include "game/scenes/Progress.h"
@@ -43,10 +44,8 @@ void FuzzRanking(const uint8_t* data, size_t size)
     if (!fp)
         return;
     f.Load(fp);
-    bool damaged = RecIsDamaged(fp);
     CloseFile(fp);
-    if (damaged)
-        return;
+    // Damaged or not, the tables the game uses have their shape.
     Require(f.m_vTable.size() == cRankingFile::kTables);
     for (auto& t : f.m_vTable) {
         Require(t.m_vEntry.size() == cRanking::kEntries);

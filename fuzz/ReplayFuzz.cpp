@@ -64,14 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (StoredInt(data, size, 8) > kFuzzMaxCells || StoredInt(data, size, 20) > kFuzzMaxCells)
         return 0;
     cEdStage play, settings;
-    cProgress progress;
+    cProgress progress, spare;
     cReplay r;
     int ok = 0;
     {
         cRecordFile file(data, size, "fuzz-replay");
         if (!file)
             return 0;
-        ok = r.LoadStream(file.get(), "fuzz.rpl4_441", play, settings, progress);
+        ok = r.LoadStream(file.get(), "fuzz.rpl4_441", play, settings, progress, spare);
     }
     if (!ok) {
         if (!r.IsEmpty())

@@ -40,7 +40,6 @@ bool EntryExists(const std::string& stored)
     return host && std::filesystem::exists(std::filesystem::symlink_status(*host, ec));
 }
 
-
 // One project file: data\ first, default\ only when data\ cannot be opened,
 // else the built-in defaults; the data\ file is written when it is absent.
 template <class Load, class Defaults, class Save>
@@ -145,10 +144,9 @@ bool LoadSheets()
         p.nCellH = d.nCellH;
         p.nWidth = d.nWidth;
         p.nHeight = d.nHeight;
-        if (!sheet.LoadBmpEx(p) && !background) {
-            ErrorBoxF("%s が読み込めません！", U8(d.strFile).c_str());
+        // The sheet's own load has told the user which file it could not read.
+        if (!sheet.LoadBmpEx(p) && !background)
             return false;
-        }
     }
     return true;
 }
@@ -217,19 +215,6 @@ GRAPHICSHEETFILE GraphicSheetFiles[32] = {
 };
 
 uint8_t ReferencePalette[1024];
-
-void KeepDamagedCopy(const std::string& stored)
-{
-    auto host = ResolveStoredPath(stored);
-    if (!host)
-        return;
-    std::error_code ec;
-    std::filesystem::copy_file(*host, *host + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        ReportLog("%s の破損したファイルを退避できませんでした (%s)", U8(stored).c_str(), ec.message().c_str());
-    else
-        ReportLog("%s は破損しているため %s.damaged に退避しました", U8(stored).c_str(), U8(stored).c_str());
-}
 
 bool LoadProject()
 {

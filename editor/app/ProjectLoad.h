@@ -47,9 +47,6 @@ bool LoadProject();
 // file that cannot be read whole is refused with the reader's box and never
 // becomes the stage. The undo history is allocated either way.
 bool OpenLastStage(const std::string& path);
-// Copies a project file that was found damaged to NAME.damaged beside it,
-// before anything writes over it; a report-log line says which.
-void KeepDamagedCopy(const std::string& stored);
 // Rebuilds the two images of every entry of the character-bitmap table
 // (entry 0 has none); false after "%s の読み込みに失敗！".
 bool CreateBmpCharaExc(std::vector<std::unique_ptr<cDibSurface>>& images, const cVector<cEdBmpCharaExc>& table);

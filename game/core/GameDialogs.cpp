@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 void (*g_CursorHook)(int, int) = nullptr;
@@ -24,6 +25,30 @@ cWndManager& GameWndManager()
 {
     static cWndManager manager;
     return manager;
+}
+
+namespace {
+constexpr int kGameScreenWidth = 640;
+constexpr int kGameScreenHeight = 480;
+// Never destroyed at exit: its window goes with UninstallGameDialogs, while
+// the window platform still exists.
+cDlg* g_lpMainWnd = new cDlg;
+} // namespace
+
+cDlg& GameMainWnd()
+{
+    if (!cNativeWnd::IsLiveWnd(g_lpMainWnd->m_hWnd)) {
+        g_lpMainWnd->m_hWnd = SysWnd().CreateTopWindow(nullptr, "Zembrintokal", WS_POPUP);
+        g_lpMainWnd->m_hWnd->SetWindowPos(0, 0, kGameScreenWidth, kGameScreenHeight);
+    }
+    return *g_lpMainWnd;
+}
+
+void ReleaseGameMainWnd()
+{
+    HWND wnd = std::exchange(g_lpMainWnd->m_hWnd, nullptr);
+    if (cNativeWnd::IsLiveWnd(wnd))
+        wnd->Destroy();
 }
 
 void SetNameEntryCursorHook(void (*hook)(int x, int y))
@@ -37,7 +62,7 @@ void HandleNameEntryRequest()
     SuspendGameThreads();
     {
         std::unique_ptr<cNameEntryDlg> dlg(new (std::nothrow)
-                                               cNameEntryDlg(IDD_NAMEENTRY, nullptr, 1, &GameWndManager()));
+                                               cNameEntryDlg(IDD_NAMEENTRY, &GameMainWnd(), 1, &GameWndManager()));
         if (!dlg) {
             GameWndManager().ReportOutOfMemory();
         } else {

@@ -139,6 +139,7 @@ void UninstallGameDialogs()
     p.Attach(nullptr);
     SetFileDialogHandler(nullptr);
     SetNameEntryCursorHook(nullptr);
+    ReleaseGameMainWnd();
     SysSetWndPlatform(nullptr);
 }
 

@@ -27,6 +27,7 @@ cReplay g_ReplayPrev;
 namespace {
 
 cSerializable* g_lpProgress = nullptr;
+cSerializable* g_lpProgressSpare = nullptr;
 cSerializable* g_lpReplayProgress[2] = {nullptr, nullptr};
 int g_nRefuseCoolDown = 0;
 
@@ -169,19 +170,20 @@ int cReplay::SaveFile(const std::string& path, cEdStage& playStage, cEdStage& se
     return file.Close() ? 1 : 0;
 }
 
-int cReplay::LoadFile(const std::string& path, cEdStage& playStage, cEdStage& settingsStage, cSerializable& progress)
+int cReplay::LoadFile(const std::string& path, cEdStage& playStage, cEdStage& settingsStage, cSerializable& progress,
+                      cSerializable& spare)
 {
     cRecordFile file(path, cRecordFile::eMode::Load);
     if (!file)
         return 0;
-    if (!LoadStream(file.get(), path, playStage, settingsStage, progress))
+    if (!LoadStream(file.get(), path, playStage, settingsStage, progress, spare))
         return 0;
     file.Close();
     return 1;
 }
 
 int cReplay::LoadStream(FILE* fp, const std::string& path, cEdStage& playStage, cEdStage& settingsStage,
-                        cSerializable& progress)
+                        cSerializable& progress, cSerializable& spare)
 {
     const int32_t version = g_nLoadVersion;
     // Read into scratch records first: a damaged file leaves the stage and
@@ -195,7 +197,7 @@ int cReplay::LoadStream(FILE* fp, const std::string& path, cEdStage& playStage, 
     if (RecIsDamaged(fp))
         return 0;
     if (version > 172) {
-        progress.Load(fp);
+        spare.Load(fp);
         if (RecIsDamaged(fp))
             return 0;
     }
@@ -205,12 +207,16 @@ int cReplay::LoadStream(FILE* fp, const std::string& path, cEdStage& playStage, 
     settingsStage.CopySettings(playStage, true);
     *this = rec;
     Rewind();
+    if (version > 172)
+        progress.CopyRecord(spare);
     return 1;
 }
 
-void SetReplayProgressRecords(cSerializable* current, cSerializable* first, cSerializable* second)
+void SetReplayProgressRecords(cSerializable* current, cSerializable* first, cSerializable* second,
+                              cSerializable* spare)
 {
     g_lpProgress = current;
+    g_lpProgressSpare = spare;
     g_lpReplayProgress[0] = first;
     g_lpReplayProgress[1] = second;
 }
@@ -308,14 +314,19 @@ void HandleLoadReplayRequest()
         g_bRequestOk = 0;
     } else {
         MakeRelativePath(path);
-        cSerializable scratch;
-        cSerializable& progress = g_lpProgress ? *g_lpProgress : scratch;
-        if (!g_Replay.LoadFile(path, g_PlayStage, g_StageSettings, progress)) {
+        // Without installed records the progress part is read and dropped.
+        cSerializable scratch, spareScratch;
+        const bool installed = g_lpProgress && g_lpProgressSpare;
+        cSerializable& progress = installed ? *g_lpProgress : scratch;
+        cSerializable& spare = installed ? *g_lpProgressSpare : spareScratch;
+        // A failed load leaves the game as it was: the scene that asked goes on.
+        if (g_Replay.LoadFile(path, g_PlayStage, g_StageSettings, progress, spare)) {
+            g_PlayStage.m_strLoadPath = path;
+            g_bRequestOk = 1;
+        } else {
             ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", U8(path).c_str());
-            SysRequestClose();
+            g_bRequestOk = 0;
         }
-        g_PlayStage.m_strLoadPath = path;
-        g_bRequestOk = 1;
     }
     g_bRequestDone = 1;
 }
@@ -330,11 +341,12 @@ void HandleSaveReplayRequest(uintptr_t wParam)
         cReplay& rec = which == 0 ? g_Replay : g_ReplayPrev;
         cSerializable scratch;
         cSerializable* progress = g_lpReplayProgress[which];
-        if (!rec.SaveFile(path, g_PlayStage, g_StageSettings, progress ? *progress : scratch)) {
+        if (rec.SaveFile(path, g_PlayStage, g_StageSettings, progress ? *progress : scratch)) {
+            g_bRequestOk = 1;
+        } else {
             ErrorBoxF("リプレイファイル %s の保存に失敗しました！", U8(path).c_str());
-            SysRequestClose();
+            g_bRequestOk = 0;
         }
-        g_bRequestOk = 1;
     }
     g_bRequestDone = 1;
 }

@@ -68,12 +68,16 @@ public:
     // settings stage a copy of the settings without layers or palette, this
     // record the replay (playback at the start) and, from files of a
     // version above 172, progress the progress record. 0 when it cannot be
-    // opened or is damaged (a report-log line names the file and offset).
-    int LoadFile(const std::string& path, cEdStage& playStage, cEdStage& settingsStage, cSerializable& progress);
+    // opened or is damaged (a report-log line names the file and offset);
+    // none of the four is changed then. spare is a record of progress's
+    // class that the progress part is read into first (its contents are
+    // lost).
+    int LoadFile(const std::string& path, cEdStage& playStage, cEdStage& settingsStage, cSerializable& progress,
+                 cSerializable& spare);
     // The same from a file opened for reading (its version read); path is
     // what the play stage's path member becomes.
     int LoadStream(FILE* fp, const std::string& path, cEdStage& playStage, cEdStage& settingsStage,
-                   cSerializable& progress);
+                   cSerializable& progress, cSerializable& spare);
 
     std::vector<uint16_t> m_vDir;
     std::vector<uint16_t> m_vButton;
@@ -89,9 +93,11 @@ extern cReplay g_Replay;
 extern cReplay g_ReplayPrev;
 
 // The progress records the requests use: the game's current record (a
-// replay load fills it) and the records paired with the two recorders. The
-// scenes install them; until then the requests have none.
-void SetReplayProgressRecords(cSerializable* current, cSerializable* first, cSerializable* second);
+// replay load fills it), the records paired with the two recorders, and a
+// spare of current's class that a replay load reads into until the file is
+// known whole. The scenes install them; until then the requests have none.
+void SetReplayProgressRecords(cSerializable* current, cSerializable* first, cSerializable* second,
+                              cSerializable* spare);
 
 // The proposed save path for a stage file: "user_data\rpl4\<name>_ij.rpl4_441"
 // with the first i, j (0..8 each) whose file does not exist, "_88" when all
@@ -110,6 +116,7 @@ void ResetReplaySaveKey();
 int RequestReplayLoad();
 
 // The UI thread's handlers of the replay requests; each sets g_bRequestOk
-// and then g_bRequestDone.
+// (0 after the error box of a failed load or save, which leaves the game
+// and its records as they were) and then g_bRequestDone.
 void HandleLoadReplayRequest();
 void HandleSaveReplayRequest(uintptr_t wParam);

@@ -19,6 +19,15 @@ public:
     cUserOption(const cUserOption& o);
     cUserOption& operator=(const cUserOption& o);
     void RegisterMembers(int version) override;
+    // The members, then BoundValues.
+    void Load(FILE* fp) override;
+    // A stored value outside its range takes its default; the name is cut
+    // to its first three characters.
+    void BoundValues();
+
+    static constexpr int kPaletteThemeCount = 24;
+    static constexpr int kSeVolumeLevels = 11;
+    static constexpr int kNameChars = 3;
 };
 
 extern cUserOption g_UserOption;

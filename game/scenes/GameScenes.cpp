@@ -22,5 +22,6 @@ void InstallGameScenes()
     // The command-line stage names its stage regardless of version (newest
     // copy); a chosen file is read as it is.
     SetStartStageFile([](const std::string& path, int atStartUp) { return StartStageFile(path, atStartUp); });
-    SetReplayProgressRecords(&Progress, &g_ReplayProgress, &g_ReplayProgressPrev);
+    static cProgress spare;
+    SetReplayProgressRecords(&Progress, &g_ReplayProgress, &g_ReplayProgressPrev, &spare);
 }

@@ -126,6 +126,13 @@ void cProgress::Save(FILE* fp)
     cSerializable::Save(fp);
 }
 
+void cProgress::KeepIfDamaged(const std::string& path)
+{
+    cProgress probe;
+    if (probe.LoadFile(path) && LastLoadDamaged())
+        KeepDamagedCopy(path);
+}
+
 int cProgress::LoadPath(const std::string& path)
 {
     cProgress tmp(*this);
@@ -476,6 +483,7 @@ int cProgress::SaveSlot(int n)
     GetLocalTime(&m_stSaveTime);
     std::string path = GetSlotFileName(n);
     EnsureFolderOf(path);
+    KeepIfDamaged(path);
     if (!SaveFile(path)) {
         ReportLog("%s: could not be written", path.c_str());
         return 0;

@@ -143,6 +143,7 @@ public:
     void StepRankGenre(int gameKind, int steps);
 
     // 1 when written; 0 on a failed write (the slot entry then unchanged).
+    // A damaged slot file is kept as NAME.damaged before it is replaced.
     int SaveSlot(int n);
     // 1 when read; 0 when the slot file is missing or damaged (record unchanged).
     int LoadSlot(int n);
@@ -151,6 +152,8 @@ public:
 private:
     void Migrate(int version);
     void ApplyLivesRule(int mode);
+    // Keeps the file at path as NAME.damaged when it reads damaged.
+    static void KeepIfDamaged(const std::string& path);
     bool StockSwitch(int i) const;
 };
 

@@ -26,6 +26,14 @@ constexpr int32_t kMaxEntries = 1000;
 
 } // namespace
 
+void cRankEntry::Load(FILE* fp)
+{
+    cSerializable::Load(fp);
+    // The entry the damage was found in is not trusted; those before it stay.
+    if (RecIsDamaged(fp))
+        *this = cRankEntry();
+}
+
 void cRankEntry::RegisterMembers(int)
 {
     ClearMembers();
@@ -117,9 +125,10 @@ void cRankingFile::DescribeTail(cTailVisitor& t)
 void cRankingFile::Load(FILE* fp)
 {
     const int version = g_nLoadVersion;
+    // Tables the reading does not reach keep their default order (the
+    // vector is grown from the five default tables, never rebuilt).
+    Reset();
     cSerializable::Load(fp);
-    if (RecIsDamaged(fp))
-        return;
     FixShape();
     // Files up to 180 knew the remaining HP and SP tables without their order.
     if (version <= 180) {
@@ -144,12 +153,12 @@ int LoadRanking(cRankingFile& file, int pathKind, const std::string& stageName)
 {
     std::string path = GetRankingPath(pathKind, stageName);
     cRankingFile tmp;
-    if (path.empty() || !tmp.LoadFile(path) || LastLoadDamaged()) {
+    if (path.empty() || !tmp.LoadFile(path)) {
         file.Reset();
         return 0;
     }
     file = tmp;
-    return 1;
+    return LastLoadDamaged() ? 0 : 1;
 }
 
 int SaveRanking(cRankingFile& file, int pathKind, const std::string& stageName)
@@ -161,6 +170,11 @@ int SaveRanking(cRankingFile& file, int pathKind, const std::string& stageName)
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(*host).parent_path(), ec);
     }
+    // What this version cannot write back whole (a damaged file, or one of a
+    // newer version) is kept before it is replaced.
+    cRankingFile probe;
+    if (probe.LoadFile(path) && (LastLoadDamaged() || LastLoadNewer()))
+        KeepDamagedCopy(path);
     if (!file.SaveFile(path)) {
         ReportLog("%s: could not be written", path.c_str());
         return 0;

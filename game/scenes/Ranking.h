@@ -5,9 +5,10 @@
 // File: int32 data version, the empty file record (int32 0, int32 0), int32
 // table count, then each table: its body (int32 1, the order flag, int32 0),
 // int32 entry count, each entry (int32 2, used, value, int32 1, the name).
-// Loading is strict: counts are bounded by the bytes left and a cap, and a
-// short or damaged file fails as a whole (the default tables then). After
-// every load the file holds exactly five tables of 20 entries.
+// Counts are bounded by the bytes left and a cap. A damaged file keeps the
+// entries read before the damage (the entry it was found in, and all after
+// it, are empty). After every load the file holds exactly five tables of 20
+// entries.
 #pragma once
 
 #include "common/Serializable.h"
@@ -26,6 +27,8 @@ public:
     cRankEntry() = default;
     cRankEntry(const std::string& name, int32_t value) : m_bUsed(1), m_strName(name), m_nValue(value) {}
     void RegisterMembers(int version) override;
+    // A damaged read leaves the entry empty.
+    void Load(FILE* fp) override;
     bool operator==(const cRankEntry& o) const { return EqualMembers(o); }
 };
 
@@ -80,10 +83,12 @@ int32_t DefaultRankOrder(int kind);
 // 2 free) and stage name ("...\c01." -> user_data\story\c01.rkg); "" for
 // any other kind.
 std::string GetRankingPath(int pathKind, const std::string& stageName);
-// 1 when read; 0 (and the default tables) when there is no path or the file
-// is missing, short or damaged. The file is never written by a load.
+// 1 when read whole; 0 when there is no path or the file is missing (the
+// default tables then) or damaged (the entries read before the damage).
+// The file is never written by a load.
 int LoadRanking(cRankingFile& file, int pathKind, const std::string& stageName);
-// 1 when written; 0 when there is no path or the write failed (logged).
+// 1 when written; 0 when there is no path or the write failed (logged). A
+// damaged or newer-version file is first kept as NAME.damaged.
 int SaveRanking(cRankingFile& file, int pathKind, const std::string& stageName);
 
 // Hundredths of a second as "mm:ss.hh" (minutes two digits or more).

@@ -50,7 +50,10 @@ void LoadAllSlots(std::vector<cSlotInfo>& list)
 {
     cProgress tmp;
     for (size_t n = 0; n < list.size(); ++n) {
-        if (tmp.LoadPath(GetSlotFileName(static_cast<int>(n))))
+        // A file that opens is a used slot even when damaged, so no save
+        // takes it for a free one; its time is what was read of it.
+        tmp.m_stSaveTime = SYSTEMTIME{};
+        if (tmp.LoadFile(GetSlotFileName(static_cast<int>(n))))
             list[n].Assign(tmp);
         else
             list[n] = cSlotInfo();

@@ -51,7 +51,7 @@ extern std::vector<cSlotInfo> g_SlotList;
 
 // The stored path of the slot file of index n (0 -> user_data\story\Story01.dat).
 std::string GetSlotFileName(int n);
-// Marks each entry used when its slot file opens and reads whole, with its
-// save time; a missing or damaged file marks the entry not used (and is
-// left as it is).
+// Marks each entry used when its slot file opens, with its save time as far
+// as it was read (zero when the damage came first); a file that cannot be
+// opened marks the entry not used. Files are left as they are.
 void LoadAllSlots(std::vector<cSlotInfo>& list);

@@ -27,6 +27,8 @@ TEST(BarHeightsTest, TheLayoutUsesTheGivenHeightsAndTheDefaultsForNone)
         {"stored heights", 31, 23, 31, 23},
         {"zero keeps the defaults", 0, 0, kToolBarRowHeight, kStatusBarHeight},
         {"negative keeps the defaults", -5, -1, kToolBarRowHeight, kStatusBarHeight},
+        {"the tallest usable heights", kMaxBarHeight, kMaxBarHeight, kMaxBarHeight, kMaxBarHeight},
+        {"a height past any bar keeps the defaults", 9314335, kMaxBarHeight + 1, kToolBarRowHeight, kStatusBarHeight},
     };
     cHeadlessUi ui;
     for (const sHeights& c : cases) {

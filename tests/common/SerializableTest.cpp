@@ -202,20 +202,69 @@ TEST_F(SerializableTest, MissingFilesAndEmptyPath)
     EXPECT_EQ(rec.LoadFile(""), 1);
 }
 
-TEST_F(SerializableTest, ExcessMemberCountIsLoggedConsumedAndDoesNotOverwrite)
+// A record with strings only: a stored block has no size it could be read by.
+struct cStringsOnly : cSerializable {
+    std::string m_strA;
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterString(&m_strA);
+    }
+};
+
+TEST_F(SerializableTest, MembersPastTheDeclaredAreSkippedNeverAClose)
 {
-    // Five blocks stored where four are declared; the fifth (4 bytes, the size
-    // of declaration 0) must not land on m_nA; the string after it still reads.
-    Bytes bytes = Cat({Le32(441), Le32(5), Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(8), Le32(-5),
-                       Le32(1), Le32(2), {'q', 0}});
-    cTempProject::WriteBytes(m_Project.Root() / "x.dat", bytes);
-    cSample rec;
-    ASSERT_EQ(rec.LoadFile("x.dat"), 1);
-    EXPECT_EQ(rec.m_nA, 7);
-    EXPECT_EQ(rec.m_nLate, 8);
-    EXPECT_EQ(rec.m_strD, "q");
-    EXPECT_NE(m_Project.ReadLog().find("err V[4] ( 4 , "), std::string::npos);
-    EXPECT_EQ(SysCloseRequestCount(), 1);
+    // cSample declares four blocks (4, 6, 1 and 4 bytes) and one string.
+    const Bytes sample = Cat({Le32(7), {1, 0, 2, 0, 3, 0}, {9}, Le32(8)});
+    struct Case {
+        const char* name;
+        int32_t version;
+        Bytes body;
+        bool damaged;
+    } cases[] = {
+        {"a newer file's extra block and string", 442,
+         Cat({Le32(5), sample, Le32(-5), Le32(2), Le32(2), {'q', 0}, Le32(3), {'z', 'z', 0}}), false},
+        {"extra blocks in a file of this version", 441,
+         Cat({Le32(6), sample, Le32(-5), Le32(-6), Le32(1), Le32(2), {'q', 0}}), false},
+        {"extra blocks past the end", 442, Cat({Le32(9), sample, Le32(-5), Le32(1), Le32(2), {'q', 0}}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cTempProject::WriteBytes(m_Project.Root() / "x.dat", Cat({Le32(c.version), c.body}));
+        cSample rec;
+        ASSERT_EQ(rec.LoadFile("x.dat"), 1);
+        EXPECT_EQ(LastLoadDamaged(), c.damaged);
+        EXPECT_EQ(rec.m_nA, 7) << "an extra block never lands on the first member";
+        EXPECT_EQ(rec.m_sB[2], 3);
+        EXPECT_EQ(rec.m_nLate, 8);
+        EXPECT_EQ(rec.m_strD, c.damaged ? "" : "q");
+    }
+
+    // Skipped members keep the rest of the file in step: the second element
+    // of a vector after an element with extra members reads whole.
+    const Bytes element = Cat({Le32(5), sample, Le32(-5), Le32(2), Le32(2), {'a', 0}, Le32(2), {'x', 0}});
+    const Bytes second = Cat({Le32(4), Le32(70), {1, 0, 2, 0, 3, 0}, {9}, Le32(80), Le32(1), Le32(2), {'b', 0}});
+    cTempProject::WriteBytes(m_Project.Root() / "o.dat",
+                             Cat({Le32(442), Le32(1), Le32(3), Le32(0), Le32(2), element, second}));
+    cOwner owner;
+    ASSERT_EQ(owner.LoadFile("o.dat"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    ASSERT_EQ(owner.m_vItems.size(), 2u);
+    EXPECT_EQ(owner.m_vItems[0].m_strD, "a");
+    EXPECT_EQ(owner.m_vItems[1].m_nA, 70);
+    EXPECT_EQ(owner.m_vItems[1].m_strD, "b");
+
+    // A block stored for a record that declares none cannot be sized: damage.
+    cTempProject::WriteBytes(m_Project.Root() / "s.dat", Cat({Le32(442), Le32(1), Le32(5), Le32(1), Le32(2), {'q', 0}}));
+    cStringsOnly strings;
+    ASSERT_EQ(strings.LoadFile("s.dat"), 1);
+    EXPECT_TRUE(LastLoadDamaged());
+
+    EXPECT_EQ(SysCloseRequestCount(), 0) << "no file ends the program";
+    const std::string log = m_Project.ReadLog();
+    EXPECT_NE(log.find("x.dat : member blocks 5"), std::string::npos) << log;
+    EXPECT_NE(log.find("o.dat : strings 2"), std::string::npos) << log;
+    EXPECT_EQ(log.find("err V"), std::string::npos) << log;
 }
 
 struct cDamageCase {

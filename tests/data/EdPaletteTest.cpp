@@ -202,4 +202,37 @@ TEST_F(PaletteTest, AFailedPaletteLoadKeepsThePaletteAndAsksNothingToClose)
     EXPECT_EQ(log.find("MessageBox"), log.rfind("MessageBox")) << "one message";
 }
 
+TEST_F(PaletteTest, LinksToMissingStagePaletteEntriesAreDroppedWithALogLine)
+{
+    std::vector<cEdBlock> blocks(2);
+    std::vector<cEdChara> charas(2);
+    std::vector<cEdItem> items(2);
+    cStagePaletteScope scope(cPaletteEntries{&blocks, &charas, &items});
+    cEdBlock cells[2];
+    for (cEdBlock& b : cells) {
+        b.m_nInheritKind = 2;
+        b.m_nInheritIndex = 7;
+        b.Normalize();
+        EXPECT_EQ(b.m_nInheritKind, 0);
+    }
+    cEdItem item;
+    item.m_nInheritKind = 2;
+    item.m_nInheritIndex = 9;
+    item.ApplyInherit();
+    EXPECT_EQ(item.m_nInheritKind, 0);
+    cEdChara kept;
+    kept.m_nInheritKind = 2;
+    kept.m_nInheritIndex = 1;
+    kept.Normalize();
+    EXPECT_EQ(kept.m_nInheritKind, 2) << "an entry that exists stays linked";
+
+    const std::string log = m_Project.ReadLog();
+    const std::string seven = "ステージパレットのエントリ 7 はありません (エントリ数 2)";
+    size_t at = log.find(seven);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(seven, at + 1), std::string::npos) << "two cells naming one entry log it once";
+    EXPECT_NE(log.find("ステージパレットのエントリ 9 はありません"), std::string::npos) << log;
+    EXPECT_EQ(log.find("エントリ 1 は"), std::string::npos) << log;
+}
+
 } // namespace later

@@ -80,6 +80,35 @@ TEST(EdPrjOptionTest, RoundTripClearsTheDefaultRecordsFlags)
     EXPECT_EQ(back.m_DefBlock.m_bbInherit[3], 0);
 }
 
+TEST(EdPrjOptionTest, StoredChoicesOutsideTheirRangeTakeTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        int32_t stored;
+        int32_t want;
+    } sources[] = {{"2", 2, 2}, {"3", 3, -1}, {"-1", -1, -1}, {"0", 0, 0}};
+    cTempProject project;
+    const cEdPrjOption defaults;
+    for (const Case& c : sources) {
+        SCOPED_TRACE(c.name);
+        cEdPrjOption opt;
+        for (int k = 0; k < kEntryKinds; ++k)
+            opt.m_nInheritSrcNew[k] = opt.m_nInheritSrcCommonPlace[k] = opt.m_nInheritSrcStagePlace[k] = c.stored;
+        opt.m_nOldStageFile = c.stored;
+        opt.m_bAutoGamePath = c.stored;
+        ASSERT_EQ(opt.SaveFile("p.dat"), 1);
+        cEdPrjOption back;
+        ASSERT_EQ(back.LoadFile("p.dat"), 1);
+        for (int k = 0; k < kEntryKinds; ++k) {
+            EXPECT_EQ(back.m_nInheritSrcNew[k], c.want < 0 ? defaults.m_nInheritSrcNew[k] : c.want);
+            EXPECT_EQ(back.m_nInheritSrcCommonPlace[k], c.want < 0 ? defaults.m_nInheritSrcCommonPlace[k] : c.want);
+            EXPECT_EQ(back.m_nInheritSrcStagePlace[k], c.want < 0 ? defaults.m_nInheritSrcStagePlace[k] : c.want);
+        }
+        EXPECT_EQ(back.m_nOldStageFile, c.want < 0 ? 0 : c.want);
+        EXPECT_EQ(back.m_bAutoGamePath, c.stored != 0 ? 1 : 0);
+    }
+}
+
 // Version 100: a dropped int first, the three source columns, no older
 // stage files setting; three dropped texts; eleven window placements; nine
 // flag lists. The character lists have 30 flags.

@@ -1,10 +1,12 @@
 #include "data/EditConfig.h"
 
+#include "common/WinMessages.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -151,6 +153,69 @@ TEST(EditConfigTest, OlderFilesGetTheFixedBarHeightsAndResizeChoices)
     ASSERT_EQ(b.LoadFile("c197.dat"), 1);
     EXPECT_EQ(b.m_nExtendHorz, 0);
     EXPECT_FALSE(LastLoadDamaged());
+}
+
+TEST(EditConfigTest, StoredValuesOutsideTheirRangeTakeTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        int32_t cEditConfig::*field;
+        int32_t stored, want;
+    } cases[] = {
+        {"status bar height of 9,314,335", &cEditConfig::m_nStatusBarHeight, 9314335, 20},
+        {"toolbar height of 0", &cEditConfig::m_nToolBarHeight, 0, 28},
+        {"tallest usable toolbar", &cEditConfig::m_nToolBarHeight, kMaxBarHeight, kMaxBarHeight},
+        {"negative status bar", &cEditConfig::m_nStatusBarHeight, -3, 20},
+        {"palette choice 4", &cEditConfig::m_nNewStagePalette, 4, 1},
+        {"palette choice 3", &cEditConfig::m_nNewStagePalette, 3, 3},
+        {"negative block page", &cEditConfig::m_nBlockPage, -1, 0},
+        {"item page past the last", &cEditConfig::m_nItemPage, kMaxDataPage + 1, 0},
+        {"character page 12", &cEditConfig::m_nCharaPage, 12, 12},
+        {"horizontal resize 2", &cEditConfig::m_nExtendHorz, 2, 0},
+        {"vertical resize -7", &cEditConfig::m_nExtendVert, -7, 0},
+        {"flag 5", &cEditConfig::m_bEditPlacedEvent, 5, 1},
+        {"colour index 256", &cEditConfig::m_nTransColor, 256, 0},
+        {"line colour -1", &cEditConfig::m_nLineColorOut, -1, 15},
+        {"line colour 255", &cEditConfig::m_nLineColorIn, 255, 255},
+    };
+    cTempProject project;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEditConfig cfg;
+        cfg.*c.field = c.stored;
+        ASSERT_EQ(cfg.SaveFile("c.dat"), 1);
+        cEditConfig back;
+        ASSERT_EQ(back.LoadFile("c.dat"), 1);
+        EXPECT_EQ(back.*c.field, c.want);
+    }
+}
+
+TEST(WndPlacementTest, StoredSizesAreBoundedByTheScreen)
+{
+    struct Case {
+        const char* name;
+        bool screen;
+        int32_t width, height, wantWidth, wantHeight;
+    } cases[] = {
+        {"fits", true, 300, 200, 300, 200},
+        {"larger than the screen", true, 9314335, 5000, 1280, 720},
+        {"negative", true, -10, -1, 0, 0},
+        {"no screen: the hard limit", false, 9314335, 100, kMaxPlacedExtent, 100},
+    };
+    cTempProject project;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<cScreenProvider> screen;
+        if (c.screen)
+            screen.emplace(cScreenSize{1280, 720});
+        cWndPlacement p;
+        p.Set(10, 10, c.width, c.height);
+        ASSERT_EQ(p.SaveFile("p.dat"), 1);
+        cWndPlacement q;
+        ASSERT_EQ(q.LoadFile("p.dat"), 1);
+        EXPECT_EQ(q.m_nWidth, c.wantWidth);
+        EXPECT_EQ(q.m_nHeight, c.wantHeight);
+    }
 }
 
 } // namespace

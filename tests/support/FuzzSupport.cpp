@@ -18,6 +18,11 @@ void FuzzInit(int* argc, char*** argv, const std::vector<RecBytes>& seeds)
         std::string arg = (*argv)[i];
         if (arg.empty() || arg[0] == '-')
             continue;
+        // A file argument is an input to run once (a crash to replay); only
+        // corpus folders are made and seeded.
+        std::error_code ec;
+        if (fs::exists(arg, ec) && !fs::is_directory(arg, ec))
+            continue;
         fs::create_directories(arg);
         if (!fs::is_empty(arg))
             continue;

@@ -160,6 +160,7 @@ TEST_F(ProjectLoadTest, AMissingPaletteOrSheetFailsWithItsMessage)
          "パレットの生成に失敗！\nbmp\\plt\\Palette2.bmp が見つかりません！"},
         {"block sheet", "bmp/Block.bmp", "bmp\\Block.bmp が読み込めません！"},
         {"mark sheet", "bmp/Mark.bmp", "bmp\\Mark.bmp が読み込めません！"},
+        {"character sheet of two slots", "bmp/Character1.bmp", "bmp\\Character1.bmp が読み込めません！"},
     };
     for (const sFailCase& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -168,7 +169,11 @@ TEST_F(ProjectLoadTest, AMissingPaletteOrSheetFailsWithItsMessage)
         cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
         SysSetMessageBoxAnswers("ok,ok,ok");
         EXPECT_FALSE(LoadProject());
-        EXPECT_NE(Log().find(std::string("MessageBox [エラー] ") + c.szBox), std::string::npos) << Log();
+        const std::string box = std::string("MessageBox [エラー] ") + c.szBox;
+        const std::string log = Log();
+        size_t at = log.find(box);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(box, at + 1), std::string::npos) << "the box is shown once: " << log;
         fs::rename(saved, c.szRemove);
     }
     // A background image that cannot be read is no failure.

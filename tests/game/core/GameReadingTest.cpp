@@ -361,7 +361,8 @@ TEST_F(cGameReadingTest, AReplayCarriesEveryPlacedObjectOfItsStage)
     cReplay rec;
     ASSERT_EQ(rec.SaveFile("r.rpl4_441", g_PlayStage, g_StageSettings, progress), 1);
     cEdStage play(eStageForm::Game), settings(eStageForm::Game);
-    ASSERT_EQ(rec.LoadFile("r.rpl4_441", play, settings, progress), 1);
+    cNoProgress spare;
+    ASSERT_EQ(rec.LoadFile("r.rpl4_441", play, settings, progress, spare), 1);
     ASSERT_EQ(play.m_Chara.size(), 3u);
     EXPECT_EQ(play.m_Block.size(), 2u);
     EXPECT_EQ(play.FindPlayer(), 2);

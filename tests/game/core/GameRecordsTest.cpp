@@ -1,6 +1,7 @@
 #include "game/core/NameScore.h"
 #include "game/core/ProgressChara.h"
 #include "game/core/UserOption.h"
+#include "platform/system/ThreadQueue.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,54 @@ TEST(cUserOptionTest, MissingFileKeepsTheDefaults)
     EXPECT_EQ(o.m_nSeVolume, 7);
     EXPECT_EQ(o.m_nRankingMode, 0);
     EXPECT_EQ(o.m_strName, "aaa");
+}
+
+TEST(cUserOptionTest, StoredValuesAreBoundedAndANewerFileReads)
+{
+    cTempProject project;
+    std::filesystem::create_directories(project.Root() / "user_data");
+    auto le = [](std::vector<unsigned char>& b, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
+    };
+    struct Case {
+        const char* name;
+        int32_t version;
+        std::vector<int32_t> ints;
+        std::string text;
+        int32_t theme, bgm, volume, mode;
+        std::string wantName;
+    } cases[] = {
+        {"in range", 441, {23, 0, 10, 3}, "abc", 23, 0, 10, 3, "abc"},
+        {"past every range", 441, {24, 9, 11, 4}, "abcdef", 0, 1, 7, 0, "abc"},
+        {"negative", 441, {-1, -1, -1, -1}, "ab", 0, 1, 7, 0, "ab"},
+        {"double-byte name", 441, {0, 1, 7, 0}, "\x82\xa0\x82\xa2\x82\xa4\x82\xa6", 0, 1, 7, 0,
+         "\x82\xa0\x82\xa2\x82\xa4"},
+        {"a newer version's extra member", 442, {5, 1, 3, 2, 99}, "xyz", 5, 1, 3, 2, "xyz"},
+    };
+    SysResetCloseRequests();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> b;
+        le(b, c.version);
+        le(b, static_cast<int32_t>(c.ints.size()));
+        for (int32_t v : c.ints)
+            le(b, v);
+        le(b, 1);
+        le(b, static_cast<int32_t>(c.text.size() + 1));
+        b.insert(b.end(), c.text.begin(), c.text.end());
+        b.push_back(0);
+        cTempProject::WriteBytes(project.Root() / "user_data/Option.dat", b);
+        cUserOption o;
+        ASSERT_EQ(o.LoadFile("user_data\\Option.dat"), 1);
+        EXPECT_FALSE(LastLoadDamaged());
+        EXPECT_EQ(o.m_nPaletteTheme, c.theme);
+        EXPECT_EQ(o.m_bBgm, c.bgm);
+        EXPECT_EQ(o.m_nSeVolume, c.volume);
+        EXPECT_EQ(o.m_nRankingMode, c.mode);
+        EXPECT_EQ(o.m_strName, c.wantName);
+    }
+    EXPECT_EQ(SysCloseRequestCount(), 0) << "a newer Option.dat never ends the game";
 }
 
 TEST(cProgressCharaTest, BodyThenTheWholeCharacter)

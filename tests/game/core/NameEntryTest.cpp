@@ -91,6 +91,25 @@ TEST_F(cNameEntryTest, TheNameKeepsThreeCharacters)
     }
 }
 
+TEST_F(cNameEntryTest, TheDialogsParentIsTheGamesMainWindow)
+{
+    Run([](HWND dlg) {
+        cNameEntryDlg* open = cNameEntryDlg::s_lpInstance;
+        ASSERT_TRUE(open);
+        EXPECT_EQ(open->m_hWnd, dlg);
+        EXPECT_EQ(open->m_lpParentClass, &GameMainWnd());
+        ASSERT_TRUE(cNativeWnd::IsLiveWnd(GameMainWnd().m_hWnd));
+        EXPECT_EQ(open->m_hParent, GameMainWnd().m_hWnd);
+        RECT rc = GameMainWnd().m_hWnd->GetWindowRect();
+        EXPECT_EQ(rc.right - rc.left, 640);
+        EXPECT_EQ(rc.bottom - rc.top, 480);
+        SendMessage(dlg, WM_CLOSE, 0, 0);
+    });
+    ReleaseGameMainWnd();
+    EXPECT_FALSE(GameMainWnd().m_hWnd == nullptr) << "made again on the next use";
+    ReleaseGameMainWnd();
+}
+
 TEST_F(cNameEntryTest, CloseKeepsTheOldName)
 {
     Run([](HWND dlg) {

@@ -170,6 +170,7 @@ struct cReplayFileTest : ::testing::Test {
     cEdStage play;
     cEdStage settings;
     cTestProgress progress;
+    cTestProgress spare;
 
     cReplayFileTest()
     {
@@ -199,7 +200,7 @@ TEST_F(cReplayFileTest, SaveAndLoadRoundTrip)
     cReplay got = Recorded({{9, 9}});
     uint16_t d, b;
     got.Play(d, b);
-    ASSERT_EQ(got.LoadFile("user_data\\rpl4\\a.rpl4_441", gotPlay, gotSettings, gotProgress), 1);
+    ASSERT_EQ(got.LoadFile("user_data\\rpl4\\a.rpl4_441", gotPlay, gotSettings, gotProgress, spare), 1);
     EXPECT_EQ(got.m_nSeed, 4242);
     EXPECT_EQ(PlayAll(got), (std::vector<std::pair<uint16_t, uint16_t>>{{0, 0}, {0, 0}, {2, 16}}))
         << "playback starts at the first frame";
@@ -226,10 +227,20 @@ TEST_F(cReplayFileTest, DamagedFilesChangeNothing)
     cEdStage p3;
     p3.m_nTimeLimit = 11;
     cReplay keep = Recorded({{3, 3}});
-    EXPECT_EQ(keep.LoadFile("user_data\\rpl4\\cut.rpl4_441", p3, s2, untouched), 0);
+    EXPECT_EQ(keep.LoadFile("user_data\\rpl4\\cut.rpl4_441", p3, s2, untouched, spare), 0);
     EXPECT_EQ(p3.m_nTimeLimit, 11);
     EXPECT_EQ(keep.m_vDir, (std::vector<uint16_t>{3}));
-    EXPECT_EQ(keep.LoadFile("user_data\\rpl4\\missing.rpl4_441", p3, s2, untouched), 0);
+    EXPECT_EQ(keep.LoadFile("user_data\\rpl4\\missing.rpl4_441", p3, s2, untouched, spare), 0);
+
+    // Cut inside the progress part: the caller's progress record keeps every
+    // member, also those the file held before the cut.
+    RecBytes cutProgress(bytes.begin(), bytes.end() - 2);
+    cTempProject::WriteBytes(project.Root() / "user_data" / "rpl4" / "late.rpl4_441", cutProgress);
+    untouched.m_nScore = 5;
+    EXPECT_EQ(keep.LoadFile("user_data\\rpl4\\late.rpl4_441", p3, s2, untouched, spare), 0);
+    EXPECT_EQ(untouched.m_nScore, 5);
+    EXPECT_EQ(p3.m_nTimeLimit, 11);
+    EXPECT_EQ(keep.m_vDir, (std::vector<uint16_t>{3}));
 }
 
 TEST_F(cReplayFileTest, StageCheckLetsReplaysThrough)
@@ -311,11 +322,11 @@ struct cReplayRequestTest : cReplayFileTest {
         g_PlayStage = play;
         g_StageSettings.CopySettings(settings, true);
         g_PlayStage.m_strLoadPath = "data\\stg4\\Stage1.stg4_441";
-        SetReplayProgressRecords(&progress, &progress, &progress);
+        SetReplayProgressRecords(&progress, &progress, &progress, &spare);
     }
     ~cReplayRequestTest() override
     {
-        SetReplayProgressRecords(nullptr, nullptr, nullptr);
+        SetReplayProgressRecords(nullptr, nullptr, nullptr, nullptr);
         SetFileDialogHandler(prevDialog);
         InstallGameRequests(nullptr, nullptr);
         SetVirtualKeyHeld(VK_F1, false);
@@ -368,7 +379,7 @@ TEST_F(cReplayRequestTest, KeysSaveTheirRecorderUnderTheProposedName)
     cEdStage p, s;
     cTestProgress pr;
     cReplay got;
-    ASSERT_EQ(got.LoadFile("user_data\\rpl4\\Stage1_00.rpl4_441", p, s, pr), 1);
+    ASSERT_EQ(got.LoadFile("user_data\\rpl4\\Stage1_00.rpl4_441", p, s, pr, spare), 1);
     EXPECT_EQ(got.m_nSeed, 20) << "F2 saves the previous attempt";
 
     // Cancelled: nothing written, the request reports 0.
@@ -404,6 +415,42 @@ TEST_F(cReplayRequestTest, LoadRequestFillsTheFirstRecorder)
     EXPECT_EQ(g_Replay.m_nSeed, 31);
     EXPECT_EQ(progress.m_nScore, 777);
     EXPECT_EQ(g_PlayStage.m_strLoadPath, "user_data\\rpl4\\r.rpl4_441");
+}
+
+TEST_F(cReplayRequestTest, FailedLoadAndSaveAnswerNoAndTheGameGoesOn)
+{
+    std::vector<std::string> boxes;
+    auto prev = SysSetMessageBoxHandler([&](const std::string& t, const std::string&, unsigned) {
+        boxes.push_back(t);
+        return IDOK;
+    });
+    SysResetCloseRequests();
+    cReplay rec = Recorded({{4, 1}}, 31);
+    ASSERT_EQ(rec.SaveFile("user_data\\rpl4\\r.rpl4_441", play, settings, progress), 1);
+    RecBytes bytes = cTempProject::ReadBytes(project.Root() / "user_data" / "rpl4" / "r.rpl4_441");
+    cTempProject::WriteBytes(project.Root() / "user_data" / "rpl4" / "bad.rpl4_441",
+                             RecBytes(bytes.begin(), bytes.end() - 2));
+    // A folder where the chosen replay file would go: the save cannot land.
+    std::filesystem::create_directories(project.Root() / "user_data" / "rpl4" / "dir.rpl4_441");
+    g_Replay = Recorded({{7, 7}}, 9);
+    progress.m_nScore = 1;
+    answers = {"user_data/rpl4/bad.rpl4_441", "user_data/rpl4/dir.rpl4_441"};
+
+    EXPECT_EQ(RequestReplayLoad(), 0);
+    EXPECT_EQ(g_bRequestOk, 0);
+    EXPECT_EQ(g_Replay.m_nSeed, 9);
+    EXPECT_EQ(progress.m_nScore, 1);
+    EXPECT_EQ(g_PlayStage.m_strLoadPath, "data\\stg4\\Stage1.stg4_441");
+
+    SetVirtualKeyHeld(VK_F1, true);
+    EXPECT_EQ(CheckReplaySaveKey(), 1);
+    EXPECT_EQ(g_bRequestOk, 0);
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("の読み込みに失敗しました"), std::string::npos);
+    EXPECT_NE(boxes[1].find("の保存に失敗しました"), std::string::npos);
+    EXPECT_EQ(SysCloseRequestCount(), 0) << "the scene that asked goes on";
+    SysSetMessageBoxHandler(prev);
 }
 
 } // namespace

@@ -99,8 +99,10 @@ TEST_F(cSoundTest, LongSoundPathsAreNeverCutToAnotherName)
     EXPECT_EQ(table[0].szFileName, stored(file + "-long.wav"));
     EXPECT_EQ(table[1].nBuffers, 0) << "the cut name's file must not load";
     EXPECT_NE(EcLog().find("読み込み失敗"), std::string::npos) << EcLog();
-    for (int i = 0; i < 2; ++i)
-        DS_ReleaseSound(table[i]);
+    // The sound system keeps the table it loaded: it is released while the
+    // table still lives.
+    DS_Release();
+    EXPECT_FALSE(table[0].lpBuffers);
 }
 
 TEST_F(cSoundTest, SetVolumeClampsAndAddsWhenRelative)

@@ -346,22 +346,39 @@ TEST_F(cProgressTest, SlotFilesAndTheSlotList)
     EXPECT_EQ(g_SlotList[4].m_stSaveTime, p.m_stSaveTime);
     EXPECT_GE(p.m_stSaveTime.wYear, 2024);
 
-    // A damaged slot shows as not used and keeps its bytes.
+    // Damaged slot files count as used, with the save time as far as it was
+    // read, and keep their bytes; loading one still fails.
+    std::vector<unsigned char> whole = Bytes("user_data/story/Story05.dat");
+    std::vector<unsigned char> cut(whole.begin(), whole.end() - 2);
     cTempProject::WriteBytes(project.Root() / "user_data/story/Story03.dat", {0xB9, 1, 0, 0, 28});
+    cTempProject::WriteBytes(project.Root() / "user_data/story/Story04.dat", cut);
     std::vector<cSlotInfo> list(99);
-    list[2].m_bUsed = 1;
+    list[2].m_stSaveTime.wYear = 1999;
     LoadAllSlots(list);
     EXPECT_EQ(list[4].m_bUsed, 1);
     EXPECT_EQ(list[4].m_stSaveTime, p.m_stSaveTime);
-    EXPECT_EQ(list[2].m_bUsed, 0);
+    EXPECT_EQ(list[2].m_bUsed, 1) << "damaged in the body";
+    EXPECT_EQ(list[2].m_stSaveTime, SYSTEMTIME{}) << "no time was read";
+    EXPECT_EQ(list[3].m_bUsed, 1) << "damaged at the end";
+    EXPECT_EQ(list[3].m_stSaveTime, p.m_stSaveTime);
     EXPECT_EQ(list[0].m_bUsed, 0);
     EXPECT_EQ(Bytes("user_data/story/Story03.dat").size(), 5u);
 
     cProgress q;
     EXPECT_EQ(q.LoadSlot(2), 0);
+    EXPECT_EQ(q.LoadSlot(3), 0);
     EXPECT_EQ(q.LoadSlot(0), 0);
     ASSERT_EQ(q.LoadSlot(4), 1);
     EXPECT_EQ(q.m_nScore, 1234);
+
+    // Saving over a damaged slot keeps the damaged file first; a whole one
+    // is simply replaced.
+    ASSERT_EQ(p.SaveSlot(3), 1);
+    EXPECT_EQ(Bytes("user_data/story/Story04.dat.damaged"), cut);
+    ASSERT_EQ(q.LoadSlot(3), 1);
+    ASSERT_EQ(p.SaveSlot(4), 1);
+    EXPECT_FALSE(std::filesystem::exists(project.Root() / "user_data/story/Story05.dat.damaged"));
+    EXPECT_NE(project.ReadLog().find("Story04.dat.damaged"), std::string::npos);
 }
 
 TEST_F(cProgressTest, FailedSlotWriteLeavesTheEntry)

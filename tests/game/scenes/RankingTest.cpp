@@ -143,7 +143,7 @@ TEST_F(cRankingTest, OldAndOddlyShapedFilesReadAsFiveTablesOfTwenty)
     }
 }
 
-TEST_F(cRankingTest, MissingOrDamagedFilesGiveTheDefaultsAndStay)
+TEST_F(cRankingTest, MissingFilesGiveTheDefaultsAndCutFilesKeepWhatWasRead)
 {
     std::filesystem::create_directories(project.Root() / "user_data/free");
     cRankingFile f;
@@ -155,14 +155,72 @@ TEST_F(cRankingTest, MissingOrDamagedFilesGiveTheDefaultsAndStay)
 
     cRankingFile r;
     r.m_vTable[1].Insert("old", 1);
-    EXPECT_EQ(LoadRanking(r, 2, "s."), 0);
-    EXPECT_EQ(r.m_vTable[0].m_vEntry[0].m_bUsed, 0) << "defaults, not half a file";
-    EXPECT_EQ(r.m_vTable[1].m_vEntry[0].m_bUsed, 0);
-    EXPECT_EQ(r.m_vTable[2].m_bDescend, 0);
+    EXPECT_EQ(LoadRanking(r, 2, "s."), 0) << "not read whole";
+    EXPECT_EQ(r.m_vTable[0].m_vEntry[0].m_strName, "abc") << "read before the damage";
+    EXPECT_EQ(r.m_vTable[1].m_vEntry[0].m_bUsed, 0) << "nothing of the record before the load";
+    EXPECT_EQ(r.m_vTable[4].m_bDescend, 1);
     EXPECT_EQ(Bytes("user_data/free/s.rkg"), b) << "a load never writes";
     EXPECT_EQ(LoadRanking(r, 0, "none."), 0);
+    EXPECT_EQ(r.m_vTable[0].m_vEntry[0].m_bUsed, 0) << "a missing file gives the defaults";
     EXPECT_EQ(LoadRanking(r, 3, "s."), 0) << "replay playback has no ranking file";
     EXPECT_EQ(SaveRanking(r, 3, "s."), 0);
+}
+
+TEST_F(cRankingTest, OneDamagedByteKeepsTheEntriesBeforeItAndTheFile)
+{
+    std::filesystem::create_directories(project.Root() / "user_data/story");
+    cRankingFile f;
+    for (int k = 0; k < 5; ++k)
+        f.m_vTable[k] = Twenty(DefaultRankOrder(k));
+    ASSERT_EQ(SaveRanking(f, 0, "d."), 1);
+    std::vector<unsigned char> b = Bytes("user_data/story/d.rkg");
+    // Each entry "x": int32 2, used, value, int32 1, int32 2, "x\0" (22
+    // bytes); a table: its body and count (16 bytes) and 20 entries.
+    const size_t entry = 22, table = 16 + 20 * entry;
+    const size_t nameLength = 16 + 1 * table + 16 + 5 * entry + 16; // table 1, entry 5
+    ASSERT_EQ(Int(b, nameLength), 2);
+    b[nameLength + 3] = 0x7F;
+    cTempProject::WriteBytes(project.Root() / "user_data/story/d.rkg", b);
+
+    cRankingFile r;
+    EXPECT_EQ(LoadRanking(r, 0, "d."), 0);
+    EXPECT_EQ(r.m_vTable[0], f.m_vTable[0]);
+    int kept = 0;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(r.m_vTable[k].m_bDescend, DefaultRankOrder(k)) << k;
+        ASSERT_EQ(r.m_vTable[k].m_vEntry.size(), 20u);
+        for (int e = 0; e < 20; ++e)
+            if (r.m_vTable[k].m_vEntry[e].m_bUsed) {
+                EXPECT_EQ(r.m_vTable[k].m_vEntry[e], f.m_vTable[k].m_vEntry[e]) << k << " " << e;
+                ++kept;
+            }
+    }
+    EXPECT_EQ(kept, 25) << "table 0 and entries 0..4 of table 1";
+
+    // The next save keeps the damaged file first.
+    r.m_vTable[0].Insert("new", 500);
+    ASSERT_EQ(SaveRanking(r, 0, "d."), 1);
+    EXPECT_EQ(Bytes("user_data/story/d.rkg.damaged"), b);
+    cRankingFile back;
+    EXPECT_EQ(LoadRanking(back, 0, "d."), 1);
+    EXPECT_EQ(back.m_vTable[0].m_vEntry[0].m_strName, "new");
+
+    // A file of a newer version is read, and kept before it is rewritten.
+    int saved = g_nDataVersion;
+    SetDataVersion(9999, 0);
+    ASSERT_EQ(f.SaveFile("user_data\\story\\n.rkg"), 1);
+    SetDataVersion(saved, 0);
+    std::vector<unsigned char> newer = Bytes("user_data/story/n.rkg");
+    ASSERT_EQ(LoadRanking(r, 0, "n."), 1);
+    EXPECT_EQ(r.m_vTable[4], f.m_vTable[4]);
+    ASSERT_EQ(SaveRanking(r, 0, "n."), 1);
+    EXPECT_EQ(Bytes("user_data/story/n.rkg.damaged"), newer);
+    EXPECT_EQ(Int(Bytes("user_data/story/n.rkg"), 0), 441);
+
+    // A whole file of this version is replaced without a copy.
+    std::filesystem::remove(project.Root() / "user_data/story/d.rkg.damaged");
+    ASSERT_EQ(SaveRanking(back, 0, "d."), 1);
+    EXPECT_FALSE(std::filesystem::exists(project.Root() / "user_data/story/d.rkg.damaged"));
 }
 
 TEST_F(cRankingTest, RankingPath)
