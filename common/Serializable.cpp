@@ -28,8 +28,9 @@ void SetDataVersion(int version, int removeCR)
     g_bRemoveCR = removeCR;
 }
 
-// The name the log gives the file being read (UTF-8).
-static std::string RecFileName(FILE* fp);
+// One report-log line per file read for the members of its records that
+// this version does not declare and skips.
+static void NoteSkipped(FILE* fp, const char* what, size_t stored, size_t declared);
 
 // --- Member lists ---------------------------------------------------------
 
@@ -309,14 +310,6 @@ void cSerializable::LoadTail(FILE* fp)
     DescribeTail(tail);
 }
 
-// One report-log line for the members of a record that this version does
-// not declare and skips.
-static void NoteSkipped(FILE* fp, const char* what, size_t stored, size_t declared)
-{
-    ReportLog("%s : %s %zu 個のうち、このバージョンが知る %zu 個の後を読み飛ばしました (オフセット %lld)",
-              RecFileName(fp).c_str(), what, stored, declared, RecOffset(fp));
-}
-
 void cSerializable::LoadBody(FILE* fp)
 {
     cMemberScope scope(*this, g_nLoadVersion);
@@ -498,6 +491,7 @@ struct cFileState {
     bool bDamaged = false;
     bool bWriteFailed = false;
     bool bFinished = false; // save: written and on disk, not yet renamed
+    bool bSkipNoted = false; // the skipped members were logged (load)
     // Our own buffer: a stage file is millions of small blocks, and a stdio
     // call per block costs more than the copying.
     std::vector<char> vBuf;
@@ -549,10 +543,15 @@ void FinishSave(cFileState& st)
 
 } // namespace
 
-static std::string RecFileName(FILE* fp)
+static void NoteSkipped(FILE* fp, const char* what, size_t stored, size_t declared)
 {
+    // A newer version's stage repeats this in every cell record: once a file.
     cFileState* st = StateOf(fp);
-    return st ? U8(st->strPath) : std::string("?");
+    if (!st || st->bSkipNoted)
+        return;
+    st->bSkipNoted = true;
+    ReportLog("%s : %s %zu 個のうち、このバージョンが知る %zu 個の後を読み飛ばしました (オフセット %lld)",
+              U8(st->strPath).c_str(), what, stored, declared, st->nPos);
 }
 
 // A file from a newer data version is read as far as this version knows

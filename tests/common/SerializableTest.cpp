@@ -263,7 +263,9 @@ TEST_F(SerializableTest, MembersPastTheDeclaredAreSkippedNeverAClose)
     EXPECT_EQ(SysCloseRequestCount(), 0) << "no file ends the program";
     const std::string log = m_Project.ReadLog();
     EXPECT_NE(log.find("x.dat : member blocks 5"), std::string::npos) << log;
-    EXPECT_NE(log.find("o.dat : strings 2"), std::string::npos) << log;
+    const size_t skipped = log.find("o.dat : member blocks 5");
+    EXPECT_NE(skipped, std::string::npos) << log;
+    EXPECT_EQ(log.find("o.dat :", skipped + 1), std::string::npos) << "one line a file: " << log;
     EXPECT_EQ(log.find("err V"), std::string::npos) << log;
 }
 
