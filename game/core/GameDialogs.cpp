@@ -15,7 +15,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <utility>
 
 namespace {
 void (*g_CursorHook)(int, int) = nullptr;
@@ -30,8 +29,8 @@ cWndManager& GameWndManager()
 namespace {
 constexpr int kGameScreenWidth = 640;
 constexpr int kGameScreenHeight = 480;
-// Never destroyed at exit: its window goes with UninstallGameDialogs, while
-// the window platform still exists.
+// Never destroyed: its window lives as long as the game (a window deleted
+// at exit would go after the window registry it is entered in).
 cDlg* g_lpMainWnd = new cDlg;
 } // namespace
 
@@ -42,13 +41,6 @@ cDlg& GameMainWnd()
         g_lpMainWnd->m_hWnd->SetWindowPos(0, 0, kGameScreenWidth, kGameScreenHeight);
     }
     return *g_lpMainWnd;
-}
-
-void ReleaseGameMainWnd()
-{
-    HWND wnd = std::exchange(g_lpMainWnd->m_hWnd, nullptr);
-    if (cNativeWnd::IsLiveWnd(wnd))
-        wnd->Destroy();
 }
 
 void SetNameEntryCursorHook(void (*hook)(int x, int y))

@@ -16,11 +16,9 @@ class cDlgTextSource;
 cWndManager& GameWndManager();
 // The game's main window as the window framework knows it: the parent of
 // the game's dialogs. Its window, made on first use by the window platform
-// in use, covers the game's 640 x 480 screen. UI thread.
+// in use, covers the game's 640 x 480 screen and lives as long as the
+// program. UI thread.
 cDlg& GameMainWnd();
-// Destroys that window (UninstallGameDialogs does it); the next use makes
-// a new one.
-void ReleaseGameMainWnd();
 
 // WM_GAME_NAMEENTRY: the name-entry dialog, modal, with the game threads
 // suspended around it; g_bNameEntryDone = 1 at the end.

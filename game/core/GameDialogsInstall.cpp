@@ -139,7 +139,6 @@ void UninstallGameDialogs()
     p.Attach(nullptr);
     SetFileDialogHandler(nullptr);
     SetNameEntryCursorHook(nullptr);
-    ReleaseGameMainWnd();
     SysSetWndPlatform(nullptr);
 }
 

@@ -105,9 +105,6 @@ TEST_F(cNameEntryTest, TheDialogsParentIsTheGamesMainWindow)
         EXPECT_EQ(rc.bottom - rc.top, 480);
         SendMessage(dlg, WM_CLOSE, 0, 0);
     });
-    ReleaseGameMainWnd();
-    EXPECT_FALSE(GameMainWnd().m_hWnd == nullptr) << "made again on the next use";
-    ReleaseGameMainWnd();
 }
 
 TEST_F(cNameEntryTest, CloseKeepsTheOldName)

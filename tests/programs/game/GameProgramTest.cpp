@@ -269,6 +269,21 @@ TEST_F(GameProgramTest, ScriptedChoicesOfAStageAReplayAndASave)
     EXPECT_FALSE(Has(log, "破損")) << log;
 }
 
+TEST_F(GameProgramTest, ADamagedReplayIsRefusedAndTheGameGoesOn)
+{
+    WriteStage("data/stg4/Stage1.stg4_441");
+    std::filesystem::create_directories("user_data/rpl4");
+    cTempProject::WriteBytes("user_data/rpl4/bad.rpl4_441", {0xB9, 1, 0, 0, 5, 0, 0, 0, 1, 2});
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=40", "ZMB_REQUESTS=5:stage,10:replay,20:stage",
+                      "ZMB_FILE_ANSWERS=Stage1.stg4_441,bad.rpl4_441,Stage1.stg4_441", "ZMB_MSGBOX_ANSWERS=ok"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_TRUE(Has(log, "リプレイファイル user_data\\rpl4\\bad.rpl4_441 の読み込みに失敗しました！")) << log;
+    EXPECT_TRUE(Has(log, "Request replay -> 0")) << log;
+    size_t second = log.find("Request stage -> 1", log.find("Request replay -> 0"));
+    EXPECT_NE(second, std::string::npos) << "the game goes on after the refusal\n" << log;
+}
+
 TEST_F(GameProgramTest, TheDrawnChooserFollowsTheScriptedKeys)
 {
     WriteStage("data/stg4/Stage1.stg4_441");
