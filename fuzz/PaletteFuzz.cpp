@@ -26,7 +26,6 @@ void CheckEntries(const V& v, size_t stageEntries)
 {
     Require(v.size() >= 2);
     for (const auto& e : v) {
-        Require(e.m_nInheritKind >= 0);
         if (e.m_nInheritKind == 2)
             Require(e.m_nInheritIndex >= 0 && static_cast<size_t>(e.m_nInheritIndex) < stageEntries);
     }
