@@ -1,7 +1,8 @@
 // Fuzzes the editor's side of the notice channel: each input is what one
 // sender writes on its connection before it closes it. The receiver hands on
-// at most one frame per connection, and only a whole one: the payload its
-// header announces, no longer than the largest notice.
+// only whole frames, in the order they were written, each with the payload
+// its header announces and none longer than the largest notice; nothing of
+// one connection turns up with the next.
 #include "platform/system/NoticeChannel.h"
 #include "tests/support/FuzzSupport.h"
 
@@ -71,23 +72,41 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// The whole frames at the start of a sender's bytes, up to the first that
+// is cut short or over the limit.
+static std::vector<sNotice> WholeFrames(const uint8_t* data, size_t size)
+{
+    std::vector<sNotice> frames;
+    size_t at = 0;
+    while (size - at >= 8) {
+        const uint32_t cb = Le32(data + at + 4);
+        if (cb > kMaxNoticeBytes || size - at - 8 < cb)
+            break;
+        sNotice n;
+        n.dwData = Le32(data + at);
+        n.data.assign(data + at + 8, data + at + 8 + cb);
+        frames.push_back(std::move(n));
+        at += 8 + cb;
+    }
+    return frames;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!Send(data, size))
         std::abort();
+    // The sender has closed its end: what it wrote is all there is. Polled
+    // until a turn brings nothing more once frames came.
     std::vector<sNotice> frames;
-    // The sender has closed its end: what it wrote is all there is.
-    for (int turn = 0; turn < 5 && frames.empty(); ++turn) {
+    for (int turn = 0; turn < 8; ++turn) {
         std::vector<sNotice> got = g_lpReceiver->Poll(20);
+        if (got.empty() && !frames.empty())
+            break;
         frames.insert(frames.end(), got.begin(), got.end());
     }
-    Require(frames.size() <= 1);
-    if (frames.empty())
-        return 0;
-    Require(size >= 8);
-    const uint32_t cb = Le32(data + 4);
-    Require(cb <= kMaxNoticeBytes && size >= 8 + size_t(cb));
-    Require(frames[0].dwData == Le32(data) && frames[0].data.size() == cb);
-    Require(std::memcmp(frames[0].data.data(), data + 8, cb) == 0);
+    const std::vector<sNotice> sent = WholeFrames(data, size);
+    Require(frames.size() <= sent.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        Require(frames[i].dwData == sent[i].dwData && frames[i].data == sent[i].data);
     return 0;
 }
