@@ -96,15 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!Send(data, size))
         std::abort();
     // The sender has closed its end: what it wrote is all there is. Polled
-    // until a turn brings nothing more once frames came.
+    // until every whole frame came, or a turn brings nothing more once some
+    // did.
+    const std::vector<sNotice> sent = WholeFrames(data, size);
     std::vector<sNotice> frames;
     for (int turn = 0; turn < 8; ++turn) {
-        std::vector<sNotice> got = g_lpReceiver->Poll(20);
+        std::vector<sNotice> got = g_lpReceiver->Poll(turn == 0 ? 20 : 5);
         if (got.empty() && !frames.empty())
             break;
         frames.insert(frames.end(), got.begin(), got.end());
+        if (frames.size() >= sent.size())
+            break;
     }
-    const std::vector<sNotice> sent = WholeFrames(data, size);
     Require(frames.size() <= sent.size());
     for (size_t i = 0; i < frames.size(); ++i)
         Require(frames[i].dwData == sent[i].dwData && frames[i].data == sent[i].data);
