@@ -44,6 +44,15 @@ void cCtrl::SetSize(int cx, int cy)
     m_hWnd->SetWindowPos(m_ptRelative.x, m_ptRelative.y, cx, cy);
 }
 
+void cCtrl::Move(int x, int y)
+{
+    if (!cNativeWnd::IsLiveWnd(m_hWnd))
+        return;
+    const RECT rc = m_hWnd->GetWindowRect();
+    m_hWnd->SetWindowPos(x, y, rc.Width(), rc.Height());
+    UpdatePos();
+}
+
 bool cCtrl::HitTest(POINT pt) const
 {
     if (!cNativeWnd::IsLiveWnd(m_hWnd))

@@ -45,6 +45,9 @@ public:
     void Attach(cDlg* dlg, int id);
     void UpdatePos();
     void SetSize(int cx, int cy);
+    // Places the control at x, y of its dialog's client area, keeping its
+    // size, and remembers the new position.
+    void Move(int x, int y);
     bool HitTest(POINT screen) const;
     void Show(bool show);
     void RemoveStyle(uint32_t bits);

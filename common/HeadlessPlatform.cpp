@@ -142,7 +142,11 @@ HWND cHeadlessPlatform::AddSheetTab(HWND sheet, const std::string& titleUtf8, in
 int cHeadlessPlatform::TrackPopupMenu(int menuID, int, int, HWND)
 {
     m_nLastPopupMenu = menuID;
-    return 0;
+    if (m_vPopupAnswers.empty())
+        return 0;
+    const int cmd = m_vPopupAnswers.front();
+    m_vPopupAnswers.erase(m_vPopupAnswers.begin());
+    return IsMenuTemplateItemEnabled(menuID, cmd) ? cmd : 0;
 }
 
 void cHeadlessPlatform::SetMenu(HWND wnd, int menuID)
@@ -158,6 +162,10 @@ bool cHeadlessPlatform::AddToolBarButtons(HWND toolBar, const std::vector<TOOLBU
     for (const TOOLBUTTON& b : buttons) {
         toolBar->AddItem(b.nCmd ? Utf8ToCp932(b.strTip) : std::string());
         toolBar->SetItemData(toolBar->GetItemCount() - 1, b.nCmd);
+        if (b.nCmd) {
+            m_ButtonOff[{toolBar, b.nCmd}] = !(b.nState & TBSTATE_ENABLED);
+            m_ButtonChecks[{toolBar, b.nCmd}] = (b.nState & TBSTATE_CHECKED) != 0;
+        }
     }
     return true;
 }

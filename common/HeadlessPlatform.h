@@ -49,7 +49,8 @@ public:
 
     int TrackPopupMenu(int menuID, int x, int y, HWND owner) override;
     // The buttons' tips (empty for a separator) become the toolbar's items
-    // (with the command as item data), the parts' texts the status bar's.
+    // (with the command as item data; the buttons take their states), the
+    // parts' texts the status bar's.
     bool AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage& strip) override;
     void SetStatusText(HWND statusBar, int part, const std::string& cp932) override;
     void EnableToolBarButton(HWND toolBar, int cmd, bool enabled) override { m_ButtonOff[{toolBar, cmd}] = !enabled; }
@@ -79,6 +80,9 @@ public:
     void SetModalRunner(std::function<int(HWND)> runner) { m_ModalRunner = std::move(runner); }
     eCursorShape CursorShape() const { return m_eCursor; }
     int LastPopupMenu() const { return m_nLastPopupMenu; }
+    // The next popup menus answer these commands in order (a greyed one, or
+    // none left, as a dismissed menu: 0).
+    void QueuePopupAnswer(int cmd) { m_vPopupAnswers.push_back(cmd); }
 
 private:
     static HWND Live(HWND wnd) { return cNativeWnd::IsLiveWnd(wnd) ? wnd : nullptr; }
@@ -91,6 +95,7 @@ private:
     eCursorShape m_eCursor = eCursorShape::Arrow;
     std::function<int(HWND)> m_ModalRunner;
     int m_nLastPopupMenu = 0;
+    std::vector<int> m_vPopupAnswers;
     HWND m_hActive = nullptr;
     HWND m_hFocus = nullptr;
     std::mutex m_PostLock;

@@ -477,7 +477,7 @@ void cNativeWnd::Click()
 {
     if (!IsEnabled())
         return;
-    if (m_eKind == eCtrlKind::CheckBox)
+    if (m_eKind == eCtrlKind::CheckBox && !(m_dwStyle & BS_PUSHLIKE))
         m_nCurSel = m_nCurSel == 1 ? 0 : 1;
     if (m_eKind == eCtrlKind::Button || m_eKind == eCtrlKind::CheckBox)
         NotifyParent(BN_CLICKED);
@@ -596,15 +596,70 @@ bool TranslateAccelerator(HWND target, const std::vector<ACCEL>* table, const MS
     return false;
 }
 
+namespace {
+
+// The greyed commands of each registered menu.
+std::map<int, std::set<int>>& GreyedItems()
+{
+    static std::map<int, std::set<int>> table;
+    return table;
+}
+
+bool HasItem(const std::vector<MENUITEM>& items, int cmd)
+{
+    for (const MENUITEM& item : items)
+        if (item.vSub.empty() ? item.nCmd == cmd : HasItem(item.vSub, cmd))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void RegisterMenuTemplate(int menuID, std::vector<MENUITEM> items)
 {
     MenuTemplates()[menuID] = std::move(items);
+    GreyedItems().erase(menuID);
 }
 
 const std::vector<MENUITEM>* FindMenuTemplate(int menuID)
 {
     auto it = MenuTemplates().find(menuID);
     return it == MenuTemplates().end() ? nullptr : &it->second;
+}
+
+
+bool EnableMenuTemplateItem(int menuID, int cmd, bool enabled)
+{
+    const std::vector<MENUITEM>* items = FindMenuTemplate(menuID);
+    if (!items || cmd == 0 || !HasItem(*items, cmd))
+        return false;
+    if (enabled)
+        GreyedItems()[menuID].erase(cmd);
+    else
+        GreyedItems()[menuID].insert(cmd);
+    return true;
+}
+
+bool IsMenuTemplateItemEnabled(int menuID, int cmd)
+{
+    const std::vector<MENUITEM>* items = FindMenuTemplate(menuID);
+    if (!items || cmd == 0 || !HasItem(*items, cmd))
+        return false;
+    auto it = GreyedItems().find(menuID);
+    return it == GreyedItems().end() || !it->second.count(cmd);
+}
+
+TOOLBUTTON MakeToolButton(int image, int command, int state, int style, const std::string& tipUtf8)
+{
+    TOOLBUTTON b;
+    b.nState = state;
+    if (style & 1)
+        return b;
+    b.nCmd = command;
+    b.nImage = image;
+    b.strTip = tipUtf8;
+    b.nStyle = (style & 6) == 6 ? TOOLBUTTON_CHECKGROUP : 0;
+    return b;
 }
 
 RECT ComputeFrameExtras(uint32_t style, bool hasMenu)

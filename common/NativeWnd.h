@@ -354,10 +354,17 @@ bool TranslateAccelerator(HWND target, const std::vector<ACCEL>* table, const MS
 struct MENUITEM {
     int nCmd = 0;
     std::string strText; // UTF-8
-    std::vector<MENUITEM> vSub;
+    std::vector<MENUITEM> vSub{};
 };
 void RegisterMenuTemplate(int menuID, std::vector<MENUITEM> items);
 const std::vector<MENUITEM>* FindMenuTemplate(int menuID);
+// Greys or enables the items of a command in a registered menu (popup
+// menus are made from it each time they open, so the state holds until it
+// is set again; registering the menu again enables them all). False when
+// the menu has no item of that command.
+bool EnableMenuTemplateItem(int menuID, int cmd, bool enabled);
+// True when the menu has the command and it is not greyed.
+bool IsMenuTemplateItemEnabled(int menuID, int cmd);
 
 // Frame additions (left, top, right, bottom, in pixels) of a window of this
 // style, with or without a menu bar, from the platform's metrics.
@@ -369,12 +376,20 @@ RECT ComputeFrameExtras(uint32_t style, bool hasMenu);
 // 16 x 15 strip, its tooltip (UTF-8) and its style: a check-group button
 // stays pressed, and pressing one releases the others of its toolbar's group.
 constexpr int TOOLBUTTON_CHECKGROUP = 1;
+// Button states: enabled, and pressed (a check-group button).
+constexpr int TBSTATE_CHECKED = 0x01;
+constexpr int TBSTATE_ENABLED = 0x04;
 struct TOOLBUTTON {
     int nCmd = 0;
     int nImage = 0;
     std::string strTip;
     int nStyle = 0;
+    int nState = TBSTATE_ENABLED;
 };
+// The button of a toolbar description in the platform's terms: style bits
+// 1 a separator, 2 check, 4 group (check and group together make a
+// check-group button), state TBSTATE_*. Every other field is cleared.
+TOOLBUTTON MakeToolButton(int image, int command, int state, int style, const std::string& tipUtf8);
 
 class cBmpImage;
 

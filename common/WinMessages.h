@@ -182,6 +182,9 @@ constexpr uint32_t WS_THICKFRAME = 0x00040000;
 constexpr uint32_t WS_MINIMIZEBOX = 0x00020000;
 constexpr uint32_t WS_MAXIMIZEBOX = 0x00010000;
 constexpr uint32_t WS_TABSTOP = 0x00010000;
+// A check box drawn as a push button that shows its state but is not
+// toggled by a click: only the program sets it (the click still notifies).
+constexpr uint32_t BS_PUSHLIKE = 0x00001000;
 
 // --- Virtual-key codes --------------------------------------------------------
 constexpr int VK_LBUTTON = 0x01;

@@ -514,19 +514,22 @@ bool cWnd::AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::s
 {
     auto host = ToHostPath(bitmapFile);
     cBmpImage strip;
-    if (!host || ReadBmpFile(*host, strip) != eBmpResult::Ok)
-        return false;
+    if (!host || ReadBmpFile(*host, strip) != eBmpResult::Ok) {
+        // The buttons still work, only without their pictures.
+        ReportLog("%s が読み込めません！ ツールバーのボタンは画像なしで作ります", bitmapFile.c_str());
+        strip = cBmpImage();
+    }
     HWND bar = ToolBar();
     return bar && SysWnd().AddToolBarButtons(bar, buttons, strip);
 }
 
-bool cWnd::CreateStatusBar()
+bool cWnd::CreateStatusBar(int id)
 {
     if (!cNativeWnd::IsLiveWnd(m_hWnd))
         return false;
     if (!cNativeWnd::IsLiveWnd(m_hStatusBar)) {
         RECT rc = m_hWnd->GetClientRect();
-        m_hStatusBar = SysWnd().CreateChild(m_hWnd, 0, eCtrlKind::StatusBar, "",
+        m_hStatusBar = SysWnd().CreateChild(m_hWnd, id, eCtrlKind::StatusBar, "",
                                             RECT{0, rc.bottom - g_nStatusBarHeight, rc.right, rc.bottom}, WS_VISIBLE);
     }
     return m_hStatusBar != nullptr;

@@ -93,12 +93,12 @@ public:
     // Buttons with images from the standard set (ToolImages.h) or from a
     // 16 x 15 strip bitmap; each call adds to the window's one toolbar
     // (made by the first call, m_hToolBar). A strip that cannot be read
-    // adds nothing.
+    // gives buttons without pictures, with a report-log line.
     bool AddToolBarButtons(const std::vector<TOOLBUTTON>& buttons);
     bool AddToolBarBitmap(const std::vector<TOOLBUTTON>& buttons, const std::string& bitmapFile);
     // The window's status bar (m_hStatusBar), 20 pixels at the bottom of the
-    // client area; made once.
-    bool CreateStatusBar();
+    // client area; made once, with the control id given.
+    bool CreateStatusBar(int id = 0);
     void SetStatusText(int part, const std::string& cp932);
     void AddAccelerator(HWND focusWindow, int tableID);
     const std::list<ACCELENTRY>& GetAccelerators() const { return m_lAccel; }

@@ -33,6 +33,9 @@ constexpr int kSheetItem = 18;
 constexpr int kSheetItemMini = 19;
 constexpr int kSheetShot = 20;
 constexpr int kSheetMark = 21;
+// 27 .. 31: the graphic cell chooser's sheets (blocks, characters, items,
+// shots, marks), each 8 columns of 15 cells of 32 x 32 pixels.
+constexpr int kSheetChooser = 27;
 
 // chara: the character record for kind CELL_CHARA (may be null: then the
 // character sources draw no picture); half non-zero: the small picture.

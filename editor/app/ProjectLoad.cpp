@@ -13,6 +13,7 @@
 #include "data/PathTable.h"
 #include "data/StageLoad.h"
 #include "data/StageServices.h"
+#include "editor/app/CellDraw.h"
 #include "editor/app/StageDoc.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
@@ -31,7 +32,7 @@ constexpr int kSlotItem = 18;
 constexpr int kSlotShot = 20;
 constexpr int kSlotMark = 21;
 constexpr int kSlotWorldBack = 22;
-constexpr int kSlotChooserBlock = 27;
+constexpr int kSlotChooserBlock = kSheetChooser;
 
 bool EntryExists(const std::string& stored)
 {

@@ -2,6 +2,7 @@
 
 #include "data/EdStage.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/PaletteWnd.h"
 #include "editor/app/StageEditWnd.h"
 #include "platform/system/SysInfo.h"
 
@@ -110,6 +111,19 @@ void ShowEditLayer(int layer)
         w->ShowItemPalettes();
 }
 
+// Both palette windows of the layer press the current pen's button.
+void SyncLayerPenButtons(int layer, int tool)
+{
+    cStageEditWnd* w = g_lpStageEditWnd;
+    if (!w)
+        return;
+    cPltWnd* common = layer == 0 ? w->m_lpCommonBlockPlt : layer == 1 ? w->m_lpCommonCharaPlt : w->m_lpCommonItemPlt;
+    cPltWnd* stage = layer == 0 ? w->m_lpStageBlockPlt : layer == 1 ? w->m_lpStageCharaPlt : w->m_lpStageItemPlt;
+    for (cPltWnd* p : {common, stage})
+        if (p)
+            p->SyncPenButtons(tool);
+}
+
 } // namespace
 
 void InitLayerSel(LAYERSEL& sel)
@@ -183,6 +197,7 @@ void cStageDoc::ApplyEditLayer(int layer)
         m_nEditLayer = layer;
         ShowEditLayer(layer);
         SetPenTool(m_nPenTool);
+        SyncLayerPenButtons(layer, m_nPenTool);
     }
     ClearSelection();
 }

@@ -182,6 +182,11 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         ClearItemGrid();
         StageDoc.m_bModified = 1;
         break;
+    case ID_ACC_SPACE:
+        // Space in this window or handed on by a palette or the group window.
+        if (StageOpen())
+            StageDoc.NextEditLayer();
+        break;
     case ID_VIEW_COMMON_PALETTES:
     case ID_VIEW_STAGE_PALETTES:
     case ID_VIEW_GROUP:

@@ -1,5 +1,6 @@
 // Menus, popup menus, toolbars and status bars of the Qt back end.
 #include "common/BmpFile.h"
+#include "common/Log.h"
 #include "platform/qt/QtInternal.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
@@ -14,21 +15,36 @@
 
 namespace {
 
-void FillMenu(QMenu* menu, const std::vector<MENUITEM>& items, HWND owner, bool post)
+void FillMenu(QMenu* menu, const std::vector<MENUITEM>& items, HWND owner, bool post, int menuID)
 {
     for (const MENUITEM& item : items) {
         if (!item.vSub.empty()) {
-            FillMenu(menu->addMenu(QString::fromStdString(item.strText)), item.vSub, owner, post);
+            FillMenu(menu->addMenu(QString::fromStdString(item.strText)), item.vSub, owner, post, menuID);
         } else if (item.nCmd == 0 && item.strText.empty()) {
             menu->addSeparator();
         } else {
             QAction* a = menu->addAction(QString::fromStdString(item.strText));
             a->setData(item.nCmd);
+            a->setEnabled(IsMenuTemplateItemEnabled(menuID, item.nCmd));
             if (post)
                 QObject::connect(a, &QAction::triggered, a, [owner, cmd = item.nCmd] {
                     PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
                 });
         }
+    }
+}
+
+// The scripted popup's items as the harness's menu dump writes them.
+void LogPopup(int menuID, const std::vector<MENUITEM>& items)
+{
+    for (const MENUITEM& item : items) {
+        if (!item.vSub.empty())
+            LogPopup(menuID, item.vSub);
+        else if (item.nCmd == 0 && item.strText.empty())
+            ReportLog("UiHarness: popup %d -", menuID);
+        else
+            ReportLog("UiHarness: popup %d %d %s %s", menuID, item.nCmd, item.strText.c_str(),
+                      IsMenuTemplateItemEnabled(menuID, item.nCmd) ? "on" : "grey");
     }
 }
 
@@ -40,14 +56,16 @@ int cQtPlatform::TrackPopupMenu(int menuID, int x, int y, HWND owner)
     if (!items)
         return 0;
     if (m_bScripted) {
+        LogPopup(menuID, *items);
         if (m_vPopupAnswers.empty())
             return 0;
         int cmd = m_vPopupAnswers.front();
         m_vPopupAnswers.erase(m_vPopupAnswers.begin());
-        return cmd;
+        // A greyed item cannot be chosen: the menu is dismissed.
+        return IsMenuTemplateItemEnabled(menuID, cmd) ? cmd : 0;
     }
     QMenu menu(AsQt(owner) ? AsQt(owner)->Widget() : nullptr);
-    FillMenu(&menu, *items, owner, false);
+    FillMenu(&menu, *items, owner, false, menuID);
     QAction* a = menu.exec(QPoint(x, y));
     return a ? a->data().toInt() : 0;
 }
@@ -61,7 +79,7 @@ void cQtPlatform::SetMenu(HWND wnd, int menuID)
     auto* bar = new QMenuBar(q->Widget());
     for (const MENUITEM& top : *items) {
         QMenu* m = bar->addMenu(QString::fromStdString(top.strText));
-        FillMenu(m, top.vSub, wnd, true);
+        FillMenu(m, top.vSub, wnd, true, menuID);
     }
     bar->setFixedHeight(Metric(eMetric::MenuHeight));
     if (auto* layout = qobject_cast<QVBoxLayout*>(q->Widget()->layout()))
@@ -105,16 +123,20 @@ bool cQtPlatform::AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>&
         QAction* a = bar->addAction(icon, QString::fromStdString(b.strTip));
         a->setToolTip(QString::fromStdString(b.strTip));
         a->setData(b.nCmd);
+        a->setEnabled((b.nState & TBSTATE_ENABLED) != 0);
         if (b.nStyle & TOOLBUTTON_CHECKGROUP) {
-            // One exclusive group per toolbar.
-            auto* group = bar->findChild<QActionGroup*>(QStringLiteral("zmb_checkgroup"));
+            // Check-group buttons side by side make one exclusive group; a
+            // separator or another button between them starts the next.
+            QList<QAction*> all = bar->actions();
+            QAction* before = all.size() >= 2 ? all[all.size() - 2] : nullptr;
+            QActionGroup* group = before && before->isCheckable() ? before->actionGroup() : nullptr;
             if (!group) {
                 group = new QActionGroup(bar);
-                group->setObjectName(QStringLiteral("zmb_checkgroup"));
                 group->setExclusive(true);
             }
             a->setCheckable(true);
             group->addAction(a);
+            a->setChecked((b.nState & TBSTATE_CHECKED) != 0);
         }
         QObject::connect(a, &QAction::triggered, a, [owner, cmd = b.nCmd] {
             SendMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), BN_CLICKED), 0);

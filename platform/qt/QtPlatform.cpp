@@ -46,7 +46,13 @@ QWidget* MakeControl(eCtrlKind kind, uint32_t style, QWidget* parent)
         return label;
     }
     case eCtrlKind::Button: return new QPushButton(parent);
-    case eCtrlKind::CheckBox: return new QCheckBox(parent);
+    case eCtrlKind::CheckBox:
+        if (style & BS_PUSHLIKE) {
+            auto* b = new QPushButton(parent);
+            b->setCheckable(true);
+            return b;
+        }
+        return new QCheckBox(parent);
     case eCtrlKind::Edit:
         if (style & ES_MULTILINE)
             return new QPlainTextEdit(parent);

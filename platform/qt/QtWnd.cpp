@@ -159,7 +159,14 @@ void cQtWnd::Connect()
 {
     QWidget* w = m_pWidget;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        QObject::connect(b, &QAbstractButton::clicked, b, [this] { Notify(BN_CLICKED); });
+        const bool pushLike = GetKind() == eCtrlKind::CheckBox && !qobject_cast<QCheckBox*>(w);
+        QObject::connect(b, &QAbstractButton::clicked, b, [this, b, pushLike] {
+            // A push-like check box shows what the program set: the click
+            // that pressed or released it is taken back before the notice.
+            if (pushLike)
+                b->setChecked(!b->isChecked());
+            Notify(BN_CLICKED);
+        });
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         QObject::connect(e, &QLineEdit::textChanged, e, [this] {
             Notify(EN_UPDATE);
@@ -562,6 +569,8 @@ void cQtWnd::SetCurSel(int index)
     cQuiet quiet(m_bQuiet);
     if (auto* c = qobject_cast<QComboBox*>(m_pWidget)) {
         c->setCurrentIndex(m_nCurSel);
+    } else if (auto* p = qobject_cast<QPushButton*>(m_pWidget); p && p->isCheckable()) {
+        p->setChecked(index == 1);
     } else if (auto* b = qobject_cast<QCheckBox*>(m_pWidget)) {
         // 2 is the partly-checked state.
         if (index == 2)
@@ -583,6 +592,8 @@ int cQtWnd::GetCurSel() const
         return c->currentIndex();
     if (auto* l = qobject_cast<QListWidget*>(m_pWidget))
         return l->currentRow();
+    if (auto* p = qobject_cast<QPushButton*>(m_pWidget); p && p->isCheckable())
+        return p->isChecked() ? 1 : 0;
     if (auto* b = qobject_cast<QCheckBox*>(m_pWidget))
         return b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0;
     return cNativeWnd::GetCurSel();

@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -503,6 +505,33 @@ bool StepMouse(const STEP& step)
     return true;
 }
 
+// A control's state in one line: "state <id> text=<text> on|grey
+// [checked=<0|1|2>] [sel=<n> items=<a>|<b>|...]" (a status bar: its parts'
+// texts as items). Texts are UTF-8.
+bool StepState(const STEP& step)
+{
+    std::string tail;
+    HWND c = StepControl(step, tail);
+    if (!c)
+        return true;
+    std::string line = std::to_string(c->GetId()) + " text=" + U8(c->GetText()) + (c->IsEnabled() ? " on" : " grey");
+    if (c->GetKind() == eCtrlKind::CheckBox)
+        line += " checked=" + std::to_string(c->GetCurSel());
+    auto* q = dynamic_cast<cQtWnd*>(c);
+    if (auto* bar = q ? qobject_cast<QStatusBar*>(q->Widget()) : nullptr) {
+        line += " items=";
+        const QList<QLabel*> parts = bar->findChildren<QLabel*>(QStringLiteral("zmb_part"));
+        for (int i = 0; i < parts.size(); ++i)
+            line += (i ? "|" : "") + parts[i]->text().toStdString();
+    } else if (c->GetKind() == eCtrlKind::ComboBox || c->GetKind() == eCtrlKind::ListBox) {
+        line += " sel=" + std::to_string(c->GetCurSel()) + " items=";
+        for (int i = 0; i < c->GetItemCount(); ++i)
+            line += (i ? "|" : "") + U8(c->GetItemText(i));
+    }
+    ReportLog("UiHarness: state %s", line.c_str());
+    return true;
+}
+
 struct VERB {
     const char* szName;
     bool bNeedsWindow; // works on the current window
@@ -523,6 +552,7 @@ const VERB kVerbs[] = {
     {"slide", true, false, StepSlide},
     {"menu", true, false, StepMenu},        {"toolbar", true, false, StepToolBar},
     {"mouse", true, false, StepMouse},      {"drop", true, false, StepDrop},
+    {"state", true, false, StepState},
 };
 
 const VERB* FindVerb(const std::string& line)

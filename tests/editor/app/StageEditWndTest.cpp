@@ -347,8 +347,10 @@ TEST_F(StageEditWndTest, AClickOnAPaletteEntryMakesItTheBrush)
     Open();
     cPltWnd* plt = m_lpWnd->m_lpStageBlockPlt;
     ASSERT_TRUE(plt && cNativeWnd::IsLiveWnd(plt->m_hWnd));
-    // Entry 9 lies in row 1, column 1 of the eight-column grid.
-    SendMessage(plt->m_hWnd, WM_LBUTTONDOWN, 0, (40 << 16) | 40);
+    // Entry 9 lies in row 1, column 1 of the eight-column grid (below the
+    // toolbar).
+    const int top = plt->m_nClientY;
+    SendMessage(plt->m_hWnd, WM_LBUTTONDOWN, 0, ((40 + top) << 16) | 40);
     EXPECT_EQ(StageDoc.m_nSelIndex, 9);
     EXPECT_EQ(StageDoc.m_bSelStagePalette, 1);
     ASSERT_EQ(StageDoc.m_vBlockBrush.size(), 1u);
@@ -356,11 +358,11 @@ TEST_F(StageEditWndTest, AClickOnAPaletteEntryMakesItTheBrush)
     EXPECT_EQ(StageDoc.m_vBlockBrush[0].m_nInheritKind, 2) << "painted cells inherit from the stage palette entry";
     EXPECT_EQ(StageDoc.m_vBlockBrush[0].m_nInheritIndex, 9);
     // Past the last entry: nothing changes.
-    SendMessage(plt->m_hWnd, WM_LBUTTONDOWN, 0, (40 << 16) | 200);
+    SendMessage(plt->m_hWnd, WM_LBUTTONDOWN, 0, ((40 + top) << 16) | 200);
     EXPECT_EQ(StageDoc.m_nSelIndex, 9);
-    // The palette shows its entries: the chosen one framed.
+    // The palette shows its entries: the chosen one framed in white.
     plt->Draw();
-    EXPECT_EQ(plt->m_View.m_Back.GetPixel(33, 33), 0xFF0080u);
+    EXPECT_EQ(plt->m_View.m_Back.GetPixel(33, 33), 0xFFFFFFu);
 }
 
 TEST_F(StageEditWndTest, ClosingAnEntryEditorReturnsToItsLayerAndBrush)

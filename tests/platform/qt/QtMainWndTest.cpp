@@ -88,16 +88,21 @@ TEST_F(QtMainWndTest, ToolbarButtonsAreCutFromTheStripAndSendTheirCommands)
         for (int x = 16; x < 32; ++x)
             strip.Row(y)[x * 3] = 255; // the second image is red
     ASSERT_EQ(WriteBmpFile((m_Project.Root() / "tool.bmp").string(), strip), eBmpResult::Ok);
-    EXPECT_FALSE(m_Frame.AddToolBarBitmap({{301, 0, "なし"}}, "missing.bmp")) << "a strip that cannot be read adds nothing";
+    // A strip that cannot be read gives a button without a picture.
+    EXPECT_TRUE(m_Frame.AddToolBarBitmap({{300, 0, "なし"}}, "missing.bmp"));
+    EXPECT_NE(m_Project.ReadLog().find("missing.bmp"), std::string::npos)
+        << "the unreadable strip is logged";
     ASSERT_TRUE(m_Frame.AddToolBarBitmap({{301, 0, "ペン"}, {0, 0, ""}, {302, 1, "消しゴム"}}, "tool.bmp"));
     auto bars = Outer()->findChildren<QToolBar*>();
     ASSERT_EQ(bars.size(), 1);
     QList<QAction*> actions = bars[0]->actions();
-    ASSERT_EQ(actions.size(), 3);
-    EXPECT_EQ(actions[2]->toolTip(), QString::fromUtf8("消しゴム"));
-    QImage icon = actions[2]->icon().pixmap(16, 15).toImage();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[0]->icon().isNull());
+    EXPECT_EQ(actions[0]->toolTip(), QString::fromUtf8("なし"));
+    EXPECT_EQ(actions[3]->toolTip(), QString::fromUtf8("消しゴム"));
+    QImage icon = actions[3]->icon().pixmap(16, 15).toImage();
     EXPECT_EQ(qRed(icon.pixel(8, 7)), 255);
-    actions[2]->trigger();
+    actions[3]->trigger();
     EXPECT_EQ(m_Frame.m_vCommands, std::vector<uint32_t>{302});
 }
 
