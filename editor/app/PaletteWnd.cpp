@@ -67,7 +67,7 @@ void StorePlace(cWnd& wnd, cWndPlacement& place)
         return;
     int x = 0, y = 0;
     wnd.GetPos(x, y);
-    wnd.UpdateLayout();
+    // The usable size as the last layout found it (the window is going).
     const RECT usable{0, 0, wnd.m_nClientW - 1, wnd.m_nClientH - 1};
     place.Set(x, y, GetWidth(usable), GetHeight(usable));
     SaveEditConfig();
