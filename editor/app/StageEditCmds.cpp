@@ -183,7 +183,9 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         StageDoc.m_bModified = 1;
         break;
     case ID_ACC_SPACE:
-        // Space in this window or handed on by a palette or the group window.
+        // Space, as table 105 gives it to this window and to the palette and
+        // group windows, which hand it on. (The key-down that the dialogs'
+        // keyboard hook also delivers is not acted on: one press, one switch.)
         if (StageOpen())
             StageDoc.NextEditLayer();
         break;

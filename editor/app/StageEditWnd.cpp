@@ -359,7 +359,6 @@ void cStageEditWnd::OnKeyDown(int key)
         SendMessage(m_hWnd, WM_COMMAND, ID_ACC_TESTPLAY, 0);
         return;
     case kKeyF7: SendMessage(m_hWnd, WM_COMMAND, ID_ACC_WHOLEGAME, 0); return;
-    case VK_SPACE: SendMessage(m_hWnd, WM_COMMAND, ID_ACC_SPACE, 0); return;
     case 'D':
     case 'Q':
     case 'R':

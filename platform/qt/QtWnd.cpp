@@ -309,6 +309,20 @@ RECT cQtWnd::GetClientRect() const
     return RECT{0, 0, Client()->width(), Client()->height()};
 }
 
+// The window's track sizes become the client area's limits.
+void cQtWnd::ApplyTrackLimits()
+{
+    MINMAXINFO mm{};
+    if (!m_pWidget || !Send(WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&mm)))
+        return;
+    RECT e = ComputeFrameExtras(GetStyle(), m_nMenuID != 0);
+    int ew = e.left + e.right, eh = e.top + e.bottom;
+    if (mm.ptMinTrackSize.x > ew && mm.ptMinTrackSize.y > eh)
+        Client()->setMinimumSize(mm.ptMinTrackSize.x - ew, mm.ptMinTrackSize.y - eh);
+    if (mm.ptMaxTrackSize.x > ew && mm.ptMaxTrackSize.y > eh)
+        Client()->setMaximumSize(mm.ptMaxTrackSize.x - ew, mm.ptMaxTrackSize.y - eh);
+}
+
 void cQtWnd::SetWindowPos(int x, int y, int w, int h)
 {
     cNativeWnd::SetWindowPos(x, y, w, h);
@@ -325,6 +339,9 @@ void cQtWnd::SetWindowPos(int x, int y, int w, int h)
     int barH = (GetStyle() & WS_HSCROLL) ? SysWnd().Metric(eMetric::HScrollHeight) : 0;
     int cw = std::max(1, w - e.left - e.right);
     int ch = std::max(1, h - e.top - e.bottom);
+    // Placing a shown window applies limits that may have changed since.
+    if (m_pWidget->isVisible())
+        ApplyTrackLimits();
     m_pWidget->setGeometry(x + e.left, y + e.top - menuH, cw + barW, ch + menuH + barH);
 }
 
@@ -847,18 +864,8 @@ bool cQtEventBridge::eventFilter(QObject* obj, QEvent* ev)
             wnd->Send(WM_MOVE, 0, 0);
         break;
     case QEvent::Show:
-        // The window's track sizes become the client area's limits.
-        if (wnd->IsTopLevel() && obj == wnd->Widget()) {
-            MINMAXINFO mm{};
-            if (wnd->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&mm))) {
-                RECT e = ComputeFrameExtras(wnd->GetStyle(), wnd->m_nMenuID != 0);
-                int ew = e.left + e.right, eh = e.top + e.bottom;
-                if (mm.ptMinTrackSize.x > ew && mm.ptMinTrackSize.y > eh)
-                    wnd->Client()->setMinimumSize(mm.ptMinTrackSize.x - ew, mm.ptMinTrackSize.y - eh);
-                if (mm.ptMaxTrackSize.x > ew && mm.ptMaxTrackSize.y > eh)
-                    wnd->Client()->setMaximumSize(mm.ptMaxTrackSize.x - ew, mm.ptMaxTrackSize.y - eh);
-            }
-        }
+        if (wnd->IsTopLevel() && obj == wnd->Widget())
+            wnd->ApplyTrackLimits();
         break;
     case QEvent::Resize:
         if (wnd->IsTopLevel() && isClient) {

@@ -33,6 +33,8 @@ public:
     intptr_t DefProc(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
     RECT GetWindowRect() const override;
     RECT GetClientRect() const override;
+    // The client area's minimum and maximum size from WM_GETMINMAXINFO.
+    void ApplyTrackLimits();
     void SetWindowPos(int x, int y, int w, int h) override;
     POINT ScreenToClient(POINT pt) const override;
     uint32_t GetStyle() const override;

@@ -107,12 +107,26 @@ void SendKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QStri
     QCoreApplication::sendEvent(target, &release);
 }
 
+// Where a typed key goes: the current window is made the active one first,
+// as it is for a user typing into it, and the key goes to its focused
+// widget (the window itself when nothing in it has the focus).
 QWidget* FocusTarget()
 {
-    if (QWidget* f = QApplication::focusWidget())
+    auto* cur = cNativeWnd::IsLiveWnd(g_Harness.hCurrent) ? dynamic_cast<cQtWnd*>(g_Harness.hCurrent) : nullptr;
+    if (!cur)
+        return QApplication::focusWidget();
+    QWidget* top = cur->Widget()->window();
+    if (QApplication::activeWindow() != top) {
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        g_Harness.lpPlatform->SetActiveWindow(g_Harness.hCurrent);
+    }
+    QWidget* f = QApplication::focusWidget();
+    if (f && f->window() == top)
         return f;
-    auto* cur = dynamic_cast<cQtWnd*>(g_Harness.hCurrent);
-    return cNativeWnd::IsLiveWnd(g_Harness.hCurrent) && cur ? cur->Widget() : nullptr;
+    cur->Widget()->setFocus(Qt::OtherFocusReason);
+    f = QApplication::focusWidget();
+    return f && f->window() == top ? f : cur->Widget();
 }
 
 // The words of one step: its verb, the rest of the line, and the current

@@ -280,10 +280,14 @@ TEST_F(PaletteWndTest, KeysAndAcceleratorsGoToTheStageEditor)
 {
     SendMessage(Common()->m_hWnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(cNativeWnd::IsLiveWnd(Common()->m_hWnd)) << "a palette window does not close";
+    // Space as table 105 turns it into a command: one press, one switch
+    // (the key-down the keyboard hook also delivers changes nothing more).
+    SendMessage(Common()->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_ACC_SPACE, 1), 0);
     SendMessage(Common()->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(StageDoc.m_nEditLayer, 2);
     SendMessage(m_lpWnd->m_lpStageItemPlt->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_ACC_SPACE, 1), 0);
-    EXPECT_EQ(StageDoc.m_nEditLayer, 0) << "Space as table 105 turns it into a command";
+    EXPECT_EQ(StageDoc.m_nEditLayer, 0);
+    SendMessage(m_lpWnd->m_lpGroupWnd->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_ACC_SPACE, 1), 0);
     SendMessage(m_lpWnd->m_lpGroupWnd->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(StageDoc.m_nEditLayer, 1);
     // Undo from a palette window reaches the stage's history.

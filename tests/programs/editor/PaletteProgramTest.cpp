@@ -1,0 +1,178 @@
+// The palette windows of the running editor on a copy of the sample
+// project (stage c01-1), driven by the window test harness: an entry picked
+// shows its name, the pen buttons of a layer's two windows stay in step and
+// the chosen pen paints in the stage view, the data count grows the common
+// palette, Space and Ctrl+S act in the stage window, and the windows open at
+// the size they were closed with.
+#include "data/EdPalette.h"
+#include "data/EdPrjOption.h"
+#include "data/EdStage.h"
+#include "data/EditConfig.h"
+#include "data/PathTable.h"
+#include "platform/system/Text.h"
+#include "tests/support/SpawnProgram.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kStagePath = "data\\stg4\\c01-1.stg4_441";
+
+int RunEditor(const std::string& script)
+{
+    cTempProject::WriteText("palette-script.txt", script);
+    return RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=palette-script.txt"}, .strStderr = "stderr.txt"});
+}
+
+// The lines the harness wrote after "UiHarness: <verb> ", in order (not
+// the step's own line, which ends where the dump begins).
+std::vector<std::string> Dump(const std::string& log, const std::string& verb, const std::string& mark = "")
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    const std::string head = "UiHarness: " + verb + " ";
+    while (std::getline(in, line))
+        if (line.rfind(head, 0) == 0 && line.find(mark, head.size()) != std::string::npos)
+            lines.push_back(line.substr(head.size()));
+    return lines;
+}
+
+// A mouse step at the centre of a palette entry or a stage view cell: both
+// views start below the 27-pixel toolbar.
+std::string AtEntry(const char* what, int n)
+{
+    return std::string("mouse ") + what + " " + std::to_string((n % 8) * 32 + 16) + " " +
+           std::to_string(27 + (n / 8) * 32 + 16) + "\n";
+}
+std::string AtCell(const char* what, int x, int y, const char* held = "")
+{
+    return std::string("mouse ") + what + " " + std::to_string(x * 32 + 16) + " " + std::to_string(27 + y * 32 + 16) +
+           " " + held + "\n";
+}
+
+class PaletteProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        cEditConfig config;
+        config.m_strLastStage = kStagePath;
+        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
+    }
+    static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    cTempProject m_Prj;
+};
+
+TEST_F(PaletteProgramTest, AnEntryPickedPaintsWithThePenChosenInEitherWindow)
+{
+    std::string script = "window stage\ncommand 40055\nwindow common-chara-palette\n";
+    script += AtEntry("ldown", 2) + AtEntry("lup", 2);
+    script += "state 1\ncommand 40045\ntoolbar\nwindow stage-chara-palette\ntoolbar\nwindow stage\n";
+    // A line from (2, 2) to (6, 2) of the view, then a rectangle.
+    script += AtCell("ldown", 2, 2) + AtCell("move", 6, 2, "l") + AtCell("lup", 6, 2);
+    script += "window stage-chara-palette\ncommand 40046\nwindow stage\n";
+    script += AtCell("ldown", 2, 4) + AtCell("move", 3, 5, "l") + AtCell("lup", 3, 5);
+    // The parameter-edit pen paints nothing.
+    script += "window common-chara-palette\ncommand 40087\nwindow stage\n" + AtCell("ldown", 8, 8) +
+              AtCell("lup", 8, 8);
+    script += "key 32\nwindow common-item-palette\nwindow stage\nkey s ctrl\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(Dump(log, "state", " text="), std::vector<std::string>{"1 text= on items=2 : スライム"}) << log;
+    const std::vector<std::string> bars = Dump(log, "toolbar");
+    ASSERT_EQ(bars.size(), 16u) << log;
+    for (size_t window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        const std::vector<std::string> bar(bars.begin() + long(window * 8), bars.begin() + long(window * 8 + 8));
+        EXPECT_EQ(bar[0], "40044 普通 on");
+        EXPECT_EQ(bar[1], "40045 直線 on checked");
+        EXPECT_EQ(bar[5], "-");
+        EXPECT_EQ(bar[6], "40139 右クリックでパレットデータの編集 on checked");
+    }
+
+    // Ctrl+S saved the stage: the line and the rectangle hold the slime.
+    cEdStage stage;
+    ASSERT_TRUE(stage.LoadFile(kStagePath));
+    cEdStage before;
+    ASSERT_TRUE(before.LoadFile((fs::path(ZMB_SOURCE_DIR) / "sample" / "data" / "stg4" / "c01-1.stg4_441").string()));
+    const std::string slime = Utf8ToCp932("スライム");
+    int top = 0, left = 0;
+    // The view opened centred on the player: find the offset from a cell
+    // that changed.
+    bool found = false;
+    for (int y = 0; y < stage.m_nHeight && !found; ++y)
+        for (int x = 0; x < stage.m_nWidth && !found; ++x) {
+            const cEdChara& c = stage.m_Chara[stage.CellIndex(x, y)];
+            if (c.m_strName == slime && before.m_Chara[before.CellIndex(x, y)].m_strName != slime) {
+                left = x - 2;
+                top = y - 2;
+                found = true;
+            }
+        }
+    ASSERT_TRUE(found) << "nothing was painted";
+    auto name = [&](int x, int y) { return stage.m_Chara[stage.CellIndex(left + x, top + y)].m_strName; };
+    for (int x = 2; x <= 6; ++x)
+        EXPECT_EQ(name(x, 2), slime) << "line cell " << x;
+    for (int y = 4; y <= 5; ++y)
+        for (int x = 2; x <= 3; ++x)
+            EXPECT_EQ(name(x, y), slime) << "rectangle cell " << x << ", " << y;
+    EXPECT_EQ(name(8, 8), before.m_Chara[before.CellIndex(left + 8, top + 8)].m_strName)
+        << "the parameter-edit pen paints nothing";
+}
+
+TEST_F(PaletteProgramTest, TheDataCountGrowsTheCommonPaletteWithTheDefaultCharacter)
+{
+    const std::string script =
+        "window stage\ncommand 40055\nwindow common-chara-palette\ncommand 40088\nwindow InputValue\n"
+        "state 1003\nsettext 1003 9\nclick 1000\nwindow stage\ncommand 40005\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(Dump(log, "state", " text="), std::vector<std::string>{"1003 text=7 on"}) << log;
+    cEdPalette palette;
+    ASSERT_TRUE(palette.LoadFile(ProjectPath(kPathCommonPalette)));
+    cEdPrjOption options;
+    ASSERT_TRUE(options.LoadFile(ProjectPath(kPathPrjOption)));
+    ASSERT_EQ(palette.m_Chara.size(), 10u);
+    for (size_t i = 8; i < 10; ++i) {
+        EXPECT_EQ(palette.m_Chara[i].m_strName, options.m_DefChara.m_strName) << i;
+        EXPECT_EQ(palette.m_Chara[i].m_nGraphic, options.m_DefChara.m_nGraphic) << i;
+    }
+}
+
+TEST_F(PaletteProgramTest, ThePalettesOpenAtTheSizeTheyWereClosedWith)
+{
+    std::vector<cWndPlacement> kept;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(RunEditor("window stage\ncommand 40055\nwindow common-chara-palette\nquit\n"), 0)
+            << cTempProject::ReadText("stderr.txt");
+        cEditConfig config;
+        ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
+        const cWndPlacement& p = config.m_Placement[kPlaceCommonChara];
+        EXPECT_EQ(p.m_bValid, 1);
+        EXPECT_EQ(p.m_nWidth, 256);
+        EXPECT_GT(p.m_nHeight, 0);
+        if (!kept.empty()) {
+            EXPECT_EQ(p.m_nHeight, kept.back().m_nHeight);
+            EXPECT_EQ(p.m_nX, kept.back().m_nX);
+            EXPECT_EQ(p.m_nY, kept.back().m_nY);
+        }
+        kept.push_back(p);
+    }
+}
+
+} // namespace
