@@ -89,9 +89,11 @@ void cGraphicCellDlg::Draw()
     cDibSurface& s = m_View.m_Back;
     s.Clear(0);
     if (m_nSheet >= 0 && m_nSheet < kGraphicCellSheets) {
+        // Copied whole: the sheets are composed on a black ground, and
+        // their masks (left as made) would hide every cell.
         const cDibSurface& sheet = GraphicSheets[size_t(kSheetChooser + m_nSheet)];
         if (!sheet.IsEmpty())
-            s.Blt(0, 0, sheet.Width(), sheet.Height(), &sheet, 0, 0, 0);
+            s.Blt(0, 0, sheet.Width(), sheet.Height(), &sheet, 0, 0, 1);
     }
     const int cell = CellAt(m_Mouse.m_nX, m_Mouse.m_nY);
     if (cell >= 0)

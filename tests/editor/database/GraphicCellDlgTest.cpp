@@ -15,10 +15,14 @@
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/StageDoc.h"
 #include "editor/database/GraphicCellDlg.h"
+#include "platform/qt/QtPlatform.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -135,7 +139,7 @@ TEST_F(GraphicCellDlgTest, TheShotSheetShowsEachPictureCentredInItsCell)
     cDibSurface expected;
     expected.Create(256, 480, 24, 0);
     expected.Clear(0);
-    expected.Blt(0, 0, 256, 480, &sheet, 0, 0, 0);
+    expected.Blt(0, 0, 256, 480, &sheet, 0, 0, 1);
     int16_t value = 0;
     Run(&value, 3, false, [&](HWND dlg) {
         auto* chooser = static_cast<cGraphicCellDlg*>(dlg->GetProp("DLG_CLASS"));
@@ -143,6 +147,11 @@ TEST_F(GraphicCellDlgTest, TheShotSheetShowsEachPictureCentredInItsCell)
         EXPECT_EQ(chooser->m_nSheet, 3);
         chooser->Draw();
         const cDibSurface& shown = chooser->m_View.m_Back;
+        int lit = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 256; ++x)
+                lit += shown.GetPixel(x, y) != 0 && shown.GetPixel(x, y) != 0xFFFFFF;
+        EXPECT_GT(lit, 100) << "the shots show";
         for (int n = 0; n < 120; ++n) {
             int same = 0;
             // Inside the frame the chooser draws around the cell under the cursor.
@@ -155,6 +164,16 @@ TEST_F(GraphicCellDlgTest, TheShotSheetShowsEachPictureCentredInItsCell)
         }
         SendMessage(dlg, WM_CLOSE, 0, 0);
     });
+    // Pictures of the chooser on the block and the shot sheet.
+    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
+        for (int sheetNo : {0, 3})
+            Run(&value, sheetNo, false, [&](HWND dlg) {
+                auto* chooser = static_cast<cGraphicCellDlg*>(dlg->GetProp("DLG_CLASS"));
+                chooser->Draw();
+                const std::string file = "editor-graphic-cell-" + std::to_string(sheetNo) + ".png";
+                EXPECT_TRUE(DibToQImage(chooser->m_View.m_Back).save(QString::fromStdString((fs::path(keep) / file).string())));
+                SendMessage(dlg, WM_CLOSE, 0, 0);
+            });
     RecordContext() = {};
 }
 

@@ -175,4 +175,34 @@ TEST_F(PaletteProgramTest, ThePalettesOpenAtTheSizeTheyWereClosedWith)
     }
 }
 
+// The data move dialog as the palette window opens it, and pictures of the
+// palette, group and data move windows (kept with ZMB_KEEP_SHOTS).
+TEST_F(PaletteProgramTest, TheDataMoveDialogOpensOnTheFirstEntry)
+{
+    const std::string script =
+        "window stage\ncommand 40055\nwindow common-chara-palette\n" + AtEntry("ldown", 2) + AtEntry("lup", 2) +
+        "shot palette.png\nwindow chara-group\nshot group.png\nwindow common-chara-palette\ncommand 40089\n"
+        "window data-move\nstate 1038\nstate 1005\nstate 1040\nsettext 1038 2\nsettext 1004 3\nsettext 1005 5\n"
+        "shot move.png\nclick 1000\nwindow stage\ncommand 40005\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(Dump(log, "state", " text="),
+              (std::vector<std::string>{"1038 text=1 on", "1005 text=1 on",
+                                        "1040 text=移動 on sel=0 items=移動|コピー＆挿入|削除"}))
+        << log;
+    cEdPalette palette;
+    ASSERT_TRUE(palette.LoadFile(ProjectPath(kPathCommonPalette)));
+    cEdPalette sample;
+    ASSERT_TRUE(sample.LoadFile((fs::path(ZMB_SOURCE_DIR) / "sample" / "data" / "CommonPalette.cplt4").string()));
+    ASSERT_EQ(palette.m_Chara.size(), sample.m_Chara.size());
+    // 2..3 moved in front of 5.
+    EXPECT_EQ(palette.m_Chara[2].m_strName, sample.m_Chara[4].m_strName);
+    EXPECT_EQ(palette.m_Chara[3].m_strName, sample.m_Chara[2].m_strName);
+    EXPECT_EQ(palette.m_Chara[4].m_strName, sample.m_Chara[3].m_strName);
+    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
+        for (const char* shot : {"palette.png", "group.png", "move.png"})
+            fs::copy_file(shot, fs::path(keep) / (std::string("editor-") + shot), fs::copy_options::overwrite_existing);
+}
+
 } // namespace
