@@ -883,10 +883,10 @@ void cPltWnd::OnKey(int key)
     HWND stage = StageWnd();
     if (!stage)
         return;
-    if (key == VK_SPACE)
-        SendMessage(stage, WM_KEYDOWN, VK_SPACE, 0);
-    else if (key == kKeyF5)
-        SendMessage(stage, WM_COMMAND, ID_ACC_TESTPLAY, 0);
+    // F5 goes on as the key it is: the stage editor window starts one test
+    // play per press, also when table 105 already gave the press as 40165.
+    if (key == VK_SPACE || key == kKeyF5)
+        SendMessage(stage, WM_KEYDOWN, static_cast<uintptr_t>(key), 0);
     else if (key == kKeyF7)
         SendMessage(stage, WM_COMMAND, ID_ACC_WHOLEGAME, 0);
 }
