@@ -65,8 +65,11 @@ void StorePlace(cWnd& wnd, cWndPlacement& place)
 {
     if (!cNativeWnd::IsLiveWnd(wnd.m_hWnd))
         return;
-    int x = 0, y = 0;
-    wnd.GetPos(x, y);
+    // A hidden window has no laid-out frame to read its place from: it is
+    // where it was last put.
+    int x = wnd.m_nPosX, y = wnd.m_nPosY;
+    if (wnd.m_hWnd->IsVisible())
+        wnd.GetPos(x, y);
     // The usable size as the last layout found it (the window is going).
     const RECT usable{0, 0, wnd.m_nClientW - 1, wnd.m_nClientH - 1};
     place.Set(x, y, GetWidth(usable), GetHeight(usable));
@@ -391,11 +394,16 @@ void cPltWnd::UpdateEntryCount()
 {
     UpdateMaxHeight();
     if (cNativeWnd::IsLiveWnd(m_hWnd)) {
+        // A hidden window has no laid-out frame to read its place from: it
+        // stays where it was last put.
+        int x = m_nPosX, y = m_nPosY;
+        if (m_hWnd->IsVisible())
+            GetPos(x, y);
         UpdateLayout();
-        if (m_nClientH > m_Layout.nMaxH)
-            SetClientSize(m_rcClient.Width(), m_rcClient.Height() - (m_nClientH - m_Layout.nMaxH));
-        int x = 0, y = 0;
-        GetPos(x, y);
+        if (m_nClientH > m_Layout.nMaxH) {
+            m_rcClient.bottom -= m_nClientH - m_Layout.nMaxH;
+            CalcLayout();
+        }
         Move(x, y);
     }
     const int rows = (GetCount() - 1) / kColumns + 1;

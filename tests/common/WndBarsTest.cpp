@@ -46,8 +46,10 @@ TEST_F(WndBarsTest, ConsecutiveButtonCallsAddToTheOneToolbar)
     EXPECT_EQ(m_Wnd.m_hToolBar, bar) << "the same toolbar";
     ASSERT_EQ(bar->GetItemCount(), 4);
     EXPECT_EQ(bar->GetItemText(3), SJ("ペン"));
-    EXPECT_FALSE(m_Wnd.AddToolBarBitmap({{202, 0, "x"}}, "missing.bmp"));
-    EXPECT_EQ(bar->GetItemCount(), 4);
+    // A strip that cannot be read: the button without its picture, logged.
+    EXPECT_TRUE(m_Wnd.AddToolBarBitmap({{202, 0, "x"}}, "missing.bmp"));
+    EXPECT_EQ(bar->GetItemCount(), 5);
+    EXPECT_NE(m_Project.ReadLog().find("missing.bmp"), std::string::npos);
     RECT rc = bar->GetClientRect();
     EXPECT_EQ(rc.Height(), kToolBarRowHeight);
     EXPECT_EQ(rc.Width(), 300);
