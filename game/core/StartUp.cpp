@@ -17,6 +17,7 @@
 #include "game/core/Font.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GameLog.h"
+#include "game/core/GameRand.h"
 #include "game/core/GameRequests.h"
 #include "game/core/GameDatabase.h"
 #include "game/core/Input.h"
@@ -292,6 +293,7 @@ bool AllowPageFlip(bool bWindowed, int nVSync, int nRefresh, int nFrameRate)
 bool InitGame(cGameWindow& window, const std::string& stageArg, int nCmdShow)
 {
     ResetTimeBase();
+    GameSrand(ClockSeed());
     SetDataVersion(441, 1);
     UseGameRecordContext();
     if (!LoadProjectData())

@@ -167,6 +167,19 @@ uint32_t HookFrameCount()
     return g_nFrames;
 }
 
+bool RandSeedHook(uint32_t* seed)
+{
+    const char* v = std::getenv("ZMB_RAND_SEED");
+    if (!v || !*v)
+        return false;
+    char* end = nullptr;
+    unsigned long n = std::strtoul(v, &end, 10);
+    if (*end)
+        return false;
+    *seed = uint32_t(n);
+    return true;
+}
+
 void DialogHookFrame()
 {
     cDialogPlatform& p = GameDialogs();

@@ -16,7 +16,9 @@
 //                             replay choice), "save0" / "save1" (saving the
 //                             current / previous attempt);
 //   ZMB_DUMP_DIALOG=N:path    the N-th frame drawn while a dialog is open is
-//                             written to path as a 24-bit BMP.
+//                             written to path as a 24-bit BMP;
+//   ZMB_RAND_SEED=N           every seed taken from the clock (start-up, the
+//                             play scene, a recorded attempt) is N instead.
 // Frames are dumped by ZMB_DUMP_FRAME (the game window's hook) and boxes
 // answered by ZMB_MSGBOX_ANSWERS.
 #pragma once
@@ -45,6 +47,9 @@ void ApplyScriptedKeys();
 void CountHookFrame();
 // Frames run since start-up.
 uint32_t HookFrameCount();
+
+// The seed ZMB_RAND_SEED sets: true with it in *seed when the hook is on.
+bool RandSeedHook(uint32_t* seed);
 
 struct sScriptedRequest {
     uint32_t nFrame = 0;

@@ -146,6 +146,12 @@ public:
     void SetCellX(int column);
     void SetCellY(int row);
 
+    // The character's death: its death flows run once, its score is added
+    // and player 1 takes its carried item; then every target link to it is
+    // dropped and it is marked dead with its death effect started. 1 (and
+    // nothing after the item) when the stage is ending.
+    int Die();
+
     void ClearLRUD() { LRUD[0] = LRUD[1] = LRUD[2] = LRUD[3] = 0; }
     void ApplyGravity();
     int IsOnGround();

@@ -253,6 +253,7 @@ int cPlayer::Frame(int deadPass)
 {
     cScenePlay& scene = PlayScene();
     scene.m_lpCurChara = this;
+    scene.m_bCheckDeath = 0;
     const cScrollAxis& ax = scene.m_AxisX;
     const cScrollAxis& ay = scene.m_AxisY;
     auto carry = [](const cScrollAxis& a) { return a.m_bAutoScroll && !a.m_bAtEdge ? a.m_dAutoSpeed : 0.0; };

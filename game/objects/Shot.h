@@ -3,6 +3,10 @@
 
 #include "game/objects/Obj.h"
 
+class cChara;
+
 class cShot : public cObj {
 public:
+    // The character an aimed shot follows; listed in its m_vAimedShots.
+    cChara* m_lpTarget = nullptr;
 };

@@ -9,10 +9,15 @@
 
 #include "common/Vector.h"
 #include "game/core/DDraw.h"
+#include "game/core/EffectState.h"
 #include "game/core/Scene.h"
+#include "game/objects/DisplayEntries.h"
+#include "game/objects/Shot.h"
 #include "game/scenes/ScrollAxis.h"
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class cBlockCell;
@@ -20,11 +25,67 @@ class cChara;
 class cComChara;
 class cCommandRun;
 class cFlowRun;
+class cItem;
 class cObj;
+class cPlayer;
+
+// The job the pause thread runs while the game thread waits for it.
+class cPauseJob {
+public:
+    enum : int32_t { kGameWait = 0, kMessage = 1, kEffect = 2, kPicture = 3, kStageResult = 4 };
+    // A message that waits for a key accepts it only after 10 frames,
+    // unless noDelay.
+    void Set(int kind, int waitKey, int frames, int noDelay);
+
+    int32_t m_nKind = 0;
+    int32_t m_nDelay = 0; // frames before a key is accepted
+    int32_t m_bWaitKey = 0;
+    int32_t m_nFrames = 0;
+    int32_t m_nSpare = 0;
+};
+
+// The screen colour change in progress.
+class cScreenColor {
+public:
+    // Inactive, with the untinted picture as the level to return to.
+    void Reset() { *this = cScreenColor(); }
+
+    uint8_t m_cRed = 0, m_cGreen = 0, m_cBlue = 0;
+    int32_t m_nStrength = 0; // percent
+    int32_t m_bRestore = 0;
+    int32_t m_nDuration = 0; // frames
+    int32_t m_bPulse = 0;
+    int32_t m_nRepeat = 0;
+    int32_t m_bActive = 0;
+    int32_t m_nFrame = 0;
+    int32_t m_nRepeatCount = 0;
+    int32_t m_nLevel = 0; // 0 full colour .. 255 untinted
+    uint8_t m_cPrevRed = 0, m_cPrevGreen = 0, m_cPrevBlue = 0;
+    int32_t m_nPrevStrength = 0;
+    int32_t m_nPrevLevel = 255;
+};
 
 class cScenePlay : public cScene {
 public:
+    enum : int32_t {
+        kStateFadeIn = 0,
+        kStateStart = 1,
+        kStatePlay = 2,
+        kStatePause = 3,
+        kStateClear = 4,
+        kStateContinue = 5,
+        kStateGameOver = 6,
+        kStateFadeOut = 7,
+    };
+    static constexpr int kFactions = 8;
+    static constexpr int kStageVars = 256; // "S0" .. "S255"
+    static constexpr int kRankKinds = 5;   // score, time left, clear time, HP, SP
+
     cScenePlay();
+
+    // Player 1 takes an item (a carried or a block item): the result of its
+    // commands, 0 normally, 1 the stage ended, 2 the player must die.
+    int TakeItem(cItem& item, cPlayer& player);
 
     // Block cells: the cell index of a stage pixel in the block map.
     int CellIndex(int x, int y) const { return (x >> 5) + ((y >> 5) << m_AxisX.m_nShift); }
@@ -58,17 +119,74 @@ public:
     // character's movement since the ride was last updated.
     int RideStep(cChara& c, cList<cComChara>& list);
 
+    int32_t m_nReturnState = 0, m_nReturnSubState = 0; // where the pause menu returns to
+    int32_t m_nStageEnd = 0; // 0 none, 1 end the stage, 2 player 1 dies
     cScrollAxis m_AxisX, m_AxisY;
+    cList<cShot> m_ShotList;
     // One list per faction, in step with CharaList.
     cVector<cList<cChara*>> m_vFactionChara;
+    cVector<cList<cShot*>> m_vFactionShot;
+    cList<cMessage> m_MessageList;
+    cList<cEffectInst> m_EffectList;
+    cList<cPictureInst> m_PictureList;
+    cEffectState m_ScrEffect; // the running screen effect (entry 0: none)
+    cScreenColor m_ScreenColor;
+    cPauseJob m_PauseJob;
+    // Set by the window when it is closed while the pause thread runs; the
+    // game thread polls it.
+    std::atomic<int32_t> m_bCloseRequest{0};
     // The character, flow and command being run; null between characters.
     cChara* m_lpCurChara = nullptr;
     cFlowRun* m_lpCurFlow = nullptr;
     cCommandRun* m_lpCurCommand = nullptr;
-    int32_t m_nStepNo = 0; // 1..N: the sub-step being run
+    int32_t m_bItemMessage = 0;
+    int32_t m_nPlayerCount = 0;
+    int32_t m_nStepNo = 0;    // 1..N: the sub-step being run
+    int32_t m_nStepTotal = 0; // sub-steps since the stage was set up
+    // 1 at the sub-steps on which shots are tested against characters.
+    cVector<int32_t> m_vStepSchedule;
+    int32_t m_nTimeLeft = 0; // seconds; 999 without a time limit
+    int32_t m_bTimeStop = 0;
+    int32_t m_nPlayFrames = 0, m_nPlayClock = 0; // frames, hundredths of a second
+    int32_t m_nFrameCount = 0; // start display and stage end
+    int32_t m_nReadyCount = 0; // the second start image
+    int32_t m_nRandSeed = 0;   // the attempt's seed
+    // Player 1's buttons are dropped until all are released.
+    int32_t m_bHoldButtons = 0;
+    // A command changed hit points: the character steps test for deaths.
+    int32_t m_bCheckDeath = 0;
+    cVector<int32_t> m_vStageVar;
+    cVector<uint8_t> m_vGroup;
+    int32_t m_nNextCharaId = 0, m_nNextItemId = 0, m_nNextShotId = 0;
+    int32_t m_bVanishChara = 0, m_bVanishBlockChara = 0, m_bVanishItem = 0;
+    cVector<int32_t> m_vToggledCells;
+    int32_t m_nNextStage = 0;
+    int32_t m_bNewRank = 0;
+    cVector<int32_t> m_vRankPos;   // place per ranking kind, -1 none
+    cVector<int32_t> m_vRankValue; // value per ranking kind
+    std::string m_strRankName;
+    int32_t m_bRankDone = 0;
+    // The stage music last asked for (0 none), so an unchanged one is not
+    // restarted.
+    int32_t m_nStageBgm = 0;
+
     // The dedicated character bitmaps: four surfaces per Bmp_CharaExc
     // entry from 1 (facing left, facing right, their system-memory copies).
     cVector<DDSURFACEDATA> m_vSpecialBmp;
+    cVector<DDSURFACEINFO> m_vSpecialBmpInfo;
+    // Four surfaces per SwordType entry: both images, and their
+    // system-memory copies.
+    cVector<DDSURFACEDATA> m_vSwordBmp;
+    cVector<DDSURFACEINFO> m_vSwordBmpInfo;
+    // Two surfaces per Effect entry from 1.
+    cVector<DDSURFACEDATA> m_vEffectBmp;
+    cVector<DDSURFACEINFO> m_vEffectBmpInfo;
+    // The shown pictures' and message windows' surfaces with their
+    // descriptors, in step.
+    cList<DDSURFACEDATA> m_PictureSurface;
+    cList<DDSURFACEINFO> m_PictureInfo;
+    cList<DDSURFACEDATA> m_MessageSurface;
+    cList<DDSURFACEINFO> m_MessageInfo;
 
 private:
     int HitOfCell(int index, int faction);
