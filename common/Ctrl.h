@@ -21,12 +21,34 @@ constexpr int CTRL_COMBO = 7;
 constexpr int CTRL_LIST = 8;
 constexpr int CTRL_SCROLL = 11;
 
+// The procedure a control object put on its window, with that window. It
+// belongs to the object that installed it (the procedure calls back into
+// that object, whose destructor takes it off again): a copy of the object
+// starts without one, and an assignment keeps the target's own.
+struct CTRLSUBCLASS {
+    HWND hWnd = nullptr;
+    cNativeWnd::WNDPROC lpfnOldProc;
+    CTRLSUBCLASS() = default;
+    CTRLSUBCLASS(const CTRLSUBCLASS&) {}
+    CTRLSUBCLASS& operator=(const CTRLSUBCLASS&) { return *this; }
+};
+
+// A copy of a control copies every field, so vectors of control groups can
+// grow. An assignment takes only the other control's window and ids; the
+// target keeps its owner, kind, positions and busy flag, and each derived
+// class assigns its own fields on top.
 class cCtrl {
 public:
     explicit cCtrl(int type = 0) : m_nType(type) {}
     virtual ~cCtrl() = default;
-    cCtrl(const cCtrl&) = delete;
-    cCtrl& operator=(const cCtrl&) = delete;
+    cCtrl(const cCtrl&) = default;
+    cCtrl& operator=(const cCtrl& other)
+    {
+        m_hWnd = other.m_hWnd;
+        m_nID = other.m_nID;
+        m_nBuddyID = other.m_nBuddyID;
+        return *this;
+    }
 
     virtual void Enable(bool enable);
     virtual void Load() {}

@@ -2,9 +2,9 @@
 
 cCtrlScroll::~cCtrlScroll()
 {
-    if (cNativeWnd::IsLiveWnd(m_hSubclassed)) {
-        m_hSubclassed->SetProc(m_PrevProc);
-        m_hSubclassed->RemoveProp("CTRL_SCROLL_CLASS");
+    if (cNativeWnd::IsLiveWnd(m_Subclass.hWnd)) {
+        m_Subclass.hWnd->SetProc(m_Subclass.lpfnOldProc);
+        m_Subclass.hWnd->RemoveProp("CTRL_SCROLL_CLASS");
     }
 }
 
@@ -22,18 +22,18 @@ void cCtrlScroll::Attach(cDlg* dlg, const CTRLSCROLLDESC& desc)
         bar->SetScrollRange(BarKind(), m_nMin, m_nMax, m_bRedraw != 0);
         bar->SetScrollPage(BarKind(), m_nPage, m_bRedraw != 0);
     }
-    if (!cNativeWnd::IsLiveWnd(m_hWnd) || m_hWnd == m_hSubclassed)
+    if (!cNativeWnd::IsLiveWnd(m_hWnd) || m_hWnd == m_Subclass.hWnd)
         return;
     m_hWnd->SetProp("CTRL_SCROLL_CLASS", this);
-    m_hSubclassed = m_hWnd;
-    m_PrevProc = m_hWnd->SetProc([this](HWND h, uint32_t msg, uintptr_t wp, intptr_t lp) -> intptr_t {
+    m_Subclass.hWnd = m_hWnd;
+    m_Subclass.lpfnOldProc = m_hWnd->SetProc([this](HWND h, uint32_t msg, uintptr_t wp, intptr_t lp) -> intptr_t {
         if (msg == WM_RBUTTONUP)
             return 0;
-        cNativeWnd::WNDPROC prev = m_PrevProc;
+        cNativeWnd::WNDPROC prev = m_Subclass.lpfnOldProc;
         if (msg == WM_DESTROY) {
             h->SetProc(prev);
             h->RemoveProp("CTRL_SCROLL_CLASS");
-            m_hSubclassed = nullptr;
+            m_Subclass.hWnd = nullptr;
         }
         return prev ? prev(h, msg, wp, lp) : h->DefProc(msg, wp, lp);
     });

@@ -43,6 +43,5 @@ private:
     int m_nMax = 0;
     int m_nPage = 0;
     int m_bRedraw = 0;
-    cNativeWnd::WNDPROC m_PrevProc;
-    HWND m_hSubclassed = nullptr;
+    CTRLSUBCLASS m_Subclass;
 };

@@ -105,7 +105,7 @@ int OfferMissingRestore(const std::string& path, const std::string& host)
     return 1;
 }
 
-// A stage that lost cells opens; its file is first copied to data\work\
+// A stage that lost cells opens; its file is first copied into data\work
 // as NAME.damaged (out of the open dialog's reach), then the user is told.
 void KeepDamagedStage(const std::string& path, int dropped)
 {

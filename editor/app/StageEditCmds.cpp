@@ -56,10 +56,6 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
     if (IsCommandPending(command))
         return;
     switch (command) {
-    case IDCANCEL:
-        // The close box and Escape of the dialog: the window's close.
-        SendMessage(m_hWnd, WM_CLOSE, 0, 0);
-        break;
     case ID_ACC_NEW:
     case ID_NEW_STAGE: NewStage(); break;
     case ID_BMP_CONVERT: RunBmpConvertDlg(*this); break;

@@ -2,16 +2,23 @@
 
 #include "common/Log.h"
 #include "editor/ui/TextHelpers.h"
+#include "platform/system/ThreadQueue.h"
 
 #include <cstdio>
 
+void ReportUnknownCtrl(int id)
+{
+    ReportLog("コントロールID 【%u】 が見つかりません！", static_cast<unsigned>(id & 0xFFFF));
+    SysRequestClose();
+}
+
 cCtrl* FindCtrl(cDlg* dlg, int id)
 {
-    if (!dlg)
-        return nullptr;
-    for (cCtrl* c : dlg->m_Ctrls)
-        if (c->m_nID == (id & 0xFFFF))
-            return c;
+    if (dlg)
+        for (cCtrl* c : dlg->m_Ctrls)
+            if (c->m_nID == (id & 0xFFFF))
+                return c;
+    ReportUnknownCtrl(id);
     return nullptr;
 }
 
@@ -167,9 +174,9 @@ int EditValDecimals(double step) { return GetDecimalNum(step); }
 
 cCtrlEditValBase::~cCtrlEditValBase()
 {
-    if (m_bSubclassed && cNativeWnd::IsLiveWnd(m_hSubclassed)) {
-        m_hSubclassed->SetProc(m_lpfnOldProc);
-        m_hSubclassed->RemoveProp("CTRL_EDITVAL_CLASS");
+    if (cNativeWnd::IsLiveWnd(m_Subclass.hWnd)) {
+        m_Subclass.hWnd->SetProc(m_Subclass.lpfnOldProc);
+        m_Subclass.hWnd->RemoveProp("CTRL_EDITVAL_CLASS");
     }
 }
 
@@ -179,18 +186,17 @@ void cCtrlEditValBase::Subclass()
         return;
     // A page that rebinds the control to another record keeps the first
     // subclassing.
-    if (m_bSubclassed && m_hSubclassed == m_hWnd)
+    if (m_Subclass.hWnd == m_hWnd)
         return;
     m_hWnd->SetProp("CTRL_EDITVAL_CLASS", this);
-    m_lpfnOldProc = m_hWnd->SetProc(
+    m_Subclass.lpfnOldProc = m_hWnd->SetProc(
         [this](HWND h, uint32_t msg, uintptr_t wp, intptr_t lp) { return EditProc(h, msg, wp, lp); });
-    m_bSubclassed = true;
-    m_hSubclassed = m_hWnd;
+    m_Subclass.hWnd = m_hWnd;
 }
 
 intptr_t cCtrlEditValBase::CallOld(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
-    return m_lpfnOldProc ? m_lpfnOldProc(hwnd, msg, wParam, lParam) : hwnd->DefProc(msg, wParam, lParam);
+    return m_Subclass.lpfnOldProc ? m_Subclass.lpfnOldProc(hwnd, msg, wParam, lParam) : hwnd->DefProc(msg, wParam, lParam);
 }
 
 intptr_t cCtrlEditValBase::EditProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
@@ -211,11 +217,10 @@ intptr_t cCtrlEditValBase::EditProc(HWND hwnd, uint32_t msg, uintptr_t wParam, i
         }
         break;
     case WM_DESTROY: {
-        auto old = m_lpfnOldProc;
+        auto old = m_Subclass.lpfnOldProc;
         hwnd->SetProc(old);
         hwnd->RemoveProp("CTRL_EDITVAL_CLASS");
-        m_bSubclassed = false;
-        m_hSubclassed = nullptr;
+        m_Subclass.hWnd = nullptr;
         return old ? old(hwnd, msg, wParam, lParam) : hwnd->DefProc(msg, wParam, lParam);
     }
     default: break;

@@ -62,11 +62,15 @@ void BindCtrl(cDlg* dlg, G& group)
 {
     group.m_Ctrl.Attach(dlg, group.m_Info);
 }
-// The registered control with that id, or null.
+// A page that asks for a control id it never registered has a programming
+// fault: "コントロールID 【id】 が見つかりません！" goes to the report log and
+// the editor is asked to close (SysRequestClose), as after a bad index.
+void ReportUnknownCtrl(int id);
+// The registered control with that id; null after ReportUnknownCtrl.
 cCtrl* FindCtrl(cDlg* dlg, int id);
-// Enables or disables control id; a missing control is ignored.
+// Enables or disables control id (FindCtrl).
 void EnableCtrl(cDlg* dlg, int id, bool enable);
-// Shows or hides control id; 0 when there is none.
+// Shows or hides control id (FindCtrl); 0 when there is none.
 int ShowCtrl(cDlg* dlg, int id, bool show);
 
 // Deletes the object a pointer holds and clears the pointer.
@@ -190,6 +194,14 @@ struct CTRL_BITMAP_INFO {
 class cCtrlBitmap : public cCtrl {
 public:
     cCtrlBitmap() : cCtrl(CTRL_BITMAP) {}
+    // The surface is the view's own: a copy or an assigned view has none
+    // (or keeps its own) until it is attached.
+    cCtrlBitmap(const cCtrlBitmap& other) : cCtrl(other) {}
+    cCtrlBitmap& operator=(const cCtrlBitmap& other)
+    {
+        cCtrl::operator=(other);
+        return *this;
+    }
     // Binds the view, sizes its window to the descriptor's size when one is
     // given, and makes a surface of the view's size (a second attach
     // replaces it).
@@ -537,9 +549,7 @@ protected:
     intptr_t CallOld(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
     void WriteText(const std::string& text);
 
-    cNativeWnd::WNDPROC m_lpfnOldProc;
-    bool m_bSubclassed = false;
-    HWND m_hSubclassed = nullptr;
+    CTRLSUBCLASS m_Subclass;
 };
 
 template <class T>

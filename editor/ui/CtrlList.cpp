@@ -145,10 +145,10 @@ cCtrlListBase::cCtrlListBase() : cCtrl(CTRL_LIST), m_strAppendRow(64, '-')
 
 cCtrlListBase::~cCtrlListBase()
 {
-    if (m_hSubclassed && cNativeWnd::IsLiveWnd(m_hSubclassed) &&
-        m_hSubclassed->GetProp("CTRL_LIST_CLASS") == this) {
-        m_hSubclassed->SetProc(m_lpfnOldProc);
-        m_hSubclassed->RemoveProp("CTRL_LIST_CLASS");
+    if (m_Subclass.hWnd && cNativeWnd::IsLiveWnd(m_Subclass.hWnd) &&
+        m_Subclass.hWnd->GetProp("CTRL_LIST_CLASS") == this) {
+        m_Subclass.hWnd->SetProc(m_Subclass.lpfnOldProc);
+        m_Subclass.hWnd->RemoveProp("CTRL_LIST_CLASS");
     }
 }
 
@@ -183,11 +183,11 @@ void cCtrlListBase::AttachBase(cDlg* dlg, int id, int multi, int number, int min
 
 void cCtrlListBase::Subclass()
 {
-    if (!Live() || m_hSubclassed == m_hWnd)
+    if (!Live() || m_Subclass.hWnd == m_hWnd)
         return;
     m_hWnd->SetProp("CTRL_LIST_CLASS", this);
-    m_lpfnOldProc = m_hWnd->SetProc(ListWndProc);
-    m_hSubclassed = m_hWnd;
+    m_Subclass.lpfnOldProc = m_hWnd->SetProc(ListWndProc);
+    m_Subclass.hWnd = m_hWnd;
 }
 
 namespace {
@@ -209,12 +209,12 @@ intptr_t cCtrlListBase::CallListProc(HWND hwnd, uint32_t msg, uintptr_t wParam, 
 
 intptr_t cCtrlListBase::ListProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
-    cNativeWnd::WNDPROC old = m_lpfnOldProc;
+    cNativeWnd::WNDPROC old = m_Subclass.lpfnOldProc;
     if (msg == WM_DESTROY) {
         hwnd->SetProc(old);
         hwnd->RemoveProp("CTRL_LIST_CLASS");
-        m_hSubclassed = nullptr;
-        m_lpfnOldProc = nullptr;
+        m_Subclass.hWnd = nullptr;
+        m_Subclass.lpfnOldProc = nullptr;
     } else if (msg == WM_VSCROLL) {
         // Read before the list box moves, so the closing SB_ENDSCROLL
         // records where the scrolling ended.

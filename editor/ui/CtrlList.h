@@ -230,8 +230,7 @@ private:
     void Subclass();
     intptr_t ListProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
-    cNativeWnd::WNDPROC m_lpfnOldProc;
-    HWND m_hSubclassed = nullptr;
+    CTRLSUBCLASS m_Subclass;
 };
 
 template <class T>

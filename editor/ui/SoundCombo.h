@@ -5,6 +5,7 @@
 #include "common/NativeWnd.h"
 #include "common/SoundPreview.h"
 #include "common/Vector.h"
+#include "editor/ui/Controls.h"
 #include "data/EdDatabaseRecords.h"
 
 // The editor's preview player (opened at start-up with one wave slot).
@@ -20,12 +21,13 @@ int PlaySoundRecord(HWND owner, int index, MCISOUND& player, const cVector<cEdSo
 int PlayProjectSound(HWND owner, int index);
 
 // Previews the sound whose index combo box id of the page's combo groups
-// holds; 0 when the page has no such combo box.
+// holds; 0 after ReportUnknownCtrl when the page has no such combo box.
 template <class G>
 int PlayComboSound(HWND owner, cVector<G>& combos, int id)
 {
     for (auto& g : combos)
         if (g.m_Ctrl.m_nID == (id & 0xFFFF))
             return PlayProjectSound(owner, static_cast<int>(g.m_Ctrl.GetData()));
+    ReportUnknownCtrl(id);
     return 0;
 }

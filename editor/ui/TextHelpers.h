@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/Vector.h"
+#include "editor/ui/Controls.h"
 
 #include <cstdint>
 #include <string>
@@ -65,7 +66,8 @@ void MakeDataNameList(cVector<std::string>& out, const cVector<T>& table, const 
 }
 
 // The combo box id of a page's combo groups takes the numbered names of
-// table's records 1 .. n-1 (MakeNoNameList into out) as its items.
+// table's records 1 .. n-1 (MakeNoNameList into out) as its items; an id
+// that no group has is reported (ReportUnknownCtrl).
 template <class G, class T>
 void SetComboNameList(cVector<G>& combos, int id, cVector<std::string>& out, const cVector<T>& table)
 {
@@ -76,6 +78,7 @@ void SetComboNameList(cVector<G>& combos, int id, cVector<std::string>& out, con
             return;
         }
     }
+    ReportUnknownCtrl(id);
 }
 
 // Moves a data window by delta (-1 or +1) through the records 1 .. n-1 of

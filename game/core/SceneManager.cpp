@@ -32,16 +32,6 @@ void RunReporting(F f)
         ECLogFClose("%s", text.c_str());
     }
 }
-
-bool RestoreOne(DDSURFACEDATA& sd)
-{
-    if (!sd.lpDD || !sd.lpDD->lpDDSurface || !sd.lpDD->lpDDSurface->bLost)
-        return true;
-    sd.lpDD->lpDDSurface->bLost = false;
-    if (sd.nMemory)
-        return true;
-    return DDReloadSurface(&sd, g_nColorDepth);
-}
 } // namespace
 
 void cScene::Run()

@@ -9,6 +9,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/system/HostPath.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -18,8 +19,9 @@
 
 namespace {
 
-// A dialog whose close box and Escape key ask its procedure (IDCANCEL)
-// instead of closing it: only EndModal ends it.
+// A dialog that its procedure ends, never Qt: Escape is the command
+// IDCANCEL; the close box is WM_CLOSE, and becomes IDCANCEL when the
+// procedure leaves it unhandled (answers 0).
 class cQtDialog : public QDialog {
 public:
     using QDialog::QDialog;
@@ -27,6 +29,15 @@ public:
     {
         if (cQtWnd* wnd = cQtWnd::FromWidget(this))
             wnd->Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* ev) override
+    {
+        ev->ignore();
+        cQtWnd* wnd = cQtWnd::FromWidget(this);
+        if (wnd && !wnd->Send(WM_CLOSE, 0, 0) && cNativeWnd::IsLiveWnd(wnd))
+            reject();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "common/WndManager.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/UiHarness.h"
+#include "platform/system/ThreadQueue.h"
 #include "tests/support/TempProject.h"
 
 #include <QApplication>
@@ -53,11 +54,16 @@ protected:
     {
         qttest::App();
         m_lpPlatform = InstallQtPlatform(&m_Manager);
+        m_nCloseRequestsBefore = SysCloseRequestCount();
     }
     void TearDown() override
     {
         Pump(30);
         m_lpPlatform->SetMessageFilter(nullptr);
+        // A bad index or a control id no page registered asks the editor to
+        // close: a page with such a fault fails its test.
+        EXPECT_EQ(SysCloseRequestCount() - m_nCloseRequestsBefore, m_nCloseRequestsExpected)
+            << "close requests (see the report log): " << m_Project.ReadLog();
     }
     static void Pump(int ms) { qttest::Pump(ms); }
     // Starts a script; the harness runs it from the event loop.
@@ -79,6 +85,9 @@ protected:
         EXPECT_TRUE(UiHarnessDone());
         EXPECT_TRUE(UiHarnessOk()) << m_Project.ReadLog();
     }
+    // Close requests the test itself causes on purpose.
+    int m_nCloseRequestsExpected = 0;
+    int m_nCloseRequestsBefore = 0;
     cTempProject m_Project;
     cWndManager m_Manager;
     cQtPlatform* m_lpPlatform = nullptr;

@@ -190,8 +190,9 @@ TEST_F(AppFrameTest, ACloseAsksToEndThenForEachUnsavedPart)
         EXPECT_EQ(m_nDialogs, *c.szDialog ? 1 : 0) << "the save dialog";
         EXPECT_EQ(!FrameAlive(), c.bEnds);
         EXPECT_EQ(m_nQuitCode, c.bEnds ? 0 : -1);
-        if (c.bEnds)
+        if (c.bEnds) {
             EXPECT_EQ(g_lpStageEditWnd, nullptr) << "the stage editor window goes with the frame";
+        }
         for (const char* file : c.vWritten)
             EXPECT_TRUE(fs::exists(file)) << file;
         for (const char* file : c.vGone)
@@ -234,7 +235,7 @@ TEST_F(AppFrameTest, EveryWayToCloseAsksFirst)
     const sRoute routes[] = {
         {"Escape on the frame", [](AppFrameTest&) { SendMessage(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0); }},
         {"the stage editor window's close box",
-         [](AppFrameTest&) { SendMessage(g_lpStageEditWnd->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }},
+         [](AppFrameTest&) { SendMessage(g_lpStageEditWnd->m_hWnd, WM_CLOSE, 0, 0); }},
         {"the frame's close", [](AppFrameTest&) { SendMessage(g_hMainWnd, WM_CLOSE, 0, 0); }},
     };
     for (const sRoute& r : routes) {
@@ -250,6 +251,17 @@ TEST_F(AppFrameTest, EveryWayToCloseAsksFirst)
     SendMessage(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     m_Platform.DispatchPosted();
     EXPECT_FALSE(FrameAlive());
+}
+
+TEST_F(AppFrameTest, EscapeInTheStageEditorWindowDoesNothing)
+{
+    cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+    SysSetMessageBoxAnswers("yes");
+    SendMessage(g_lpStageEditWnd->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    m_Platform.DispatchPosted();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(FrameAlive());
+    EXPECT_TRUE(cNativeWnd::IsLiveWnd(g_lpStageEditWnd->m_hWnd));
 }
 
 // --- Rebuild ----------------------------------------------------------------------
@@ -335,8 +347,9 @@ TEST_F(AppFrameTest, OnlyAnEndNoticeWithANonZeroValueEndsTheTestPlay)
             DeliverTestPlayNotice(n);
         EXPECT_EQ(g_bGameRunning, c.bEnds ? 0 : 1);
         EXPECT_EQ(StageDoc.HasUndo(), c.bEnds && c.bStageOpen);
-        if (c.bEnds && c.bStageOpen)
+        if (c.bEnds && c.bStageOpen) {
             EXPECT_EQ(StageDoc.m_nUndoHeight, Stage.m_nHeight);
+        }
         EXPECT_EQ(m_Platform.GetActiveWindow(), c.bEnds ? g_lpStageEditWnd->m_hWnd : g_hMainWnd);
     }
 }

@@ -2,9 +2,11 @@
 // lower bound, the command-handler and button-to-dialog tables, under the
 // offscreen Qt platform.
 #include "editor/ui/Controls.h"
+#include "editor/ui/SoundCombo.h"
 #include "editor/ui/TextHelpers.h"
 
 #include "common/WndManager.h"
+#include "platform/system/ThreadQueue.h"
 #include "platform/qt/QtPlatform.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/TestDlg.h"
@@ -125,6 +127,114 @@ TEST_F(BindingTest, RebindingShowsTheOtherRecordWithoutRegisteringAgain)
     EXPECT_EQ(ShowCtrl(&dlg, 1003, false), 1);
     EXPECT_FALSE(checks[0].m_Ctrl.m_hWnd->IsVisible());
     EXPECT_EQ(ShowCtrl(&dlg, 1999, true), 0);
+}
+
+// Vectors of groups grow after the page made them (their groups are copied
+// across) and the copies attach and bind like the groups they came from.
+TEST_F(BindingTest, VectorsOfGroupsGrowAndTheirCopiesBind)
+{
+    RECORD rec{42, 3, 1};
+    cVector<cCtrlGroup<cCtrlEditVal<int>, CTRL_EDITVAL_INFO<int>>> edits(1);
+    cVector<cCtrlGroup<cCtrlCombo<int>, CTRL_COMBO_INFO<int>>> combos;
+    cVector<cCtrlGroup<cCtrlCheck<int>, CTRL_CHECK_INFO<int>>> checks;
+    cVector<cCtrlGroup<cCtrlBitmap, CTRL_BITMAP_INFO>> views;
+    static const std::string kinds[] = {"一", "二", "三", "四", ""};
+    edits[0].m_Info.Set(1999, &rec.nKind, 0, 9, 0, 1);
+    edits.push_back(edits[0]);
+    edits[1].m_Info.Set(1001, &rec.nLife, 0, 100, 0, 1);
+    for (int i = 0; i < 3; ++i) { // each push may move the groups already there
+        combos.push_back(combos.empty() ? cCtrlGroup<cCtrlCombo<int>, CTRL_COMBO_INFO<int>>{} : combos.back());
+        checks.push_back({});
+        views.push_back({});
+    }
+    combos[2].m_Info.Set(1002, &rec.nKind, kinds, 0);
+    checks[2].m_Info.Set(1003, &rec.bFlag);
+    views[2].m_Info.Set(1004, 32, 16);
+    cTestDlg dlg;
+    dlg.Init(kBindDlg, nullptr, 1, &m_Manager);
+    dlg.m_InitHook = [&](cTestDlg& d) {
+        AddCtrl(&d, edits[1]);
+        AddCtrl(&d, combos[2]);
+        AddCtrl(&d, checks[2]);
+        AddCtrl(&d, views[2]);
+        d.LoadControls();
+    };
+    dlg.Create(0, true);
+    EXPECT_EQ(edits[1].m_Ctrl.m_hWnd->GetText(), "42");
+    EXPECT_EQ(combos[2].m_Ctrl.m_hWnd->GetCurSel(), 3);
+    EXPECT_EQ(checks[2].m_Ctrl.GetCheck(), 1);
+    EXPECT_EQ(views[2].m_Ctrl.m_Back.Width(), 32);
+
+    // A copy of an attached control is bound to the same window and owner;
+    // the subclassing stays with the control that installed it, also after
+    // the copy is gone.
+    {
+        cCtrlEditVal<int> copy = edits[1].m_Ctrl;
+        EXPECT_EQ(copy.m_hWnd, edits[1].m_Ctrl.m_hWnd);
+        EXPECT_EQ(copy.m_nID, 1001);
+        EXPECT_EQ(copy.m_lpDlg, &dlg);
+    }
+    EXPECT_EQ(edits[1].m_Ctrl.m_hWnd->GetProp("CTRL_EDITVAL_CLASS"),
+              static_cast<void*>(static_cast<cCtrlEditValBase*>(&edits[1].m_Ctrl)));
+
+    // An assignment takes the window and id, and leaves the owner, the kind,
+    // the positions and the busy flag of the target.
+    cCtrlEditVal<int> target;
+    target.m_ptRelative = POINT{7, 9};
+    target.m_bChanging = 1;
+    cCtrl& base = target;
+    base = combos[2].m_Ctrl;
+    EXPECT_EQ(target.m_hWnd, combos[2].m_Ctrl.m_hWnd);
+    EXPECT_EQ(target.m_nID, 1002);
+    EXPECT_EQ(target.m_lpDlg, nullptr);
+    EXPECT_EQ(target.m_nType, CTRL_EDITVAL);
+    EXPECT_EQ(target.m_ptRelative.x, 7);
+    EXPECT_EQ(target.m_bChanging, 1);
+    // A view assigned or copied has its own surface, not the original's.
+    cCtrlBitmap other;
+    other = views[2].m_Ctrl;
+    EXPECT_EQ(other.m_nID, 1004);
+    EXPECT_EQ(other.m_Back.Width(), 0);
+    dlg.End(0);
+    EXPECT_EQ(views[2].m_Ctrl.m_Back.Width(), 32) << "the attached view keeps its surface";
+}
+
+// A look-up of an id that the page never registered is a fault of the page:
+// it is reported and the editor is asked to close, so it cannot go unseen.
+TEST_F(BindingTest, AnUnknownControlIdIsReportedAndClosesTheEditor)
+{
+    int value = 0;
+    cVector<cCtrlGroup<cCtrlCombo<int>, CTRL_COMBO_INFO<int>>> combos(1);
+    combos[0].m_Info.Set(1002, &value, nullptr, 0);
+    cTestDlg dlg;
+    dlg.Init(kBindDlg, nullptr, 1, &m_Manager);
+    dlg.m_InitHook = [&](cTestDlg& d) { AddCtrls(&d, combos); };
+    dlg.Create(0, true);
+    cVector<std::string> names;
+    const cVector<cEdSound> table(2);
+    struct CASE {
+        const char* szName;
+        std::function<bool(int id)> fnLookUp; // true when the look-up found nothing
+    };
+    const CASE cases[] = {
+        {"FindCtrl", [&](int id) { return FindCtrl(&dlg, id) == nullptr; }},
+        {"EnableCtrl", [&](int id) { EnableCtrl(&dlg, id, false); return !combos[0].m_Ctrl.IsEnabled(); }},
+        {"ShowCtrl", [&](int id) { return ShowCtrl(&dlg, id, true) == 0; }},
+        {"SetComboNameList", [&](int id) { SetComboNameList(combos, id, names, table); return true; }},
+        {"PlayComboSound", [&](int id) { return PlayComboSound(dlg.m_hWnd, combos, id) == 0; }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cTempProject::WriteText(m_Project.Root() / "Report_Test.txt", "");
+        const int before = SysCloseRequestCount();
+        c.fnLookUp(1002 + 0x10000); // the registered id in its 16 bits: found
+        EXPECT_EQ(SysCloseRequestCount(), before);
+        EXPECT_TRUE(c.fnLookUp(1099));
+        EXPECT_EQ(SysCloseRequestCount(), before + 1);
+        EXPECT_NE(m_Project.ReadLog().find("コントロールID 【1099】 が見つかりません！"), std::string::npos)
+            << m_Project.ReadLog();
+    }
+    dlg.End(0);
 }
 
 TEST_F(BindingTest, CommandHandlerEntriesMatchTheirControlsChange)

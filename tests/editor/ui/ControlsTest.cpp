@@ -438,6 +438,7 @@ TEST_F(ControlsTest, SoundComboPlaysTheChosenSoundOrSaysWhyNot)
         EXPECT_EQ(SoundPreview.nPlaying, c.nResult ? 0 : -1);
     }
     EXPECT_EQ(PlayComboSound(dlg.m_hWnd, combos, 1102), 0) << "a page without that combo box plays nothing";
+    m_nCloseRequestsExpected = 1; // and it is reported as the page's fault
     // A switched-off player counts as playing and shows nothing.
     ReleaseMCISound(SoundPreview);
     combos[0].m_Ctrl.m_hWnd->SetCurSel(2);

@@ -172,8 +172,9 @@ TEST(SystemIniTest, DisplayModeResolution)
         EXPECT_EQ(s.nBpp, c.depth);
         EXPECT_EQ(r.bWindowed, c.windowed);
         EXPECT_EQ(r.nVSync, c.outVsync);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(r.nShowCmd, c.show);
+        }
         EXPECT_EQ(r.strError, c.error);
     }
 }
