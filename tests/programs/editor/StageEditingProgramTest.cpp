@@ -1,7 +1,7 @@
 // Editing a stage in the running editor on a copy of the sample project,
 // driven by the window test harness's mouse steps: a region of the ground
 // picked up with the right button and painted into the pit with the left,
-// undone or not, then saved in place.
+// undone or not, then saved in place, by commands or by the keys.
 #include "data/EdStage.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
@@ -36,11 +36,17 @@ TEST(StageEditingProgramTest, ARegionPaintedIntoThePitIsSavedOrUndone)
     struct Case {
         const char* szName;
         const char* szAfterPaint; // steps between the paint and the save
+        const char* szSave;
         bool bFilled;
     };
+    // The keys go through the window's accelerator table as typed ones do;
+    // Escape does nothing in this window.
     const Case cases[] = {
-        {"painted", "", true},
-        {"painted and undone", "command 40052\n", false},
+        {"painted", "", "command 40005\n", true},
+        {"painted and undone", "command 40052\n", "command 40005\n", false},
+        {"undone with Ctrl+Z, saved with Ctrl+S", "key Z ctrl\n", "key S ctrl\n", false},
+        {"undone and redone with the keys", "key 90 ctrl\nkey 89 ctrl\n", "key 83 ctrl\n", true},
+        {"Escape between", "key 27\nwait 200\n", "key S ctrl\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -54,10 +60,12 @@ TEST(StageEditingProgramTest, ARegionPaintedIntoThePitIsSavedOrUndone)
         script += At("rdown", 0, 12) + At("move", 2, 14, "r") + At("rup", 2, 14);
         script += At("ldown", 11, 12) + At("lup", 11, 12);
         script += c.szAfterPaint;
-        script += "command 40005\nquit\n";
+        script += c.szSave;
+        script += "quit\n";
         ASSERT_EQ(RunScript(script), 0);
         const std::string log = cTempProject::ReadText("Report_Editor.txt");
         EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+        EXPECT_EQ(log.find("MessageBox"), std::string::npos) << "nothing asks: " << log;
         cEdStage after;
         ASSERT_TRUE(after.LoadFile(path));
         for (int y = 0; y < 3; ++y)
