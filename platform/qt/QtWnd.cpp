@@ -271,12 +271,20 @@ intptr_t cQtWnd::DefProc(uint32_t msg, uintptr_t wParam, intptr_t lParam)
     return 0;
 }
 
-RECT cQtWnd::OuterFromClient() const
+// The inverse of SetWindowPos, from the outer widget's geometry (the
+// window without the window manager's frame). The client area's own
+// position is no measure: until the window is shown and laid out it still
+// lies at the top of the widget, where the menu bar goes.
+RECT cQtWnd::OuterRect() const
 {
-    QWidget* c = Client();
-    QPoint o = c->mapToGlobal(QPoint(0, 0));
-    RECT e = ComputeFrameExtras(GetStyle(), m_pMenuBar != nullptr);
-    return RECT{o.x() - e.left, o.y() - e.top, o.x() + c->width() + e.right, o.y() + c->height() + e.bottom};
+    const QRect g = m_pWidget->geometry();
+    const RECT e = ComputeFrameExtras(GetStyle(), m_pMenuBar != nullptr);
+    const int menuH = m_pMenuBar ? m_pMenuBar->height() : 0;
+    const int barW = (GetStyle() & WS_VSCROLL) ? SysWnd().Metric(eMetric::VScrollWidth) : 0;
+    const int barH = (GetStyle() & WS_HSCROLL) ? SysWnd().Metric(eMetric::HScrollHeight) : 0;
+    const int left = g.x() - e.left;
+    const int top = g.y() + menuH - e.top;
+    return RECT{left, top, left + g.width() - barW + e.left + e.right, top + g.height() - menuH - barH + e.top + e.bottom};
 }
 
 RECT cQtWnd::GetWindowRect() const
@@ -284,7 +292,7 @@ RECT cQtWnd::GetWindowRect() const
     if (!m_pWidget)
         return cNativeWnd::GetWindowRect();
     if (IsTopLevel())
-        return OuterFromClient();
+        return OuterRect();
     QPoint o = m_pWidget->mapToGlobal(QPoint(0, 0));
     return RECT{o.x(), o.y(), o.x() + m_pWidget->width(), o.y() + m_pWidget->height()};
 }

@@ -96,7 +96,7 @@ private:
     void Connect();
     void ApplyScroll(int bar);
     void ConnectBar(class QScrollBar* s, int bar);
-    RECT OuterFromClient() const;
+    RECT OuterRect() const;
 
     QPointer<QWidget> m_pWidget;
     QPointer<QWidget> m_pClient;
