@@ -1,1 +1,1 @@
-zmb_bench(bench_record_list SOURCES RecordListBench.cpp DEPS zmb_editor_ui zmb_platform_qt)
+zmb_bench(bench_record_list SOURCES RecordListBench.cpp DEPS zmb_editor_ui zmb_data_globals zmb_platform_qt)

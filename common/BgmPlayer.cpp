@@ -10,8 +10,6 @@
 
 #include <new>
 
-cBgmPlayer BgmPlayer;
-
 // --- cVox -------------------------------------------------------------------
 
 bool cVox::Init()

@@ -1,7 +1,12 @@
-// One translation unit for the long-lived objects, so that their order of
-// construction (and of destruction, the reverse) is the order written here
-// and not the link order of the files that use them.
+// The long-lived objects of the programs without the editor (the game, the
+// sample's generators, the tests below the editor), in one unit, so that
+// their order of construction (and of destruction, the reverse) is the
+// order written here and not the link order of the files that use them.
+// The editor has its own unit for them and for its own objects
+// (editor/app/EditorGlobals.cpp); a program links one of the two.
 #include "data/DataGlobals.h"
+
+#include "common/BgmPlayer.h"
 
 #include "data/EdDatabase.h"
 #include "data/EdPalette.h"
@@ -26,3 +31,4 @@ cEdDatabase Database;
 std::vector<std::unique_ptr<cDibSurface>> BmpCharaExcSheets;
 std::array<cDibSurface, kGraphicSheetCount> GraphicSheets;
 cAnimePlayer AnimeSample;
+cBgmPlayer BgmPlayer;

@@ -1,20 +1,19 @@
 // The project and editor objects that live for the whole run of a program,
 // and the order in which they come and go.
 //
-// Every object of the list below is defined in DataGlobals.cpp, in this
-// order, so they are constructed in it before main() and destroyed in its
-// reverse after main() returns; no constructor opens a file or a window.
-// The records' own headers declare the record globals (Stage, WorldMap,
-// CommonPalette, SystemData, Database, PrjOption, thLoad); this
-// header declares the rest. The editor's frame window object, window
-// manager and stage document are the editor's own (editor/app); the music
-// player stays with
-// its class in the common library. None of them touches another global
-// while it is constructed or destroyed.
+// Every object of the list below is defined in one unit of each program, in
+// this order, so they are constructed in it before main() and destroyed in
+// its reverse after main() returns; no constructor opens a file or a window.
+// The editor's unit (editor/app/EditorGlobals.cpp) puts its stage document,
+// window manager and frame window object among them; the other programs
+// link DataGlobals.cpp (zmb_data_globals). The records' own headers declare
+// the record globals (Stage, WorldMap, CommonPalette, SystemData, Database,
+// PrjOption, thLoad), common/BgmPlayer.h the music player; this header
+// declares the rest.
 //
 //   CurrentDir, MouseTrack, EditConfig, PrjOption, GValInfo,
 //   thLoad, Stage, WorldMap, CommonPalette, SystemData, Database,
-//   BmpCharaExcSheets, GraphicSheets, AnimeSample
+//   BmpCharaExcSheets, GraphicSheets, AnimeSample, BgmPlayer
 #pragma once
 
 #include "common/AnimePlayer.h"

@@ -1,1 +1,1 @@
-zmb_fuzzer(fuzz_database SOURCES DatabaseFuzz.cpp DEPS zmb_data)
+zmb_fuzzer(fuzz_database SOURCES DatabaseFuzz.cpp DEPS zmb_data_globals)

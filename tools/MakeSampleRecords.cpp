@@ -2,7 +2,8 @@
 // the database, the system settings, the common palette, the project
 // options, the common variable names, the world map, the template stage and
 // the three stages, into default\ (the delivered project) and data\ (its
-// working copy), plus System.ini.
+// working copy), plus System.ini and the editor's configuration, which
+// reopens the first stage on the editor's first start.
 //
 // Usage: zmb_make_sample_records PROJECT_DIR
 // The project's bitmaps and sounds must already be there (make_art.py,
@@ -16,6 +17,7 @@
 #include "data/EdSystem.h"
 #include "data/EdValInfo.h"
 #include "data/EdWorldMap.h"
+#include "data/EditConfig.h"
 #include "data/RecordContext.h"
 #include "platform/system/Text.h"
 
@@ -954,7 +956,7 @@ int main(int argc, char** argv)
     }
     fs::current_path(argv[1]);
     for (const char* d : {"data", "data/database", "data/stg4", "data/stg4/old_ver", "data/work", "data/plt4",
-                          "default", "default/database", "default/stg4", "default/plt4"})
+                          "default", "default/database", "default/stg4", "default/plt4", "e_data"})
         fs::create_directories(d);
     SetDataVersion(kDataVersion, 1);
 
@@ -1024,6 +1026,14 @@ int main(int argc, char** argv)
     }
     cEdWorldMap wm = MakeWorldMap();
     both("WorldMap.dat", [&](const std::string& p) { return wm.SaveFile(p) != 0; });
+    // The editor's configuration as a first start leaves it, but for the
+    // stage it reopens: the first world's, with the palette windows shown.
+    cEditConfig config;
+    config.m_strLastStage = std::string("data\\stg4\\") + kStage1.file;
+    if (!config.SaveFile("e_data\\EditConfig.dat")) {
+        std::fprintf(stderr, "cannot write e_data\\EditConfig.dat\n");
+        ok = false;
+    }
     std::ofstream ini("System.ini", std::ios::binary);
     ini << "Direct3D=1\r\nWindowMode=1\r\nBpp=0\r\nVSync=2\r\nShowFps=1\r\nExit\r\n";
     return ok ? 0 : 1;

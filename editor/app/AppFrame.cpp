@@ -18,8 +18,6 @@
 
 #include <cstring>
 
-cAppFrame AppFrame;
-
 namespace {
 
 std::function<void(int)> g_QuitHandler;

@@ -10,8 +10,6 @@ cStageEditWnd* g_lpStageEditWnd = nullptr;
 bool g_bEditorStarted = false;
 int g_bGameRunning = 0;
 
-cWndManager WndManager;
-
 bool ConfirmExit()
 {
     return SysMessageBox("終了しますか？\n", "終了確認", MB_YESNO) == IDYES;

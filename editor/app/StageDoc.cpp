@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <functional>
 
-cStageDoc StageDoc;
 
 namespace {
 

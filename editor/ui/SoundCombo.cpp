@@ -3,8 +3,6 @@
 #include "common/MessageBox.h"
 #include "data/EdDatabase.h"
 
-MCISOUND SoundPreview;
-
 int PlaySoundRecord(HWND owner, int index, MCISOUND& player, const cVector<cEdSound>& sounds)
 {
     if (index <= 0 || index >= static_cast<int>(sounds.size()))

@@ -11,6 +11,7 @@
 #include "data/EdSystem.h"
 #include "data/EdValInfo.h"
 #include "data/EdWorldMap.h"
+#include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "data/RecordContext.h"
 #include "platform/audio/OggPlayer.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -398,6 +400,91 @@ TEST_F(cSampleProjectTest, TemplateStageIsFoundAndLoads)
         cEdStage st;
         EXPECT_TRUE(st.LoadFile(found));
         EXPECT_FALSE(LastLoadDamaged());
+    }
+}
+
+// Every file name the sample's records hold, and the ones the programs
+// open by name, names a file that opens. The names are gathered from the
+// records themselves: every entry of every table, every event of the world
+// map and its palette, every stage of both stage folders, the project
+// options and the editor's configuration.
+TEST_F(cSampleProjectTest, EveryFileTheRecordsAndTheProgramsNameOpens)
+{
+    std::vector<std::pair<std::string, std::string>> names; // where, file
+    auto add = [&](const std::string& where, const std::string& file) {
+        if (!file.empty())
+            names.emplace_back(where, file);
+    };
+    auto table = [&](const char* what, const auto& v, auto&& files) {
+        for (size_t i = 0; i < v.size(); ++i)
+            for (const std::string* f : files(v[i]))
+                add(std::string(what) + " " + std::to_string(i), *f);
+    };
+    using Files = std::vector<const std::string*>;
+    table("bitmap", db.m_BmpCharaExc, [](auto& r) { return Files{&r.m_strPath}; });
+    table("sword", db.m_SwordType, [](auto& r) { return Files{&r.m_strLeftPath, &r.m_strRightPath}; });
+    table("effect", db.m_Effect, [](auto& r) { return Files{&r.m_strPath}; });
+    table("picture", db.m_Picture, [](auto& r) { return Files{&r.m_strPath}; });
+    table("sound", db.m_Sound, [](auto& r) { return Files{&r.m_strPath}; });
+    table("music", db.m_Bgm, [](auto& r) { return Files{&r.m_strPath}; });
+    ASSERT_FALSE(db.m_SwordType.empty());
+    EXPECT_TRUE(db.m_SwordType[0].m_strLeftPath.empty() && db.m_SwordType[0].m_strRightPath.empty())
+        << "sword entry 0 is \"none\"";
+
+    cEdSystem sys;
+    ASSERT_TRUE(sys.LoadFile("data\\System.dat"));
+    for (const std::string& f : sys.m_SoundFile)
+        add("system sound", f);
+    cEdWorldMap wm;
+    ASSERT_TRUE(wm.LoadFile("data\\WorldMap.dat"));
+    add("world map back", wm.m_strBackImage);
+    for (const cVector<cEdEvent>* events : {&wm.m_Event, &wm.m_Template})
+        for (const cEdEvent& ev : *events)
+            for (const cEdEventPage& page : ev.m_Page)
+                add("event " + U8(ev.m_strName), page.m_strStartStage);
+    cEdPrjOption option;
+    ASSERT_TRUE(option.LoadFile("data\\PrjOption.dat"));
+    add("project options", option.m_strGamePath);
+    cEditConfig config;
+    ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
+    EXPECT_FALSE(config.m_strLastStage.empty()) << "the editor's first start opens a stage";
+    for (const std::string* f : {&config.m_strLastStage, &config.m_strTemplateStage, &config.m_strStagePaletteFile})
+        add("editor configuration", *f);
+    int stages = 0;
+    for (const char* folder : {"data/stg4", "default/stg4"})
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string stored = std::string(folder).replace(std::string(folder).find('/'), 1, "\\") + "\\" +
+                                       entry.path().filename().string();
+            cEdStage st;
+            ASSERT_TRUE(st.LoadFile(stored)) << stored;
+            ++stages;
+            for (const cEdBackLayer& layer : st.m_BackLayer)
+                add(stored, layer.m_strFile);
+        }
+    EXPECT_EQ(stages, 8);
+    // What the programs open by name: the editor's sound preview player.
+    add("editor start-up", "wave\\free.wav");
+
+    EXPECT_GT(names.size(), 40u);
+    for (auto [where, stored] : names) {
+        SCOPED_TRACE(where + ": " + U8(stored));
+        // A folder (an event template's stage folder) and a stage of any
+        // version ("NAME.stg4_***", the newest one) are names too.
+        if (stored.back() == '\\') {
+            auto host = ResolveStoredPath(stored);
+            EXPECT_TRUE(host && fs::is_directory(*host));
+            continue;
+        }
+        if (stored.size() > 4 && stored.compare(stored.size() - 4, 4, "_***") == 0) {
+            std::string found;
+            ASSERT_TRUE(GetNewestFileName(found, stored.substr(0, stored.size() - 4), "stg4"));
+            stored = found;
+        }
+        std::ifstream in(Host(stored), std::ios::binary);
+        EXPECT_TRUE(in.good());
+        EXPECT_NE(in.peek(), std::ifstream::traits_type::eof()) << "an empty file";
     }
 }
 

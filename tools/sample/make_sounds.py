@@ -107,6 +107,8 @@ SOUNDS = {
     "OneUp": lambda: arp([76, 79, 88, 84, 86, 91], 0.07, "square", 0.35, 0.25),
     "Goal": lambda: seq(arp([60, 64, 67, 72, 76, 79], 0.07, "square", 0.33),
                         tone(note(84), 0.6, "triangle", 0.5, decay=0.9)),
+    # the file the editor's sound preview opens its player with
+    "free": lambda: tone(880, 0.05, "sine", 0.2),
 }
 
 SYSTEM_ORDER = ["Cursor", "Decide", "Cancel", "Error", "Menu", "Save", "Page", "Damage", "HeroDeath",

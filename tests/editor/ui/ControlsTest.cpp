@@ -34,6 +34,10 @@
 #include <fstream>
 #include <functional>
 
+// The editor defines its sound preview player among its long-lived objects
+// (editor/app); this test program stands in for the editor.
+MCISOUND SoundPreview;
+
 namespace {
 
 constexpr int kValDlg = 7210;

@@ -145,7 +145,7 @@ TEST_F(StageWindowProgramTest, MenuAndToolbarFollowTheOpenStage)
     for (bool open : {false, true}) {
         SCOPED_TRACE(open ? "a stage open" : "no stage");
         fs::remove("Report_Editor.txt");
-        fs::remove(ProjectPath(kPathEditConfig));
+        fs::remove("e_data/EditConfig.dat"); // the sample's, which opens a stage
         if (open)
             OpenSampleStage();
         ASSERT_EQ(RunEditor("window stage\nmenu\ntoolbar\nquit\n"), 0) << cTempProject::ReadText("stderr.txt") << Log();
@@ -153,6 +153,20 @@ TEST_F(StageWindowProgramTest, MenuAndToolbarFollowTheOpenStage)
         EXPECT_EQ(Dump(log, "menu"), ExpectedMenu(open)) << log;
         EXPECT_EQ(Dump(log, "toolbar"), ExpectedToolBar(open)) << log;
     }
+}
+
+// The sample as it is shipped: a newcomer's first start opens its first
+// stage with the palette windows beside it, and every file the start-up
+// names is there (nothing fails to open).
+TEST_F(StageWindowProgramTest, TheFirstStartOpensTheSampleStageWithItsPalettes)
+{
+    ASSERT_EQ(RunEditor("window stage\nmenu\nwindow common-block-palette\nwindow stage-block-palette\nquit\n"), 0)
+        << cTempProject::ReadText("stderr.txt") << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(Dump(log, "menu"), ExpectedMenu(true)) << log;
+    for (const char* failure : {"cannot open", "失敗", "見つかりません"})
+        EXPECT_EQ(log.find(failure), std::string::npos) << failure << " in " << log;
 }
 
 // A stage open: the cells of all layers, the grid, the screen centre and the
