@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint32_t kBsDefPushButton = 0x1;
-constexpr uint32_t kWsTabStop = 0x00010000;
 constexpr int kFrameMs = 16;
 constexpr int kDoubleClickMs = 400;
 
