@@ -74,7 +74,7 @@ void SetInheritSource(T* lpData, int kind, int source, int16_t index, cVector<in
 
 // Writes a stage over its file so that the stage is at its path, old or
 // new, at every instant: the stage is written to a temporary beside the file
-// and put on disk, then the old file is copied to data\work\
+// and put on disk, then the old file is copied into data\work
 // (StageBackupPath), then the temporary is renamed over the file, and the
 // copy is deleted (a failed delete shows "バックアップファイルの削除に失敗しま
 // した！" only while the error-check log is on). No copy can be made: one
