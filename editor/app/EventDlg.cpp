@@ -316,9 +316,11 @@ void cEventDlg::Draw()
         return;
     preview.m_Back.Clear(RGB(0, 0, 0));
     const cDibSurface& sheet = GraphicSheets[kSheetWorldEvent];
-    auto* no = Control<cCtrlEditVal<int>>(IDC_EVENT_WORLD_NO);
-    auto* graphic = Control<cCtrlCombo<int>>(IDC_EVENT_GRAPHIC);
-    const int row = graphic ? graphic->GetData() : -1;
+    // The groups themselves: the picture is also drawn after the dialog
+    // ended, when its registry is empty.
+    cCtrlEditVal<int>* no = &m_cgEditVal[0].m_Ctrl;
+    cCtrlCombo<int>* graphic = &m_cgCombo[1].m_Ctrl;
+    const int row = graphic->GetData();
     if (!sheet.IsEmpty() && row >= 0 && (row + 1) * kCell <= sheet.Height())
         preview.m_Back.Blt(0, 0, kCell, kCell, &sheet, no && no->GetValue() != 0 ? 0 : kCell, row * kCell, 0);
     preview.Present();
