@@ -24,6 +24,7 @@
 #include "editor/app/AppFrame.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/WorldMapDoc.h"
 #include "editor/ui/SoundCombo.h"
 
 std::string CurrentDir;
@@ -32,6 +33,8 @@ cStageDoc StageDoc;
 cEditConfig EditConfig;
 cEdPrjOption PrjOption;
 cVector<cEdValInfo> GValInfo;
+// Starts with no selection: WorldMap, made later, has no templates yet.
+cWorldMapDoc WorldMapDoc;
 cWndManager WndManager;
 cAppFrame AppFrame;
 cThread thLoad;

@@ -5,8 +5,6 @@
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/WorldMapEditWnd.h"
 
-cWorldMapDoc WorldMapDoc;
-
 // The world map record may not be constructed yet when this runs before
 // main(): the document starts as for a map without templates.
 cWorldMapDoc::cWorldMapDoc() : m_PenChips(size_t(kPenRows) * kPenColumns)

@@ -4,7 +4,7 @@
 # exactly once in the libraries the editor links, and all by the same
 # object file. Usage: editor-globals.sh ARCHIVE...
 set -eu
-names="CurrentDir MouseTrack StageDoc EditConfig PrjOption GValInfo WndManager AppFrame thLoad Stage
+names="CurrentDir MouseTrack StageDoc EditConfig PrjOption GValInfo WorldMapDoc WndManager AppFrame thLoad Stage
 WorldMap CommonPalette SystemData Database BmpCharaExcSheets GraphicSheets AnimeSample BgmPlayer SoundPreview"
 defs=$(nm -C -A --defined-only "$@" 2>/dev/null | sed -n 's/^\([^ ]*\):[0-9a-f]* [BDbd] \([A-Za-z]*\)\(\[abi:cxx11\]\)\{0,1\}$/\2 \1/p')
 units=""
