@@ -64,9 +64,17 @@ POINT OpenAndClose(cWndManager* manager, const PLACECASE& c, int x, int y)
     if (!cNativeWnd::IsLiveWnd(dlg.m_hWnd))
         return POINT{-1, -1};
     dlg.Show(true);
-    qttest::Pump(150);
-    POINT at;
-    dlg.GetPos(at.x, at.y);
+    // A loaded machine may lay the window out late: read until the place
+    // has held for a few passes (a creep is no race: it stays put, wrong).
+    POINT at{-1, -1};
+    int steady = 0;
+    for (int pass = 0; pass < 60 && steady < 3; ++pass) {
+        qttest::Pump(50);
+        POINT now;
+        dlg.GetPos(now.x, now.y);
+        steady = (pass >= 2 && now.x == at.x && now.y == at.y) ? steady + 1 : 0;
+        at = now;
+    }
     dlg.Close();
     qttest::Pump(20);
     return at;
