@@ -12,7 +12,8 @@ cd "$root"
 rm -rf "$dir"
 # Headless, whatever the caller's session has.
 unset DISPLAY WAYLAND_DISPLAY
-export BUILD_DIR="$dir" JOBS="${JOBS:-4}"
+# It runs alone (the other tests wait), so it may use every core.
+export BUILD_DIR="$dir" JOBS="${JOBS:-$(nproc)}"
 fail() { echo "first-run: $*" >&2; exit 1; }
 # No test or benchmark program, no object of one.
 only_programs() {
