@@ -21,7 +21,9 @@
 
 #include <cstdint>
 
+struct DDSURFACEDATA;
 class cBlockCell;
+class cEdCond;
 class cEdFlow;
 class cEdMove;
 class cEdKeyCond;
@@ -90,6 +92,12 @@ public:
 // A held key direction (cChara::GetKeyDir) as a move direction for the
 // facing (0 left, 1 right).
 int KeyDirToDirCode(int keyDir, int facing);
+
+// Whether a span of an object meets [lo2 + margin, hi2 - margin]: the span
+// runs from the object's centre (pos + size / 2) to its edges on the sides
+// asked for (behind, ahead > 0; both sides when `both` and neither), then
+// `behind` pixels further down and `ahead` further up.
+int SpanOverlaps(int pos, int size, int lo2, int hi2, int margin, int behind, int ahead, int both);
 
 class cChara : public cCharaMembers {
 public:
@@ -203,6 +211,50 @@ public:
     void DropFlowAnimes(int serial);
     void PauseFlowAnimes(int serial);
     void ResumeFlowAnimes(int serial);
+
+    // --- Hits: invincibility, guards, damage and impacts ------------------------
+    // The invincibility after a hit, N x the stage's time for the side.
+    void StartInvincible();
+    // StartInvincible, and a guard against the attacker (its identifier)
+    // for N x the stage's guard time of the side.
+    void AddHitGuard(int attacker);
+    // Once per sub-step: the invincibility and every guard count down; a
+    // guard whose count reaches 0 ends.
+    void CountDownGuards();
+    int IsInvincible() const;
+    // Invincible, or guarded against this attacker.
+    int IsGuarded(int attacker) const;
+    // The attacker's body attack less the defence (a zero or negative power
+    // heals), its impact and the damage and impact events. 1 when HP
+    // reached 0.
+    int TakeDamage(const cChara& attacker);
+    int TakeShotDamage(const cShot& shot);
+    // An impact of n half-blocks (less the resistance, within -20..20)
+    // along (dx, dy); speeds running against the new knock-back stop.
+    void ApplyImpact(int n, double dx, double dy);
+    void ApplyCharaImpact(const cChara& attacker);
+    void ApplyShotImpact(const cShot& shot);
+
+    // --- Hit points, skill points and their gauges ----------------------------
+    // Changes HP within [0, maximum]; a loss spares a character with the
+    // invincible setting unless force. 1 when HP is 0 afterwards (no gauge).
+    int AddHp(int change, int force, int show);
+    // Shows the HP gauge for a change (nothing for 0 or without a maximum).
+    void ShowHpGauge(int change);
+    // Changes SP within [0, maximum]; 1 when there is no maximum.
+    int AddSp(int change, int show);
+    void ShowSpGauge(int change);
+    // Once per drawn frame while shown: the bar above the character, on
+    // the accessory sheet's strips; the gauge counts down.
+    void DrawHpGauge(DDSURFACEDATA* surface);
+    void DrawSpGauge(DDSURFACEDATA* surface);
+    void DrawGauge(DDSURFACEDATA* surface, GAUGE& gauge, int sp);
+
+    // --- Conditions on the character -------------------------------------------
+    int CheckStatusCond2(const cEdCond& k);
+    int CheckStatusCond3(const cEdCond& k);
+    // Player 1's screen rectangle is taken as last computed.
+    int CheckDistanceCond(const cEdCond& k);
 
     // --- Key conditions, always on player 1's run logs -------------------------
     int CheckKeyCond(cFlowRun& run);

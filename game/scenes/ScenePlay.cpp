@@ -24,10 +24,3 @@ void cPauseJob::Set(int kind, int waitKey, int frames, int noDelay)
     m_nFrames = frames;
     m_nDelay = waitKey && kind == kMessage && !noDelay ? 10 : 0;
 }
-
-int cScenePlay::CheckBlockCond(cBlockCell& /*cell*/) { return 1; }
-
-int cScenePlay::CheckFlowCond(cFlowRun& flow, cChara& /*chara*/)
-{
-    return !flow.m_lpFlow || flow.m_lpFlow->m_Cond.empty();
-}

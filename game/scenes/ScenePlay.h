@@ -24,6 +24,7 @@ class cBlockCell;
 class cChara;
 class cComChara;
 class cCommandRun;
+class cEdCond;
 class cFlowRun;
 class cItem;
 class cObj;
@@ -90,13 +91,18 @@ public:
     // Block cells: the cell index of a stage pixel in the block map.
     int CellIndex(int x, int y) const { return (x >> 5) + ((y >> 5) << m_AxisX.m_nShift); }
 
-    // Whether a block's appearance conditions hold. Every block's
-    // conditions count as met until condition evaluation joins the scene.
+    // Appearance and start conditions: an empty list holds, and a list
+    // with the once option holds for good once it held. Blocks and items
+    // are judged for player 1, a flow for its character.
     int CheckBlockCond(cBlockCell& cell);
-    // Whether a flow's start conditions hold for its character. Until
-    // condition evaluation joins the scene only a flow without start
-    // conditions may start.
+    int CheckCharaCond(cChara& chara);
+    int CheckItemCond(cItem& item);
     int CheckFlowCond(cFlowRun& flow, cChara& chara);
+    // Judge 0: every condition holds (in order, to the first that fails);
+    // 1: at least one; other judges 0.
+    int CheckCondList(const cVector<cEdCond>& list, int judge, cChara& c);
+    // Condition kinds 1..7; other kinds 0.
+    int CheckCond(const cEdCond& k, cChara& c);
 
     // Block collision of a character (player 1 or a computer character):
     // 0 nothing or a harmless contact, 2 a contact that kills it.

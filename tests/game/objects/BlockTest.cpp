@@ -182,14 +182,6 @@ TEST(BlockTest, OutsideTheMapReadsAnEmptyCell)
     EXPECT_EQ(f.LogLines(), lines + 2);
 }
 
-TEST(BlockTest, BlocksWithConditionsCountAsMet)
-{
-    cPlayField f;
-    cBlockCell& cell = f.Block(3, 3, 1);
-    cell.m_Cond.resize(1);
-    EXPECT_EQ(cell.GetHit(1), 1);
-}
-
 TEST(BlockTest, BlockCharactersCarryAndCount)
 {
     cPlayField f;
