@@ -18,8 +18,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -73,12 +75,12 @@ DLGTEMPLATE BmpConvertTemplate()
     return t;
 }
 
-uint16_t Get16(const std::vector<uint8_t>& b, size_t at)
+uint16_t Get16(const uint8_t* b, size_t at)
 {
     return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at)
+uint32_t Get32(const uint8_t* b, size_t at)
 {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
@@ -91,9 +93,13 @@ void Put32(uint8_t* p, uint32_t v)
 
 enum class eRead { Ok, LoadFailed, Not256 };
 
-// The parts of an uncompressed 8-bit bitmap the conversion needs.
+// The parts of an uncompressed 8-bit bitmap the conversion needs. The file's
+// bytes are held uninitialised before they are read (a large bitmap would
+// otherwise be cleared only to be overwritten), and its pixels are converted
+// where they lie.
 struct BMPIMAGE {
-    std::vector<uint8_t> file;
+    std::unique_ptr<uint8_t[]> file;
+    size_t fileBytes = 0;
     uint8_t palette[kPaletteBytes] = {};
     size_t pixelsAt = 0;
     size_t rowBytes = 0;
@@ -101,7 +107,12 @@ struct BMPIMAGE {
     int width = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
+struct cFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, cFileCloser>;
+
+bool ReadWholeFile(const std::string& path, BMPIMAGE& img)
 {
     auto host = ToHostPath(path);
     if (!host)
@@ -109,24 +120,23 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*host, ec))
         return false;
-    std::ifstream in(*host, std::ios::binary);
-    if (!in)
+    FilePtr in(std::fopen(host->c_str(), "rb"));
+    if (!in || std::fseek(in.get(), 0, SEEK_END) != 0)
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0)
+    const long size = std::ftell(in.get());
+    if (size < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0)
         return false;
-    in.seekg(0);
-    out.resize(static_cast<size_t>(size));
-    return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+    img.fileBytes = static_cast<size_t>(size);
+    img.file.reset(new uint8_t[img.fileBytes + 1]);
+    return std::fread(img.file.get(), 1, img.fileBytes, in.get()) == img.fileBytes;
 }
 
 // Every size the header claims is checked against the file before a pixel is
 // touched, so a short or lying file is refused rather than read past its end.
 eRead ParseBitmap(BMPIMAGE& img)
 {
-    const std::vector<uint8_t>& b = img.file;
-    if (b.size() < kFileHeader + kInfoHeader)
+    const uint8_t* b = img.file.get();
+    if (img.fileBytes < kFileHeader + kInfoHeader)
         return eRead::LoadFailed;
     const uint32_t infoSize = Get32(b, 14);
     if (Get16(b, 28) != 8)
@@ -146,18 +156,20 @@ eRead ParseBitmap(BMPIMAGE& img)
     uint32_t colours = Get32(b, 46);
     if (colours == 0 || colours > 256)
         colours = 256;
-    if (paletteAt + uint64_t(colours) * 4 > b.size())
+    if (paletteAt + uint64_t(colours) * 4 > img.fileBytes)
         return eRead::LoadFailed;
-    std::memcpy(img.palette, b.data() + paletteAt, size_t(colours) * 4);
+    std::memcpy(img.palette, b + paletteAt, size_t(colours) * 4);
     img.pixelsAt = Get32(b, 10);
     const uint64_t pixelBytes = uint64_t(img.rowBytes) * img.rows;
-    if (pixelBytes / img.rows != img.rowBytes || uint64_t(img.pixelsAt) + pixelBytes > b.size())
+    if (pixelBytes / img.rows != img.rowBytes || uint64_t(img.pixelsAt) + pixelBytes > img.fileBytes)
         return eRead::LoadFailed;
     return eRead::Ok;
 }
 
-// Writes data to a temporary beside the target and renames it into place.
-bool WriteReplacing(const std::string& path, const std::vector<uint8_t>& data)
+// Writes the pieces, one after the other, to a temporary beside the target
+// and renames it into place; the target stays as it was unless every byte
+// was written.
+bool WriteReplacing(const std::string& path, std::initializer_list<std::pair<const uint8_t*, size_t>> parts)
 {
     auto host = ToHostPath(path);
     if (!host)
@@ -169,7 +181,11 @@ bool WriteReplacing(const std::string& path, const std::vector<uint8_t>& data)
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    // Unbuffered: the pieces are large and go to the file as they are.
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    bool ok = true;
+    for (const auto& [data, size] : parts)
+        ok = ok && std::fwrite(data, 1, size, f) == size;
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
@@ -185,7 +201,7 @@ bool WriteReplacing(const std::string& path, const std::vector<uint8_t>& data)
 int ConvertLoaded(const std::string& output, const std::string& input, const BMPCONVERTOPTIONS& options)
 {
     BMPIMAGE img;
-    if (!ReadWholeFile(input, img.file)) {
+    if (!ReadWholeFile(input, img)) {
         ErrorBoxF("%s のロードに失敗！", U8(input).c_str());
         return 0;
     }
@@ -203,18 +219,20 @@ int ConvertLoaded(const std::string& output, const std::string& input, const BMP
         ECLogF("m_Pal[%d] = (%d,%d,%d)", i, c.rgbRed, c.rgbGreen, c.rgbBlue);
     }
 
+    // The written file: the input's headers (the sizes set to what is
+    // written), the reference palette, then the pixel rows.
     const size_t pixelBytes = img.rowBytes * img.rows;
     const size_t headerBytes = kFileHeader + kInfoHeader;
-    std::vector<uint8_t> out(headerBytes + kPaletteBytes + pixelBytes);
-    std::memcpy(out.data(), img.file.data(), headerBytes);
-    Put32(&out[2], static_cast<uint32_t>(out.size()));
-    Put32(&out[10], static_cast<uint32_t>(headerBytes + kPaletteBytes));
-    Put32(&out[14], static_cast<uint32_t>(kInfoHeader));
-    const uint32_t used = Get32(img.file, 46);
+    uint8_t head[kFileHeader + kInfoHeader + kPaletteBytes];
+    std::memcpy(head, img.file.get(), headerBytes);
+    Put32(&head[2], static_cast<uint32_t>(sizeof head + pixelBytes));
+    Put32(&head[10], static_cast<uint32_t>(sizeof head));
+    Put32(&head[14], static_cast<uint32_t>(kInfoHeader));
+    const uint32_t used = Get32(img.file.get(), 46);
     if (used != 0 && used != 256)
-        Put32(&out[46], 256);
+        Put32(&head[46], 256);
 
-    uint8_t* palette = &out[headerBytes];
+    uint8_t* palette = &head[headerBytes];
     std::memcpy(palette, options.lpReference, kPaletteBytes);
     auto fromGdi = [&](int i) {
         const RGBQUAD& c = options.lpGdi[i];
@@ -228,18 +246,17 @@ int ConvertLoaded(const std::string& output, const std::string& input, const BMP
     for (int i = 208; i <= 239; ++i)
         fromGdi(i);
 
-    // Rows as stored (bottom-up or top-down alike); the padding is kept.
-    const uint8_t* src = img.file.data() + img.pixelsAt;
-    uint8_t* dst = &out[headerBytes + kPaletteBytes];
-    std::memcpy(dst, src, pixelBytes);
+    // Rows as stored (bottom-up or top-down alike), converted in place; the
+    // padding is kept.
+    uint8_t* pixels = img.file.get() + img.pixelsAt;
     const size_t w = static_cast<size_t>(img.width);
     for (size_t y = 0; y < img.rows; ++y) {
-        uint8_t* row = dst + y * img.rowBytes;
+        uint8_t* row = pixels + y * img.rowBytes;
         for (size_t x = 0; x < w; ++x)
             row[x] = table[row[x]];
     }
 
-    if (!WriteReplacing(output, out)) {
+    if (!WriteReplacing(output, {{head, sizeof head}, {pixels, pixelBytes}})) {
         ErrorBoxF("%s のオープンに失敗！", U8(output).c_str());
         return 0;
     }

@@ -249,4 +249,48 @@ TEST_F(StageWindowProgramTest, TheViewShowsTheStageAndTheTogglesAreKept)
     EXPECT_TRUE(has("40150 グループ情報(&G) on"));
 }
 
+// The bitmap conversion tool's settings, changed through its controls, are
+// kept in e_data\EditConfig.dat and shown again by the next start's tool.
+TEST_F(StageWindowProgramTest, TheBitmapToolShowsItsSettingsAgainAfterARestart)
+{
+    const std::string open = "window stage\ncommand 40061\nwindow bmp-convert\n";
+    const std::string show = "state 1334\nstate 1329\nstate 1338\nstate 1339\nstate 1341\nstate 1331\nstate 1332\n";
+    // The harness logs each step before what it reports: the reports alone.
+    auto states = [] {
+        std::vector<std::string> lines;
+        for (const std::string& line : Dump(Log(), "state"))
+            if (line.find(" text=") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    ASSERT_EQ(RunEditor(open + show + "click 1334\nclick 1338\nsettext 1339 \ntype 1339 3\nsettext 1341 \n"
+                        "type 1341 12\nclick 1331\ncommand 1000\nquit\n"),
+              0)
+        << cTempProject::ReadText("stderr.txt");
+    // A new configuration's values, then the changes' enabling.
+    EXPECT_EQ(states(), (std::vector<std::string>{
+                                         "1334 text=透過色を使用している on checked=1",
+                                         "1329 text=0 on",
+                                         "1338 text=線色を置換する on checked=0",
+                                         "1339 text=1 grey",
+                                         "1341 text=15 grey",
+                                         "1331 text=入力と同じ（※上書きする） on checked=0",
+                                         "1332 text=bmp\\convert on",
+                                     }))
+        << Log();
+
+    fs::remove("Report_Editor.txt");
+    ASSERT_EQ(RunEditor(open + show + "command 1000\nquit\n"), 0) << cTempProject::ReadText("stderr.txt");
+    EXPECT_EQ(states(), (std::vector<std::string>{
+                                         "1334 text=透過色を使用している on checked=0",
+                                         "1329 text=0 grey",
+                                         "1338 text=線色を置換する on checked=1",
+                                         "1339 text=3 on",
+                                         "1341 text=12 on",
+                                         "1331 text=入力と同じ（※上書きする） on checked=1",
+                                         "1332 text=bmp\\convert grey",
+                                     }))
+        << Log();
+}
+
 } // namespace
