@@ -401,4 +401,90 @@ TEST_F(DlgTest, AScrollObjectWithAnOwnerWindowDrivesThatWindowsBar)
     EXPECT_EQ(owner->GetScrollInfo(SB_CTL).nPos, 0);
 }
 
+// The owner's bar is found through the pointer at each call: a handle set
+// after Attach is followed, and the range and page reach that bar alone.
+TEST_F(DlgTest, AScrollObjectSetsAndReadsTheBarItIsBoundTo)
+{
+    cTestDlg dlg;
+    MakeDialog(dlg, kDemoDlg, 0);
+    dlg.Create(0, true);
+    HWND control = GetDlgItem(dlg.m_hWnd, 1008);
+    ASSERT_NE(control, nullptr);
+
+    HWND owner = nullptr;
+    cCtrlScroll bound;
+    CTRLSCROLLDESC d;
+    d.nID = 1008;
+    d.lphOwner = &owner;
+    d.nBar = SB_HORZ;
+    bound.Attach(&dlg, d);
+    EXPECT_EQ(bound.GetPos(), 0) << "no owner window yet";
+    bound.SetRange(0, 50);
+    owner = dlg.m_hWnd;
+    bound.SetRange(0, 40);
+    bound.SetPage(8);
+    owner->SetScrollPos(SB_HORZ, 12, false);
+    EXPECT_EQ(bound.GetPos(), 12) << "the owner's bar, not the control's";
+    const SCROLLINFO horz = owner->GetScrollInfo(SB_HORZ);
+    EXPECT_EQ(horz.nMax, 40);
+    EXPECT_EQ(horz.nPage, 8);
+    EXPECT_EQ(owner->GetScrollInfo(SB_VERT).nMax, 0) << "only the bar of its kind";
+    EXPECT_EQ(control->GetScrollInfo(SB_CTL).nMax, 0) << "the control's own bar untouched";
+
+    // Without an owner the object is the control's own bar.
+    cCtrlScroll own;
+    CTRLSCROLLDESC c;
+    c.nID = 1008;
+    own.Attach(&dlg, c);
+    own.SetRange(0, 30);
+    own.SetPage(10);
+    control->SetScrollPos(SB_CTL, 3, false);
+    EXPECT_EQ(own.GetPos(), 3);
+    EXPECT_EQ(bound.GetPos(), 12);
+    EXPECT_EQ(control->GetScrollInfo(SB_CTL).nMax, 30);
+    EXPECT_EQ(control->GetScrollInfo(SB_CTL).nPage, 10);
+    EXPECT_EQ(owner->GetScrollInfo(SB_HORZ).nMax, 40);
+
+    owner = nullptr;
+    EXPECT_EQ(bound.GetPos(), 0) << "the owner gone";
+}
+
+// Move keeps the size and remembers the new place, so a later SetSize
+// resizes the control where it now is.
+TEST_F(DlgTest, MovingAControlKeepsItsSizeAndTheNewPlaceSticks)
+{
+    cTestDlg dlg;
+    MakeDialog(dlg, kDemoDlg, 0);
+    dlg.Create(0, true);
+    cCtrl button;
+    button.Attach(&dlg, 1004);
+    ASSERT_NE(button.m_hWnd, nullptr);
+    const RECT before = button.m_hWnd->GetWindowRect();
+    ASSERT_GT(button.m_ptRelative.x, 0);
+
+    for (POINT to : {POINT{0, 0}, POINT{37, 21}}) {
+        SCOPED_TRACE(to.x);
+        button.Move(to.x, to.y);
+        const RECT after = button.m_hWnd->GetWindowRect();
+        EXPECT_EQ(after.Width(), before.Width());
+        EXPECT_EQ(after.Height(), before.Height());
+        EXPECT_EQ(button.m_ptRelative.x, to.x);
+        EXPECT_EQ(button.m_ptRelative.y, to.y);
+        EXPECT_EQ(button.m_ptScreen.x, after.left);
+        EXPECT_EQ(button.m_ptScreen.y, after.top);
+    }
+    const RECT moved = button.m_hWnd->GetWindowRect();
+    button.SetSize(90, 30);
+    const RECT sized = button.m_hWnd->GetWindowRect();
+    EXPECT_EQ(sized.left, moved.left);
+    EXPECT_EQ(sized.top, moved.top);
+    EXPECT_EQ(sized.Width(), 90);
+    EXPECT_EQ(sized.Height(), 30);
+
+    cCtrl none;
+    none.Attach(&dlg, 4711);
+    none.Move(5, 5); // no window: nothing to move
+    EXPECT_EQ(none.m_hWnd, nullptr);
+}
+
 } // namespace

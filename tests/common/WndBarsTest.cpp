@@ -104,4 +104,45 @@ TEST(ToolImagesTest, EveryStandardImageIsDrawnAndDiffersFromTheOthers)
     }
 }
 
+// The button filler takes (image, command, state, style, tip) in that order;
+// a separator carries nothing but its state, whatever else it is given.
+TEST_F(WndBarsTest, TheButtonFillerMakesToolButtonsAndSeparators)
+{
+    const struct {
+        int nImage, nCmd, nState, nStyle;
+        const char* szTip;
+        TOOLBUTTON expected;
+    } cases[] = {
+        {3, 40046, TBSTATE_ENABLED, 6, "矩形", {40046, 3, "矩形", TOOLBUTTON_CHECKGROUP, TBSTATE_ENABLED}},
+        {0, 0, TBSTATE_ENABLED, 1, "", {0, 0, "", 0, TBSTATE_ENABLED}},
+        {5, 40044, TBSTATE_ENABLED, 1, "普通", {0, 0, "", 0, TBSTATE_ENABLED}},
+        {1, 40140, TBSTATE_ENABLED, 2, "check alone", {40140, 1, "check alone", 0, TBSTATE_ENABLED}},
+        {2, 40087, 0, 0, "plain", {40087, 2, "plain", 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szTip);
+        const TOOLBUTTON b = MakeToolButton(c.nImage, c.nCmd, c.nState, c.nStyle, c.szTip);
+        EXPECT_EQ(b.nCmd, c.expected.nCmd);
+        EXPECT_EQ(b.nImage, c.expected.nImage);
+        EXPECT_EQ(b.strTip, c.expected.strTip);
+        EXPECT_EQ(b.nStyle, c.expected.nStyle);
+        EXPECT_EQ(b.nState, c.expected.nState);
+    }
+
+    // On a toolbar: a separator is an item without a command; the state
+    // decides enabled and pressed.
+    ASSERT_TRUE(m_Wnd.AddToolBarButtons({MakeToolButton(0, 40044, TBSTATE_ENABLED | TBSTATE_CHECKED, 6, "普通"),
+                                         MakeToolButton(0, 0, TBSTATE_ENABLED, 1, ""),
+                                         MakeToolButton(1, 40045, 0, 6, "直線")}));
+    HWND bar = m_Wnd.m_hToolBar;
+    ASSERT_EQ(bar->GetItemCount(), 3);
+    EXPECT_EQ(bar->GetItemData(1), 0);
+    EXPECT_EQ(bar->GetItemText(2), SJ("直線"));
+    cWndPlatform& p = SysWnd();
+    EXPECT_TRUE(p.IsToolBarButtonChecked(bar, 40044));
+    EXPECT_TRUE(p.IsToolBarButtonEnabled(bar, 40044));
+    EXPECT_FALSE(p.IsToolBarButtonEnabled(bar, 40045));
+    EXPECT_FALSE(p.IsToolBarButtonChecked(bar, 40045));
+}
+
 } // namespace
