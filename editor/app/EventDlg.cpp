@@ -126,8 +126,8 @@ cEventDlg::cEventDlg(int resID, cDlg* parent, int kind, void* params, cWndManage
     m_cgCheck[0].m_Info.Set(IDC_EVENT_PASSABLE, &p.m_bPassable);
     m_cgCheck[1].m_Info.Set(IDC_EVENT_REPLAYABLE, &p.m_bReplayable);
     m_cgCombo[0].m_Info.Set(IDC_EVENT_TYPE, &p.m_nType, WorldEventTypeNames, 0);
-    m_cgCombo[1].m_Info.Set(IDC_EVENT_GRAPHIC, &p.m_nGraphic, nullptr, 0);
-    m_cgCombo[1].m_Info.lpList = &m_vGraphicNames;
+    m_cgCombo[static_cast<long long>(kGraphicCombo)].m_Info.Set(IDC_EVENT_GRAPHIC, &p.m_nGraphic, nullptr, 0);
+    m_cgCombo[static_cast<long long>(kGraphicCombo)].m_Info.lpList = &m_vGraphicNames;
     m_cgCombo[2].m_Info.Set(IDC_EVENT_COND_VAR, &p.m_nCondVar, nullptr, 0);
     m_cgCombo[2].m_Info.lpList = &m_vVarNames;
     m_cgCombo[3].m_Info.Set(IDC_EVENT_COND_COMPARE, &p.m_nCondCompare, CompareName, 0);
@@ -165,7 +165,11 @@ void cEventDlg::OnInitDialog(uintptr_t wParam, intptr_t lParam)
     AddCtrls(this, m_cgEditVal);
     AddCtrls(this, m_cgEditStr);
     AddCtrls(this, m_cgCheck);
-    AddCtrls(this, m_cgCombo);
+    // Without graphics to list, the graphic box is left out of the registry:
+    // nothing it reports can then replace the number the event keeps.
+    for (size_t i = 0; i < m_cgCombo.size(); ++i)
+        if (i != kGraphicCombo || HasGraphicList())
+            AddCtrl(this, m_cgCombo[static_cast<long long>(i)]);
     AddCtrl(this, m_cgPreview);
     AddCtrls(this, m_cgButton);
     m_PageList.m_Ctrl.SetCurSel(0, true);
@@ -319,7 +323,8 @@ void cEventDlg::Draw()
     // The groups themselves: the picture is also drawn after the dialog
     // ended, when its registry is empty.
     cCtrlEditVal<int>* no = &m_cgEditVal[0].m_Ctrl;
-    cCtrlCombo<int>* graphic = &m_cgCombo[1].m_Ctrl;
+    cCtrlCombo<int>* graphic = &m_cgCombo[static_cast<long long>(kGraphicCombo)].m_Ctrl;
+    // Left unattached without graphics to list: no row.
     const int row = graphic->GetData();
     if (!sheet.IsEmpty() && row >= 0 && (row + 1) * kCell <= sheet.Height())
         preview.m_Back.Blt(0, 0, kCell, kCell, &sheet, no && no->GetValue() != 0 ? 0 : kCell, row * kCell, 0);

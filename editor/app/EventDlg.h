@@ -76,6 +76,9 @@ private:
     {
         return dynamic_cast<T*>(FindCtrl(this, id));
     }
+    // The graphic box's place in m_cgCombo.
+    static constexpr size_t kGraphicCombo = 1;
+    bool HasGraphicList() const { return !m_vGraphicNames.empty(); }
     void Browse();
     void RenameVariable();
     void Confirm();

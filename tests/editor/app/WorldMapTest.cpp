@@ -377,6 +377,49 @@ TEST_F(WorldMapTest, TheEventEditorFollowsTheTypeAndARenameIsSavedEvenOnCancel)
     (void)w;
 }
 
+// Without the event sheet the graphic list is empty: OK writes the other
+// fields of every page and leaves each page's graphic number as stored,
+// whatever the empty box reports.
+TEST_F(WorldMapTest, WithoutTheEventSheetOkKeepsEachPagesGraphic)
+{
+    cEdEvent placed = Event("placed", 2, 2, 2, 1);
+    placed.m_Page[0].m_nGraphic = 3;
+    placed.m_Page[1].m_nGraphic = 4;
+    WorldMap.m_Event.push_back(placed);
+    EditConfig.m_bEditPlacedEvent = 1;
+    OpenMap();
+    MapCommand(ID_WM_EVENT_MODE);
+    int opened = 0;
+    m_Platform.SetModalRunner([&](HWND dlg) {
+        auto* d = DialogOf<cEventDlg>(dlg);
+        if (!d)
+            return 0;
+        ++opened;
+        EXPECT_TRUE(d->m_vGraphicNames.empty());
+        EXPECT_EQ(GetDlgItem(dlg, IDC_EVENT_GRAPHIC)->GetItemCount(), 0);
+        for (int page : {1, 0}) {
+            d->m_PageList.m_Ctrl.SetCurSel(page, true);
+            d->LoadControlsExcept(&d->m_PageList.m_Ctrl);
+            // A notice from the empty box (nothing can be picked in it).
+            Select(dlg, IDC_EVENT_GRAPHIC, 0);
+            GetDlgItem(dlg, IDC_EVENT_WORLD_NAME)->SetText("w" + std::to_string(page));
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(IDC_EVENT_WORLD_NAME), EN_UPDATE), 0);
+        }
+        Press(dlg, IDC_EVENT_OK);
+        return 0;
+    });
+    Click(2, 2);
+    ASSERT_EQ(opened, 1);
+    ASSERT_EQ(WorldMap.m_Event.size(), 1u);
+    const cEdEvent& ev = WorldMap.m_Event[0];
+    ASSERT_EQ(ev.m_Page.size(), 2u);
+    EXPECT_EQ(ev.m_Page[0].m_nGraphic, 3);
+    EXPECT_EQ(ev.m_Page[1].m_nGraphic, 4);
+    EXPECT_EQ(ev.m_Page[0].m_strWorldName, "w0") << "the other fields are written";
+    EXPECT_EQ(ev.m_Page[1].m_strWorldName, "w1");
+    EXPECT_EQ(m_Prj.ReadLog().find("が見つかりません"), std::string::npos) << "no look-up of the box left out";
+}
+
 TEST_F(WorldMapTest, PlacingWithTheEditorOptions)
 {
     WorldMap.m_Event.push_back(Event("placed", 2, 2, 1, 1));
