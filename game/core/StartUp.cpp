@@ -28,6 +28,7 @@
 #include "game/core/UserOption.h"
 #include "platform/sdl/GameEvents.h"
 #include "platform/sdl/GameWindow.h"
+#include "platform/system/HostFile.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 
@@ -295,6 +296,10 @@ bool InitGame(cGameWindow& window, const std::string& stageArg, int nCmdShow)
     ResetTimeBase();
     GameSrand(ClockSeed());
     SetDataVersion(441, 1);
+    // Before this process writes anything: what a killed save (of this
+    // program or of the editor) left behind, the player's own files included.
+    if (int stale = RemoveStaleTempFiles(ProjectFolder()))
+        ReportLog("書き込みの途中で残った一時ファイルを %d 個削除しました", stale);
     UseGameRecordContext();
     if (!LoadProjectData())
         return false;

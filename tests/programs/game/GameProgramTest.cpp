@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -102,6 +103,39 @@ TEST_F(GameProgramTest, RunsItsFramesAndExitsWithTheVersionLogged)
     EXPECT_NE(log.find("Mode : Fullscreen"), std::string::npos) << log;
     for (const char* folder : {"user_data/rpl4", "data/stg4/old_ver", "bmp/hbt", "bgm"})
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+}
+
+// The start removes the temporaries a killed process left in the project,
+// the player's own folders included, and leaves those of a running writer.
+TEST_F(GameProgramTest, TheStartRemovesWhatAKilledSaveLeft)
+{
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(gone, &status, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+    std::filesystem::create_directories("user_data/story");
+    std::filesystem::create_directories("data/stg4");
+    const std::vector<std::string> stale = {
+        "user_data/story/.Story01_dat.tmp" + dead + "_1",
+        "data/stg4/.c01-1_stg4_441.tmp" + dead + "_2",
+        ".Option_dat.tmp" + dead + "_3",
+    };
+    const std::string running = "user_data/story/.Story02_dat.tmp" + alive + "_1";
+    for (const std::string& f : stale)
+        cTempProject::WriteText(f, "half written");
+    cTempProject::WriteText(running, "being written");
+    cTempProject::WriteText("user_data/story/Story03.dat.tmp1", "not one of ours");
+
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=5"});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    for (const std::string& f : stale)
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    EXPECT_TRUE(std::filesystem::exists(running)) << "its writer still runs";
+    EXPECT_TRUE(std::filesystem::exists("user_data/story/Story03.dat.tmp1"));
+    const std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_NE(log.find("一時ファイルを 3 個削除しました"), std::string::npos) << log;
 }
 
 TEST_F(GameProgramTest, ASecondStartShowsTheDoubleStartBoxAndExits)
