@@ -1,9 +1,18 @@
 // Record-file throughput: a table of 100,000 small records, each with a few
-// plain members and a string, saved and loaded through the record format.
+// plain members and a string, and a table of animations with nested
+// patterns, saved and loaded through the record format. Each load also runs
+// a hand-written bounded parse of the same bytes into the same records in
+// the same run; vs_hand is the hand parse's time over the load's (1.0: as
+// fast as the hand parse), so the figure holds on a busy machine.
 #include "common/Serializable.h"
+#include "data/EdDatabaseRecords.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -30,32 +39,198 @@ std::string TablePath()
     return (std::filesystem::temp_directory_path() / ("zmb-bench-" + std::to_string(::getpid()) + ".dat")).string();
 }
 
-void BM_SaveTable(benchmark::State& state)
+// The hand parse's reader: the whole file, then bounded reads from it.
+struct cHandReader {
+    std::vector<char> bytes;
+    size_t pos = 0;
+    bool ok = true;
+    explicit cHandReader(const std::string& path)
+    {
+        if (FILE* fp = std::fopen(path.c_str(), "rb")) {
+            bytes.resize(std::filesystem::file_size(path));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), fp));
+            std::fclose(fp);
+        }
+    }
+    template <class T>
+    T Get()
+    {
+        T v{};
+        if (bytes.size() - pos < sizeof(T)) {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, bytes.data() + pos, sizeof(T));
+        pos += sizeof(T);
+        return v;
+    }
+    void Raw(void* p, size_t n)
+    {
+        if (bytes.size() - pos < n) {
+            ok = false;
+            return;
+        }
+        std::memcpy(p, bytes.data() + pos, n);
+        pos += n;
+    }
+    // A count of elements of at least minBytes each.
+    int32_t Count(size_t minBytes)
+    {
+        int32_t n = Get<int32_t>();
+        if (n < 0 || static_cast<size_t>(n) > (bytes.size() - pos) / minBytes)
+            ok = false;
+        return ok ? n : 0;
+    }
+    void String(std::string& s)
+    {
+        int32_t len = Get<int32_t>();
+        if (len <= 0 || static_cast<size_t>(len) > bytes.size() - pos) {
+            ok = false;
+            return;
+        }
+        const char* p = bytes.data() + pos;
+        s.assign(p, ::strnlen(p, static_cast<size_t>(len - 1)));
+        pos += static_cast<size_t>(len);
+    }
+};
+
+void HandParseSmall(const std::string& path, cVector<cSmall>& v)
 {
-    cVector<cSmall> table(100000);
+    cHandReader r(path);
+    r.Get<int32_t>();
+    int32_t n = r.Count(8);
+    v.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n && r.ok; ++i) {
+        cSmall& s = v.emplace_back();
+        if (r.Get<int32_t>() != 4)
+            r.ok = false;
+        r.Raw(&s.m_nA, 4);
+        r.Raw(s.m_sB, 8);
+        r.Raw(&s.m_dC, 8);
+        r.Raw(s.m_cFlags, 8);
+        if (r.Get<int32_t>() != 1)
+            r.ok = false;
+        r.String(s.m_strName);
+    }
+}
+
+void HandParseAnime(const std::string& path, cVector<cEdAnime>& v)
+{
+    cHandReader r(path);
+    r.Get<int32_t>();
+    int32_t n = r.Count(8);
+    v.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n && r.ok; ++i) {
+        cEdAnime& a = v.emplace_back();
+        if (r.Get<int32_t>() != 3)
+            r.ok = false;
+        r.Raw(&a.m_nSample, 2);
+        r.Raw(&a.m_nSampleSource, 1);
+        r.Raw(&a.m_nSampleStart, 2);
+        if (r.Get<int32_t>() != 1)
+            r.ok = false;
+        r.String(a.m_strName);
+        int32_t patterns = r.Count(8);
+        a.m_Pattern.resize(static_cast<size_t>(patterns));
+        for (cEdAnimePattern& p : a.m_Pattern) {
+            if (r.Get<int32_t>() != 3)
+                r.ok = false;
+            r.Raw(&p.m_nFrame, 12);
+            if (r.Get<int32_t>() != 0)
+                r.ok = false;
+        }
+    }
+}
+
+cVector<cEdAnime> AnimeTable()
+{
+    // About the size of a large project's animation table: 40,000
+    // animations of eight patterns.
+    cVector<cEdAnime> table(40000);
+    for (size_t i = 0; i < table.size(); ++i) {
+        table[i].m_strName = "animation " + std::to_string(i);
+        table[i].m_Pattern.resize(8);
+        for (size_t k = 0; k < 8; ++k)
+            table[i].m_Pattern[k].m_nFrame = static_cast<int32_t>(i + k);
+    }
+    return table;
+}
+
+template <class V>
+void SaveBench(benchmark::State& state, V table)
+{
+    UseMemberPlans(state.range(0) != 0);
     std::string path = TablePath();
     for (auto _ : state)
         SaveTableFile(table, path);
+    UseMemberPlans(true);
     auto bytes = std::filesystem::file_size(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
 
-void BM_LoadTable(benchmark::State& state)
+// Loads the table's file through the record format (timed) and by the hand
+// parse (timed apart) in each iteration.
+// range(0) 0: the records build their declarations per operation instead
+// of using their classes' member plans (the reading before the plans).
+template <class V, class Hand>
+void LoadBench(benchmark::State& state, V table, Hand hand)
 {
-    cVector<cSmall> table(100000);
+    UseMemberPlans(state.range(0) != 0);
+    using clock = std::chrono::steady_clock;
     std::string path = TablePath();
     SaveTableFile(table, path);
     auto bytes = std::filesystem::file_size(path);
+    clock::duration ours{}, theirs{};
+    bool same = true;
     for (auto _ : state) {
-        cVector<cSmall> back;
+        auto t0 = clock::now();
+        V back;
         LoadTableFile(back, path);
         benchmark::DoNotOptimize(back.data());
+        auto t1 = clock::now();
+        state.PauseTiming();
+        auto t2 = clock::now();
+        V parsed;
+        hand(path, parsed);
+        benchmark::DoNotOptimize(parsed.data());
+        auto t3 = clock::now();
+        ours += t1 - t0;
+        theirs += t3 - t2;
+        same = same && parsed.size() == back.size() && parsed.back().EqualRecord(back.back());
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["vs_hand"] = std::chrono::duration<double>(theirs).count() / std::chrono::duration<double>(ours).count();
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     std::filesystem::remove(path);
+    UseMemberPlans(true);
+    if (!same)
+        state.SkipWithError("the hand parse read other records");
 }
-BENCHMARK(BM_LoadTable)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTable(benchmark::State& state)
+{
+    SaveBench(state, cVector<cSmall>(100000));
+}
+BENCHMARK(BM_SaveTable)->ArgName("plans")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadTable(benchmark::State& state)
+{
+    LoadBench(state, cVector<cSmall>(100000), HandParseSmall);
+}
+BENCHMARK(BM_LoadTable)->ArgName("plans")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAnimeTable(benchmark::State& state)
+{
+    SaveBench(state, AnimeTable());
+}
+BENCHMARK(BM_SaveAnimeTable)->ArgName("plans")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAnimeTable(benchmark::State& state)
+{
+    LoadBench(state, AnimeTable(), HandParseAnime);
+}
+BENCHMARK(BM_LoadAnimeTable)->ArgName("plans")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

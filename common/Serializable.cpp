@@ -11,8 +11,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 
 int32_t g_nLoadVersion = 0;
@@ -28,19 +32,131 @@ void SetDataVersion(int version, int removeCR)
     g_bRemoveCR = removeCR;
 }
 
+
+// --- File states ------------------------------------------------------------
+
+namespace {
+
+struct cFileState {
+    FILE* fp = nullptr;
+    bool bSave = false;
+    std::string strPath;     // as the caller named it (CP932)
+    std::string strHost;     // host path of the target
+    std::string strTemp;     // host path being written
+    long long nSize = 0;     // bytes in the file (load)
+    long long nPos = 0;      // bytes consumed (load) or written (save)
+    bool bDamaged = false;
+    bool bWriteFailed = false;
+    bool bFinished = false; // save: written and on disk, not yet renamed
+    bool bSkipNoted = false; // the skipped members were logged (load)
+    // Load: the whole file, read at the open (or the caller's memory), so
+    // that a read is a bounds check and a copy.
+    cHostFileBytes Owned;
+    const char* lpData = nullptr;
+    // Save: the bytes not yet handed to stdio.
+    std::vector<char> vBuf;
+};
+
+// A save hands its buffer to stdio in pieces of this size.
+constexpr size_t kFileBufferSize = 1 << 20;
+
+bool FlushBuffer(cFileState& st)
+{
+    if (st.vBuf.empty())
+        return true;
+    bool ok = std::fwrite(st.vBuf.data(), 1, st.vBuf.size(), st.fp) == st.vBuf.size();
+    st.vBuf.clear();
+    if (!ok)
+        st.bWriteFailed = true;
+    return ok;
+}
+
+std::recursive_mutex g_FileLock;
+// Guarded by g_FileLock; each state stays where it is while its file is open.
+std::vector<std::unique_ptr<cFileState>> g_Files;
+bool g_bLastDamaged = false;
+
+// The last state this thread looked up. Files are opened and closed by the
+// thread that holds the file lock, and that thread forgets a state it closes.
+thread_local FILE* t_fpLast = nullptr;
+thread_local cFileState* t_pLast = nullptr;
+
+cFileState* StateOf(FILE* fp)
+{
+    if (fp == t_fpLast && fp)
+        return t_pLast;
+    for (auto& s : g_Files)
+        if (s->fp == fp) {
+            t_fpLast = fp;
+            t_pLast = s.get();
+            return s.get();
+        }
+    return nullptr;
+}
+
+// A save's temporary file written out and on disk, with the permissions of
+// the file it is to replace; once only.
+void FinishSave(cFileState& st)
+{
+    if (st.bFinished)
+        return;
+    st.bFinished = true;
+    if (!st.bWriteFailed)
+        FlushBuffer(st);
+    if (std::fflush(st.fp) != 0 || std::ferror(st.fp))
+        st.bWriteFailed = true;
+    if (!st.bWriteFailed && !SyncHostFile(st.fp))
+        st.bWriteFailed = true;
+    if (!st.bWriteFailed)
+        CopyHostPermissions(st.strHost, st.fp);
+}
+
+// Bytes a loaded file still holds for reading.
+inline long long Left(const cFileState& st)
+{
+    return st.nSize - st.nPos;
+}
+
+// Appends bytes to a save's buffer, handing full pieces to stdio.
+inline bool Append(cFileState& st, const void* p, size_t n)
+{
+    if (st.bWriteFailed)
+        return false;
+    const char* in = static_cast<const char*>(p);
+    st.vBuf.insert(st.vBuf.end(), in, in + n);
+    st.nPos += static_cast<long long>(n);
+    if (st.vBuf.size() >= kFileBufferSize)
+        return FlushBuffer(st);
+    return true;
+}
+
+} // namespace
+
 // One report-log line per file read for the members of its records that
 // this version does not declare and skips.
-static void NoteSkipped(FILE* fp, const char* what, size_t stored, size_t declared);
+static void NoteSkipped(cFileState* st, const char* what, size_t stored, size_t declared)
+{
+    // A newer version's stage repeats this in every cell record: once a file.
+    if (!st || st->bSkipNoted)
+        return;
+    st->bSkipNoted = true;
+    ReportLog("%s : %s %zu 個のうち、このバージョンが知る %zu 個の後を読み飛ばしました (オフセット %lld)",
+              U8(st->strPath).c_str(), what, stored, declared, st->nPos);
+}
 
 // --- Member lists ---------------------------------------------------------
 
 namespace {
 
 // Lists are taken from a per-thread pool, so an operation allocates nothing
-// once the pool has warmed up; nested operations take further lists.
+// once the pool has warmed up; nested operations take further lists. Once
+// the thread's pool is gone (a record used from a static destructor at
+// exit), each operation allocates a list of its own.
+thread_local bool t_bPoolGone = false;
 struct cListPool {
     std::vector<std::unique_ptr<cMemberList>> lists;
     size_t used = 0;
+    ~cListPool() { t_bPoolGone = true; }
 };
 thread_local cListPool t_Pool;
 
@@ -49,10 +165,14 @@ thread_local cListPool t_Pool;
 cMemberScope::cMemberScope(const cSerializable& rec, int version)
     : m_Rec(const_cast<cSerializable&>(rec)), m_pPrev(rec.m_pList)
 {
-    if (t_Pool.used == t_Pool.lists.size())
-        t_Pool.lists.push_back(std::make_unique<cMemberList>());
-    m_pList = t_Pool.lists[t_Pool.used++].get();
-    m_pList->Clear();
+    if (t_bPoolGone) {
+        m_pList = new cMemberList;
+    } else {
+        if (t_Pool.used == t_Pool.lists.size())
+            t_Pool.lists.push_back(std::make_unique<cMemberList>());
+        m_pList = t_Pool.lists[t_Pool.used++].get();
+        m_pList->Clear();
+    }
     m_Rec.m_pList = m_pList;
     m_Rec.RegisterMembers(version);
 }
@@ -60,7 +180,10 @@ cMemberScope::cMemberScope(const cSerializable& rec, int version)
 cMemberScope::~cMemberScope()
 {
     m_Rec.m_pList = m_pPrev;
-    --t_Pool.used;
+    if (t_bPoolGone)
+        delete m_pList;
+    else
+        --t_Pool.used;
 }
 
 void cSerializable::ClearMembers()
@@ -89,34 +212,301 @@ void cSerializable::RegisterString(std::string* p, int count, int group)
         m_pList->m_vString.push_back(STRINGINFO{this, p + i, static_cast<int8_t>(group)});
 }
 
+// --- Member plans -----------------------------------------------------------
+//
+// A class declares the same members for a data version in every record, at
+// the same distance from the record (or, for a placeholder such as
+// g_nDummy, at the same address). The plan of a class and version records
+// that once, so an operation on a record finds its members without running
+// the declaration again. The plan is taken from one record and confirmed on
+// a second one at another address: each member must lie at the same
+// distance from both, or at the same address in both; a class for which
+// that fails keeps building its declaration per operation. Plans belong to
+// the class, never to a record, and live until the process ends.
+
+namespace {
+
+struct cPlanMember {
+    ptrdiff_t nOff;   // from the record
+    char* lpAbs;      // or a fixed address (null: use nOff)
+    size_t nBytes;
+    int32_t nCount;
+    int8_t nSize;
+    int8_t nGroup;
+};
+
+struct cPlanString {
+    ptrdiff_t nOff;
+    std::string* lpAbs;
+    int8_t nGroup;
+};
+
+// Members that lie back to back in the record as in the file.
+struct cPlanRun {
+    ptrdiff_t nOff;
+    char* lpAbs;
+    size_t nBytes;
+    uint32_t nFirst; // the members it covers
+    uint32_t nEnd;
+};
+
+enum ePlanState : int { kPlanCandidate, kPlanReady, kPlanUnusable };
+
+struct cRecordPlan {
+    std::atomic<int> nState{kPlanCandidate};
+    // The declaration of the record the candidate was taken from.
+    const char* lpFirst = nullptr;
+    std::vector<MEMBERINFO> vFirstMember;
+    std::vector<STRINGINFO> vFirstString;
+    // Ready: what every record of the class declares.
+    std::vector<cPlanMember> vMember;
+    std::vector<cPlanString> vString;
+    std::vector<cPlanRun> vRun;
+};
+
+inline char* BaseOf(const cSerializable& rec)
+{
+    return reinterpret_cast<char*>(const_cast<cSerializable*>(&rec));
+}
+
+template <class T>
+inline T* At(char* base, ptrdiff_t off, T* abs)
+{
+    return abs ? abs : reinterpret_cast<T*>(base + off);
+}
+
+using cPlanKey = std::pair<std::type_index, int>;
+
+// Never destroyed, so records used from static destructors still find them.
+std::mutex& PlanLock()
+{
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+std::map<cPlanKey, cRecordPlan*>& Plans()
+{
+    static auto* m = new std::map<cPlanKey, cRecordPlan*>;
+    return *m;
+}
+
+// Confirms a candidate on a second record; called with the plan lock held.
+void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
+{
+    cMemberScope scope(rec, version);
+    const cMemberList& b = scope.List();
+    const char* baseA = plan.lpFirst;
+    const char* baseB = BaseOf(rec);
+    auto fail = [&plan] {
+        plan.vFirstMember.clear();
+        plan.vFirstString.clear();
+        plan.nState.store(kPlanUnusable, std::memory_order_release);
+    };
+    if (b.m_vMember.size() != plan.vFirstMember.size() || b.m_vString.size() != plan.vFirstString.size())
+        return fail();
+    // How a member of both records is found: at a distance, at an address,
+    // or not at all.
+    auto place = [&](const void* pa, const void* pb, ptrdiff_t& off, bool& abs) {
+        const char* a = static_cast<const char*>(pa);
+        const char* q = static_cast<const char*>(pb);
+        if (a - baseA == q - baseB) {
+            off = a - baseA;
+            abs = false;
+            return true;
+        }
+        if (a == q) {
+            off = 0;
+            abs = true;
+            return true;
+        }
+        return false;
+    };
+    std::vector<cPlanMember> members;
+    for (size_t i = 0; i < b.m_vMember.size(); ++i) {
+        const MEMBERINFO& x = plan.vFirstMember[i];
+        const MEMBERINFO& y = b.m_vMember[i];
+        ptrdiff_t off = 0;
+        bool abs = false;
+        if (x.nCount != y.nCount || x.nSize != y.nSize || x.nGroup != y.nGroup || !place(x.lpData, y.lpData, off, abs))
+            return fail();
+        members.push_back(cPlanMember{off, abs ? static_cast<char*>(x.lpData) : nullptr,
+                                      static_cast<size_t>(x.nCount) * static_cast<size_t>(x.nSize), x.nCount,
+                                      x.nSize, x.nGroup});
+    }
+    std::vector<cPlanString> strings;
+    for (size_t i = 0; i < b.m_vString.size(); ++i) {
+        const STRINGINFO& x = plan.vFirstString[i];
+        const STRINGINFO& y = b.m_vString[i];
+        ptrdiff_t off = 0;
+        bool abs = false;
+        if (x.nGroup != y.nGroup || !place(x.lpString, y.lpString, off, abs))
+            return fail();
+        strings.push_back(cPlanString{off, abs ? x.lpString : nullptr, x.nGroup});
+    }
+    std::vector<cPlanRun> runs;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const cPlanMember& m = members[i];
+        if (!runs.empty()) {
+            cPlanRun& r = runs.back();
+            const cPlanMember& last = members[i - 1];
+            bool sameKind = (m.lpAbs != nullptr) == (r.lpAbs != nullptr);
+            bool adjacent = m.lpAbs ? m.lpAbs == last.lpAbs + last.nBytes : m.nOff == last.nOff + static_cast<ptrdiff_t>(last.nBytes);
+            if (sameKind && adjacent) {
+                r.nBytes += m.nBytes;
+                r.nEnd = static_cast<uint32_t>(i + 1);
+                continue;
+            }
+        }
+        runs.push_back(cPlanRun{m.nOff, m.lpAbs, m.nBytes, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1)});
+    }
+    plan.vMember = std::move(members);
+    plan.vString = std::move(strings);
+    plan.vRun = std::move(runs);
+    plan.vFirstMember.clear();
+    plan.vFirstString.clear();
+    plan.nState.store(kPlanReady, std::memory_order_release);
+}
+
+// The ready plan in a slot of the plan table, or null while the class has
+// none (the operation then builds the declaration itself): an empty slot
+// takes a candidate from this record, a candidate is confirmed on a record
+// at another address.
+const cRecordPlan* SettlePlan(cRecordPlan*& slot, const cSerializable& rec, int version)
+{
+    if (!slot) {
+        slot = new cRecordPlan;
+        cMemberScope scope(rec, version);
+        slot->lpFirst = BaseOf(rec);
+        slot->vFirstMember = scope.List().m_vMember;
+        slot->vFirstString = scope.List().m_vString;
+        return nullptr;
+    }
+    int state = slot->nState.load(std::memory_order_acquire);
+    if (state == kPlanCandidate && BaseOf(rec) != slot->lpFirst) {
+        ConfirmPlan(*slot, rec, version);
+        state = slot->nState.load(std::memory_order_acquire);
+    }
+    return state == kPlanReady ? slot : nullptr;
+}
+
+struct cPlanCacheEntry {
+    const std::type_info* lpType;
+    int nVersion;
+    cRecordPlan* lpPlan;
+};
+constexpr size_t kPlanCacheSize = 16;
+thread_local cPlanCacheEntry t_PlanCache[kPlanCacheSize];
+thread_local size_t t_nPlanCacheNext = 0;
+
+std::atomic<bool> g_bUsePlans{true};
+
+const cRecordPlan* PlanFor(const cSerializable& rec, int version)
+{
+    if (!g_bUsePlans.load(std::memory_order_relaxed))
+        return nullptr;
+    const std::type_info* type = &typeid(rec);
+    for (const cPlanCacheEntry& e : t_PlanCache)
+        if (e.lpType == type && e.nVersion == version) {
+            int state = e.lpPlan->nState.load(std::memory_order_acquire);
+            if (state == kPlanReady)
+                return e.lpPlan;
+            if (state == kPlanUnusable)
+                return nullptr;
+            std::lock_guard<std::mutex> lock(PlanLock());
+            cRecordPlan* slot = e.lpPlan;
+            return SettlePlan(slot, rec, version);
+        }
+    std::lock_guard<std::mutex> lock(PlanLock());
+    cRecordPlan*& slot = Plans()[cPlanKey(std::type_index(*type), version)];
+    const cRecordPlan* ready = SettlePlan(slot, rec, version);
+    t_PlanCache[t_nPlanCacheNext] = cPlanCacheEntry{type, version, slot};
+    t_nPlanCacheNext = (t_nPlanCacheNext + 1) % kPlanCacheSize;
+    return ready;
+}
+
+} // namespace
+
+void UseMemberPlans(bool on)
+{
+    g_bUsePlans.store(on);
+}
+
+namespace {
+
+// The declaration of one record for one operation: its class's plan, or a
+// list built for the operation while the class has no plan.
+class cDecl {
+public:
+    cDecl(const cSerializable& rec, int version) : m_pPlan(PlanFor(rec, version)), m_pBase(BaseOf(rec))
+    {
+        if (!m_pPlan) {
+            m_Scope.emplace(rec, version);
+            m_pList = &m_Scope->List();
+        }
+    }
+    const cRecordPlan* Plan() const { return m_pPlan; }
+    char* Base() const { return m_pBase; }
+
+    size_t Members() const { return m_pPlan ? m_pPlan->vMember.size() : m_pList->m_vMember.size(); }
+    void* Data(size_t i) const
+    {
+        if (!m_pPlan)
+            return m_pList->m_vMember[i].lpData;
+        const cPlanMember& m = m_pPlan->vMember[i];
+        return At(m_pBase, m.nOff, m.lpAbs);
+    }
+    int Count(size_t i) const { return m_pPlan ? m_pPlan->vMember[i].nCount : m_pList->m_vMember[i].nCount; }
+    int Size(size_t i) const { return m_pPlan ? m_pPlan->vMember[i].nSize : m_pList->m_vMember[i].nSize; }
+    int Group(size_t i) const { return m_pPlan ? m_pPlan->vMember[i].nGroup : m_pList->m_vMember[i].nGroup; }
+    size_t Bytes(size_t i) const { return static_cast<size_t>(Count(i)) * static_cast<size_t>(Size(i)); }
+
+    size_t Strings() const { return m_pPlan ? m_pPlan->vString.size() : m_pList->m_vString.size(); }
+    std::string* String(size_t i) const
+    {
+        if (!m_pPlan)
+            return m_pList->m_vString[i].lpString;
+        const cPlanString& s = m_pPlan->vString[i];
+        return At(m_pBase, s.nOff, s.lpAbs);
+    }
+    int StringGroup(size_t i) const { return m_pPlan ? m_pPlan->vString[i].nGroup : m_pList->m_vString[i].nGroup; }
+
+private:
+    const cRecordPlan* m_pPlan;
+    char* m_pBase;
+    std::optional<cMemberScope> m_Scope;
+    const cMemberList* m_pList = nullptr;
+};
+
+} // namespace
+
 // --- Record operations ----------------------------------------------------
 
 void cSerializable::Init()
 {
-    cMemberScope scope(*this, g_nDataVersion);
-    for (const MEMBERINFO& m : scope.List().m_vMember)
-        std::memset(m.lpData, 0, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
-    for (const STRINGINFO& s : scope.List().m_vString)
-        s.lpString->clear();
+    cDecl d(*this, g_nDataVersion);
+    if (const cRecordPlan* plan = d.Plan()) {
+        for (const cPlanRun& r : plan->vRun)
+            std::memset(At(d.Base(), r.nOff, r.lpAbs), 0, r.nBytes);
+    } else {
+        for (size_t i = 0; i < d.Members(); ++i)
+            std::memset(d.Data(i), 0, d.Bytes(i));
+    }
+    for (size_t i = 0; i < d.Strings(); ++i)
+        d.String(i)->clear();
 }
 
 void cSerializable::CopyMembers(const cSerializable& other)
 {
     if (&other == this)
         return;
-    cMemberScope mine(*this, g_nDataVersion);
-    cMemberScope theirs(other, g_nDataVersion);
-    const auto& a = mine.List();
-    const auto& b = theirs.List();
-    size_t n = std::min(a.m_vMember.size(), b.m_vMember.size());
-    for (size_t i = 0; i < n; ++i) {
-        size_t bytes = static_cast<size_t>(a.m_vMember[i].nCount) * static_cast<size_t>(a.m_vMember[i].nSize);
-        size_t have = static_cast<size_t>(b.m_vMember[i].nCount) * static_cast<size_t>(b.m_vMember[i].nSize);
-        std::memcpy(a.m_vMember[i].lpData, b.m_vMember[i].lpData, std::min(bytes, have));
-    }
-    size_t ns = std::min(a.m_vString.size(), b.m_vString.size());
+    cDecl a(*this, g_nDataVersion);
+    cDecl b(other, g_nDataVersion);
+    size_t n = std::min(a.Members(), b.Members());
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(a.Data(i), b.Data(i), std::min(a.Bytes(i), b.Bytes(i)));
+    size_t ns = std::min(a.Strings(), b.Strings());
     for (size_t i = 0; i < ns; ++i)
-        *a.m_vString[i].lpString = *b.m_vString[i].lpString;
+        *a.String(i) = *b.String(i);
 }
 
 namespace {
@@ -142,40 +532,37 @@ bool EqualText(const std::string& a, const std::string& b)
 
 bool cSerializable::EqualMembers(const cSerializable& other) const
 {
-    cMemberScope mine(*this, g_nDataVersion);
-    cMemberScope theirs(other, g_nDataVersion);
-    const auto& a = mine.List();
-    const auto& b = theirs.List();
-    if (a.m_vMember.size() != b.m_vMember.size() || a.m_vString.size() != b.m_vString.size())
+    cDecl a(*this, g_nDataVersion);
+    cDecl b(other, g_nDataVersion);
+    if (a.Members() != b.Members() || a.Strings() != b.Strings())
         return false;
-    for (size_t i = 0; i < a.m_vMember.size(); ++i) {
-        const MEMBERINFO& x = a.m_vMember[i];
-        const MEMBERINFO& y = b.m_vMember[i];
-        if (x.nCount != y.nCount || x.nSize != y.nSize)
+    for (size_t i = 0; i < a.Members(); ++i) {
+        if (a.Count(i) != b.Count(i) || a.Size(i) != b.Size(i))
             return false;
         bool same = true;
-        switch (x.nSize) {
-        case 1: same = EqualBlock<int8_t>(x.lpData, y.lpData, x.nCount); break;
-        case 2: same = EqualBlock<int16_t>(x.lpData, y.lpData, x.nCount); break;
-        case 4: same = EqualBlock<int32_t>(x.lpData, y.lpData, x.nCount); break;
-        case 8: same = EqualBlock<double>(x.lpData, y.lpData, x.nCount); break;
-        default: same = std::memcmp(x.lpData, y.lpData, static_cast<size_t>(x.nCount)) == 0;
+        switch (a.Size(i)) {
+        case 1: same = EqualBlock<int8_t>(a.Data(i), b.Data(i), a.Count(i)); break;
+        case 2: same = EqualBlock<int16_t>(a.Data(i), b.Data(i), a.Count(i)); break;
+        case 4: same = EqualBlock<int32_t>(a.Data(i), b.Data(i), a.Count(i)); break;
+        case 8: same = EqualBlock<double>(a.Data(i), b.Data(i), a.Count(i)); break;
+        default: same = std::memcmp(a.Data(i), b.Data(i), static_cast<size_t>(a.Count(i))) == 0;
         }
         if (!same)
             return false;
     }
-    for (size_t i = 0; i < a.m_vString.size(); ++i)
-        if (!EqualText(*a.m_vString[i].lpString, *b.m_vString[i].lpString))
+    for (size_t i = 0; i < a.Strings(); ++i)
+        if (!EqualText(*a.String(i), *b.String(i)))
             return false;
     return true;
 }
 
 void cSerializable::RemoveCR()
 {
-    cMemberScope scope(*this, g_nDataVersion);
-    for (const STRINGINFO& s : scope.List().m_vString)
-        s.lpString->erase(std::remove(s.lpString->begin(), s.lpString->end(), '\r'),
-                          s.lpString->end());
+    cDecl d(*this, g_nDataVersion);
+    for (size_t i = 0; i < d.Strings(); ++i) {
+        std::string* s = d.String(i);
+        s->erase(std::remove(s->begin(), s->end(), '\r'), s->end());
+    }
 }
 
 namespace {
@@ -283,17 +670,14 @@ void cSerializable::CopyGroups(const std::vector<int8_t>& flags, const cSerializ
 {
     if (&src == this)
         return;
-    cMemberScope mine(*this, g_nDataVersion);
-    cMemberScope theirs(src, g_nDataVersion);
-    const auto& a = mine.List();
-    const auto& b = theirs.List();
-    for (size_t i = 0; i < a.m_vMember.size() && i < b.m_vMember.size(); ++i)
-        if (Flagged(flags, a.m_vMember[i].nGroup))
-            std::memcpy(a.m_vMember[i].lpData, b.m_vMember[i].lpData,
-                        static_cast<size_t>(a.m_vMember[i].nCount) * static_cast<size_t>(a.m_vMember[i].nSize));
-    for (size_t i = 0; i < a.m_vString.size() && i < b.m_vString.size(); ++i)
-        if (Flagged(flags, a.m_vString[i].nGroup))
-            *a.m_vString[i].lpString = *b.m_vString[i].lpString;
+    cDecl a(*this, g_nDataVersion);
+    cDecl b(src, g_nDataVersion);
+    for (size_t i = 0; i < a.Members() && i < b.Members(); ++i)
+        if (Flagged(flags, a.Group(i)))
+            std::memcpy(a.Data(i), b.Data(i), a.Bytes(i));
+    for (size_t i = 0; i < a.Strings() && i < b.Strings(); ++i)
+        if (Flagged(flags, a.StringGroup(i)))
+            *a.String(i) = *b.String(i);
     cTailCopyGroups v(*this, src, flags);
     DescribeTail(v);
 }
@@ -310,20 +694,64 @@ void cSerializable::LoadTail(FILE* fp)
     DescribeTail(tail);
 }
 
+namespace {
+
+// The strings of a body, after its blocks.
+void LoadStringsOf(FILE* fp, const cDecl& d)
+{
+    int32_t n = 0;
+    if (!RecReadCount(fp, n, 4))
+        return;
+    const size_t declared = d.Strings();
+    if (static_cast<size_t>(n) > declared)
+        NoteSkipped(StateOf(fp), "strings", static_cast<size_t>(n), declared);
+    // Strings past those declared (a newer version's) are read and dropped.
+    std::string scratch;
+    for (int32_t i = 0; i < n; ++i) {
+        std::string* target = static_cast<size_t>(i) < declared ? d.String(static_cast<size_t>(i)) : &scratch;
+        if (!RecReadString(fp, *target))
+            return;
+    }
+}
+
+// The blocks of a body as they are declared, the runs of a plan each read
+// at once; a run the file cannot hold whole is read block by block, so the
+// damage is found at the block it falls in and the blocks before it stay.
+bool LoadDeclaredBlocks(FILE* fp, cFileState* st, const cDecl& d, size_t stored)
+{
+    const cRecordPlan* plan = d.Plan();
+    if (plan && st && stored == plan->vMember.size()) {
+        for (const cPlanRun& r : plan->vRun) {
+            if (static_cast<long long>(r.nBytes) <= Left(*st)) {
+                std::memcpy(At(d.Base(), r.nOff, r.lpAbs), st->lpData + st->nPos, r.nBytes);
+                st->nPos += static_cast<long long>(r.nBytes);
+                continue;
+            }
+            for (uint32_t i = r.nFirst; i < r.nEnd; ++i)
+                if (!RecRead(fp, d.Data(i), d.Bytes(i)))
+                    return false;
+        }
+        return true;
+    }
+    for (size_t i = 0; i < std::min(stored, d.Members()); ++i)
+        if (!RecRead(fp, d.Data(i), d.Bytes(i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void cSerializable::LoadBody(FILE* fp)
 {
-    cMemberScope scope(*this, g_nLoadVersion);
-    auto& list = scope.List();
+    cDecl d(*this, g_nLoadVersion);
     int32_t n = 0;
     if (!RecReadCount(fp, n, 0))
         return;
-    size_t declared = list.m_vMember.size();
+    cFileState* st = StateOf(fp);
+    size_t declared = d.Members();
     size_t stored = static_cast<size_t>(n);
-    for (size_t i = 0; i < std::min(stored, declared); ++i) {
-        const MEMBERINFO& m = list.m_vMember[i];
-        if (!RecRead(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize)))
-            return;
-    }
+    if (!LoadDeclaredBlocks(fp, st, d, stored))
+        return;
     if (stored > declared) {
         // More blocks than this version declares, as a newer version writes
         // them: they are skipped, each sized like declaration 0 (the only
@@ -333,42 +761,24 @@ void cSerializable::LoadBody(FILE* fp)
             RecMarkDamaged(fp, "member blocks without declared members");
             return;
         }
-        const MEMBERINFO& m0 = list.m_vMember[0];
-        size_t block = static_cast<size_t>(m0.nCount) * static_cast<size_t>(m0.nSize);
+        size_t block = d.Bytes(0);
         unsigned long long excess = (stored - declared) * static_cast<unsigned long long>(block);
         if (excess > static_cast<unsigned long long>(RecBytesLeft(fp))) {
             RecMarkDamaged(fp, "member blocks past the end");
             return;
         }
-        NoteSkipped(fp, "member blocks", stored, declared);
+        NoteSkipped(st, "member blocks", stored, declared);
         std::vector<char> scratch(block);
         for (size_t i = declared; i < stored; ++i)
             if (!RecRead(fp, scratch.data(), block))
                 return;
     }
-    LoadStrings(fp);
+    LoadStringsOf(fp, d);
 }
 
 void cSerializable::LoadStrings(FILE* fp)
 {
-    // Called by Load, whose declaration is active; on its own it builds one.
-    std::unique_ptr<cMemberScope> own;
-    if (!m_pList)
-        own = std::make_unique<cMemberScope>(*this, g_nLoadVersion);
-    cMemberList& list = *m_pList;
-    int32_t n = 0;
-    if (!RecReadCount(fp, n, 4))
-        return;
-    const size_t declared = list.m_vString.size();
-    if (static_cast<size_t>(n) > declared)
-        NoteSkipped(fp, "strings", static_cast<size_t>(n), declared);
-    // Strings past those declared (a newer version's) are read and dropped.
-    std::string scratch;
-    for (int32_t i = 0; i < n; ++i) {
-        std::string* target = static_cast<size_t>(i) < declared ? list.m_vString[static_cast<size_t>(i)].lpString : &scratch;
-        if (!RecReadString(fp, *target))
-            return;
-    }
+    LoadStringsOf(fp, cDecl(*this, g_nLoadVersion));
 }
 
 void cSerializable::Save(FILE* fp)
@@ -378,14 +788,30 @@ void cSerializable::Save(FILE* fp)
     DescribeTail(tail);
 }
 
+namespace {
+
+void SaveStringsOf(FILE* fp, const cDecl& d)
+{
+    RecWriteInt(fp, static_cast<int32_t>(d.Strings()));
+    for (size_t i = 0; i < d.Strings(); ++i)
+        RecWriteString(fp, *d.String(i));
+}
+
+} // namespace
+
 void cSerializable::SaveBody(FILE* fp)
 {
-    cMemberScope scope(*this, g_nDataVersion);
-    auto& list = scope.List();
-    RecWriteInt(fp, static_cast<int32_t>(list.m_vMember.size()));
-    for (const MEMBERINFO& m : list.m_vMember)
-        RecWrite(fp, m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
-    SaveStrings(fp);
+    cDecl d(*this, g_nDataVersion);
+    RecWriteInt(fp, static_cast<int32_t>(d.Members()));
+    cFileState* st = StateOf(fp);
+    if (const cRecordPlan* plan = d.Plan(); plan && st) {
+        for (const cPlanRun& r : plan->vRun)
+            Append(*st, At(d.Base(), r.nOff, r.lpAbs), r.nBytes);
+    } else {
+        for (size_t i = 0; i < d.Members(); ++i)
+            RecWrite(fp, d.Data(i), d.Bytes(i));
+    }
+    SaveStringsOf(fp, d);
 }
 
 // --- Tail parts -------------------------------------------------------------
@@ -440,13 +866,7 @@ void tail_detail::SaveRecord(cSerializable& r, FILE* fp) { r.Save(fp); }
 
 void cSerializable::SaveStrings(FILE* fp)
 {
-    std::unique_ptr<cMemberScope> own;
-    if (!m_pList)
-        own = std::make_unique<cMemberScope>(*this, g_nDataVersion);
-    cMemberList& list = *m_pList;
-    RecWriteInt(fp, static_cast<int32_t>(list.m_vString.size()));
-    for (const STRINGINFO& s : list.m_vString)
-        RecWriteString(fp, *s.lpString);
+    SaveStringsOf(fp, cDecl(*this, g_nDataVersion));
 }
 
 int cSerializable::LoadFile(const std::string& path)
@@ -477,82 +897,6 @@ int cSerializable::LoadNewest(const std::string& path, const char* ext)
 }
 
 // --- Files ----------------------------------------------------------------
-
-namespace {
-
-struct cFileState {
-    FILE* fp = nullptr;
-    bool bSave = false;
-    std::string strPath;     // as the caller named it (CP932)
-    std::string strHost;     // host path of the target
-    std::string strTemp;     // host path being written
-    long long nSize = 0;     // bytes in the file (load)
-    long long nPos = 0;      // bytes consumed (load) or written (save)
-    bool bDamaged = false;
-    bool bWriteFailed = false;
-    bool bFinished = false; // save: written and on disk, not yet renamed
-    bool bSkipNoted = false; // the skipped members were logged (load)
-    // Our own buffer: a stage file is millions of small blocks, and a stdio
-    // call per block costs more than the copying.
-    std::vector<char> vBuf;
-    size_t nBufPos = 0; // next byte to read
-    size_t nBufLen = 0; // bytes held (load)
-};
-
-constexpr size_t kFileBufferSize = 1 << 16;
-
-bool FlushBuffer(cFileState& st)
-{
-    if (st.vBuf.empty())
-        return true;
-    bool ok = std::fwrite(st.vBuf.data(), 1, st.vBuf.size(), st.fp) == st.vBuf.size();
-    st.vBuf.clear();
-    if (!ok)
-        st.bWriteFailed = true;
-    return ok;
-}
-
-std::recursive_mutex g_FileLock;
-std::vector<cFileState> g_Files; // guarded by g_FileLock
-bool g_bLastDamaged = false;
-
-cFileState* StateOf(FILE* fp)
-{
-    for (auto& s : g_Files)
-        if (s.fp == fp)
-            return &s;
-    return nullptr;
-}
-
-// A save's temporary file written out and on disk, with the permissions of
-// the file it is to replace; once only.
-void FinishSave(cFileState& st)
-{
-    if (st.bFinished)
-        return;
-    st.bFinished = true;
-    if (!st.bWriteFailed)
-        FlushBuffer(st);
-    if (std::fflush(st.fp) != 0 || std::ferror(st.fp))
-        st.bWriteFailed = true;
-    if (!st.bWriteFailed && !SyncHostFile(st.fp))
-        st.bWriteFailed = true;
-    if (!st.bWriteFailed)
-        CopyHostPermissions(st.strHost, st.fp);
-}
-
-} // namespace
-
-static void NoteSkipped(FILE* fp, const char* what, size_t stored, size_t declared)
-{
-    // A newer version's stage repeats this in every cell record: once a file.
-    cFileState* st = StateOf(fp);
-    if (!st || st->bSkipNoted)
-        return;
-    st->bSkipNoted = true;
-    ReportLog("%s : %s %zu 個のうち、このバージョンが知る %zu 個の後を読み飛ばしました (オフセット %lld)",
-              U8(st->strPath).c_str(), what, stored, declared, st->nPos);
-}
 
 // A file from a newer data version is read as far as this version knows
 // it; saving it again drops whatever the newer version added.
@@ -591,17 +935,23 @@ FILE* OpenLoadFile(const std::string& pathIn)
         return nullptr;
     }
     g_FileLock.lock();
-    cFileState st;
-    st.fp = fp;
-    st.strPath = path;
-    st.strHost = *host;
+    auto st = std::make_unique<cFileState>();
+    st->fp = fp;
+    st->strPath = path;
+    st->strHost = *host;
+    long long size = 0;
     if (std::fseek(fp, 0, SEEK_END) == 0) {
-        st.nSize = std::ftell(fp);
+        size = std::ftell(fp);
         std::fseek(fp, 0, SEEK_SET);
     }
-    if (st.nSize < 0)
-        st.nSize = 0;
-    g_Files.push_back(st);
+    // The whole file at once; a file that ends sooner than it said ends
+    // where the reading stopped.
+    if (size > 0) {
+        st->Owned = cHostFileBytes(fp, static_cast<size_t>(size));
+        st->nSize = static_cast<long long>(st->Owned.Size());
+    }
+    st->lpData = st->Owned.Bytes();
+    g_Files.push_back(std::move(st));
     g_bLastDamaged = false;
     int32_t version = 0;
     if (!RecRead(fp, &version, 4))
@@ -618,11 +968,12 @@ FILE* OpenLoadMemory(const void* data, size_t size, const std::string& name)
     if (!fp)
         return nullptr;
     g_FileLock.lock();
-    cFileState st;
-    st.fp = fp;
-    st.strPath = name;
-    st.nSize = static_cast<long long>(size);
-    g_Files.push_back(st);
+    auto st = std::make_unique<cFileState>();
+    st->fp = fp;
+    st->strPath = name;
+    st->nSize = static_cast<long long>(size);
+    st->lpData = static_cast<const char*>(data);
+    g_Files.push_back(std::move(st));
     g_bLastDamaged = false;
     int32_t version = 0;
     if (!RecRead(fp, &version, 4))
@@ -654,14 +1005,14 @@ FILE* OpenSaveFile(const std::string& path)
         return nullptr;
     }
     g_FileLock.lock();
-    cFileState st;
-    st.fp = fp;
-    st.bSave = true;
-    st.vBuf.reserve(kFileBufferSize * 2);
-    st.strPath = path;
-    st.strHost = *host;
-    st.strTemp = temp;
-    g_Files.push_back(st);
+    auto st = std::make_unique<cFileState>();
+    st->fp = fp;
+    st->bSave = true;
+    st->vBuf.reserve(kFileBufferSize * 2);
+    st->strPath = path;
+    st->strHost = *host;
+    st->strTemp = temp;
+    g_Files.push_back(std::move(st));
     RecWriteInt(fp, g_nDataVersion);
     return fp;
 }
@@ -691,7 +1042,11 @@ bool CloseFile(FILE* fp)
         std::fclose(fp);
         g_bLastDamaged = st->bDamaged;
     }
-    g_Files.erase(g_Files.begin() + (st - g_Files.data()));
+    if (t_pLast == st) {
+        t_fpLast = nullptr;
+        t_pLast = nullptr;
+    }
+    g_Files.erase(std::find_if(g_Files.begin(), g_Files.end(), [st](const auto& s) { return s.get() == st; }));
     g_FileLock.unlock();
     return ok;
 }
@@ -815,30 +1170,13 @@ bool RecRead(FILE* fp, void* p, size_t n)
         return std::fread(p, 1, n, fp) == n;
     if (st->bDamaged)
         return false;
-    if (static_cast<long long>(n) > st->nSize - st->nPos) {
+    if (static_cast<long long>(n) > Left(*st)) {
         RecMarkDamaged(fp, "unexpected end of file");
         return false;
     }
-    char* out = static_cast<char*>(p);
-    size_t left = n;
-    while (left > 0) {
-        if (st->nBufPos == st->nBufLen) {
-            if (st->vBuf.size() < kFileBufferSize)
-                st->vBuf.resize(kFileBufferSize);
-            st->nBufPos = 0;
-            st->nBufLen = std::fread(st->vBuf.data(), 1, st->vBuf.size(), fp);
-            if (st->nBufLen == 0) {
-                RecMarkDamaged(fp, "read error");
-                return false;
-            }
-        }
-        size_t take = std::min(left, st->nBufLen - st->nBufPos);
-        std::memcpy(out, st->vBuf.data() + st->nBufPos, take);
-        st->nBufPos += take;
-        st->nPos += static_cast<long long>(take);
-        out += take;
-        left -= take;
-    }
+    if (n > 0)
+        std::memcpy(p, st->lpData + st->nPos, n);
+    st->nPos += static_cast<long long>(n);
     return true;
 }
 
@@ -882,13 +1220,20 @@ bool RecReadString(FILE* fp, std::string& s)
         RecMarkDamaged(fp, "string longer than the file");
         return false;
     }
-    std::string buf(static_cast<size_t>(len), '\0');
-    if (!RecRead(fp, buf.data(), buf.size()))
-        return false;
-    buf.resize(std::strlen(buf.c_str()));
+    if (cFileState* st = StateOf(fp)) {
+        // Cut at the first zero byte, straight from the file's bytes.
+        const char* text = st->lpData + st->nPos;
+        s.assign(text, ::strnlen(text, static_cast<size_t>(len)));
+        st->nPos += len;
+    } else {
+        std::string buf(static_cast<size_t>(len), '\0');
+        if (!RecRead(fp, buf.data(), buf.size()))
+            return false;
+        buf.resize(std::strlen(buf.c_str()));
+        s = std::move(buf);
+    }
     if (g_bRemoveCR)
-        buf.erase(std::remove(buf.begin(), buf.end(), '\r'), buf.end());
-    s = std::move(buf);
+        s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     return true;
 }
 
@@ -899,14 +1244,7 @@ bool RecWrite(FILE* fp, const void* p, size_t n)
     cFileState* st = StateOf(fp);
     if (!st)
         return std::fwrite(p, 1, n, fp) == n;
-    if (st->bWriteFailed)
-        return false;
-    const char* in = static_cast<const char*>(p);
-    st->vBuf.insert(st->vBuf.end(), in, in + n);
-    st->nPos += static_cast<long long>(n);
-    if (st->vBuf.size() >= kFileBufferSize)
-        return FlushBuffer(*st);
-    return true;
+    return Append(*st, p, n);
 }
 
 bool RecWriteInt(FILE* fp, int32_t v)

@@ -3,9 +3,10 @@
 // A record derives from cSerializable and declares its stored members for a
 // data version in RegisterMembers(version): plain blocks of 1, 2, 4 or 8-byte
 // elements and strings, in file order. Reading, writing, clearing, copying and
-// comparing all walk that declaration. The declaration is rebuilt by every
-// operation into a list that lives only for that operation, so a record costs
-// no memory for it between operations.
+// comparing all walk that declaration. What a class declares for a version
+// is kept once per class (its member plan: offsets, sizes, the members that
+// lie back to back), never per record, so a record costs no memory for it
+// between operations.
 //
 // File layout: int32 data version, then the record body: int32 N, N plain
 // blocks back to back, int32 S, S strings (int32 length + 1, then the text and
@@ -46,6 +47,12 @@ extern int32_t g_nDummy;
 extern int16_t g_sDummy;
 
 void SetDataVersion(int version, int removeCR);
+
+// Whether record operations use the member plans of their classes (see
+// common/Serializable.cpp); off, every operation builds its record's
+// declaration. Both ways read and write the same bytes; tests and
+// benchmarks compare them.
+void UseMemberPlans(bool on);
 
 // No inheritance group.
 constexpr int kNoGroup = -1;
@@ -329,10 +336,10 @@ void cSerializable::LoadVector(V& v, FILE* fp)
     v.clear();
     if (n <= 0)
         return;
-    const T proto;
+    // Each element is made in its place and read there.
     v.reserve(rec_detail::ReserveFor<T>(n));
     for (int32_t i = 0; i < n; ++i) {
-        v.push_back(proto);
+        v.emplace_back();
         v.back().Load(fp);
         if (RecIsDamaged(fp))
             break;
@@ -340,7 +347,7 @@ void cSerializable::LoadVector(V& v, FILE* fp)
     // Damage keeps the stored count: the elements not read are defaults, so
     // the positions other records refer to stay where they were.
     if (v.size() < static_cast<size_t>(n))
-        v.resize(static_cast<size_t>(n), proto);
+        v.resize(static_cast<size_t>(n));
 }
 
 template <class V>
@@ -463,7 +470,7 @@ void cVector<T>::LoadRecords(FILE* fp)
     this->reserve(rec_detail::ReserveFor<T>(n));
     for (int32_t i = 0; i < n; ++i) {
         if (static_cast<size_t>(i) >= this->size())
-            this->push_back(T());
+            this->emplace_back();
         std::vector<T>::operator[](static_cast<size_t>(i)).Load(fp);
         if (RecIsDamaged(fp))
             break;

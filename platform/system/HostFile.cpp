@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,4 +189,62 @@ int RemoveStaleTempFiles(const std::string& folder)
             ++removed;
     }
     return removed;
+}
+
+// --- Whole files --------------------------------------------------------------
+
+namespace {
+// From this size on, the memory is mapped in whole before the read.
+constexpr size_t kMapFrom = size_t(1) << 20;
+} // namespace
+
+cHostFileBytes::cHostFileBytes(FILE* fp, size_t size)
+{
+    if (size == 0)
+        return;
+    if (size >= kMapFrom) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p != MAP_FAILED) {
+            m_pData = static_cast<char*>(p);
+            m_nMapped = size;
+        }
+    }
+    if (!m_pData)
+        m_pData = new char[size];
+    m_nSize = std::fread(m_pData, 1, size, fp);
+}
+
+cHostFileBytes::~cHostFileBytes()
+{
+    Release();
+}
+
+cHostFileBytes::cHostFileBytes(cHostFileBytes&& o) noexcept
+    : m_pData(o.m_pData), m_nSize(o.m_nSize), m_nMapped(o.m_nMapped)
+{
+    o.m_pData = nullptr;
+    o.m_nSize = o.m_nMapped = 0;
+}
+
+cHostFileBytes& cHostFileBytes::operator=(cHostFileBytes&& o) noexcept
+{
+    if (this != &o) {
+        Release();
+        m_pData = o.m_pData;
+        m_nSize = o.m_nSize;
+        m_nMapped = o.m_nMapped;
+        o.m_pData = nullptr;
+        o.m_nSize = o.m_nMapped = 0;
+    }
+    return *this;
+}
+
+void cHostFileBytes::Release()
+{
+    if (m_nMapped)
+        ::munmap(m_pData, m_nMapped);
+    else
+        delete[] m_pData;
+    m_pData = nullptr;
+    m_nSize = m_nMapped = 0;
 }

@@ -9,6 +9,8 @@
 // copy followed by the removal of the source.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -42,3 +44,27 @@ bool IsTempName(const std::string& name, int* pid = nullptr);
 // own id are taken for the leftovers of an earlier process of that id, so
 // call this before the process writes any file. Returns how many went.
 int RemoveStaleTempFiles(const std::string& folder);
+
+// The bytes of an open file, read whole into memory of their own. Large
+// files are read into memory that is mapped in at once, which costs far
+// less than touching it page by page. Bytes() is null for an empty file;
+// Size() is what could be read (less than the file said when it ended
+// sooner).
+class cHostFileBytes {
+public:
+    cHostFileBytes() = default;
+    cHostFileBytes(FILE* fp, size_t size);
+    ~cHostFileBytes();
+    cHostFileBytes(cHostFileBytes&& o) noexcept;
+    cHostFileBytes& operator=(cHostFileBytes&& o) noexcept;
+    cHostFileBytes(const cHostFileBytes&) = delete;
+    cHostFileBytes& operator=(const cHostFileBytes&) = delete;
+    const char* Bytes() const { return m_pData; }
+    size_t Size() const { return m_nSize; }
+
+private:
+    void Release();
+    char* m_pData = nullptr;
+    size_t m_nSize = 0;     // bytes read
+    size_t m_nMapped = 0;   // bytes mapped (0: allocated with new[])
+};

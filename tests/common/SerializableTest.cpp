@@ -574,3 +574,226 @@ TEST_F(SerializableTest, TheRecordFileGuardEndsItsFileOnEveryExit)
 }
 
 } // namespace more
+
+namespace {
+
+// --- Member plans ------------------------------------------------------------
+
+// Members registered out of their order in memory, with a gap between them.
+struct cScattered : cSerializable {
+    int8_t m_cFirst = 1;
+    double m_dGap = 2.5;
+    int16_t m_sPair[2] = {3, 4};
+    int32_t m_nLast = 5;
+    std::string m_strA = "a", m_strB = "b";
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterInt(&m_nLast, 1);
+        RegisterShort(m_sPair, 2);
+        RegisterChar(&m_cFirst, 1);
+        RegisterDouble(&m_dGap, 1);
+        RegisterString(&m_strB);
+        RegisterString(&m_strA);
+    }
+};
+
+// A member kept outside the record, at an address of its own per record: the
+// class can have no plan, and every operation builds its declaration.
+struct cOutside : cSerializable {
+    std::unique_ptr<int32_t> m_pValue = std::make_unique<int32_t>(6);
+    int16_t m_sNear = 7;
+    cOutside() = default;
+    cOutside(const cOutside& o)
+        : cSerializable(o), m_pValue(std::make_unique<int32_t>(*o.m_pValue)), m_sNear(o.m_sNear)
+    {
+    }
+    cOutside& operator=(const cOutside& o)
+    {
+        *m_pValue = *o.m_pValue;
+        m_sNear = o.m_sNear;
+        return *this;
+    }
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterShort(&m_sNear, 1);
+        RegisterInt(m_pValue.get(), 1);
+    }
+};
+
+// Records that differ in every member, so a member read into the wrong
+// place shows.
+template <class T, class F>
+cVector<T> Varied(int n, F vary)
+{
+    cVector<T> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        vary(v[static_cast<size_t>(i)], i);
+    return v;
+}
+
+template <class T>
+bool SameMembers(const cVector<T>& a, const cVector<T>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!a[i].EqualMembers(b[i]))
+            return false;
+    return true;
+}
+
+// Saves and loads a table at one data version with the plans on and off: the
+// same bytes both ways, and the same records read back both ways.
+template <class T>
+void ExpectPlansMatchDeclarations(const cVector<T>& table, int version, const std::filesystem::path& root)
+{
+    SCOPED_TRACE(version);
+    SetDataVersion(version, 0);
+    Bytes bytes[2];
+    for (bool plans : {false, true}) {
+        UseMemberPlans(plans);
+        cVector<T> copy = table;
+        ASSERT_EQ(SaveTableFile(copy, "p.dat"), 1);
+        bytes[plans] = cTempProject::ReadBytes(root / "p.dat");
+    }
+    EXPECT_EQ(bytes[0], bytes[1]);
+    cVector<T> back[2];
+    for (bool plans : {false, true}) {
+        UseMemberPlans(plans);
+        ASSERT_EQ(LoadTableFile(back[plans], "p.dat"), 1);
+        EXPECT_FALSE(LastLoadDamaged());
+    }
+    UseMemberPlans(true);
+    SetDataVersion(kDataVersion, 0);
+    EXPECT_TRUE(SameMembers(back[0], back[1]));
+    if (version == kDataVersion) {
+        EXPECT_TRUE(SameMembers(back[1], table));
+    }
+}
+
+TEST_F(SerializableTest, PlansWriteAndReadTheBytesTheDeclarationDoes)
+{
+    auto sample = Varied<cSample>(5, [](cSample& r, int i) {
+        r.m_nA = 10 + i;
+        r.m_sB[0] = static_cast<int16_t>(-i);
+        r.m_sB[2] = static_cast<int16_t>(300 * i);
+        r.m_cC = static_cast<int8_t>(i);
+        r.m_nLate = 1000 + i;
+        r.m_strD = std::string(static_cast<size_t>(i), 'x');
+    });
+    // 199: no late member; 200..299: the placeholder g_nDummy (one address
+    // for every record) and the late member; 300 on: no placeholder.
+    for (int version : {199, 200, 299, 300, kDataVersion})
+        ExpectPlansMatchDeclarations(sample, version, m_Project.Root());
+    auto scattered = Varied<cScattered>(4, [](cScattered& r, int i) {
+        r.m_nLast = -i;
+        r.m_sPair[1] = static_cast<int16_t>(i * 7);
+        r.m_dGap = i / 4.0;
+        r.m_strA = "a" + std::to_string(i);
+    });
+    ExpectPlansMatchDeclarations(scattered, kDataVersion, m_Project.Root());
+    auto outside = Varied<cOutside>(4, [](cOutside& r, int i) {
+        *r.m_pValue = 40 + i;
+        r.m_sNear = static_cast<int16_t>(i);
+    });
+    ExpectPlansMatchDeclarations(outside, kDataVersion, m_Project.Root());
+
+    // Init, copies and comparisons follow the plan too.
+    cScattered a = scattered[3], b;
+    b.Init();
+    EXPECT_EQ(b.m_nLast, 0);
+    EXPECT_EQ(b.m_dGap, 0.0);
+    EXPECT_EQ(b.m_strA, "");
+    EXPECT_FALSE(a.EqualMembers(b));
+    b.CopyMembers(a);
+    EXPECT_TRUE(a.EqualMembers(b));
+    EXPECT_EQ(b.m_strA, "a3");
+    cOutside c = outside[2], d;
+    d.CopyMembers(c);
+    EXPECT_EQ(*d.m_pValue, 42) << "each record's own outside member";
+    EXPECT_EQ(*outside[3].m_pValue, 43);
+}
+
+// A file cut anywhere reads the same with the plans as block by block: the
+// same members kept, the same damage at the same offset in the log.
+TEST_F(SerializableTest, ACutFileReadsAlikeWithAndWithoutPlans)
+{
+    auto table = Varied<cScattered>(3, [](cScattered& r, int i) {
+        r.m_nLast = 100 + i;
+        r.m_sPair[0] = static_cast<int16_t>(i);
+        r.m_cFirst = static_cast<int8_t>(9 - i);
+        r.m_dGap = i + 0.25;
+        r.m_strB = "bb" + std::to_string(i);
+    });
+    ASSERT_EQ(SaveTableFile(table, "whole.dat"), 1);
+    const Bytes whole = cTempProject::ReadBytes(m_Project.Root() / "whole.dat");
+    size_t logMark = m_Project.ReadLog().size();
+    auto logSince = [&] {
+        std::string log = m_Project.ReadLog();
+        std::string added = log.substr(logMark);
+        logMark = log.size();
+        return added;
+    };
+    for (size_t cut = 4; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        cTempProject::WriteBytes(m_Project.Root() / "cut.dat",
+                                 Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
+        cVector<cScattered> got[2];
+        std::string log[2];
+        bool damaged[2] = {};
+        for (bool plans : {false, true}) {
+            UseMemberPlans(plans);
+            got[plans].resize(3);
+            for (auto& r : got[plans])
+                r.Init();
+            LoadTableFile(got[plans], "cut.dat");
+            damaged[plans] = LastLoadDamaged();
+            log[plans] = logSince();
+        }
+        UseMemberPlans(true);
+        EXPECT_TRUE(damaged[0]);
+        EXPECT_EQ(damaged[0], damaged[1]);
+        EXPECT_NE(log[0].find("オフセット"), std::string::npos);
+        EXPECT_EQ(log[0], log[1]);
+        EXPECT_TRUE(SameMembers(got[0], got[1]));
+    }
+}
+
+// A record used after its thread's own storage is gone (from a destructor
+// at the end of the thread or of the program) still works.
+TEST_F(SerializableTest, RecordsWorkFromDestructorsAtThreadExit)
+{
+    struct cAtExit {
+        bool bArmed = false;
+        ~cAtExit()
+        {
+            if (!bArmed)
+                return;
+            for (bool plans : {false, true}) {
+                UseMemberPlans(plans);
+                cExample r;
+                r.a = plans ? 2 : 1;
+                r.SaveFile(plans ? "exit2.dat" : "exit1.dat");
+            }
+            UseMemberPlans(true);
+        }
+    };
+    std::thread t([] {
+        // Made before any record is used on this thread, so destroyed after
+        // the records' per-thread storage.
+        static thread_local cAtExit atExit;
+        atExit.bArmed = true;
+        cExample warm;
+        warm.Init();
+    });
+    t.join();
+    cExample back;
+    ASSERT_EQ(back.LoadFile("exit1.dat"), 1);
+    EXPECT_EQ(back.a, 1);
+    ASSERT_EQ(back.LoadFile("exit2.dat"), 1);
+    EXPECT_EQ(back.a, 2);
+}
+
+} // namespace

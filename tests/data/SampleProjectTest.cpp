@@ -488,4 +488,65 @@ TEST_F(cSampleProjectTest, EveryFileTheRecordsAndTheProgramsNameOpens)
     }
 }
 
+// Every record file of the project read and written again, once with the
+// member plans and once with a declaration built per record: the same bytes
+// both ways, and the bytes the sample holds.
+TEST_F(cSampleProjectTest, EveryRecordFileWritesTheSameBytesWithAndWithoutPlans)
+{
+    using cCopy = std::function<bool(const std::string& in, const std::string& out)>;
+    auto table = [](auto proto) -> cCopy {
+        return [](const std::string& in, const std::string& out) {
+            decltype(proto) v;
+            return LoadTableFile(v, in) && !LastLoadDamaged() && SaveTableFile(v, out);
+        };
+    };
+    auto record = [](auto make) -> cCopy {
+        return [make](const std::string& in, const std::string& out) {
+            auto r = make();
+            return r->LoadFile(in) && !LastLoadDamaged() && r->SaveFile(out);
+        };
+    };
+    auto editorStage = [] { return std::make_unique<cEdStage>(); };
+    auto gameStage = [] { return std::make_unique<cEdStage>(eStageForm::Game); };
+    struct sCase {
+        std::string path;
+        cCopy copy;
+    };
+    std::vector<sCase> cases = {
+        {ProjectPath(kPathAnimeSet), table(cVector<cEdAnimeSet>())},
+        {ProjectPath(kPathAnime), table(cVector<cEdAnime>())},
+        {ProjectPath(kPathBmpCharaExc), table(cVector<cEdBmpCharaExc>())},
+        {ProjectPath(kPathSwordType), table(cVector<cEdSwordType>())},
+        {ProjectPath(kPathEffect), table(cVector<cEdEffect>())},
+        {ProjectPath(kPathCharaEffect), table(cVector<cEdCharaEffect>())},
+        {ProjectPath(kPathScrEffect), table(cVector<cEdScrEffect>())},
+        {ProjectPath(kPathPicture), table(cVector<cEdPicture>())},
+        {ProjectPath(kPathSound), table(cVector<cEdSound>())},
+        {ProjectPath(kPathBgm), table(cVector<cEdBgm>())},
+        {ProjectPath(kPathGValInfo), table(cVector<cEdValInfo>())},
+        {ProjectPath(kPathSystem), record([] { return std::make_unique<cEdSystem>(); })},
+        {ProjectPath(kPathCommonPalette), record([] { return std::make_unique<cEdPalette>(); })},
+        {ProjectPath(kPathPrjOption), record([] { return std::make_unique<cEdPrjOption>(); })},
+        {ProjectPath(kPathWorldMap), record([] { return std::make_unique<cEdWorldMap>(); })},
+        {ProjectPath(kPathEditConfig), record([] { return std::make_unique<cEditConfig>(); })},
+    };
+    for (const char* stage : {"Default", "c01-1", "c02-1", "c03-1"}) {
+        std::string path = std::string("data\\stg4\\") + stage + ".stg4_441";
+        cases.push_back({path, record(editorStage)});
+        cases.push_back({path, record(gameStage)});
+    }
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<uint8_t> written[2];
+        for (bool plans : {false, true}) {
+            UseMemberPlans(plans);
+            ASSERT_TRUE(c.copy(c.path, "copy.bin"));
+            written[plans] = cTempProject::ReadBytes(project.Root() / "copy.bin");
+        }
+        UseMemberPlans(true);
+        EXPECT_EQ(written[0], written[1]);
+        EXPECT_EQ(written[1], cTempProject::ReadBytes(Host(c.path)));
+    }
+}
+
 } // namespace

@@ -143,4 +143,33 @@ TEST(HostFileTest, AFailedCopyLeavesTheTargetAsItWas)
     EXPECT_EQ(files, 3u) << "target, new and the log: no temporary";
 }
 
+// A file read whole, small and large (the large one into memory mapped in
+// at once): every byte, and a file that ends sooner than it was said to.
+TEST(HostFileTest, WholeFilesAreReadByteForByte)
+{
+    cTempProject project;
+    for (size_t size : {size_t(0), size_t(5), size_t(3) << 20}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+        fs::path path = project.Root() / "whole.bin";
+        cTempProject::WriteBytes(path, bytes);
+        FILE* fp = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(fp, nullptr);
+        cHostFileBytes whole(fp, size ? size + 10 : 0); // more than the file holds
+        std::fclose(fp);
+        ASSERT_EQ(whole.Size(), size);
+        if (size == 0) {
+            EXPECT_EQ(whole.Bytes(), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(whole.Bytes())));
+        cHostFileBytes moved = std::move(whole);
+        EXPECT_EQ(whole.Bytes(), nullptr);
+        EXPECT_EQ(moved.Size(), size);
+        EXPECT_EQ(static_cast<uint8_t>(moved.Bytes()[size - 1]), bytes[size - 1]);
+    }
+}
+
 } // namespace
