@@ -150,6 +150,10 @@ void cPropSheet::ShowPage(int index)
 
 void cPropSheet::ApplyAll()
 {
+    // The current page hands on what it shows first, as when it is left, so
+    // the page that writes back sees it.
+    if (m_nCurPage >= 0 && m_nCurPage < static_cast<int>(m_vPages.size()))
+        NotifyPage(m_vPages[m_nCurPage], PSN_KILLACTIVE);
     for (cDlg* page : std::vector<cDlg*>(m_vPages))
         NotifyPage(page, PSN_APPLY);
 }

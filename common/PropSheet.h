@@ -5,7 +5,8 @@
 // sheet with the window manager (AddSheet with the address of its pointer
 // to the sheet) and calls Create. A page's window is made when its tab is
 // first shown; the page then gets WM_INITDIALOG and PSN_SETACTIVE. OK and
-// 適用 send PSN_APPLY to every page made so far; a page reports a change
+// 適用 send PSN_KILLACTIVE to the current page, then PSN_APPLY to every page
+// made so far; a page reports a change
 // with Changed, which enables 適用. OK, キャンセル and the close box leave the
 // sheet without a current page: the window manager's filter then destroys
 // it, deletes the object and clears the owner's pointer.

@@ -15,6 +15,7 @@
 #include "editor/app/StageEditWnd.h"
 #include "editor/database/DataMoveDlg.h"
 #include "editor/database/GraphicCellDlg.h"
+#include "editor/flow/CharaDataSheet.h"
 #include "editor/ui/CommonDlg.h"
 #include "editor/ui/CtrlList.h"
 #include "platform/system/Text.h"
@@ -574,8 +575,14 @@ void cPltWnd::EditEntry(int n)
     StageDoc.m_nSelIndex = n;
     StageDoc.m_nBrushW = 1;
     StageDoc.m_nBrushH = 1;
-    // The entry editors of the three kinds are not built yet: the edit ends
-    // with the entry selected and nothing disabled.
+    // The block and item data windows are not built yet: for them the edit
+    // ends with the entry selected and nothing disabled.
+    if (m_nKind != 1 || !m_lpCharas)
+        return;
+    cVector<cEdChara>& entries = *m_lpCharas;
+    StageDoc.m_vCharaBrush.resize(std::max<size_t>(StageDoc.m_vCharaBrush.size(), 1));
+    StageDoc.m_vCharaBrush[0] = entries[n];
+    OpenCharaDataSheet(m_bStage ? 1 : 2, &entries[n], n, this, &m_lpCharaSheet);
 }
 
 void cPltWnd::CopyToClip(int n)

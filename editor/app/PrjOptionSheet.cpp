@@ -8,6 +8,7 @@
 #include "data/PathTable.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/flow/CharaDataSheet.h"
 #include "platform/system/Text.h"
 
 const int kInheritCheckIDs[] = {
@@ -120,8 +121,8 @@ void cPrjGeneralPage::UpdateEnable()
 {
     HWND box = GetDlgItem(m_hWnd, IDC_PRJ_AUTO_GAME);
     EnableCtrl(this, IDC_PRJ_GAME_PATH, !(cNativeWnd::IsLiveWnd(box) && box->GetCurSel() == 1));
-    // The block, character and item data windows are not built yet.
-    for (int id : {IDC_PRJ_DEF_BLOCK, IDC_PRJ_DEF_CHARA, IDC_PRJ_DEF_ITEM})
+    // The block and item data windows are not built yet.
+    for (int id : {IDC_PRJ_DEF_BLOCK, IDC_PRJ_DEF_ITEM})
         EnableCtrl(this, id, false);
 }
 
@@ -129,6 +130,9 @@ void cPrjGeneralPage::OnPageCommand(uintptr_t wParam, intptr_t)
 {
     if (LOWORD(wParam) == IDC_PRJ_GAME_BROWSE && HIWORD(wParam) == BN_CLICKED)
         BrowseGameProgram();
+    // The project's default character, saved with the options.
+    if (LOWORD(wParam) == IDC_PRJ_DEF_CHARA && HIWORD(wParam) == BN_CLICKED)
+        OpenCharaDataSheet(3, &PrjOption.m_DefChara, -1, this, reinterpret_cast<cPropSheet**>(&m_lpDefCharaSheet));
 }
 
 // Any file may be the game program (programs carry no extension here); the

@@ -67,8 +67,8 @@ public:
     cVector<cCheckGroup<int32_t>> m_cgCheck = cVector<cCheckGroup<int32_t>>(1);
     cVector<cComboGroup<int32_t>> m_cgCombo = cVector<cComboGroup<int32_t>>(1);
     cVector<cButtonGroup> m_cgButton = cVector<cButtonGroup>(3);
-    // The data windows of the default entries opened from the page (none
-    // until those windows exist: their buttons stay greyed).
+    // The data windows of the default entries opened from the page (the
+    // block and item buttons stay greyed until those windows exist).
     cBlockDataSheet* m_lpDefBlockSheet = nullptr;
     cCharaDataSheet* m_lpDefCharaSheet = nullptr;
     cItemDataSheet* m_lpDefItemSheet = nullptr;

@@ -57,6 +57,8 @@ struct LAYERSEL {
 // {0, 0, 1, 1}.
 void InitLayerSel(LAYERSEL& sel);
 
+class cCharaDataSheet;
+
 template <class T>
 using cGridRing = cVector<cVector<T>>;
 
@@ -148,7 +150,7 @@ public:
 
     // --- The entry editors' state ---
     cDlg* m_lpBlockSheet = nullptr; // the open data windows
-    cDlg* m_lpCharaSheet = nullptr;
+    cCharaDataSheet* m_lpCharaSheet = nullptr; // cleared when it is deleted
     cDlg* m_lpItemSheet = nullptr;
     int32_t m_nCellSheetKind = 0; // for the graphic cell chooser
     void* m_lpCellSheetOut = nullptr;

@@ -17,6 +17,7 @@
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageSettingSheet.h"
 #include "editor/app/WorldMapEditWnd.h"
+#include "editor/flow/CharaDataSheet.h"
 
 #include <algorithm>
 
@@ -144,6 +145,7 @@ void RegisterStageEditTemplate()
     RegisterStageSettingTemplates();
     RegisterOptionTemplates();
     RegisterWorldMapTemplates();
+    RegisterCharaTemplates();
 }
 
 cStageEditWnd::cStageEditWnd(int resID, HWND parent, int kind, cWndManager* manager)
@@ -174,6 +176,9 @@ cStageEditWnd::cStageEditWnd(int resID, HWND parent, int kind, cWndManager* mana
 
 cStageEditWnd::~cStageEditWnd()
 {
+    // An open character data window goes first and hands back to nothing:
+    // the windows it would activate are going.
+    CloseCharaDataSheet();
     // An open settings sheet goes with the window; its pages then find the
     // pointer cleared and do not call back.
     if (m_lpStageSettingSheet && m_lpWndManager) {

@@ -8,8 +8,10 @@
 #include "editor/app/CellDraw.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/PaletteWnd.h"
 #include "editor/app/StageEdit.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/flow/CharaDataSheet.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -260,13 +262,20 @@ void cStageEditWnd::TurnRegion()
 
 void cStageEditWnd::EditCell()
 {
-    // Which record an entry editor would edit: the current layer's cell, or
-    // the first used layer of that cell. The block, character and item data
-    // windows are not part of the editor yet, so no editor opens and the
-    // layer stays as it is.
+    // The current layer's cell, or the first used layer of that cell for
+    // this one edit (the layer comes back when the editor closes). Only the
+    // character data window is part of the editor yet: a block or an item
+    // opens nothing and leaves the layer as it is.
     const int x = Cursor().nX, y = Cursor().nY;
-    if (FirstUsedLayer(x, y, StageDoc.m_nEditLayer) < 0)
+    const int layer = FirstUsedLayer(x, y, StageDoc.m_nEditLayer);
+    if (layer != 1 || !m_lpStageCharaPlt)
         return;
+    if (layer != StageDoc.m_nEditLayer)
+        StageDoc.SetEditLayerTemp(layer);
+    else
+        StageDoc.m_nSavedLayer = layer;
+    cEdChara& cell = Stage.m_Chara[Stage.CellIndex(x, y)];
+    OpenCharaDataSheet(0, &cell, -1, this, &m_lpStageCharaPlt->m_lpCharaSheet);
 }
 
 void cStageEditWnd::OnIdle()

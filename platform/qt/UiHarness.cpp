@@ -482,9 +482,10 @@ bool StepToolBar(const STEP& step)
     return true;
 }
 
-// A mouse message to the current window: "mouse <ldown|lup|rdown|rup|move>
-// <x> <y> [l|r]" at x, y pixels of its client area, with the buttons named
-// by the last word held (a press holds its own button). The scripted cursor
+// A mouse message to the current window: "mouse <ldown|lup|rdown|rup|rdbl|
+// move> <x> <y> [l|r]" at x, y pixels of its client area, with the buttons
+// named by the last word held (a press or a double click holds its own
+// button). The scripted cursor
 // and button state follow, so what reads the mouse between steps sees the
 // same.
 bool StepMouse(const STEP& step)
@@ -495,7 +496,7 @@ bool StepMouse(const STEP& step)
     a >> what >> x >> y >> held;
     static const std::pair<const char*, uint32_t> kMessages[] = {
         {"ldown", WM_LBUTTONDOWN}, {"lup", WM_LBUTTONUP}, {"rdown", WM_RBUTTONDOWN},
-        {"rup", WM_RBUTTONUP},     {"move", WM_MOUSEMOVE},
+        {"rup", WM_RBUTTONUP},     {"rdbl", WM_RBUTTONDBLCLK}, {"move", WM_MOUSEMOVE},
     };
     uint32_t msg = 0;
     for (const auto& [name, m] : kMessages)
@@ -508,7 +509,7 @@ bool StepMouse(const STEP& step)
     uintptr_t keys = 0;
     if (held.find('l') != std::string::npos || msg == WM_LBUTTONDOWN)
         keys |= MK_LBUTTON;
-    if (held.find('r') != std::string::npos || msg == WM_RBUTTONDOWN)
+    if (held.find('r') != std::string::npos || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK)
         keys |= MK_RBUTTON;
     const POINT origin = step.hCurrent->ScreenToClient(POINT{0, 0});
     g_Harness.lpPlatform->SetScriptCursor(POINT{x - origin.x, y - origin.y});

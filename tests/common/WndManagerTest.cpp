@@ -201,9 +201,12 @@ TEST_F(WndManagerTest, SheetPagesAreMadeWhenFirstShownAndAllMadePagesGetApply)
     SendMessage(sheet->m_hSheet, WM_NOTIFY, 0, reinterpret_cast<intptr_t>(&tab));
     EXPECT_EQ(sheet->GetCurSel(), 1);
     EXPECT_EQ(PropSheetCurrentPage(sheet->m_hSheet), owner.m_Page2.m_hWnd);
+    owner.m_Page1.m_vNotify.clear();
+    owner.m_Page2.m_vNotify.clear();
     GetDlgItem(sheet->m_hSheet, IDOK)->Click();
-    EXPECT_EQ(owner.m_Page1.Applies(), 2);
-    EXPECT_EQ(owner.m_Page2.Applies(), 1);
+    EXPECT_EQ(owner.m_Page1.m_vNotify, std::vector<int>{PSN_APPLY});
+    EXPECT_EQ(owner.m_Page2.m_vNotify, (std::vector<int>{PSN_KILLACTIVE, PSN_APPLY}))
+        << "the current page hands on what it shows before any page applies";
 }
 
 TEST_F(WndManagerTest, ASheetClosedByTheUserIsDestroyedByTheNextMessage)

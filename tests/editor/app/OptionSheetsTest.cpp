@@ -383,8 +383,9 @@ TEST_F(OptionSheetsTest, TheGeneralPageChoosesTheGameProgram)
     Item(page, IDC_PRJ_AUTO_GAME)->Click();
     EXPECT_FALSE(Enabled(page, IDC_PRJ_GAME_PATH));
     EXPECT_EQ(Item(page, IDC_PRJ_GAME_PATH)->GetText(), "old\\game");
-    for (int id : {IDC_PRJ_DEF_BLOCK, IDC_PRJ_DEF_CHARA, IDC_PRJ_DEF_ITEM})
+    for (int id : {IDC_PRJ_DEF_BLOCK, IDC_PRJ_DEF_ITEM})
         EXPECT_FALSE(Enabled(page, id)) << "their data windows are not built yet";
+    EXPECT_TRUE(Enabled(page, IDC_PRJ_DEF_CHARA));
 
     bool cancel = true;
     const std::string chosen = (fs::current_path() / "bin" / "game").string();

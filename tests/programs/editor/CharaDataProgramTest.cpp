@@ -1,0 +1,157 @@
+// The character data window in the running editor on a copy of the sample
+// project (stage c01-1), driven by the window test harness: opened by a
+// right click on a common palette entry, stepped through on its pages, and
+// written back by OK; a right double click on a character cell opens the
+// cell. Pictures of the three pages are kept with ZMB_KEEP_SHOTS.
+#include "data/EdPalette.h"
+#include "data/EdStage.h"
+#include "data/EditConfig.h"
+#include "data/PathTable.h"
+#include "platform/system/Text.h"
+#include "tests/support/SpawnProgram.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kStagePath = "data\\stg4\\c01-1.stg4_441";
+
+int RunEditor(const std::string& script)
+{
+    cTempProject::WriteText("chara-script.txt", script);
+    return RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=chara-script.txt"}, .strStderr = "stderr.txt"});
+}
+
+// What the harness's state steps wrote, in order.
+std::vector<std::string> States(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    const std::string head = "UiHarness: state ";
+    while (std::getline(in, line))
+        if (line.rfind(head, 0) == 0 && line.find(" text=") != std::string::npos)
+            lines.push_back(line.substr(head.size()));
+    return lines;
+}
+
+// The centre of palette entry n or of view cell (x, y): both start below
+// the 27-pixel toolbar.
+std::string AtEntry(const char* what, int n)
+{
+    return std::string("mouse ") + what + " " + std::to_string((n % 8) * 32 + 16) + " " +
+           std::to_string(27 + (n / 8) * 32 + 16) + "\n";
+}
+std::string AtCell(const char* what, int x, int y)
+{
+    return std::string("mouse ") + what + " " + std::to_string(x * 32 + 16) + " " + std::to_string(27 + y * 32 + 16) +
+           "\n";
+}
+
+const std::string kOpenEntry2 =
+    "window stage\ncommand 40055\nwindow common-chara-palette\n" + AtEntry("rdown", 2) + AtEntry("rup", 2) +
+    "window キャラデータ\n";
+
+class CharaDataProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        cEditConfig config;
+        config.m_strLastStage = kStagePath;
+        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
+    }
+    static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
+    // Copies a picture the script took into ZMB_KEEP_SHOTS, when it is set.
+    static void Keep(const char* shot)
+    {
+        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
+            fs::create_directories(keep);
+            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
+        }
+    }
+    cTempProject m_Prj;
+};
+
+TEST_F(CharaDataProgramTest, APaletteEntryOpensAndEveryPageStepsThroughThePalette)
+{
+    const std::string script = kOpenEntry2 +
+                               "state 1023\nstate 1002\nstate 1256\nstate 1261\nshot chara-basic.png\n"
+                               "tab 2\nstate 1061\nstate 1071\nshot chara-status.png\n"
+                               "tab 1\nshot chara-graphic.png\ntab 0\n"
+                               "click 1021\nclick 1021\nstate 1023\nstate 1002\nclick 1022\nstate 1023\n"
+                               "tab 1\nclick 1022\nclick 1022\ntab 2\nstate 1023\nstate 1061\n"
+                               "click 2\nwindow common-chara-palette\nstate 1\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    const std::vector<std::string> want = {
+        "1023 text=No.2 on",
+        "1002 text=スライム on",
+        "1256 text=コンピューター on sel=1 items=プレイヤー|コンピューター",
+        "1261 text=1 on",
+        "1061 text=1 on",
+        "1071 text=100 on",
+        "1023 text=No.7 on",
+        "1002 text=おばけ on",
+        "1023 text=No.1 on",
+        "1023 text=No.3 on",
+        "1061 text=2 on",
+        "1 text= on items=3 : カブトムシ",
+    };
+    EXPECT_EQ(States(log), want) << log;
+    for (const char* shot : {"chara-basic.png", "chara-graphic.png", "chara-status.png"}) {
+        EXPECT_TRUE(fs::exists(shot)) << shot;
+        Keep(shot);
+    }
+}
+
+TEST_F(CharaDataProgramTest, OkWritesEveryEditedEntryOfTheCommonPalette)
+{
+    const std::string script = kOpenEntry2 +
+                               "settext 1002 青スライム\nclick 1022\nsettext 1002 赤カブトムシ\nclick 1\n"
+                               "window stage\ncommand 40005\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    cEdPalette palette;
+    ASSERT_TRUE(palette.LoadFile(ProjectPath(kPathCommonPalette)));
+    ASSERT_GT(palette.m_Chara.size(), 3u);
+    EXPECT_EQ(U8(palette.m_Chara[2].m_strName), "青スライム");
+    EXPECT_EQ(U8(palette.m_Chara[3].m_strName), "赤カブトムシ");
+    EXPECT_EQ(U8(palette.m_Chara[4].m_strName), "タネはき花");
+}
+
+TEST_F(CharaDataProgramTest, ARightDoubleClickOnACharacterCellOpensTheCell)
+{
+    // The slime painted at view cell (3, 3), then opened there; the painted
+    // cell inherits its name from the palette until its box is cleared.
+    const std::string script = "window stage\ncommand 40055\nwindow common-chara-palette\n" + AtEntry("ldown", 2) +
+                               AtEntry("lup", 2) + "window stage\n" + AtCell("ldown", 3, 3) + AtCell("lup", 3, 3) +
+                               AtCell("rdbl", 3, 3) + AtCell("rup", 3, 3) +
+                               "window キャラデータ\nstate 1268\nstate 1256\nclick 1024\nsettext 1002 はぐれスライム\nclick 1\n"
+                               "window stage\nkey s ctrl\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    const std::vector<std::string> states = States(log);
+    ASSERT_EQ(states.size(), 2u) << log;
+    EXPECT_NE(states[0].find(" items=継承しない|コモンパレット|ステージパレット"), std::string::npos) << states[0];
+    EXPECT_NE(states[1].find(" grey "), std::string::npos) << "a cell's operation: " << states[1];
+    cEdStage stage;
+    ASSERT_TRUE(stage.LoadFile(kStagePath));
+    const std::string renamed = Utf8ToCp932("はぐれスライム");
+    const long long found = std::count_if(stage.m_Chara.begin(), stage.m_Chara.end(),
+                                          [&](const cEdChara& c) { return c.m_strName == renamed; });
+    EXPECT_EQ(found, 1) << "the one cell opened";
+}
+
+} // namespace
