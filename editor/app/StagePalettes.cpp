@@ -253,6 +253,7 @@ void cStageEditWnd::EndEntryEdit(int layer)
     if (context != 3) {
         ShowAll();
         RefreshPalettes();
+        Redraw(); // the edited cell or the cells inheriting from the entry
     }
     cPltWnd* stagePlt = layer == 0 ? m_lpStageBlockPlt : layer == 1 ? m_lpStageCharaPlt : m_lpStageItemPlt;
     cPltWnd* commonPlt = layer == 0 ? m_lpCommonBlockPlt : layer == 1 ? m_lpCommonCharaPlt : m_lpCommonItemPlt;

@@ -154,6 +154,7 @@ void cCharaBasicPage::AttachControls()
     list.SetAccelID(108, 40009, 40001, 40007, 0, 0, 0, 40032);
     list.SetMenuID(115, 40038, 40039, 40040, 0, 0, 0, 40043);
     list.m_Clip = StageDoc.m_vCondClip;
+    ShowCtrl(this, IDC_CHARA_PLAYER, false);
     list.SelectOnly(0, false);
     // A common entry and the default record inherit from nothing.
     if (StageDoc.m_nEditContext == 2 || StageDoc.m_nEditContext == 3) {
@@ -190,6 +191,8 @@ void cCharaBasicPage::UpdateInheritGroup(const INHERITGROUP& g)
     if (g.wCheckID == kOperationBox && FixedOperation())
         for (uint16_t id : g.vCtrls)
             EnableCtrl(this, id, false);
+    // There is one player: the number is kept, never chosen.
+    EnableCtrl(this, IDC_CHARA_PLAYER, false);
 }
 
 void cCharaBasicPage::UpdateBoxesEnabling()

@@ -47,8 +47,7 @@ DLGTEMPLATE BasicPage()
     InheritBox(d, 1025, y);
     d.Label("操作", kLabelX, y + 2, 100);
     d.Combo(IDC_CHARA_CONTROL, kCtrlX, y, 90);
-    d.Label("プレイヤー番号", 250, y + 2, 60);
-    d.Combo(IDC_CHARA_PLAYER, 312, y, 30);
+    d.Combo(IDC_CHARA_PLAYER, 250, y, 30); // hidden
     y += kRowH;
     InheritBox(d, 1026, y);
     d.Label("勢力", kLabelX, y + 2, 100);

@@ -108,6 +108,9 @@ TEST_F(CharaDataProgramTest, APaletteEntryOpensAndEveryPageStepsThroughThePalett
         "1 text= on items=3 : カブトムシ",
     };
     EXPECT_EQ(States(log), want) << log;
+    cEditConfig config;
+    ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
+    EXPECT_EQ(config.m_nCharaPage, 2) << "cancelled on the status page: the next start opens there";
     for (const char* shot : {"chara-basic.png", "chara-graphic.png", "chara-status.png"}) {
         EXPECT_TRUE(fs::exists(shot)) << shot;
         Keep(shot);
