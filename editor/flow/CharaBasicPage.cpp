@@ -113,6 +113,16 @@ cCharaBasicPage::cCharaBasicPage(int resID, cDlg* owner, cWndManager* manager)
     SetData(rec);
 }
 
+void cCharaBasicPage::CheckData()
+{
+    // A source entry past the end of its palette is dropped, and nothing is
+    // copied: shown in the entry list, it would become an entry the list
+    // picks, and the groups would be taken from that one.
+    const cVector<cEdChara>* palette = SourcePalette(m_Data.m_nInheritKind);
+    if (palette && m_Data.m_nInheritIndex >= static_cast<int>(palette->size()))
+        m_Data.ApplyInherit();
+}
+
 void cCharaBasicPage::BuildNameLists()
 {
     if (const cVector<cEdChara>* palette = SourcePalette(m_Data.m_nInheritKind))

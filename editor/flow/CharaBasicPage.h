@@ -62,6 +62,7 @@ protected:
     void DescribeControls() override;
     void AttachControls() override;
     void BindControls() override;
+    void CheckData() override;
     void BuildNameLists() override;
     int CurrentOperation() override;
     void UpdateBoxesEnabling() override;

@@ -56,6 +56,7 @@ void cCharaPage::SetData(cEdChara* rec)
     if (!rec)
         return;
     m_Data = *rec;
+    CheckData();
     BuildNameLists();
     DescribeControls();
     if (cNativeWnd::IsLiveWnd(m_hWnd)) {

@@ -85,6 +85,9 @@ protected:
     virtual void DescribeControls() = 0;
     virtual void AttachControls() = 0;
     virtual void BindControls() = 0;
+    // Brings the fresh work copy into a state the controls can show, before
+    // they are bound to it.
+    virtual void CheckData() {}
     // Fills the name lists the combo boxes show (before DescribeControls).
     virtual void BuildNameLists() {}
     // The operation the operation groups follow (the work copy's unless the

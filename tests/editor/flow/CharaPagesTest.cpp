@@ -279,4 +279,50 @@ TEST_F(CharaPagesTest, TheBodyAttackEffectsStartWithNone)
     EXPECT_EQ(U8(combo->GetItemText(1)), "01 火花");
 }
 
+TEST_F(CharaPagesTest, StoredValuesOutsideTheirListsAndPalettesAreKeptOrDropped)
+{
+    // An anime set past the table shows no item and is kept.
+    CommonPalette.m_Chara[2].m_nAnimeSet = 50;
+    OpenFromPalette(false, 2);
+    ShowTab(1);
+    EXPECT_EQ(Selected(Page(1), IDC_CHARA_ANIME_SET), -1);
+    SheetButton(IDOK);
+    EXPECT_EQ(CommonPalette.m_Chara[2].m_nAnimeSet, 50);
+    // A source past the common palette is dropped, and nothing is copied
+    // from an entry the list would pick instead.
+    Stage.m_PltChara[1].m_nInheritIndex = 99;
+    Stage.m_PltChara[1].m_strName = SJ("はぐれ");
+    OpenFromPalette(true, 1);
+    EXPECT_EQ(Text(Page(0), IDC_CHARA_NAME), "はぐれ");
+    SheetButton(IDOK);
+    EXPECT_EQ(Stage.m_PltChara[1].m_nInheritKind, 0);
+    EXPECT_EQ(U8(Stage.m_PltChara[1].m_strName), "はぐれ");
+}
+
+TEST_F(CharaPagesTest, TheConditionClipboardIsTheStageDocumentsAcrossWindows)
+{
+    cEdCond cond;
+    cond.m_nType = 2;
+    cond.m_nValue = 7;
+    CommonPalette.m_Chara[2].m_Cond.push_back(cond);
+    StageDoc.m_vCondClip.clear();
+    OpenFromPalette(false, 2);
+    cDlg* basic = Page(0);
+    HWND list = Item(basic, IDC_CHARA_CONDS);
+    SysWnd().SetFocus(list);
+    SendMessage(basic->m_hWnd, WM_COMMAND, MAKEWPARAM(40039u, 0), 0); // the popup's copy
+    SheetButton(IDCANCEL);
+    ASSERT_EQ(StageDoc.m_vCondClip.size(), 1u) << "copied back when the window went";
+    EXPECT_EQ(StageDoc.m_vCondClip[0].m_nValue, 7);
+
+    OpenFromPalette(false, 3);
+    basic = Page(0);
+    list = Item(basic, IDC_CHARA_CONDS);
+    SysWnd().SetFocus(list);
+    SendMessage(basic->m_hWnd, WM_COMMAND, MAKEWPARAM(40040u, 0), 0); // the popup's paste
+    SheetButton(IDOK);
+    ASSERT_EQ(CommonPalette.m_Chara[3].m_Cond.size(), 1u) << "pasted from the clipboard of the last window";
+    EXPECT_EQ(CommonPalette.m_Chara[3].m_Cond[0].m_nValue, 7);
+}
+
 } // namespace
