@@ -227,6 +227,40 @@ TEST_F(CharaPagesTest, TheBoxesOfTheOtherPagesNeedASource)
     }
 }
 
+TEST_F(CharaPagesTest, TheChoosersWriteTheClickedCellIntoTheirEdits)
+{
+    struct sCase {
+        const char* name;
+        int nButton, nEdit;
+        int nSheet; // the chooser's sheet
+    };
+    const sCase cases[] = {
+        {"graphic", IDC_CHARA_CELL_LIST, IDC_CHARA_CELL, 1},
+        {"mark", IDC_CHARA_MARK_LIST, IDC_CHARA_MARK, 4},
+    };
+    CommonPalette.m_Chara[2].m_nMarkKind = 1;
+    OpenFromPalette(false, 2);
+    ShowTab(1);
+    cDlg* graphic = Page(1);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int sheet = -1;
+        m_Platform.SetModalRunner([&](HWND dlg) {
+            sheet = StageDoc.m_nCellSheetKind;
+            // Column 1, row 0: cell 15.
+            SendMessage(dlg, WM_LBUTTONDOWN, MK_LBUTTON, intptr_t(33 | (1 << 16)));
+            return 0;
+        });
+        Click(graphic, c.nButton);
+        m_Platform.SetModalRunner(nullptr);
+        EXPECT_EQ(sheet, c.nSheet);
+        EXPECT_EQ(Text(graphic, c.nEdit), "15");
+    }
+    SheetButton(IDOK);
+    EXPECT_EQ(CommonPalette.m_Chara[2].m_nGraphic, 15);
+    EXPECT_EQ(CommonPalette.m_Chara[2].m_nMark, 15);
+}
+
 // --- The status page ----------------------------------------------------------------------
 
 TEST_F(CharaPagesTest, HitPointsNeverGoBelowOne)
