@@ -272,6 +272,8 @@ int GameMain(const std::string& stageArgUtf8)
     }
     if (!StartProgramLogs("Report_Game.txt", "EC_Game.txt"))
         return 0;
+    if (ECLogHook())
+        InitECLog(1, "EC_Game.txt");
     const char* marker = std::getenv(kTestPlayVariable);
     g_bTestPlay = marker && *marker && std::string(marker) != "0";
 

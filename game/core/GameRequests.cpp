@@ -2,6 +2,7 @@
 
 #include "common/Thread.h"
 #include "data/StageLoad.h"
+#include "game/core/TestHooks.h"
 
 std::atomic<int> g_bInitialized{0};
 std::atomic<int> g_bActive{1};
@@ -69,6 +70,7 @@ void CancelGameRequests()
 
 intptr_t PlaySystemSound(int n)
 {
+    NoteTraceSound(n);
     return SendGameRequest(WM_GAME_PLAYSE, uintptr_t(n), 0);
 }
 
@@ -76,6 +78,7 @@ intptr_t PlaySound(int k)
 {
     if (k == 0)
         return 0;
+    NoteTraceSound(16 + k);
     return SendGameRequest(WM_GAME_PLAYSE, uintptr_t(16 + k), 0);
 }
 

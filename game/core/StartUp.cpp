@@ -94,7 +94,7 @@ void ReadSettings(const std::string& stageArg)
 // Steps 11 to 14: the display.
 bool StartDisplay(cGameWindow& window, int nCmdShow)
 {
-    const bool b8Bit = SystemData.m_nColorMode == 1;
+    const bool b8Bit = SystemData.m_nColorMode == 0; // 0: 256-colour images
     sDisplayChoice mode = ResolveDisplayMode(g_SystemIni, b8Bit, DesktopColorDepth(), CheckWindowsVersion(6, 0),
                                              nCmdShow);
     if (!mode.bAccepted) {
@@ -142,7 +142,7 @@ bool SetUpPalette()
         }
         std::copy(std::begin(g_PalLoaded), std::end(g_PalLoaded), g_PalCurrent);
     }
-    if (SystemData.m_nColorMode == 1) {
+    if (SystemData.m_nColorMode == 0) {
         if (!DDSetTransmit(g_siTable[0].szFileName)) {
             ECLog("DDSetTransmit失敗");
             ReportLog("DDSetTransmit失敗");

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -30,6 +32,30 @@ bool g_bNameArmed = false;
 int g_nArmedFrame = 0;
 std::vector<sScriptedRequest> g_Requests;
 size_t g_nNextRequest = 0;
+FILE* g_lpTrace = nullptr;
+TraceReader g_TraceReader = nullptr;
+std::mutex g_TraceLock;
+std::vector<int> g_TraceSounds;
+
+void WriteTrace()
+{
+    if (!g_lpTrace)
+        return;
+    sTraceValues v;
+    if (g_TraceReader)
+        g_TraceReader(v);
+    const cScene* scene = g_SceneManager.SceneOf(g_SceneManager.m_nScene);
+    std::vector<int> sounds;
+    {
+        std::lock_guard<std::mutex> lock(g_TraceLock);
+        sounds.swap(g_TraceSounds);
+    }
+    const std::string line =
+        TraceLine(g_nFrames, g_SceneManager.m_nScene, scene ? scene->m_nState : -1, v, sounds);
+    std::fputs(line.c_str(), g_lpTrace);
+    std::fputc('\n', g_lpTrace);
+    std::fflush(g_lpTrace);
+}
 
 void CountFrame()
 {
@@ -143,6 +169,8 @@ void LoadTestHooks()
     const char* f = std::getenv("ZMB_FILE_ANSWERS");
     g_bFileAnswers = f != nullptr;
     g_FileAnswers = f ? ParseAnswers(f) : std::vector<std::string>{};
+    if (const char* t = std::getenv("ZMB_TRACE"); t && *t && !g_lpTrace)
+        g_lpTrace = std::fopen(t, "w");
     const char* names = std::getenv("ZMB_NAME_ANSWERS");
     g_bNameAnswers = names != nullptr;
     g_NameAnswers = names ? ParseAnswers(names) : std::vector<std::string>{};
@@ -152,19 +180,57 @@ void ApplyScriptedKeys()
 {
     const uint32_t frame = g_nFrames + 1;
     while (g_nNextKey < g_Keys.size() && g_Keys[g_nNextKey].nFrame <= frame) {
-        SetVirtualKeyHeld(g_Keys[g_nNextKey].nKey, g_Keys[g_nNextKey].bDown);
-        ++g_nNextKey;
+        const sScriptedKey k = g_Keys[g_nNextKey++];
+        SetVirtualKeyHeld(k.nKey, k.bDown);
+        // The window hears the key as the keyboard would tell it.
+        SendGameRequest(k.bDown ? WM_KEYDOWN : WM_KEYUP, uintptr_t(k.nKey), 0);
     }
 }
 
 void CountHookFrame()
 {
     CountFrame();
+    WriteTrace();
 }
 
 uint32_t HookFrameCount()
 {
     return g_nFrames;
+}
+
+void SetTraceReader(TraceReader reader)
+{
+    g_TraceReader = reader;
+}
+
+void NoteTraceSound(int slot)
+{
+    if (!g_lpTrace)
+        return;
+    std::lock_guard<std::mutex> lock(g_TraceLock);
+    g_TraceSounds.push_back(slot);
+}
+
+std::string TraceLine(uint32_t frame, int scene, int state, const sTraceValues& v, const std::vector<int>& sounds)
+{
+    char buf[256];
+    if (v.bPlayer)
+        std::snprintf(buf, sizeof buf, "%u %d %d %.9f %.9f %.9f %.9f %d %d %d ", frame, scene, state, v.dX, v.dY,
+                      v.dSpeedX, v.dSpeedY, v.nHp, v.nTime, v.nLives);
+    else
+        std::snprintf(buf, sizeof buf, "%u %d %d - - - - - - %d ", frame, scene, state, v.nLives);
+    std::string line = buf;
+    if (sounds.empty())
+        return line + "-";
+    for (size_t i = 0; i < sounds.size(); ++i)
+        line += (i ? "," : "") + std::to_string(sounds[i]);
+    return line;
+}
+
+bool ECLogHook()
+{
+    const char* v = std::getenv("ZMB_EC_LOG");
+    return v && std::string(v) == "1";
 }
 
 bool RandSeedHook(uint32_t* seed)

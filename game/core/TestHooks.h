@@ -18,7 +18,10 @@
 //   ZMB_DUMP_DIALOG=N:path    the N-th frame drawn while a dialog is open is
 //                             written to path as a 24-bit BMP;
 //   ZMB_RAND_SEED=N           every seed taken from the clock (start-up, the
-//                             play scene, a recorded attempt) is N instead.
+//                             play scene, a recorded attempt) is N instead;
+//   ZMB_TRACE=path            after each frame a line "frame scene state x y
+//                             vx vy hp time lives sounds" is written to path;
+//   ZMB_EC_LOG=1              the error-check log is written.
 // Frames are dumped by ZMB_DUMP_FRAME (the game window's hook) and boxes
 // answered by ZMB_MSGBOX_ANSWERS.
 #pragma once
@@ -47,6 +50,23 @@ void ApplyScriptedKeys();
 void CountHookFrame();
 // Frames run since start-up.
 uint32_t HookFrameCount();
+
+// What the trace line shows of the play: player 1's position, speeds, hit
+// points, the time left (bPlayer false: no player 1), and the lives.
+struct sTraceValues {
+    bool bPlayer = false;
+    double dX = 0, dY = 0, dSpeedX = 0, dSpeedY = 0;
+    int nHp = 0, nTime = 0, nLives = 0;
+};
+using TraceReader = void (*)(sTraceValues& values);
+// The play's side installs the reader of the trace's values.
+void SetTraceReader(TraceReader reader);
+// A sound slot played in this frame (system sound n, or 16 + a Sound entry).
+void NoteTraceSound(int slot);
+// The trace's line of one frame (the frame as the key script counts it).
+std::string TraceLine(uint32_t frame, int scene, int state, const sTraceValues& v, const std::vector<int>& sounds);
+// Whether ZMB_EC_LOG asks for the error-check log.
+bool ECLogHook();
 
 // The seed ZMB_RAND_SEED sets: true with it in *seed when the hook is on.
 bool RandSeedHook(uint32_t* seed);

@@ -2,10 +2,13 @@
 
 #include "data/EdStage.h"
 #include "data/EdSystem.h"
+#include "game/core/DDraw.h"
 #include "game/core/GameRequests.h"
+#include "game/core/Primitives.h"
 #include "game/core/GameStageLoad.h"
 #include "game/core/Input.h"
 #include "game/objects/CommandRun.h"
+#include "game/objects/SpriteCell.h"
 #include "game/scenes/ScenePlay.h"
 
 #include <algorithm>
@@ -368,3 +371,50 @@ int cPlayer::IsNewContact(int id) const
 }
 
 void cPlayer::RemoveContact(int id) { m_lContact.remove(id); }
+
+void cPlayer::Draw(DDSURFACEDATA* surface, int frozen)
+{
+    // The character's cell as its animation shows it; the character effects
+    // and marks join with the characters' drawing.
+    int frame = frozen ? m_Anime.GetValue() : m_Anime.Next();
+    if (frame < 0)
+        frame = 0;
+    SPRITECELL cell;
+    cell.Set(1, m_Data.m_nGraphicSource, m_nGraphic, frame, this, 0);
+    if (cell.m_lpSurface)
+        DDBlt(surface, m_rcScreen.nLeft, m_rcScreen.nTop, m_nDrawW, m_nDrawH, cell.m_lpSurface, cell.m_nSrcX,
+              cell.m_nSrcY, 1);
+    for (HITBOXVIEW& v : m_vHitBoxView) {
+        if (v.nMode == 0)
+            continue;
+        const HITRECT* r = v.nKind == 1 ? &m_HitChara : v.nKind == 2 ? &m_ItemRect : v.nKind == 3 ? &m_HitShot : nullptr;
+        v.nX = m_rcScreen.nLeft + m_nDrawOffX + (r ? r->nOffX : 0);
+        v.nY = m_rcScreen.nTop + m_nDrawOffY + (r ? r->nOffY : 0);
+        const uint32_t color = static_cast<uint32_t>(g_nColorDepth == 8 ? v.nColor : v.nColor + (v.nPhase >> 3));
+        if (v.nMode == 1)
+            DDFrameRect(surface, v.nX, v.nY, v.nWidth, v.nHeight, 1, color);
+        else
+            DDFillRect(surface, v.nX, v.nY, v.nWidth, v.nHeight, color);
+        if (++v.nPhase >= 32)
+            v.nPhase = 0;
+    }
+}
+
+int cPlayer::DrawSightMask(DDSURFACEDATA* surface)
+{
+    const int kind = m_Data.m_nSightKind;
+    if (kind == 0)
+        return 0;
+    DDSURFACEDATA* mask = &g_sdTable[65];
+    const int r = m_nSightPx;
+    int sx = (mask->nWidth >> 1) - (m_nDrawW >> 1) - m_rcScreen.nLeft;
+    if (kind == 2 || kind == 4) {
+        const int s = DirSign();
+        sx += s * (m_nDrawW >> 1) - s * r;
+    }
+    int sy = (mask->nHeight >> 1) - (m_nDrawH >> 1) - m_rcScreen.nTop;
+    sx = std::clamp(sx, 0, std::max(0, mask->nWidth - 640));
+    sy = std::clamp(sy, 0, std::max(0, mask->nHeight - 480));
+    DDBlt(surface, 0, 0, 640, 480, mask, sx, sy, 1);
+    return 1;
+}

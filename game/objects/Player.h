@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class cInput;
+struct DDSURFACEDATA;
 
 // One of the four hit-box display records of the player.
 struct HITBOXVIEW {
@@ -48,6 +49,13 @@ public:
     void Jump(cCommandRun* cmd) override;
     void UpdateScreenRect();
     void RememberGroundCell() { m_lpPrevLandCell = m_lpLandCell; }
+    // The facing at the start of the sub-step.
+    void RememberDirection() { m_nPrevDir = m_nDir; }
+    // Draws the player's cell, then its shown hit boxes.
+    void Draw(DDSURFACEDATA* surface, int frozen);
+    // The limited-sight overlay around the player; 0 when its sight is the
+    // whole screen.
+    int DrawSightMask(DDSURFACEDATA* surface);
     int IsNewContact(int id) const;
     void RemoveContact(int id);
 
@@ -65,4 +73,5 @@ public:
     HITRECT m_ItemRect;
     cVector<HITBOXVIEW> m_vHitBoxView;
     cVector<cEdCommand> m_vDeferredCmd;
+    int32_t m_nPrevDir = 0; // facing at the sub-step's start
 };

@@ -2,21 +2,45 @@
 
 #include "game/core/Replay.h"
 #include "game/core/StartUp.h"
+#include "game/core/TestHooks.h"
+#include "game/objects/ObjGlobals.h"
 #include "game/objects/Geometry.h"
 #include "game/scenes/Progress.h"
 #include "game/scenes/GameStart.h"
+#include "game/scenes/ScenePlay.h"
 #include "game/scenes/SceneTitle.h"
 
 cScene* MakeGameScene(int32_t type)
 {
     switch (type) {
     case kSceneTitle: return new cSceneTitle;
+    case kScenePlay: return new cScenePlay;
     default: return nullptr;
     }
 }
 
+namespace {
+
+void ReadTrace(sTraceValues& v)
+{
+    v.nLives = Progress.m_nLife;
+    if (!g_lpScenePlay || Player.empty())
+        return;
+    const cPlayer& p = Player[0];
+    v.bPlayer = true;
+    v.dX = p.m_dX;
+    v.dY = p.m_dY;
+    v.dSpeedX = p.m_dSpeedX;
+    v.dSpeedY = p.m_dSpeedY;
+    v.nHp = p.m_nHp;
+    v.nTime = PlayScene().m_nTimeLeft;
+}
+
+} // namespace
+
 void InstallGameScenes()
 {
+    SetTraceReader(ReadTrace);
     InitObjConstants();
     cSceneManager::SetSceneFactory(MakeGameScene);
     // The command-line stage names its stage regardless of version (newest

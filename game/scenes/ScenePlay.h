@@ -29,6 +29,7 @@ class cFlowRun;
 class cItem;
 class cObj;
 class cPlayer;
+class cProgress;
 
 // The job the pause thread runs while the game thread waits for it.
 class cPauseJob {
@@ -83,10 +84,102 @@ public:
     static constexpr int kRankKinds = 5;   // score, time left, clear time, HP, SP
 
     cScenePlay();
+    ~cScenePlay() override;
 
+    // --- States ------------------------------------------------------------------
+    // Loads the play surfaces (all of them when coming from another scene,
+    // the backgrounds on a restart through the scene manager) and sets the
+    // stage up.
+    void Enter() override;
+    void FadeIn() override;
+    void FadeOut() override;
+    void StateStart();
+    void StatePlay();
+    void StatePause();
+    void StateClear();
+    void StateContinue();
+    void StateGameOver();
+
+    // The window was closed while the pause thread runs.
+    void RequestQuit() override { m_bCloseRequest = 1; }
+    void SetFrameRateDisplay(int32_t fps) override { m_nShownFps = fps; }
+    // After a loss of the display's surfaces: the dedicated bitmaps, the
+    // effect and sword images, the pictures, and the message windows
+    // (redrawn). False on the first that cannot be restored.
+    bool RestoreSurfaces() override;
+
+    // The game's progress at the start of a play: lives, scores and sums,
+    // the scroll, the counters, the messages, the recorders and the
+    // ranking of the stage.
+    void ResetPlayState();
+    // Takes a life for a new attempt: 0 when none is left. Unlimited lives
+    // and the command-line stage never use one up.
+    int UseLife(cProgress& progress);
+    // Space opens the pause menu: 1 (the caller enters state 3) after
+    // remembering where it returns to.
+    int CheckPauseKey();
+
+    // --- Stage set-up ------------------------------------------------------------
+    // Builds the running stage from the play stage: restart copies the
+    // settings back (and reads a replay again), fresh is a new start (the
+    // music rule).
+    void SetStage(int restart, int fresh);
+    void ClearWorkSurfaces();
+    void LoadSpecialBitmaps();
+    void LoadSwordImages();
+    void LoadEffectImages();
+    void ReleasePictures();
+    void ReleaseMessageSurfaces();
+    // Asks for stage music n (0 stops it), looping or not.
+    void PlayStageBgm(int n, int loop);
+    // The sub-steps of a frame (n) on which shots meet characters, for an
+    // accuracy m: all for m 0, else about m spread over the frame.
+    static void BuildStepSchedule(cVector<int32_t>& schedule, int n, int m);
+
+    // --- The play step -----------------------------------------------------------
+    // The action of the block under player 1's feet.
+    int StepBlockAction(cPlayer& p);
+    // Player 1 against the edges of the view (under auto-scroll or while
+    // flying): held inside, with the push flags; 2 when a walking player
+    // fell out at the bottom.
+    void CheckScrollEdgeX(cPlayer& p);
+    int CheckScrollEdgeY(cPlayer& p);
+    // The item of the block under player 1: once a second while it stands
+    // there, at once on landing on another item block.
+    int TakeBlockItem(cPlayer& p);
+    // Takes a computer character out of the stage: every link to it, its
+    // faction list and CharaList (the iterator's next is returned).
+    cList<cComChara>::iterator RemoveChara(cList<cComChara>::iterator it);
+
+    // --- Drawing -----------------------------------------------------------------
+    // One frame of the scene: playing in the play state (frozen
+    // otherwise), the time warning sound and the test-play hint.
+    void Draw(int playing, int frozen, int warnSound, int hint);
+    void DrawBackground(int group);
+    void DrawBlocks(int group);
+    void DrawPlayer(int frozen);
+
+    // --- Rules of the later parts of the play --------------------------------------
     // Player 1 takes an item (a carried or a block item): the result of its
     // commands, 0 normally, 1 the stage ended, 2 the player must die.
     int TakeItem(cItem& item, cPlayer& player);
+    int TouchItems(cPlayer& player);
+    // Player 1 takes the item of the block it stands on.
+    int GiveBlockItem(cBlockCell& cell, cPlayer& player);
+    // A character's death: 0, 1 the stage ended, 2 a player died.
+    int HandleDeath(cChara& chara, cList<cComChara>& list);
+    void EndStage();
+    // The scene after the stage-end state.
+    int ChangeStage();
+    void RegisterRanking();
+    void DrawRankingPanel(DDSURFACEDATA* surface, int x, int y, const cVector<int32_t>& pos);
+    void UpdateActivity();
+    void UpdatePlayClock();
+    int CountDownTime(int delta);
+    int CheckPlayerDeath();
+    int StepPlayer(cChara& chara, cList<cComChara>& list);
+    int StepCharas(cList<cComChara>& list);
+    void BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* work);
 
     // Block cells: the cell index of a stage pixel in the block map.
     int CellIndex(int x, int y) const { return (x >> 5) + ((y >> 5) << m_AxisX.m_nShift); }
@@ -175,6 +268,8 @@ public:
     // The stage music last asked for (0 none), so an unchanged one is not
     // restarted.
     int32_t m_nStageBgm = 0;
+    int32_t m_nShownFps = 0; // the frame counter's last figure
+    bool m_bSurfacesLoaded = false; // Enter loaded the play surfaces
 
     // The dedicated character bitmaps: four surfaces per Bmp_CharaExc
     // entry from 1 (facing left, facing right, their system-memory copies).
@@ -195,6 +290,20 @@ public:
     cList<DDSURFACEINFO> m_MessageInfo;
 
 private:
+    // Player 1 dies: sound 8 and its death; a death that ended the stage
+    // ends it. text, when given, is the error-check log's line for it
+    // (with the push flags and the position of the sub-step's start
+    // for the squeezing deaths).
+    void KillPlayer(const char* text, bool squeezed = false);
+    // One sub-step; false when the frame ends there.
+    bool SubStep();
+    bool StepBlockCharas();
+    bool StepPlayer1();
+    bool StepOtherCharas();
+    void StepShots();
+    void ApplyVanishRules();
+    // Whether the pause menu offers a retry.
+    bool RetryAllowed() const;
     int HitOfCell(int index, int faction);
     // FindEdgeCell, also giving the hit value of the cell found.
     int EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2, int* lpHit);

@@ -1,0 +1,520 @@
+// One frame of play: the keys, player 1's input, the clock, then the stage
+// advanced in N sub-steps in a fixed order (who moves first, who is pushed,
+// which death is found), then the drawing. Every path that ends the frame
+// early (a state change, a death) leaves without drawing.
+#include "game/scenes/ScenePlay.h"
+
+#include "common/Log.h"
+#include "data/EdStage.h"
+#include "data/EdSystem.h"
+#include "game/core/GameGlobals.h"
+#include "game/core/GameLog.h"
+#include "game/core/GameRequests.h"
+#include "game/core/GameStageLoad.h"
+#include "game/core/Input.h"
+#include "game/core/Replay.h"
+#include "game/objects/ObjGlobals.h"
+#include "game/objects/FlowRun.h"
+#include "game/scenes/BlockCell.h"
+#include "game/scenes/Progress.h"
+
+#include <climits>
+
+namespace {
+
+constexpr uint16_t kAllButtons = 0xFF;
+
+cPlayer& P1() { return Player[0]; }
+
+bool Squeezed(const cChara& c) { return (c.LRUD[0] && c.LRUD[1]) || (c.LRUD[2] && c.LRUD[3]); }
+
+} // namespace
+
+void cScenePlay::KillPlayer(const char* text, bool squeezed)
+{
+    cPlayer& p = P1();
+    if (text) {
+        if (squeezed) {
+            ECLogF("Player[P1].LRUD = %d,%d,%d,%d", p.LRUD[0], p.LRUD[1], p.LRUD[2], p.LRUD[3]);
+            p.RestorePos();
+        }
+        ECLog(text);
+    }
+    PlaySystemSound(8);
+    if (p.Die()) {
+        EndStage();
+        m_nState = kStateClear;
+    }
+}
+
+void cScenePlay::StatePlay()
+{
+    if (m_bCloseRequest) {
+        SysRequestClose();
+        return;
+    }
+    if (CheckPauseKey()) {
+        m_nSubState = 0;
+        m_nState = kStatePause;
+        return;
+    }
+    if (CheckReplaySaveKey())
+        return;
+    cInput& in = g_vInput[0];
+    if (g_SceneManager.m_nPlayMode != 4) {
+        if ((in.m_wButton & kAllButtons) == 0)
+            m_bHoldButtons = 0;
+        else if (m_bHoldButtons)
+            in.m_wButton = 0;
+        in.UpdateHistory();
+        in.UpdateLogs();
+        if (SystemData.m_bReplaySaveKey)
+            g_Replay.Record(in.m_wDir, in.m_wButton);
+    } else {
+        in.ClearDir();
+        in.ClearButtons();
+        if (g_Replay.Play(in.m_wDir, in.m_wButton)) {
+            Progress.RestoreStageStart(1, g_SceneManager.m_nGameKind);
+            SetStage(1, 1);
+            m_nState = kStateStart;
+            return;
+        }
+        in.m_nDirNum = in.GetDirNum();
+        in.UpdateHistory();
+        in.UpdateLogs();
+    }
+    UpdatePlayClock();
+    if (CountDownTime(-1) && !P1().m_bDead) {
+        KillPlayer(nullptr);
+        return;
+    }
+    P1().ResetInstantFlows();
+    for (cComChara& c : CharaList)
+        if (!c.m_bDead)
+            c.ResetInstantFlows();
+    for (int i = 1; i <= g_PlayStage.m_nSubSteps; ++i) {
+        m_nStepNo = i;
+        ++m_nStepTotal;
+        if (!SubStep())
+            return;
+    }
+    Draw(1, 0, 1, 1);
+}
+
+bool cScenePlay::SubStep()
+{
+    cPlayer& p = P1();
+    p.CountDownGuards();
+    for (cComChara& c : CharaList)
+        c.CountDownGuards();
+    UpdateActivity();
+    if (!p.m_bDead) {
+        for (auto it = CharaList.begin(); it != CharaList.end();) {
+            if (!it->m_bDead && it->m_nExistSteps != INT_MAX && --it->m_nExistSteps < 0)
+                it = RemoveChara(it);
+            else
+                ++it;
+        }
+        for (auto it = ItemList.begin(); it != ItemList.end();) {
+            if (it->m_nExistSteps != INT_MAX && --it->m_nExistSteps < 0)
+                it = ItemList.erase(it);
+            else
+                ++it;
+        }
+    }
+    p.ClearLRUD();
+    for (cComChara& c : CharaList)
+        c.ClearLRUD();
+    p.SavePos();
+    p.RememberDirection();
+    p.RememberGroundCell();
+    for (cComChara& c : CharaList)
+        c.SavePos();
+    m_AxisX.Step();
+    m_AxisY.Step();
+    if (!p.m_bDead && !StepBlockCharas())
+        return false;
+    if (!p.m_bDead && !StepPlayer1())
+        return false;
+    if (!p.m_bDead && !StepOtherCharas())
+        return false;
+    StepShots();
+    if (m_nStepNo == 1 && !p.m_bDead)
+        ApplyVanishRules();
+    // 1: the stage ended; 2: player 1 dies. Either ends the frame.
+    auto ended = [this](int r) {
+        if (r == 1) {
+            EndStage();
+            m_nState = kStateClear;
+        } else if (r == 2) {
+            KillPlayer(nullptr);
+        }
+        return r == 1 || r == 2;
+    };
+    if (!p.m_bDead && (ended(TakeBlockItem(p)) || ended(StepCharas(CharaList))))
+        return false;
+    if (!p.m_bDead && ended(TouchItems(p)))
+        return false;
+    return true;
+}
+
+bool cScenePlay::StepBlockCharas()
+{
+    const bool deathEffect = SystemData.m_bDeathEffectByCommand != 0;
+    for (auto it = CharaList.begin(); it != CharaList.end();) {
+        cComChara& c = *it;
+        if (!c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bInRange) {
+            ++it;
+            continue;
+        }
+        c.FireEvent(kEventAlways);
+        if (c.Frame(0)) {
+            if (deathEffect) {
+                int r = HandleDeath(c, CharaList);
+                if (r == 1) {
+                    RemoveChara(it);
+                    return false;
+                }
+                PlaySystemSound(9);
+                if (r != 0)
+                    return false;
+                ++it;
+            } else {
+                int r = HandleDeath(c, CharaList);
+                it = RemoveChara(it);
+                if (r != 0)
+                    return false;
+            }
+            continue;
+        }
+        if (m_bCheckDeath && CheckPlayerDeath())
+            return false;
+        bool remove = false, crushed = false;
+        if (c.MoveX() == 4)
+            remove = true;
+        if (CheckBlockX(c) == 2)
+            crushed = true;
+        c.ApplyGravity();
+        int my = c.MoveY();
+        if (my == 7)
+            crushed = true;
+        else if (my == 8)
+            remove = true;
+        if (CheckBlockY(c) == 2 || crushed) {
+            PlaySystemSound(9);
+            int r = HandleDeath(c, CharaList);
+            if (r == 1) {
+                RemoveChara(it);
+                return false;
+            }
+            if (r != 0)
+                return false;
+            ++it;
+        } else if (remove) {
+            it = RemoveChara(it);
+        } else {
+            c.DecayImpactX();
+            c.DecayImpactY();
+            ++it;
+        }
+    }
+    return true;
+}
+
+bool cScenePlay::StepPlayer1()
+{
+    cPlayer& p = P1();
+    p.FireEvent(kEventAlways);
+    if (p.Frame(0)) {
+        KillPlayer(nullptr);
+        return false;
+    }
+    if (m_nStageEnd == 1) {
+        EndStage();
+        m_nState = kStateClear;
+        return false;
+    }
+    if (m_nStageEnd == 2) {
+        KillPlayer(nullptr);
+        return false;
+    }
+    if (m_bCheckDeath && CheckPlayerDeath())
+        return false;
+    StepBlockAction(p);
+    if (p.m_bOnBlockChara)
+        RideStep(p, CharaList);
+    p.MoveX();
+    CheckScrollEdgeX(p);
+    if (CheckBlockX(p) == 2) {
+        KillPlayer("Dead 1");
+        return false;
+    }
+    CheckScrollEdgeX(p);
+    p.ApplyGravity();
+    if (p.MoveY() == 7) {
+        KillPlayer("Dead 2");
+        return false;
+    }
+    if (CheckScrollEdgeY(p) == 2) {
+        KillPlayer("Dead 3");
+        return false;
+    }
+    if (CheckBlockY(p) == 2) {
+        KillPlayer("Dead 4");
+        return false;
+    }
+    if (CheckScrollEdgeY(p) == 2) {
+        KillPlayer("Dead 5");
+        return false;
+    }
+    if (Squeezed(p) && p.m_nFlightChange == 0) {
+        KillPlayer("Dead SP", true);
+        return false;
+    }
+    if (StepPlayer(p, CharaList) == 2 && !p.m_bDead && p.m_nFlightChange == 0) {
+        KillPlayer("Dead 6");
+        return false;
+    }
+    if ((p.LRUD[0] || p.LRUD[1]) && CheckBlockXBoth(p) == 2 && !p.m_bDead && p.m_nFlightChange == 0) {
+        KillPlayer("Dead 7");
+        return false;
+    }
+    if ((p.LRUD[2] || p.LRUD[3]) && CheckBlockYBoth(p) == 2 && !p.m_bDead && p.m_nFlightChange == 0) {
+        KillPlayer("Dead 8");
+        return false;
+    }
+    if (Squeezed(p) && p.m_nFlightChange == 0) {
+        KillPlayer("Dead 9", true);
+        return false;
+    }
+    p.DecayImpactX();
+    p.DecayImpactY();
+    return true;
+}
+
+bool cScenePlay::StepOtherCharas()
+{
+    const bool deathEffect = SystemData.m_bDeathEffectByCommand != 0;
+    for (auto it = CharaList.begin(); it != CharaList.end();) {
+        cComChara& c = *it;
+        if (c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bInRange) {
+            ++it;
+            continue;
+        }
+        c.FireEvent(kEventAlways);
+        if (c.Frame(0)) {
+            if (c.m_bEndRequest) {
+                it = RemoveChara(it);
+            } else if (deathEffect) {
+                int r = HandleDeath(c, CharaList);
+                if (r == 1) {
+                    RemoveChara(it);
+                    return false;
+                }
+                PlaySystemSound(9);
+                if (r != 0)
+                    return false;
+                ++it;
+            } else {
+                int r = HandleDeath(c, CharaList);
+                it = RemoveChara(it);
+                if (r != 0)
+                    return false;
+            }
+            continue;
+        }
+        if (m_bCheckDeath && CheckPlayerDeath())
+            return false;
+        if (c.m_bOnBlockChara)
+            RideStep(c, CharaList);
+        bool remove = false, crushed = false;
+        if (c.MoveX() == 4)
+            remove = true;
+        if (CheckBlockX(c) == 2)
+            crushed = true;
+        c.ApplyGravity();
+        int my = c.MoveY();
+        if (my == 7)
+            crushed = true;
+        else if (my == 8)
+            remove = true;
+        if (CheckBlockY(c) == 2)
+            crushed = true;
+        if (StepPlayer(c, CharaList) == 2)
+            crushed = true;
+        CheckBlockXBoth(c);
+        CheckBlockYBoth(c);
+        if (Squeezed(c) || crushed) {
+            PlaySystemSound(9);
+            int r = HandleDeath(c, CharaList);
+            if (r == 1) {
+                RemoveChara(it);
+                return false;
+            }
+            if (r != 0)
+                return false;
+            ++it;
+        } else if (remove) {
+            it = RemoveChara(it);
+        } else {
+            c.DecayImpactX();
+            c.DecayImpactY();
+            ++it;
+        }
+    }
+    return true;
+}
+
+void cScenePlay::StepShots()
+{
+    // Shots move with the shots' own rules; until they join the play the
+    // list stays empty.
+}
+
+void cScenePlay::ApplyVanishRules()
+{
+    // Characters and items leave the stage by the vanish rules once they
+    // are placed by the spawning rules; until then the lists stay empty.
+}
+
+cList<cComChara>::iterator cScenePlay::RemoveChara(cList<cComChara>::iterator it)
+{
+    cComChara* c = &*it;
+    for (cChara* other : c->m_vTargetedBy)
+        if (other && other->m_lpTarget == c)
+            other->m_lpTarget = nullptr;
+    c->m_vTargetedBy.clear();
+    for (cPlayer& p : Player) {
+        if (p.m_lpTarget == c)
+            p.m_lpTarget = nullptr;
+        if (p.m_nRideId == c->m_nId && p.m_bOnBlockChara)
+            p.m_bOnBlockChara = 0;
+    }
+    for (cComChara& o : CharaList)
+        if (&o != c && o.m_lpTarget == c)
+            o.m_lpTarget = nullptr;
+    for (cList<cChara*>& list : m_vFactionChara)
+        list.remove(c);
+    return CharaList.erase(it);
+}
+
+// --- The block under player 1, and the edges of the view ---------------------------------
+
+int cScenePlay::StepBlockAction(cPlayer& p)
+{
+    if (p.m_bFlying)
+        return 0;
+    const int n = g_PlayStage.m_nSubSteps < 1 ? 1 : g_PlayStage.m_nSubSteps;
+    if (p.m_lpGroundCell && p.m_nBlockFrames == 0) {
+        cBlockCell& cell = *p.m_lpGroundCell;
+        if (cell.GetHit(p.m_nFaction) != 0) {
+            const double x = cell.m_nActionValue;
+            switch (cell.m_nAction) {
+            case 1:
+                PlaySystemSound(10);
+                p.m_dSpeedY = p.JumpSpeedHbl(static_cast<int8_t>(cell.m_nActionValue));
+                p.m_bJumping = p.m_bRiseEnded = 1;
+                p.m_bCanRise = 0;
+                p.m_nJumpHold = p.FramesToApex(p.m_dSpeedY);
+                break;
+            case 2: p.m_bNoJump = 1; break;
+            case 3:
+                p.m_nBlockAction = 3;
+                p.m_dBlockValue = x * 0.01;
+                p.m_nBlockFrames = n;
+                break;
+            case 4:
+            case 5:
+                p.m_nBlockAction = cell.m_nAction;
+                p.m_dBlockValue = x * 0.1 / g_PlayStage.m_dSubSteps;
+                p.m_nBlockFrames = n;
+                break;
+            default: break;
+            }
+        }
+        if (cell.m_nAction != 2)
+            p.m_bNoJump = 0;
+    }
+    if (p.m_nBlockFrames != 0) {
+        switch (p.m_nBlockAction) {
+        case 3: p.m_dSpeedX *= p.m_dBlockValue; break;
+        case 4:
+            p.m_dSpeedX -= p.m_dBlockValue;
+            if (p.m_dInertiaX > 0)
+                p.m_dInertiaX = 0.0;
+            break;
+        case 5:
+            p.m_dSpeedX += p.m_dBlockValue;
+            if (p.m_dInertiaX < 0)
+                p.m_dInertiaX = 0.0;
+            break;
+        default: break;
+        }
+        if (--p.m_nBlockFrames == 0 && p.m_dSpeedY >= 0)
+            p.m_dSpeedY += 1.0;
+    }
+    return 0;
+}
+
+void cScenePlay::CheckScrollEdgeX(cPlayer& p)
+{
+    if (!m_AxisX.m_bAutoScroll && !p.m_bFlying)
+        return;
+    p.UpdateScreenRect();
+    if (p.m_rcScreen.nLeft + p.m_nDrawOffX < 0) {
+        p.LRUD[0] = 1;
+        p.m_dX = m_AxisX.m_dPos;
+        p.OnMoveX();
+    } else if (p.m_rcScreen.nRight - p.m_nDrawOffX + 1 >= 640) {
+        p.LRUD[1] = 1;
+        p.m_dX = m_AxisX.m_dPos + 640 - p.m_nWidth - 1;
+        p.OnMoveX();
+    }
+}
+
+int cScenePlay::CheckScrollEdgeY(cPlayer& p)
+{
+    if (!m_AxisY.m_bAutoScroll && !p.m_bFlying)
+        return 0;
+    p.UpdateScreenRect();
+    if (p.m_rcScreen.nTop + p.m_nDrawOffY < 0) {
+        p.LRUD[2] = 1;
+        p.m_dY = m_AxisY.m_dPos;
+        p.OnMoveY();
+    } else if (p.m_rcScreen.nBottom - p.m_nDrawOffY + 1 >= 480) {
+        p.LRUD[3] = 1;
+        p.m_dY = m_AxisY.m_dPos + 480 - p.m_nHeight - 1;
+        p.OnMoveY();
+        return p.m_bFlying ? 0 : 2;
+    }
+    return 0;
+}
+
+int cScenePlay::TakeBlockItem(cPlayer& p)
+{
+    if (p.m_bFlying)
+        return 0;
+    bool taken = false;
+    if (p.m_lpGroundCell && p.m_nBlockItemWait == 0 && p.m_lpGroundCell->GetHit(p.m_nFaction) != 0 &&
+        p.m_lpGroundCell->m_nDropKind != 0) {
+        int r = GiveBlockItem(*p.m_lpGroundCell, p);
+        if (r != 0)
+            return r;
+        taken = true;
+        p.m_nBlockItemWait = g_PlayStage.m_nSubSteps * 60;
+    }
+    if (p.m_nBlockItemWait != 0) {
+        if (p.m_bAirborne) {
+            p.m_nBlockItemWait = 0;
+        } else {
+            if (p.m_nBlockItemWait > 0)
+                --p.m_nBlockItemWait;
+            if (p.m_lpGroundCell && p.m_lpLandCell != p.m_lpPrevLandCell && !taken) {
+                p.m_nBlockItemWait = 0;
+                if (p.m_dSpeedY >= 0)
+                    p.m_dSpeedY += 1.0;
+            }
+        }
+    }
+    return 0;
+}
