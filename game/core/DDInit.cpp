@@ -458,6 +458,15 @@ void DDTestLoseDevice(int polls)
     g_lpD3DDevice->m_nLostPolls = polls;
 }
 
+namespace {
+SurfaceSetVisitor g_TestSurfaceSets;
+}
+
+void DDSetTestSurfaceSets(SurfaceSetVisitor sets)
+{
+    g_TestSurfaceSets = std::move(sets);
+}
+
 void DDTestLoseSurfaces()
 {
     auto lose = [](DDSURFACEDATA& sd) {
@@ -468,6 +477,8 @@ void DDTestLoseSurfaces()
     lose(g_sdBackBuffer);
     for (int i = 0; g_lpSurfaceTable && i < g_nSurfaces; ++i)
         lose(g_lpSurfaceTable[i]);
+    if (g_TestSurfaceSets)
+        g_TestSurfaceSets(lose);
 }
 
 bool DDRestoreSurface()

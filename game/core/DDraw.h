@@ -22,6 +22,7 @@
 #include "game/core/PixelCore.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -231,6 +232,11 @@ void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t*
 // checks before it can be reset), or lose every DirectDraw surface.
 void DDTestLoseDevice(int polls);
 void DDTestLoseSurfaces();
+// The surface sets beyond the fixed table that DDTestLoseSurfaces loses too
+// (a scene's own sets): each calls visit on every surface it holds. Null
+// removes them.
+using SurfaceSetVisitor = std::function<void(const std::function<void(DDSURFACEDATA&)>& visit)>;
+void DDSetTestSurfaceSets(SurfaceSetVisitor sets);
 
 // --- Surfaces ----------------------------------------------------------------------
 

@@ -119,5 +119,10 @@ extern cSceneManager g_SceneManager;
 // The play scene last created (null when none).
 extern cScene* g_lpScenePlay;
 
+// A lost surface of a file reloaded from it (one in system memory is never
+// lost); false when the reload fails.
+struct DDSURFACEDATA;
+bool RestoreLostSurface(DDSURFACEDATA& sd);
+
 // Paces the frame on the manager's frame rate.
 void WaitNextFrame();

@@ -32,7 +32,18 @@ void RunReporting(F f)
         ECLogFClose("%s", text.c_str());
     }
 }
+
 } // namespace
+
+bool RestoreLostSurface(DDSURFACEDATA& sd)
+{
+    if (!sd.lpDD || !sd.lpDD->lpDDSurface || !sd.lpDD->lpDDSurface->bLost)
+        return true;
+    sd.lpDD->lpDDSurface->bLost = false;
+    if (sd.nMemory)
+        return true;
+    return DDReloadSurface(&sd, g_nColorDepth);
+}
 
 void cScene::Run()
 {

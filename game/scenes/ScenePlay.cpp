@@ -83,10 +83,20 @@ cScenePlay::cScenePlay()
     m_nRandSeed = static_cast<int32_t>(ClockSeed());
     m_vStageVar.assign(kStageVars, 0);
     m_nState = -1;
+    DDSetTestSurfaceSets([this](const std::function<void(DDSURFACEDATA&)>& visit) {
+        for (cVector<DDSURFACEDATA>* set : {&m_vSpecialBmp, &m_vEffectBmp, &m_vSwordBmp})
+            for (DDSURFACEDATA& sd : *set)
+                visit(sd);
+        for (DDSURFACEDATA& sd : m_PictureSurface)
+            visit(sd);
+        for (DDSURFACEDATA& sd : m_MessageSurface)
+            visit(sd);
+    });
 }
 
 cScenePlay::~cScenePlay()
 {
+    DDSetTestSurfaceSets(nullptr);
     if (m_bSurfacesLoaded)
         for (int i : PlaySurfaceIndices())
             DDReleaseSurface(&g_sdTable[i]);
@@ -203,14 +213,7 @@ int cScenePlay::CheckPauseKey()
 
 bool cScenePlay::RestoreSurfaces()
 {
-    auto restore = [](DDSURFACEDATA& sd) {
-        if (!sd.lpDD || !sd.lpDD->lpDDSurface || !sd.lpDD->lpDDSurface->bLost)
-            return true;
-        sd.lpDD->lpDDSurface->bLost = false;
-        if (sd.nMemory)
-            return true;
-        return DDReloadSurface(&sd, g_nColorDepth);
-    };
+    auto restore = [](DDSURFACEDATA& sd) { return RestoreLostSurface(sd); };
     for (cVector<DDSURFACEDATA>* set : {&m_vSpecialBmp, &m_vEffectBmp, &m_vSwordBmp})
         for (DDSURFACEDATA& sd : *set)
             if (!restore(sd))

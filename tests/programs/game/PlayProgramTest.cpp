@@ -1,0 +1,345 @@
+// The game player playing stages from its command line, headless, read
+// through its per-frame trace: a copy of the sample project, and small
+// stages made by the data library on it.
+#include "data/EdCommand.h"
+#include "data/EdFlow.h"
+#include "data/EdKeyCond.h"
+#include "data/EdMove.h"
+#include "data/EdStage.h"
+#include "tests/support/SpawnProgram.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kKeyRight = 39, kKeyUp = 38, kKeyDown = 40, kKeySpace = 32, kKeyEscape = 27, kKeyZ = 90;
+constexpr int kStatePlay = 2;
+
+struct sFrame {
+    int nFrame = 0, nScene = 0, nState = 0;
+    bool bPlayer = false;
+    double dX = 0, dY = 0, dVx = 0, dVy = 0;
+    std::string strSounds;
+};
+
+std::vector<sFrame> ReadTrace(const std::string& path)
+{
+    std::vector<sFrame> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        sFrame f;
+        std::string x, y, vx, vy, hp, time, lives;
+        s >> f.nFrame >> f.nScene >> f.nState >> x >> y >> vx >> vy >> hp >> time >> lives >> f.strSounds;
+        f.bPlayer = x != "-";
+        if (f.bPlayer) {
+            f.dX = std::stod(x);
+            f.dY = std::stod(y);
+            f.dVx = std::stod(vx);
+            f.dVy = std::stod(vy);
+        }
+        out.push_back(f);
+    }
+    return out;
+}
+
+bool HasSound(const sFrame& f, int slot)
+{
+    std::istringstream s(f.strSounds);
+    std::string item;
+    while (std::getline(s, item, ','))
+        if (item == std::to_string(slot))
+            return true;
+    return false;
+}
+
+std::string Keys(std::vector<std::pair<int, int>> presses)
+{
+    // Each (frame, key) is pressed on its frame and released on the next.
+    std::string out;
+    for (auto [frame, key] : presses) {
+        if (!out.empty())
+            out += ",";
+        out += std::to_string(frame) + ":" + std::to_string(key) + "+," + std::to_string(frame + 1) + ":" +
+               std::to_string(key) + "-";
+    }
+    return out;
+}
+
+struct sPlay {
+    int nExit = -1;
+    std::vector<sFrame> vFrames;
+    std::string strEC;
+    // Frames that ran the start display (state 1) before play began: the
+    // frame that ends the fade-in reports state 1 without running it.
+    int StartCalls() const
+    {
+        int n = 0;
+        for (size_t i = 1; i < vFrames.size() && vFrames[i - 1].nState != kStatePlay; ++i)
+            n += vFrames[i - 1].nState == 1;
+        return n;
+    }
+    // The trace's index of the first frame played in state 2.
+    size_t FirstPlay() const
+    {
+        for (size_t i = 0; i < vFrames.size(); ++i)
+            if (vFrames[i].nState == kStatePlay)
+                return i + 1;
+        return vFrames.size();
+    }
+};
+
+class PlayProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(ZMB_SOURCE_DIR "/sample", m_Prj.Root(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Plays a stage file for a number of frames with the hooks given.
+    sPlay Play(const std::string& stage, int frames, std::vector<std::string> env)
+    {
+        std::filesystem::remove("trace.txt");
+        std::filesystem::remove("EC_Game.txt");
+        env.push_back("ZMB_TRACE=trace.txt");
+        env.push_back("ZMB_EXIT_AFTER_FRAMES=" + std::to_string(frames));
+        env.push_back("ZMB_MSGBOX_ANSWERS=ok");
+        env.push_back("ZMB_EC_LOG=1");
+        sPlay p;
+        p.nExit = RunProgram(ZMB_GAME_BINARY, {.env = env, .args = {stage}, .strStderr = "stderr.txt"});
+        p.vFrames = ReadTrace("trace.txt");
+        p.strEC = cTempProject::ReadText("EC_Game.txt");
+        return p;
+    }
+
+    // A 40 x 15 stage with a floor on row 14, player 1 at (column, row)
+    // with the sample's first character graphic, no start images, and the
+    // player's flows; edit changes the rest before it is saved.
+    static void WriteStage(const std::string& name, int level, int column, int row, std::vector<cEdFlow> flows,
+                           void (*edit)(cEdStage&) = nullptr, bool floor = true)
+    {
+        cEdStage s;
+        s.Init();
+        ASSERT_TRUE(s.SetSize(40, 15, false, false));
+        if (floor)
+            for (int x = 0; x < 40; ++x)
+                Block(s, x, 14, 1);
+        cEdChara& p = s.m_Chara[s.CellIndex(column, row)];
+        p.m_nGraphic = 1;
+        p.m_nControl = 0;
+        for (cEdFlow& f : flows)
+            p.m_Flow.push_back(f);
+        s.m_bShowStageImage = 0;
+        s.m_bShowReady = 0;
+        s.SetHitLevel(level);
+        if (edit)
+            edit(s);
+        ASSERT_EQ(s.SaveFile("data\\stg4\\" + name), 1);
+    }
+    static void Block(cEdStage& s, int x, int y, int type)
+    {
+        cEdBlock& b = s.m_Block[s.CellIndex(x, y)];
+        b.m_nGraphic = 1;
+        b.m_nBlockType = static_cast<int8_t>(type);
+    }
+    // "直線移動" right at speed 20 for `time` tenths, started by → held
+    // (1 frame or more), with or without hold-repeat.
+    static cEdFlow WalkRight(int time, int repeat)
+    {
+        cEdCommand c;
+        c.m_nKind = 2;
+        c.m_nTime = static_cast<int16_t>(time);
+        c.m_spMove = std::make_shared<cEdMove>();
+        c.m_spMove->m_nDir = 3;
+        c.m_spMove->m_nSpeed = 20;
+        return Flow(c, 2, repeat);
+    }
+    // "ジャンプ" of type 0, 2 half-blocks, started by Z.
+    static cEdFlow JumpOnZ()
+    {
+        cEdCommand c;
+        c.m_nKind = 10;
+        c.m_nTime = 1;
+        c.m_Param = {0, 0, 2, 0, 1};
+        return Flow(c, 11, 0);
+    }
+    static cEdFlow Flow(const cEdCommand& c, int key, int repeat)
+    {
+        cEdFlow f;
+        f.m_nTiming = 0;
+        f.m_bKeyRepeat = static_cast<int8_t>(repeat);
+        f.m_Command.push_back(c);
+        cEdKeyCond k;
+        k.m_Key[static_cast<size_t>(key)] = 1;
+        k.m_bPressUnbounded = 1;
+        k.m_nPressMin = 1;
+        k.m_nPressMax = 999;
+        f.m_KeyCond.push_back(k);
+        return f;
+    }
+
+    cTempProject m_Prj;
+};
+
+} // namespace
+
+// The sample's first stage as a player meets it: READY, standing on the
+// ground, walking into the gap, the jump, the pause menu's retry and quit.
+TEST_F(PlayProgramTest, TheSampleStagePlays)
+{
+    const std::string stage = "data\\stg4\\c01-1.stg4_441";
+    sPlay walk = Play(stage, 400, {"ZMB_KEY_SCRIPT=1:39+"});
+    ASSERT_EQ(walk.nExit, 0);
+    ASSERT_GT(walk.vFrames.size(), 300u);
+    EXPECT_EQ(walk.StartCalls(), 80) << "READY shows 79 frames, play is set on the 80th";
+    const size_t first = walk.FirstPlay();
+    ASSERT_LT(first, walk.vFrames.size());
+    EXPECT_DOUBLE_EQ(walk.vFrames[first - 1].dX, 392.5);
+    size_t death = 0;
+    for (size_t i = first; i < walk.vFrames.size() && !death; ++i)
+        if (HasSound(walk.vFrames[i], 8))
+            death = i;
+    ASSERT_NE(death, 0u) << "the player walks into the gap and dies";
+    EXPECT_GT(walk.vFrames[death].dX, 11 * 32 + 320.0);
+    EXPECT_LT(walk.vFrames[death].dX, 14 * 32 + 320.0);
+    EXPECT_NE(walk.strEC.find("Dead 2\n"), std::string::npos) << walk.strEC;
+    EXPECT_EQ(walk.vFrames[death + 2].nState, 1) << "the stage starts again with READY";
+
+    sPlay stand = Play(stage, 200, {"ZMB_KEY_SCRIPT=150:90+,175:90-"});
+    ASSERT_EQ(stand.nExit, 0);
+    for (size_t i = stand.FirstPlay(); i < 149; ++i) {
+        const double bottom = stand.vFrames[i].dY + 24 - 1;
+        EXPECT_GE(bottom, 703.0) << "frame " << i + 1;
+        EXPECT_LT(bottom, 704.0) << "frame " << i + 1;
+    }
+    EXPECT_TRUE(HasSound(stand.vFrames[149], 17)) << stand.vFrames[149].strSounds;
+    double top = stand.vFrames[148].dY;
+    for (size_t i = 149; i < 180; ++i)
+        top = std::min(top, stand.vFrames[i].dY);
+    EXPECT_LT(top, stand.vFrames[148].dY - 16) << "the player rises";
+
+    // Space: the pause box (sound 4); ↓ to "リトライ" and Z: back at the
+    // start with READY; then ↑ twice to "しゅうりょう" and Z: the game ends.
+    sPlay menu = Play(stage, 600,
+                      {"ZMB_KEY_SCRIPT=100:39+,120:39-," +
+                       Keys({{130, kKeySpace}, {140, kKeyDown}, {150, kKeyZ}, {300, kKeySpace}, {310, kKeyUp},
+                             {320, kKeyZ}})});
+    EXPECT_EQ(menu.nExit, 0);
+    ASSERT_GT(menu.vFrames.size(), 310u);
+    EXPECT_TRUE(HasSound(menu.vFrames[129], 4));
+    EXPECT_EQ(menu.vFrames[129].nState, 3);
+    EXPECT_GT(menu.vFrames[148].dX, 392.5) << "it had walked";
+    EXPECT_EQ(menu.vFrames[149].nState, 1);
+    EXPECT_DOUBLE_EQ(menu.vFrames[149].dX, 392.5);
+    EXPECT_LT(menu.vFrames.size(), 330u) << "quit from the pause menu ends the game";
+
+    sPlay escape = Play(stage, 600, {"ZMB_KEY_SCRIPT=" + Keys({{120, kKeyEscape}})});
+    EXPECT_EQ(escape.nExit, 0);
+    EXPECT_LT(escape.vFrames.size(), 130u);
+}
+
+TEST_F(PlayProgramTest, ASeedAndTheKeysRepeatAPlay)
+{
+    const std::vector<std::string> env = {"ZMB_RAND_SEED=3", "ZMB_KEY_SCRIPT=95:39+,130:90+,131:90-,170:39-"};
+    Play("data\\stg4\\c01-1.stg4_441", 220, env);
+    const std::string first = cTempProject::ReadText("trace.txt");
+    Play("data\\stg4\\c01-1.stg4_441", 220, env);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(cTempProject::ReadText("trace.txt"), first);
+}
+
+// Falling from row 2 of a stage without blocks: the same fall per frame at
+// every hit level, within the per-sub-step speed limit.
+TEST_F(PlayProgramTest, FallingDependsOnTheHitLevelOnlyThroughItsLimit)
+{
+    struct Case {
+        int level;
+        double y, vy;
+    } cases[] = {{1, 470.0, 6.0}, {2, 474.0, 4.0}, {10, 472.4, 0.8}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << k.level);
+        WriteStage("fall.stg4_441", k.level, 5, 2, {}, nullptr, false);
+        sPlay p = Play("data\\stg4\\fall.stg4_441", 60, {});
+        const size_t first = p.FirstPlay();
+        ASSERT_LT(first + 20, p.vFrames.size());
+        EXPECT_DOUBLE_EQ(p.vFrames[first - 1].dX, 488.5);
+        EXPECT_DOUBLE_EQ(p.vFrames[first - 1].dY, 392.0);
+        EXPECT_NEAR(p.vFrames[first + 19].dY, k.y, 1e-6);
+        EXPECT_NEAR(p.vFrames[first + 19].dVy, k.vy, 1e-6);
+    }
+}
+
+// A straight move of 2 px a frame held for 60 frames covers 120 px at any
+// hit level while it repeats with the key held; a move of time 0 repeats
+// once per frame, so only hold-repeat keeps it going.
+TEST_F(PlayProgramTest, AHeldMoveCoversItsDistance)
+{
+    struct Case {
+        int level, time, repeat;
+        double distance;
+    } cases[] = {{1, 1, 1, 120.0}, {10, 1, 1, 120.0}, {1, 0, 1, 120.0}, {10, 0, 1, 12.0}, {1, 1, 0, 12.0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << k.level << " time " << k.time << " repeat " << k.repeat);
+        WriteStage("walk.stg4_441", k.level, 2, 13, {WalkRight(k.time, k.repeat)});
+        sPlay p = Play("data\\stg4\\walk.stg4_441", 100, {"ZMB_KEY_SCRIPT=1:39+"});
+        const size_t first = p.FirstPlay();
+        ASSERT_LT(first + 60, p.vFrames.size());
+        EXPECT_NEAR(p.vFrames[first + 59].dX - p.vFrames[first - 1].dX, k.distance, 1e-9);
+    }
+}
+
+TEST_F(PlayProgramTest, WallsStopAndDeadlyBlocksKill)
+{
+    WriteStage("wall.stg4_441", 10, 2, 13, {WalkRight(1, 1)}, [](cEdStage& s) { Block(s, 5, 13, 1); });
+    sPlay wall = Play("data\\stg4\\wall.stg4_441", 120, {"ZMB_KEY_SCRIPT=1:39+"});
+    ASSERT_FALSE(wall.vFrames.empty());
+    const double right = wall.vFrames.back().dX + 16 - 1;
+    EXPECT_GE(right, 479.0);
+    EXPECT_LT(right, 480.0);
+
+    WriteStage("spike.stg4_441", 10, 2, 13, {}, [](cEdStage& s) { Block(s, 2, 14, 2); });
+    sPlay spike = Play("data\\stg4\\spike.stg4_441", 40, {});
+    bool died = false;
+    for (const sFrame& f : spike.vFrames)
+        died = died || HasSound(f, 8);
+    EXPECT_TRUE(died);
+    EXPECT_EQ(spike.strEC.find("In SetStage\nA\nB\n10\n11\n12\nC\nD\nOut SetStage\nDead 4\n") != std::string::npos,
+              true)
+        << spike.strEC;
+}
+
+// The start display: each image shows 79 frames, play is set on the call
+// after; a test play started by the editor plays on the first call.
+TEST_F(PlayProgramTest, StartImagesShowTheirFrames)
+{
+    struct Case {
+        int number, ready;
+        const char* testPlay;
+        int calls; // of state 1 before play
+    } cases[] = {{1, 0, "0", 80}, {1, 1, "0", 159}, {0, 1, "0", 80}, {1, 1, "1", 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "number " << k.number << " ready " << k.ready << " test " << k.testPlay);
+        static int number, ready;
+        number = k.number;
+        ready = k.ready;
+        WriteStage("start.stg4_441", 10, 2, 13, {}, [](cEdStage& s) {
+            s.m_bShowStageImage = number;
+            s.m_bShowReady = ready;
+        });
+        sPlay p = Play("data\\stg4\\start.stg4_441", 200, {std::string("ZMB_TESTPLAY=") + k.testPlay});
+        EXPECT_EQ(p.StartCalls(), k.calls);
+        EXPECT_LT(p.FirstPlay(), p.vFrames.size());
+    }
+}
