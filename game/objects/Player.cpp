@@ -391,7 +391,8 @@ void cPlayer::Draw(DDSURFACEDATA* surface, int frozen)
         v.nX = m_rcScreen.nLeft + m_nDrawOffX + (r ? r->nOffX : 0);
         v.nY = m_rcScreen.nTop + m_nDrawOffY + (r ? r->nOffY : 0);
         const uint32_t color = static_cast<uint32_t>(g_nColorDepth == 8 ? v.nColor : v.nColor + (v.nPhase >> 3));
-        if (v.nMode == 1)
+        // The stage's modes: 1 "表示する" filled, 2 "枠のみ表示" the outline.
+        if (v.nMode == 2)
             DDFrameRect(surface, v.nX, v.nY, v.nWidth, v.nHeight, 1, color);
         else
             DDFillRect(surface, v.nX, v.nY, v.nWidth, v.nHeight, color);

@@ -13,7 +13,7 @@ struct DDSURFACEDATA;
 // One of the four hit-box display records of the player.
 struct HITBOXVIEW {
     int32_t nKind = 0;  // 0 block box, 1 against characters, 2 items, 3 shots
-    int32_t nMode = 0;  // 0 hidden, 1 outline, 2 filled
+    int32_t nMode = 0;  // 0 hidden, 1 filled, 2 outline
     int32_t nColor = 0; // palette entry
     int32_t nX = 0, nY = 0, nWidth = 0, nHeight = 0;
     int32_t nPhase = 0; // 0..31
