@@ -49,17 +49,23 @@ void cScenePlay::KillPlayer(const char* text, bool squeezed)
 
 void cScenePlay::StatePlay()
 {
+    if (PlayFrame())
+        Draw(1, 0, 1, 1);
+}
+
+bool cScenePlay::PlayFrame()
+{
     if (m_bCloseRequest) {
         SysRequestClose();
-        return;
+        return false;
     }
     if (CheckPauseKey()) {
         m_nSubState = 0;
         m_nState = kStatePause;
-        return;
+        return false;
     }
     if (CheckReplaySaveKey())
-        return;
+        return false;
     cInput& in = g_vInput[0];
     if (g_SceneManager.m_nPlayMode != 4) {
         if ((in.m_wButton & kAllButtons) == 0)
@@ -77,7 +83,7 @@ void cScenePlay::StatePlay()
             Progress.RestoreStageStart(1, g_SceneManager.m_nGameKind);
             SetStage(1, 1);
             m_nState = kStateStart;
-            return;
+            return false;
         }
         in.m_nDirNum = in.GetDirNum();
         in.UpdateHistory();
@@ -86,7 +92,7 @@ void cScenePlay::StatePlay()
     UpdatePlayClock();
     if (CountDownTime(-1) && !P1().m_bDead) {
         KillPlayer(nullptr);
-        return;
+        return false;
     }
     P1().ResetInstantFlows();
     for (cComChara& c : CharaList)
@@ -96,9 +102,9 @@ void cScenePlay::StatePlay()
         m_nStepNo = i;
         ++m_nStepTotal;
         if (!SubStep())
-            return;
+            return false;
     }
-    Draw(1, 0, 1, 1);
+    return true;
 }
 
 bool cScenePlay::SubStep()

@@ -137,6 +137,9 @@ public:
     static void BuildStepSchedule(cVector<int32_t>& schedule, int n, int m);
 
     // --- The play step -----------------------------------------------------------
+    // One frame of play without its drawing: false when the frame ended
+    // early (a state change, a death, a close request).
+    bool PlayFrame();
     // The action of the block under player 1's feet.
     int StepBlockAction(cPlayer& p);
     // Player 1 against the edges of the view (under auto-scroll or while

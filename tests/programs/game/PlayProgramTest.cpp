@@ -1,6 +1,7 @@
 // The game player playing stages from its command line, headless, read
 // through its per-frame trace: a copy of the sample project, and small
 // stages made by the data library on it.
+#include "common/BmpFile.h"
 #include "data/EdCommand.h"
 #include "data/EdFlow.h"
 #include "data/EdKeyCond.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -341,5 +343,73 @@ TEST_F(PlayProgramTest, StartImagesShowTheirFrames)
         sPlay p = Play("data\\stg4\\start.stg4_441", 200, {std::string("ZMB_TESTPLAY=") + k.testPlay});
         EXPECT_EQ(p.StartCalls(), k.calls);
         EXPECT_LT(p.FirstPlay(), p.vFrames.size());
+    }
+}
+
+// A type-0 jump of 2 half-blocks started by Z on one play frame: it rises
+// from the frame's first sub-step for the command's time, and its highest
+// point depends on the hit level only as far as the sub-steps sample it.
+TEST_F(PlayProgramTest, AJumpRisesToItsHeight)
+{
+    struct Case {
+        int level;
+        double lowest; // relative to the frame before the key
+    } cases[] = {{1, -30.699884}, {10, -30.697081}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << k.level);
+        WriteStage("jump.stg4_441", k.level, 2, 13, {JumpOnZ()});
+        const size_t first = Play("data\\stg4\\jump.stg4_441", 40, {}).FirstPlay();
+        // Play frame 30 is trace frame first + 30.
+        const int z = static_cast<int>(first) + 30;
+        sPlay p = Play("data\\stg4\\jump.stg4_441", z + 40, {"ZMB_KEY_SCRIPT=" + Keys({{z, kKeyZ}})});
+        ASSERT_GT(p.vFrames.size(), static_cast<size_t>(z + 30));
+        const double before = p.vFrames[static_cast<size_t>(z - 2)].dY;
+        EXPECT_LT(p.vFrames[static_cast<size_t>(z - 1)].dVy, 0.0) << "rising in frame 30";
+        EXPECT_GE(p.vFrames[static_cast<size_t>(z - 2)].dVy, 0.0) << "not before";
+        double lowest = 0.0;
+        for (size_t i = static_cast<size_t>(z - 1); i < p.vFrames.size(); ++i)
+            lowest = std::min(lowest, p.vFrames[i].dY - before);
+        EXPECT_NEAR(lowest, k.lowest, 0.001);
+    }
+}
+
+// Pictures of the play for the documentation (kept when ZMB_KEEP_SHOTS
+// names a folder): the sample's first stage under READY, and in play with
+// the player's boxes shown (the block box as an outline, the box against
+// characters filled).
+TEST_F(PlayProgramTest, PicturesOfThePlay)
+{
+    cEdStage s;
+    ASSERT_EQ(s.LoadFile("data\\stg4\\c01-1.stg4_441"), 1);
+    s.m_nHeroBlockShow = 2;
+    s.m_nHeroBlockColor = 1;
+    s.m_nHeroCharaShow = 1;
+    s.m_nHeroCharaColor = 3;
+    ASSERT_EQ(s.SaveFile("data\\stg4\\boxes.stg4_441"), 1);
+    auto frame = [this](const std::string& stage, int n, const std::string& keys) {
+        std::filesystem::remove("frame.bmp");
+        Play(stage, n + 2, {"ZMB_DUMP_FRAME=" + std::to_string(n) + ":frame.bmp", "ZMB_KEY_SCRIPT=" + keys});
+        cBmpImage img;
+        EXPECT_EQ(ReadBmpFile("frame.bmp", img), eBmpResult::Ok);
+        return img;
+    };
+    cBmpImage ready = frame("data\\stg4\\c01-1.stg4_441", 50, "1:39-");
+    cBmpImage plain = frame("data\\stg4\\c01-1.stg4_441", 130, "100:39+");
+    cBmpImage boxes = frame("data\\stg4\\boxes.stg4_441", 130, "100:39+");
+    ASSERT_EQ(ready.m_nWidth, 640);
+    ASSERT_EQ(boxes.m_nWidth, 640);
+    auto differs = [](const cBmpImage& a, const cBmpImage& b, int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                n += !(a.Color(x, y) == b.Color(x, y));
+        return n;
+    };
+    EXPECT_GT(differs(ready, plain, 280, 224, 80, 32), 100) << "READY shows in the middle";
+    EXPECT_GT(differs(boxes, plain, 0, 300, 640, 120), 100) << "the boxes show around the player";
+    EXPECT_EQ(differs(boxes, plain, 0, 0, 640, 200), 0) << "nothing else changes";
+    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
+        WriteBmpFile(std::string(keep) + "/game-play-ready.bmp", ready);
+        WriteBmpFile(std::string(keep) + "/game-play-hit-boxes.bmp", boxes);
     }
 }
