@@ -30,6 +30,7 @@ struct sFrame {
     int nFrame = 0, nScene = 0, nState = 0;
     bool bPlayer = false;
     double dX = 0, dY = 0, dVx = 0, dVy = 0;
+    int nHp = 0;
     std::string strSounds;
 };
 
@@ -49,6 +50,7 @@ std::vector<sFrame> ReadTrace(const std::string& path)
             f.dY = std::stod(y);
             f.dVx = std::stod(vx);
             f.dVy = std::stod(vy);
+            f.nHp = std::stoi(hp);
         }
         out.push_back(f);
     }
@@ -320,6 +322,39 @@ TEST_F(PlayProgramTest, WallsStopAndDeadlyBlocksKill)
     EXPECT_EQ(spike.strEC.find("In SetStage\nA\nB\n10\n11\n12\nC\nD\nOut SetStage\nDead 4\n") != std::string::npos,
               true)
         << spike.strEC;
+}
+
+// A stage-start flow's status command takes 10 of player 1's 100 HP during
+// the set-up: the trace shows 90 from the scene's first frame on.
+TEST_F(PlayProgramTest, AStageStartFlowChangesHitPointsBeforePlay)
+{
+    cEdCommand hp;
+    hp.m_nKind = 22;
+    hp.m_bParallel = 1;
+    hp.m_Param.assign(18, 0);
+    hp.m_Param[4] = 1;  // HP
+    hp.m_Param[5] = 2;  // subtract
+    hp.m_Param[7] = 10;
+    hp.m_Param[16] = 1; // with the gauge
+    cEdFlow start;
+    start.m_nTiming = 18;
+    start.m_Command.push_back(hp);
+    for (int level : {1, 10}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        WriteStage("hp.stg4_441", level, 2, 13, {start},
+                   [](cEdStage& s) { s.m_Chara[s.CellIndex(2, 13)].m_nHP = 100; });
+        sPlay p = Play("data\\stg4\\hp.stg4_441", 30, {"ZMB_RAND_SEED=1"});
+        ASSERT_EQ(p.nExit, 0);
+        ASSERT_LT(p.FirstPlay(), p.vFrames.size());
+        int shown = 0;
+        for (const sFrame& f : p.vFrames) {
+            if (!f.bPlayer)
+                continue;
+            EXPECT_EQ(f.nHp, 90) << "frame " << f.nFrame;
+            ++shown;
+        }
+        EXPECT_EQ(shown, static_cast<int>(p.vFrames.size())) << "player 1 from the scene's first frame";
+    }
 }
 
 // The start display: each image shows 79 frames, play is set on the call
