@@ -1,7 +1,8 @@
 // A 512 x 512 stage with every cell of the three layers used, saved and
 // loaded through the stage file (the load on the stage-loading thread, as
 // the editor opens a stage). Each benchmark reports the peak resident memory
-// of the process while it ran (peak_MB), measured after resetting the peak.
+// of the process while it ran (peak_MB), measured after resetting the peak;
+// the load also what is resident with the stage loaded (loaded_MB).
 // The size change of the stage settings: three full layers grown from
 // 20 x 15 to 512 x 512 and shrunk from 512 x 512 to 256 x 256 (target: each
 // under 200 ms).
@@ -20,13 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The kernel's high-water mark of resident memory, in MB.
-double PeakResidentMB()
+// A line of the process status in MB: VmHWM the kernel's high-water mark of
+// resident memory, VmRSS what is resident now.
+double StatusMB(const char* field)
 {
     std::ifstream in("/proc/self/status");
     std::string key;
     while (in >> key) {
-        if (key == "VmHWM:") {
+        if (key == field) {
             double kb = 0;
             in >> kb;
             return kb / 1024.0;
@@ -34,6 +36,11 @@ double PeakResidentMB()
         std::getline(in, key);
     }
     return 0;
+}
+
+double PeakResidentMB()
+{
+    return StatusMB("VmHWM:");
 }
 
 // Returns the memory freed by the set-up to the system first, so the peak
@@ -107,6 +114,10 @@ void BM_LoadFullStage(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = PeakResidentMB();
+    // What the loaded stage holds, the file's bytes gone.
+    ok &= LoadStageFile(kPath, 0, nullptr);
+    malloc_trim(0);
+    state.counters["loaded_MB"] = StatusMB("VmRSS:");
     if (!ok)
         state.SkipWithError("the stage did not load");
 }

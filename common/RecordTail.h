@@ -63,8 +63,6 @@ struct cTailPart {
 namespace tail_detail {
 bool LoadBytes(void* p, FILE* fp, size_t n);
 void SaveBytes(const void* p, FILE* fp, size_t n);
-void LoadFlags(void* p, FILE* fp, int groups);
-void SaveFlags(const void* p, FILE* fp);
 // A counted array of fixed-size values: the count is checked against what
 // is left, elements that are not read stay 0.
 bool LoadCount(FILE* fp, int32_t& n, size_t elementBytes);
@@ -120,11 +118,33 @@ struct cValueOps {
     };
 };
 
+// A flag vector of any kind that holds its flags as bytes (cVector<int8_t>,
+// cFlagVector): the count is checked against what is left; a shorter
+// vector is filled up with cleared flags to `groups`.
+template <class V>
+void LoadFlagsOf(V& flags, FILE* fp, int groups)
+{
+    int32_t n = 0;
+    if (LoadCount(fp, n, 1)) {
+        flags.assign(static_cast<size_t>(n), 0);
+        LoadBytes(flags.data(), fp, flags.size());
+    }
+    if (flags.size() < static_cast<size_t>(groups))
+        flags.resize(static_cast<size_t>(groups), 0);
+}
+
+template <class V>
+void SaveFlagsOf(const V& flags, FILE* fp)
+{
+    SaveCount(fp, flags.size());
+    SaveBytes(flags.data(), fp, flags.size());
+}
+
 template <class V>
 struct cFlagOps {
     static constexpr cTailPartOps kOps = {
-        [](const cTailPart& t, FILE* fp) { LoadFlags(t.lpData, fp, t.nArg); },
-        [](const cTailPart& t, FILE* fp) { SaveFlags(t.lpData, fp); },
+        [](const cTailPart& t, FILE* fp) { LoadFlagsOf(*static_cast<V*>(t.lpData), fp, t.nArg); },
+        [](const cTailPart& t, FILE* fp) { SaveFlagsOf(*static_cast<const V*>(t.lpData), fp); },
         EqualAs<V>,
         CopyAs<V>,
         nullptr,
@@ -328,9 +348,10 @@ public:
     }
     // A flag vector: int32 count, one byte per flag; a shorter stored vector
     // is filled up with cleared flags to `groups`.
-    void Flags(const char* name, cVector<int8_t>& v, size_t groups)
+    template <class V>
+    void Flags(const char* name, V& v, size_t groups)
     {
-        Visit({name, &v, &tail_detail::cFlagOps<cVector<int8_t>>::kOps, -1, static_cast<int>(groups)});
+        Visit({name, &v, &tail_detail::cFlagOps<V>::kOps, -1, static_cast<int>(groups)});
     }
     // A counted array of fixed-size values (int32 count, the values).
     template <class T>

@@ -53,8 +53,9 @@ struct cFileState {
     // that a read is a bounds check and a copy.
     cHostFileBytes Owned;
     const char* lpData = nullptr;
-    // Save: the bytes not yet handed to stdio.
-    std::vector<char> vBuf;
+    // Save: the bytes not yet handed to stdio (nFill of them).
+    std::unique_ptr<char[]> pBuf;
+    size_t nFill = 0;
 };
 
 // A save hands its buffer to stdio in pieces of this size.
@@ -62,10 +63,10 @@ constexpr size_t kFileBufferSize = 1 << 20;
 
 bool FlushBuffer(cFileState& st)
 {
-    if (st.vBuf.empty())
+    if (st.nFill == 0)
         return true;
-    bool ok = std::fwrite(st.vBuf.data(), 1, st.vBuf.size(), st.fp) == st.vBuf.size();
-    st.vBuf.clear();
+    bool ok = std::fwrite(st.pBuf.get(), 1, st.nFill, st.fp) == st.nFill;
+    st.nFill = 0;
     if (!ok)
         st.bWriteFailed = true;
     return ok;
@@ -122,11 +123,20 @@ inline bool Append(cFileState& st, const void* p, size_t n)
 {
     if (st.bWriteFailed)
         return false;
-    const char* in = static_cast<const char*>(p);
-    st.vBuf.insert(st.vBuf.end(), in, in + n);
     st.nPos += static_cast<long long>(n);
-    if (st.vBuf.size() >= kFileBufferSize)
-        return FlushBuffer(st);
+    if (st.nFill + n > kFileBufferSize) {
+        if (!FlushBuffer(st))
+            return false;
+        if (n > kFileBufferSize) {
+            if (std::fwrite(p, 1, n, st.fp) != n) {
+                st.bWriteFailed = true;
+                return false;
+            }
+            return true;
+        }
+    }
+    std::memcpy(st.pBuf.get() + st.nFill, p, n);
+    st.nFill += n;
     return true;
 }
 
@@ -603,19 +613,19 @@ public:
 
 class cTailCopyGroups : public cTailPairs {
 public:
-    cTailCopyGroups(cSerializable& self, const cSerializable& src, const std::vector<int8_t>& flags)
-        : cTailPairs(self, src), m_Flags(flags)
+    cTailCopyGroups(cSerializable& self, const cSerializable& src, const int8_t* flags, size_t n)
+        : cTailPairs(self, src), m_pFlags(flags), m_nFlags(n)
     {
     }
     void Visit(const cTailPart& part) override
     {
-        if (Holds(part) && part.nGroup >= 0 && static_cast<size_t>(part.nGroup) < m_Flags.size() &&
-            m_Flags[part.nGroup])
+        if (Holds(part) && part.nGroup >= 0 && static_cast<size_t>(part.nGroup) < m_nFlags && m_pFlags[part.nGroup])
             part.lpOps->Copy(part.lpData, Counterpart(part));
     }
 
 private:
-    const std::vector<int8_t>& m_Flags;
+    const int8_t* m_pFlags;
+    size_t m_nFlags;
 };
 
 class cTailCopy : public cTailPairs {
@@ -628,9 +638,9 @@ public:
     }
 };
 
-bool Flagged(const std::vector<int8_t>& flags, int group)
+bool Flagged(const int8_t* flags, size_t n, int group)
 {
-    return group >= 0 && static_cast<size_t>(group) < flags.size() && flags[static_cast<size_t>(group)];
+    return group >= 0 && static_cast<size_t>(group) < n && flags[static_cast<size_t>(group)];
 }
 
 } // namespace
@@ -666,19 +676,19 @@ bool cSerializable::EqualTail(const cSerializable& other) const
     return v.m_bSame;
 }
 
-void cSerializable::CopyGroups(const std::vector<int8_t>& flags, const cSerializable& src)
+void cSerializable::CopyFlaggedGroups(const int8_t* flags, size_t n, const cSerializable& src)
 {
     if (&src == this)
         return;
     cDecl a(*this, g_nDataVersion);
     cDecl b(src, g_nDataVersion);
     for (size_t i = 0; i < a.Members() && i < b.Members(); ++i)
-        if (Flagged(flags, a.Group(i)))
+        if (Flagged(flags, n, a.Group(i)))
             std::memcpy(a.Data(i), b.Data(i), a.Bytes(i));
     for (size_t i = 0; i < a.Strings() && i < b.Strings(); ++i)
-        if (Flagged(flags, a.StringGroup(i)))
+        if (Flagged(flags, n, a.StringGroup(i)))
             *a.String(i) = *b.String(i);
-    cTailCopyGroups v(*this, src, flags);
+    cTailCopyGroups v(*this, src, flags, n);
     DescribeTail(v);
 }
 
@@ -839,25 +849,6 @@ void tail_detail::SaveStrings(const void* p, FILE* fp)
 }
 void tail_detail::SaveBytes(const void* p, FILE* fp, size_t n) { RecWrite(fp, p, n); }
 
-void tail_detail::LoadFlags(void* p, FILE* fp, int groups)
-{
-    auto& flags = *static_cast<cVector<int8_t>*>(p);
-    int32_t n = 0;
-    if (RecReadCount(fp, n, 1)) {
-        flags.assign(static_cast<size_t>(n), 0);
-        RecRead(fp, flags.data(), flags.size());
-    }
-    if (flags.size() < static_cast<size_t>(groups))
-        flags.resize(static_cast<size_t>(groups), 0);
-}
-
-void tail_detail::SaveFlags(const void* p, FILE* fp)
-{
-    const auto& flags = *static_cast<const cVector<int8_t>*>(p);
-    RecWriteInt(fp, static_cast<int32_t>(flags.size()));
-    RecWrite(fp, flags.data(), flags.size());
-}
-
 bool tail_detail::LoadCount(FILE* fp, int32_t& n, size_t elementBytes) { return RecReadCount(fp, n, elementBytes); }
 void tail_detail::SaveCount(FILE* fp, size_t n) { RecWriteInt(fp, static_cast<int32_t>(n)); }
 
@@ -1008,7 +999,7 @@ FILE* OpenSaveFile(const std::string& path)
     auto st = std::make_unique<cFileState>();
     st->fp = fp;
     st->bSave = true;
-    st->vBuf.reserve(kFileBufferSize * 2);
+    st->pBuf.reset(new char[kFileBufferSize]);
     st->strPath = path;
     st->strHost = *host;
     st->strTemp = temp;

@@ -29,6 +29,7 @@
 // to, so copying the inherited groups walks the declaration too.
 #pragma once
 
+#include "common/FlagVector.h"
 #include "common/RecordTail.h"
 #include "common/Vector.h"
 
@@ -129,7 +130,13 @@ public:
     }
     // Copies from a record of the same class every declared member and tail
     // part whose inheritance group has its flag set in flags.
-    void CopyGroups(const std::vector<int8_t>& flags, const cSerializable& src);
+    // flags: any vector of byte flags (std::vector<int8_t>, cFlagVector).
+    template <class F>
+    void CopyGroups(const F& flags, const cSerializable& src)
+    {
+        CopyFlaggedGroups(flags.data(), flags.size(), src);
+    }
+    void CopyFlaggedGroups(const int8_t* flags, size_t n, const cSerializable& src);
     cSerializable& AssignBase(const cSerializable&) { return *this; }
 
     // Opens, reads (or writes) and closes a record file. 1 when the file was

@@ -55,7 +55,7 @@ public:
     int16_t m_nY = 0;
     int8_t m_nInheritKind = 0;   // 0 none, 1 common palette, 2 stage palette
     int16_t m_nInheritIndex = 0; // 0 none
-    cVector<int8_t> m_bbInherit;
+    cFlagVector<kInheritGroups> m_bbInherit;
     // The declared members take their defaults from Init; their inheritance
     // groups are in the declaration (RegisterMembers, DescribeTail).
     std::string m_strName;

@@ -91,7 +91,8 @@ namespace {
 
 // A group added in a later version: its flag, set, goes in at pos and the
 // flags behind it move up; the vector keeps its full length.
-void InsertGroupFlag(cVector<int8_t>& flags, size_t pos)
+template <class F>
+void InsertGroupFlag(F& flags, size_t pos)
 {
     flags.resize(cEdChara::kInheritGroups, 0);
     for (size_t k = flags.size() - 1; k > pos; --k)

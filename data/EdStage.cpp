@@ -259,9 +259,9 @@ bool cEdStage::BuildGridsForLoad(FILE* fp)
     m_nPixelHeight = m_nHeight * 32;
     CalcPitch(m_nWidth, m_nPitch, m_nPitchShift);
     const size_t cells = static_cast<size_t>(m_nPitch) * static_cast<size_t>(m_nHeight);
-    m_Block.reserve(cells);
-    m_Chara.reserve(cells);
-    m_Item.reserve(cells);
+    stage_detail::ReserveGrid(m_Block, cells);
+    stage_detail::ReserveGrid(m_Chara, cells);
+    stage_detail::ReserveGrid(m_Item, cells);
     // Copies of one empty record each: copying costs far less than building
     // every record anew.
     const cEdBlock block;

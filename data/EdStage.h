@@ -41,6 +41,7 @@
 #include "data/EdValInfo.h"
 #include "data/EdVanishRule.h"
 #include "data/RecordContext.h"
+#include "platform/system/HostMemory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -272,6 +273,27 @@ private:
 };
 
 extern cEdStage Stage;
+
+namespace stage_detail {
+// Room for `cells` records in an empty grid, in large pages where the host
+// has them: a grid of the largest stage is over a hundred megabytes, and
+// faulting that in page by page costs more than filling it.
+template <class T>
+void ReserveGrid(cVector<T>& grid, size_t cells)
+{
+    grid.clear();
+    grid.reserve(cells);
+    AdviseLargeBlock(grid.data(), grid.capacity() * sizeof(T));
+}
+// A grid of `cells` empty records, each a copy of one.
+template <class T>
+void MakeGrid(cVector<T>& grid, size_t cells)
+{
+    ReserveGrid(grid, cells);
+    const T empty;
+    grid.resize(cells, empty);
+}
+} // namespace stage_detail
 
 // Points the record context's stage palette at a stage's palette for the
 // scope's lifetime.

@@ -99,9 +99,9 @@ bool cEdStage::SetSize(int width, int height, bool extendLeft, bool extendUp)
     cVector<cEdChara> chara;
     cVector<cEdItem> item;
     try {
-        block.Reset(static_cast<unsigned>(cells));
-        chara.Reset(static_cast<unsigned>(cells));
-        item.Reset(static_cast<unsigned>(cells));
+        stage_detail::MakeGrid(block, cells);
+        stage_detail::MakeGrid(chara, cells);
+        stage_detail::MakeGrid(item, cells);
     } catch (const std::bad_alloc&) {
         ReportLog("SetSize: %d x %d のグリッドを確保できませんでした", width, height);
         return false;

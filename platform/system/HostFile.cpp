@@ -1,5 +1,6 @@
 #include "platform/system/HostFile.h"
 
+#include "platform/system/HostMemory.h"
 #include "platform/system/HostPath.h"
 
 #include <dirent.h>
@@ -194,7 +195,8 @@ int RemoveStaleTempFiles(const std::string& folder)
 // --- Whole files --------------------------------------------------------------
 
 namespace {
-// From this size on, the memory is mapped in whole before the read.
+// From this size on, the bytes go to memory mapped for them, in large pages
+// where the host has them.
 constexpr size_t kMapFrom = size_t(1) << 20;
 } // namespace
 
@@ -203,8 +205,9 @@ cHostFileBytes::cHostFileBytes(FILE* fp, size_t size)
     if (size == 0)
         return;
     if (size >= kMapFrom) {
-        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
+            AdviseLargeBlock(p, size);
             m_pData = static_cast<char*>(p);
             m_nMapped = size;
         }

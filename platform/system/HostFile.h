@@ -46,8 +46,8 @@ bool IsTempName(const std::string& name, int* pid = nullptr);
 int RemoveStaleTempFiles(const std::string& folder);
 
 // The bytes of an open file, read whole into memory of their own. Large
-// files are read into memory that is mapped in at once, which costs far
-// less than touching it page by page. Bytes() is null for an empty file;
+// files are read into memory mapped for them in large pages where the host
+// has them, which costs far less than faulting it in page by page. Bytes() is null for an empty file;
 // Size() is what could be read (less than the file said when it ended
 // sooner).
 class cHostFileBytes {

@@ -126,6 +126,37 @@ TEST(EdBlock, OldShotSheetCellsMoveUp)
     }
 }
 
+// An entry keeps its flags inside itself up to its group count; a file may
+// hold more, and those are kept too (on the heap), read and written whole,
+// copied and moved with the entry.
+TEST(EdBlock, FlagsPastTheGroupCountAreKeptWhole)
+{
+    for (size_t count : {size_t(11), size_t(12), size_t(64)}) {
+        SCOPED_TRACE(count);
+        cEdBlock src;
+        src.m_nGraphic = 7;
+        cFileBytes f(kDataVersion);
+        f.Base(src, kDataVersion);
+        f.Short(0).Short(0).Int(static_cast<int32_t>(count));
+        for (size_t i = 0; i < count; ++i)
+            f.Char(static_cast<int8_t>(i % 3 == 0));
+        f.Int(0);
+        cEdBlock back = LoadFresh<cEdBlock>(f.Bytes());
+        ASSERT_EQ(back.m_bbInherit.size(), count);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(back.m_bbInherit[i], i % 3 == 0) << i;
+        EXPECT_EQ(SaveBytes(back), f.Bytes());
+        cEdBlock copy = back;
+        EXPECT_EQ(copy.m_bbInherit, back.m_bbInherit);
+        cEdBlock moved = std::move(copy);
+        EXPECT_EQ(moved.m_bbInherit, back.m_bbInherit);
+        copy = moved;
+        copy.m_bbInherit[count - 1] = 5;
+        EXPECT_NE(copy.m_bbInherit, moved.m_bbInherit) << "a copy holds flags of its own";
+        EXPECT_EQ(moved.m_bbInherit[count - 1], (count - 1) % 3 == 0);
+    }
+}
+
 TEST(EdBlock, ShortFlagVectorIsFilledUp)
 {
     cEdBlock src;
