@@ -1,13 +1,19 @@
 // One 640 x 480 game frame in each personality: a full-screen background and
 // 300 colour-keyed 32 x 32 sprite blits onto the back buffer, then the page
 // flip or present. And the conversion of a finished frame for the presenter,
-// alone and through an (offscreen) game window.
+// alone and through an (offscreen) game window in the game's window mode,
+// against a bare SDL present in the same run.
 #include "game/core/DDraw.h"
 #include "platform/sdl/GameWindow.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -94,7 +100,46 @@ void BM_PresentConvert(benchmark::State& state)
 }
 BENCHMARK(BM_PresentConvert)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// Conversion, hand-over and upload to the window's streaming texture.
+// What a bare SDL present of one 640 x 480 frame costs on this machine and
+// driver: the frame copied into a streaming texture, copied to the target and
+// presented (seconds per frame, the best of a few runs).
+double BarePresentSeconds(int frames)
+{
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
+    double best = 0;
+    if (t) {
+        std::vector<uint32_t> frame(640 * 480, 0xFF336699u);
+        for (int run = 0; run < 3; ++run) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < frames; ++i) {
+                void* dst = nullptr;
+                int pitch = 0;
+                if (SDL_LockTexture(t, nullptr, &dst, &pitch) == 0) {
+                    for (int y = 0; y < 480; ++y)
+                        std::memcpy(static_cast<uint8_t*>(dst) + size_t(y) * size_t(pitch), &frame[size_t(y) * 640], 640 * 4);
+                    SDL_UnlockTexture(t);
+                }
+                SDL_RenderCopy(r, t, nullptr, nullptr);
+                SDL_RenderPresent(r);
+            }
+            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+            best = run == 0 ? s : std::min(best, s);
+        }
+    }
+    if (t)
+        SDL_DestroyTexture(t);
+    if (r)
+        SDL_DestroyRenderer(r);
+    if (w)
+        SDL_DestroyWindow(w);
+    return best;
+}
+
+// Conversion, hand-over and upload to the window's streaming texture, in
+// the game's window mode; vs_bare is a frame's time over a bare SDL present's
+// in the same run (1.0: no cost beyond it).
 void BM_PresentWindow(benchmark::State& state)
 {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -104,15 +149,21 @@ void BM_PresentWindow(benchmark::State& state)
         return;
     }
     const sMode& m = kModes[state.range(0)];
-    DDInit(m.bUseD3D, &wnd, 640, 480, m.nDepth, 0, 0, 1, 60, 0, nullptr, nullptr, 0);
+    DDInit(m.bUseD3D, &wnd, 640, 480, m.nDepth, 0, 1, 1, 60, 0, nullptr, nullptr, 0);
     Paint(&g_sdBackBuffer, false);
+    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (g_lpD3DData)
             DDPresent_D3D();
         else
             DDFlip();
     }
+    double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                  static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     DDRelease();
+    double bare = BarePresentSeconds(200);
+    if (bare > 0)
+        state.counters["vs_bare"] = ours / bare;
 }
 BENCHMARK(BM_PresentWindow)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

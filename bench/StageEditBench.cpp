@@ -1,8 +1,9 @@
 // Editing the largest stage (512 x 512, every cell of the three layers
 // used) with a one-step history: a brush stroke of 100 cells with the undo
-// snapshot it saves first, and one undo. Target: each under 10 ms.
-// A stroke saves the layer it paints; with Shift held it saves all three
-// (arg 1), which copies three times the cells.
+// snapshot it saves first, and one undo.
+// The snapshot is the one the program takes for the stroke: the normal pen
+// (pen 0) saves all three layers, as any stroke with Shift held does; the
+// line, rectangle and fill pens (pen 1) save the layer they paint.
 #include "data/EdStage.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEdit.h"
@@ -35,27 +36,41 @@ void SaveUndoAll(int flags = kUndoAll)
     StageDoc.m_nRedoCount = 0;
 }
 
+// The layers the program's snapshot for a stroke saves.
+int StrokeUndoFlags(bool normalPen, bool shift)
+{
+    return normalPen || shift ? kUndoAll : kUndoBlock;
+}
+
 void BM_BrushStroke100(benchmark::State& state)
 {
     FullStage();
-    const bool shift = state.range(0) != 0;
+    const bool normalPen = state.range(0) == 0;
+    const bool shift = state.range(1) != 0;
     for (auto _ : state) {
-        SaveUndoAll(shift ? kUndoAll : 1);
+        SaveUndoAll(StrokeUndoFlags(normalPen, shift));
         for (int i = 0; i < 100; ++i)
             PaintBrush(100 + i, 200, shift);
         benchmark::ClobberMemory();
     }
     state.SetLabel(StageDoc.m_nUndoCount == 1 ? "snapshot saved" : "no snapshot");
 }
-BENCHMARK(BM_BrushStroke100)->ArgName("shift")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrushStroke100)
+    ->ArgNames({"pen", "shift"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UndoOneStroke(benchmark::State& state)
 {
     FullStage();
-    const bool shift = state.range(0) != 0;
+    const bool normalPen = state.range(0) == 0;
+    const bool shift = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        SaveUndoAll(shift ? kUndoAll : 1);
+        SaveUndoAll(StrokeUndoFlags(normalPen, shift));
         for (int i = 0; i < 100; ++i)
             PaintBrush(100 + i, 200, shift);
         state.ResumeTiming();
@@ -63,7 +78,12 @@ void BM_UndoOneStroke(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_UndoOneStroke)->ArgName("shift")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoOneStroke)
+    ->ArgNames({"pen", "shift"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
