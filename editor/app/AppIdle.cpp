@@ -4,13 +4,15 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/WorldMapEditWnd.h"
+#include "editor/database/DatabaseSheet.h"
 
 cAppIdle AppIdle;
 
 bool cAppIdle::NeedsPacing() const
 {
     // Only the database window's animation-set and animation pages animate.
-    return false;
+    const cDatabaseSheet* sheet = g_lpStageEditWnd ? g_lpStageEditWnd->m_lpDatabaseSheet : nullptr;
+    return sheet && sheet->ShowsMovingSample();
 }
 
 int cAppIdle::Idle()
@@ -30,5 +32,7 @@ int cAppIdle::Idle()
             SysWnd().SetFocus(front->m_hWnd);
     }
     WndManager.FrameAll();
+    if (cDatabaseSheet* sheet = g_lpStageEditWnd->m_lpDatabaseSheet)
+        sheet->UpdateSample(1);
     return 1;
 }

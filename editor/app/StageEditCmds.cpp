@@ -1,6 +1,7 @@
 // The stage editor window's command table.
 #include "common/Log.h"
 #include "common/MessageBox.h"
+#include "common/PropSheet.h"
 #include "common/WndManager.h"
 #include "data/DataGlobals.h"
 #include "data/EdPalette.h"
@@ -13,6 +14,9 @@
 #include "editor/app/OptionCommands.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/database/DatabaseSheet.h"
+
+#include <new>
 
 namespace {
 
@@ -51,10 +55,6 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
 {
     cDlg::OnCommand(wParam, lParam);
     const int command = LOWORD(wParam);
-    // Commands whose windows are not built yet do nothing (their menu items
-    // and buttons are greyed).
-    if (IsCommandPending(command))
-        return;
     switch (command) {
     case ID_ACC_NEW:
     case ID_NEW_STAGE: NewStage(); break;
@@ -220,6 +220,28 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         break;
     case ID_EDIT_OPTION: RunEditOptionDlg(this); break;
     case ID_WORLD_MAP: OpenWorldMap(); break;
+    case ID_DATABASE: OpenDatabase(); break;
     default: break;
+    }
+}
+
+void cStageEditWnd::OpenDatabase()
+{
+    cWndManager* manager = m_lpWndManager ? m_lpWndManager : &WndManager;
+    // A sheet left over goes first (its closing shows the windows again).
+    manager->ReleaseSheetOwner(reinterpret_cast<cPropSheet**>(&m_lpDatabaseSheet));
+    manager->ShowAll(false);
+    manager->EnableAll(false);
+    auto* sheet = new (std::nothrow) cDatabaseSheet(1, this, manager, &m_lpDatabaseSheet);
+    if (!sheet) {
+        manager->ReportOutOfMemory();
+        return;
+    }
+    m_lpDatabaseSheet = sheet;
+    if (!sheet->CreatePages()) {
+        // Without its window the sheet never closes by itself: the editor
+        // windows come back now.
+        manager->ReleaseSheetOwner(reinterpret_cast<cPropSheet**>(&m_lpDatabaseSheet));
+        OnDatabaseChanged();
     }
 }

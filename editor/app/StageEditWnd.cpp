@@ -17,6 +17,7 @@
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageSettingSheet.h"
 #include "editor/app/WorldMapEditWnd.h"
+#include "editor/database/DatabaseSheet.h"
 #include "editor/flow/CharaDataSheet.h"
 
 #include <algorithm>
@@ -117,14 +118,6 @@ cWndPlacement& Placement(int index)
 
 } // namespace
 
-bool IsCommandPending(int command)
-{
-    // The windows and dialogs behind these commands are not built yet:
-    // their menu items and buttons stay greyed.
-    static const int kPending[] = {ID_DATABASE};
-    return std::find(std::begin(kPending), std::end(kPending), command) != std::end(kPending);
-}
-
 void RegisterStageEditTemplate()
 {
     RegisterDialogTemplate(IDD_STAGE_EDIT, [] {
@@ -142,6 +135,7 @@ void RegisterStageEditTemplate()
     RegisterPaletteTemplates();
     RegisterNewStageTemplate();
     RegisterBmpConvertTemplate();
+    RegisterDatabaseTemplates();
     RegisterStageSettingTemplates();
     RegisterOptionTemplates();
     RegisterWorldMapTemplates();
@@ -454,13 +448,13 @@ void cStageEditWnd::FreeUndo()
 
 void cStageEditWnd::EnableCommand(int command, bool enable)
 {
-    EnableMenuItem(command, enable && !IsCommandPending(command));
+    EnableMenuItem(command, enable);
 }
 
 void cStageEditWnd::EnableButton(int command, bool enable)
 {
     if (cNativeWnd::IsLiveWnd(m_hToolBar))
-        SysWnd().EnableToolBarButton(m_hToolBar, command, enable && !IsCommandPending(command));
+        SysWnd().EnableToolBarButton(m_hToolBar, command, enable);
 }
 
 void cStageEditWnd::UpdateMenuStates()

@@ -100,9 +100,6 @@ class cBmpConvertDlg;
 // Registers the window's template, menu 128 and accelerator table 105, and
 // the templates of its palette and group windows.
 void RegisterStageEditTemplate();
-// The commands whose windows are not built yet: their menu items
-// and buttons stay greyed and the command does nothing.
-bool IsCommandPending(int command);
 
 class cStageEditWnd : public cDlg {
 public:
@@ -175,6 +172,9 @@ public:
     // The world map editor: its document reset, a new window (the editor's
     // other windows hidden and disabled while it exists).
     void OpenWorldMap();
+    // The database window (modeless; the other editor windows stay hidden
+    // and disabled until it closes).
+    void OpenDatabase();
     // Test play of the open stage (0) or of the whole game (1).
     void TestPlay(int bWholeGame);
 

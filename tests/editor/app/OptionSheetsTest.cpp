@@ -573,7 +573,6 @@ TEST_F(OptionSheetsTest, TheEditOptionsEndWithEitherButton)
         Command(ID_EDIT_OPTION);
         EXPECT_TRUE(seen);
         EXPECT_EQ(m_lpWnd->m_lpEditOptionDlg, nullptr);
-        EXPECT_FALSE(IsCommandPending(ID_EDIT_OPTION));
     }
 }
 

@@ -104,7 +104,7 @@ std::vector<std::string> ExpectedMenu(bool open)
         item(40085, "ステージオプション(&O)", s),
         "<",
         "> プロジェクト(&P)",
-        item(40063, "データベース(&D)", false),
+        item(40063, "データベース(&D)", true),
         item(40064, "ワールドマップ(&W)", true),
         item(40122, "システム(&S)", true),
         "-",
