@@ -246,7 +246,7 @@ bool cAnimePage::OnPageCommand(uintptr_t wParam)
 
 void cAnimePage::EditPatterns()
 {
-    if (m_cgList.m_Ctrl.GetCurDataIndex() == -1)
+    if (CurrentRecord() == -1)
         return;
     cWndManager* manager = m_lpWndManager ? m_lpWndManager : &WndManager;
     StageDoc.m_lpEditAnime = &m_Work;

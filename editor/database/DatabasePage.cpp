@@ -53,6 +53,7 @@ void cDatabasePageBase::OnCommand(uintptr_t wParam, intptr_t lParam)
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     cCtrlListBase& list = *m_lpRecordList;
+    const int current = CurrentRecord();
     if (id == m_nListID) {
         if (code == LBN_SELCHANGE)
             OnRecordSelChange(wParam);
@@ -74,6 +75,9 @@ void cDatabasePageBase::OnCommand(uintptr_t wParam, intptr_t lParam)
         if (sub->OnAccelCommand(wParam) || sub->OnMenuCommand(wParam))
             list.StoreWork();
     }
+    // Another record shows: its own steps are listed from the first.
+    if (cCtrlListBase* sub = SubList(); sub && CurrentRecord() != current)
+        sub->SelectOnly(0, false);
     if (m_bInitialized) {
         if (EnablesOnCommand())
             UpdateEnable();
@@ -92,6 +96,16 @@ void cDatabasePageBase::StoreWork()
         if (c->m_nType != CTRL_LIST)
             c->Store();
     m_lpRecordList->StoreWork();
+}
+
+int cDatabasePageBase::CurrentRecord() const
+{
+    const cCtrlListBase& list = *m_lpRecordList;
+    const int item = list.m_nCur;
+    if (item < 0 || list.IsAppendRow(item) || item >= list.ItemCount())
+        return -1;
+    const int record = item + list.m_nOffset;
+    return record < TableSize() ? record : -1;
 }
 
 int cDatabasePageBase::CtrlValue(int id)

@@ -90,6 +90,10 @@ public:
     // record list writes m_Work into the current record.
     void StoreWork();
     cCtrlListBase& RecordList() { return *m_lpRecordList; }
+    // The record of m_vTable the record list has current (its caret, which
+    // a new record moves to before the selection follows), -1 for none or
+    // the append row.
+    int CurrentRecord() const;
     // The value a registered numeric edit or combo box shows (0 without one).
     int CtrlValue(int id);
 
@@ -156,7 +160,7 @@ public:
 
     void LoadWork() override
     {
-        int i = m_cgList.m_Ctrl.GetCurDataIndex();
+        int i = CurrentRecord();
         if (i == -1)
             i = m_nFirst;
         if (m_vTable.InRange(i))

@@ -56,6 +56,21 @@ void cEffectPage::AttachControls()
     AddCtrls(this, m_cgButtons);
 }
 
+void cEffectPage::GiveFrames()
+{
+    for (int i = m_nFirst; i < static_cast<int>(m_vTable.size()); ++i)
+        if (m_vTable[i].m_Frame.empty())
+            m_vTable[i].m_Frame.push_back(cEdEffectFrame());
+    if (m_Work.m_Frame.empty())
+        m_Work.m_Frame.push_back(cEdEffectFrame());
+}
+
+void cEffectPage::OnRecordsReplaced(uintptr_t wParam)
+{
+    GiveFrames();
+    cDatabasePage::OnRecordsReplaced(wParam);
+}
+
 cEdEffectFrame* cEffectPage::CurrentFrame()
 {
     const int i = m_cgFrames.m_Ctrl.GetCurDataIndex();

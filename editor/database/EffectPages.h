@@ -72,7 +72,13 @@ public:
 protected:
     void AttachControls() override;
     bool OnPageCommand(uintptr_t wParam) override;
+    void OnRecordsReplaced(uintptr_t wParam) override;
     cCtrlListBase* SubList() override { return &m_cgFrames.m_Ctrl; }
+
+private:
+    // A record without frames (a new one) gets one default frame: the frame
+    // list never shows fewer than one.
+    void GiveFrames();
 };
 
 class cEffectFrameDlg : public cDlg {
