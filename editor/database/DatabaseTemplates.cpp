@@ -33,9 +33,9 @@ cTemplateItems Page(const char* caption, int listID)
 void Name(cTemplateItems& d, bool followsFile)
 {
     d.Label("名称", kRight, 9, 30);
-    d.Edit(IDC_DB_NAME, kRight + 34, 7, 84);
+    d.Edit(IDC_DB_NAME, kRight + 34, 7, 72);
     if (followsFile)
-        d.Check(IDC_DB_NAME_FROM_FILE, "ファイル名と同じ", kRight + 126, 8, 72);
+        d.Check(IDC_DB_NAME_FROM_FILE, "ファイル名と同じ", kRight + 112, 8, 86);
 }
 
 void PathRow(cTemplateItems& d, const char* label, int edit, int browse, int y)
