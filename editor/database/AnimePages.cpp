@@ -186,8 +186,8 @@ void cAnimeSetPage::DrawSample(int advance)
     if (anime == 2 || anime == 3)
         cell += CtrlValue(IDC_ANIMESET_FLY);
     cell += SampleValue(advance);
-    DrawSampleCell(this, m_Scratch, CtrlValue(IDC_DB_SAMPLE_KIND), CtrlValue(IDC_DB_SAMPLE_NUMBER),
-                   static_cast<int16_t>(cell));
+    DrawSampleCell(&m_Sample.m_View.m_Ctrl, m_Scratch, CtrlValue(IDC_DB_SAMPLE_KIND),
+                   CtrlValue(IDC_DB_SAMPLE_NUMBER), static_cast<int16_t>(cell));
 }
 
 void cAnimeSetPage::OnApply()
@@ -273,8 +273,8 @@ void cAnimePage::DrawSample(int advance)
     if (!m_bInitialized)
         return;
     const int cell = CtrlValue(IDC_DB_SAMPLE_CELL) + SampleValue(advance);
-    DrawSampleCell(this, m_Scratch, CtrlValue(IDC_DB_SAMPLE_KIND), CtrlValue(IDC_DB_SAMPLE_NUMBER),
-                   static_cast<int16_t>(cell));
+    DrawSampleCell(&m_Sample.m_View.m_Ctrl, m_Scratch, CtrlValue(IDC_DB_SAMPLE_KIND),
+                   CtrlValue(IDC_DB_SAMPLE_NUMBER), static_cast<int16_t>(cell));
 }
 
 // --- The pattern dialog -----------------------------------------------------------------
@@ -390,12 +390,12 @@ void cAnimePatternDlg::OnCommand(uintptr_t wParam, intptr_t lParam)
 
 void cAnimePatternDlg::Draw()
 {
-    if (!m_bInitialized)
+    // Nothing once End has emptied the registry: the window is going.
+    if (!m_bInitialized || m_Ctrls.empty())
         return;
-    int cell = m_lpAnime->m_nSampleStart;
-    if (auto* edit = dynamic_cast<cCtrlEditVal<int32_t>*>(FindCtrl(this, IDC_PATTERN_CELL)))
-        cell += edit->GetValue();
+    int cell = m_lpAnime->m_nSampleStart + m_cgEdits[0].m_Ctrl.GetValue();
     if (m_lpSetPage && (m_nSetAnimeSel == 2 || m_nSetAnimeSel == 3))
         cell += m_lpSetPage->CtrlValue(IDC_ANIMESET_FLY);
-    DrawSampleCell(this, m_Scratch, m_lpAnime->m_nSampleSource, m_lpAnime->m_nSample, static_cast<int16_t>(cell));
+    DrawSampleCell(&m_cgView.m_Ctrl, m_Scratch, m_lpAnime->m_nSampleSource, m_lpAnime->m_nSample,
+                   static_cast<int16_t>(cell));
 }

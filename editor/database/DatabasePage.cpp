@@ -110,7 +110,12 @@ int cDatabasePageBase::CurrentRecord() const
 
 int cDatabasePageBase::CtrlValue(int id)
 {
-    cCtrl* c = FindCtrl(this, id);
+    // Read from the previews too, which may run while the registry is being
+    // emptied: a control not there reads 0 rather than count as a fault.
+    cCtrl* c = nullptr;
+    for (cCtrl* r : m_Ctrls)
+        if (r->m_nID == (id & 0xFFFF))
+            c = r;
     if (auto* e = dynamic_cast<cCtrlEditVal<int32_t>*>(c))
         return e->GetValue();
     if (auto* e = dynamic_cast<cCtrlEditVal<int16_t>*>(c))
@@ -277,9 +282,8 @@ void ChooseSampleCell(cDlg* dlg)
         number->SetValue(chosen);
 }
 
-void DrawSampleCell(cDlg* dlg, cEdChara& scratch, int kind, int number, int cell)
+void DrawSampleCell(cCtrlBitmap* view, cEdChara& scratch, int kind, int number, int cell)
 {
-    auto* view = dynamic_cast<cCtrlBitmap*>(FindCtrl(dlg, IDC_DB_SAMPLE_VIEW));
     if (!view || !view->HasWindow() || view->m_Back.IsEmpty())
         return;
     view->m_Back.Clear(0);

@@ -189,6 +189,6 @@ void ApplySampleRules(cDlg* dlg);
 // "一覧": the graphic cell chooser of the kind 1254 shows; a chosen cell
 // goes into the number edit 1036.
 void ChooseSampleCell(cDlg* dlg);
-// The preview of view 1070: cleared, then the character cell of the kind,
+// The preview in view (1070): cleared, then the character cell of the kind,
 // number and cell drawn at full size; nothing while the view has no window.
-void DrawSampleCell(cDlg* dlg, cEdChara& scratch, int kind, int number, int cell);
+void DrawSampleCell(cCtrlBitmap* view, cEdChara& scratch, int kind, int number, int cell);

@@ -33,11 +33,15 @@ protected:
         });
         RegisterListCommandResources();
         RegisterCommonDialogTemplates();
+        m_nCloseRequests = SysCloseRequestCount();
         Database.Init();
         std::filesystem::create_directories("data/database");
     }
     void TearDown() override
     {
+        // A page that asked for a control it never registered, or a bad
+        // index, asks the editor to close.
+        EXPECT_EQ(SysCloseRequestCount(), m_nCloseRequests) << "a close request: see the report log";
         CloseWindow();
         m_Platform.DispatchPosted();
         m_Platform.SetModalRunner(nullptr);
@@ -154,6 +158,7 @@ protected:
         return path;
     }
 
+    int m_nCloseRequests = 0;
     MessageBoxHandler m_PrevBox;
     std::vector<std::string> m_vBoxes;
     std::vector<FILEDIALOGREQUEST> m_vFileRequests;

@@ -82,6 +82,7 @@ TEST_F(DatabaseProgramTest, TheSampleShowsItsRecordsAndCancelWritesNothing)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("MessageBox"), std::string::npos) << "no box, no close question: " << log;
     const std::vector<std::string> states = States(log);
     ASSERT_EQ(states.size(), 4u) << log;
     const std::string row(64, '-');
@@ -106,6 +107,7 @@ TEST_F(DatabaseProgramTest, OkWritesTheEditsAndTheOtherTablesUnchanged)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("MessageBox"), std::string::npos) << "no box, no close question: " << log;
     cVector<cEdAnimeSet> sets;
     ASSERT_TRUE(LoadTableFile(sets, cEdDatabase::DataPath(cEdDatabase::kAnimeSet)));
     EXPECT_EQ(sets[0].m_strName, "renamed");
@@ -142,6 +144,7 @@ TEST_F(DatabaseProgramTest, PicturesOfTheTabsAndDialogs)
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("MessageBox"), std::string::npos) << "no box, no close question: " << log;
     const char* const names[] = {"anime-set", "anime",      "bmp-chara", "sword-type", "effect",
                                  "chara-effect", "scr-effect", "picture", "sound",      "bgm"};
     std::vector<std::pair<std::string, std::string>> shots;
