@@ -208,8 +208,8 @@ TEST_F(BmpConvertTest, ShortPaletteAndOffsetPixelsAreRead)
 
 TEST_F(BmpConvertTest, RefusedInputsWriteNothing)
 {
-    auto cut = Fixture();
-    cut.resize(cut.size() - 3);
+    const auto whole = Fixture();
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 3);
     auto zeroWidth = Fixture();
     Put(zeroWidth, 18, 0, 4);
     auto tall = Fixture();
