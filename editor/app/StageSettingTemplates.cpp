@@ -88,7 +88,7 @@ DLGTEMPLATE BasicPageTemplate()
     t.vItems.push_back({1284, K::CheckBox, "ステータスウインドウを表示する", 330, 122, 224, 10, 0});
     t.vItems.push_back({IDC_BASIC_SKIP_CLEAR, K::CheckBox,
                         "ステージクリアの後、決定キーの入力を待たずにシーンの切り替えを行う　※ただし、ランキングへ登録できなくなる",
-                        330, 134, 224, 30, 0});
+                        330, 134, 218, 30, BS_MULTILINE});
     t.vItems.push_back({1271, K::CheckBox, "ステージ開始前、ストックからステータスを継承", 330, 168, 224, 10, 0});
     t.vItems.push_back({1272, K::CheckBox, "ステージクリア後、ストックへステータスを記憶", 330, 180, 224, 10, 0});
     t.vItems.push_back({1281, K::CheckBox, "STAGE X\n(テストプレイでは無効)", 330, 194, 110, 20, 0});
