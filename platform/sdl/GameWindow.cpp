@@ -1,5 +1,7 @@
 #include "platform/sdl/GameWindow.h"
 
+#include "common/BmpFile.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -102,17 +104,23 @@ void cGameWindow::sImpl::Upload(const uint32_t* pixels)
 
 void cGameWindow::sImpl::Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
 {
-    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
-                                                           pitch * 4, SDL_PIXELFORMAT_XRGB8888);
-    if (!argb)
+    // A 24-bit file, the format every bitmap reader of ours takes, written by
+    // our own writer: SDL's surface conversion and saving keep memory of
+    // theirs that the process never gets back.
+    cBmpImage img;
+    img.Create(width, height, 24);
+    if (img.m_vPixels.empty())
         return;
-    // A 24-bit file: the format every bitmap reader of ours takes.
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_BGR24, 0);
-    if (rgb) {
-        SDL_SaveBMP(rgb, strDumpPath.c_str());
-        SDL_FreeSurface(rgb);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* src = pixels + size_t(y) * size_t(pitch);
+        uint8_t* row = img.Row(y);
+        for (int32_t x = 0; x < width; ++x, row += 3) {
+            row[0] = uint8_t(src[x] >> 16);
+            row[1] = uint8_t(src[x] >> 8);
+            row[2] = uint8_t(src[x]);
+        }
     }
-    SDL_FreeSurface(argb);
+    WriteBmpFile(strDumpPath, img);
 }
 
 cGameWindow::cGameWindow() : m_pImpl(std::make_unique<sImpl>())
