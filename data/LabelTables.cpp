@@ -59,6 +59,13 @@ const std::string g_strCondJudge[3] = {T("全ての条件が真なら成立"), T
 const std::string g_strDistanceAxis[8] = {T("横"), T("前"), T("後"), T("縦"), T("前Y"), T("後Y"), T("円"), ""};
 const std::string g_strDistanceOp[3] = {T("以内"), T("外"), ""};
 const std::string CompareName[7] = {T("である"), T("でない"), T("以上"), T("以下"), T("より上"), T("より下"), ""};
+const std::string IfNotName[3] = {T("なら"), T("でないなら"), ""};
+// The X and the blanks are single-byte.
+const std::string CalcOpName[8] = {T("＝"), T("＋"), T("－"), T("×"), T("÷"), T("÷ X の余り"), T("X ％"), ""};
+const std::string CharaVarName[9] = {
+    T("1 キャラ変数-1"), T("2 キャラ変数-2"), T("3 キャラ変数-3"), T("4 キャラ変数-4"),
+    T("5 キャラ変数-5"), T("6 キャラ変数-6"), T("7 キャラ変数-7"), T("8 キャラ変数-8"), "",
+};
 const std::string g_strSituation[5] = {
     T("左向き"), T("右向き"), T("ブロックに乗っている(ブロックキャラも含む)"), T("画面内にいる"), "",
 };

@@ -100,6 +100,13 @@ extern const std::string g_strDistanceOp[3];
 // The comparison words of conditions and of the world map's events: 0 equal,
 // 1 not equal, 2 at least, 3 at most, 4 above, 5 below; ended by "".
 extern const std::string CompareName[7];
+// A status-3 condition's test: 0 the situation holds, 1 it does not.
+extern const std::string IfNotName[3];
+// Variable operations 0..6: assign, add, subtract, multiply, divide, the
+// remainder of the division by X, X percent.
+extern const std::string CalcOpName[8];
+// Character variables 1..8 at positions 0..7 (a combo of them has minimum 1).
+extern const std::string CharaVarName[9];
 extern const std::string g_strSituation[5];
 extern const std::string g_strLeftKind[3];
 extern const std::string g_strRightKind[5];

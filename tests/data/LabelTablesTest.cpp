@@ -26,6 +26,9 @@ TEST(LabelTables, NameListsEndWithTheirTerminator)
         {"g_strIgnoreFaction", LabelCount(g_strIgnoreFaction), 9},
         {"g_strMessagePos", LabelCount(g_strMessagePos), 9},
         {"SwordDirectionNames", LabelCount(SwordDirectionNames), 4},
+        {"IfNotName", LabelCount(IfNotName), 2},
+        {"CalcOpName", LabelCount(CalcOpName), 7},
+        {"CharaVarName", LabelCount(CharaVarName), 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +44,14 @@ TEST(LabelTables, TextsAreStoredAsCp932)
     EXPECT_NE(g_strFlowTiming[0], std::string("常時"));
     EXPECT_EQ(U8(g_strFlowID[26]), "Z");
     EXPECT_EQ(U8(g_strFlowGroup[1]), "a");
+}
+
+TEST(LabelTables, VariableOperationsKeepTheirXAndBlanksSingleByte)
+{
+    EXPECT_EQ(U8(CalcOpName[5]), "÷ X の余り");
+    EXPECT_EQ(CalcOpName[6], "X " + SJ("％"));
+    EXPECT_EQ(U8(CharaVarName[0]), "1 キャラ変数-1");
+    EXPECT_EQ(U8(CharaVarName[7]), "8 キャラ変数-8");
 }
 
 TEST(LabelTables, StoredValuesOutsideATableGiveEmptyText)

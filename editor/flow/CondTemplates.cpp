@@ -1,0 +1,180 @@
+// The templates of the condition chooser (170), the seven condition kind
+// dialogs and the key condition dialog (204). Every combo box is a
+// drop-down list, every edit with a spin a number edit with its up-down
+// button beside it; OK and Cancel sit on the bottom row.
+#include "editor/app/TemplateItems.h"
+#include "editor/flow/CondDlg.h"
+#include "editor/flow/KeyCondDlg.h"
+
+#include "common/NativeWnd.h"
+
+namespace {
+
+constexpr uint32_t kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+void OkCancel(cTemplateItems& d, int x, int y)
+{
+    d.Button(IDC_COND_OK, "OK", x, y, 50, 14);
+    d.Button(IDC_COND_CANCEL, "ｷｬﾝｾﾙ", x + 55, y, 50, 14);
+}
+
+void NumberEdit(cTemplateItems& d, int edit, int spin, int x, int y, int cx, int spinX)
+{
+    d.Edit(edit, x, y, cx);
+    d.Add(spin, eCtrlKind::Spin, "", spinX, y, 9, 12);
+}
+
+DLGTEMPLATE TypeChooser()
+{
+    cTemplateItems d("条件", 121, 161, kStyle);
+    for (int i = 0; i < 7; ++i)
+        d.Button(IDC_COND_TYPE_FIRST + i, "", 15, 10 + 20 * i, 90, 20);
+    return d.t;
+}
+
+// 196 and 197: the variable combo, its rename button, the value and the
+// comparison.
+DLGTEMPLATE VarDlg(const char* caption, int combo)
+{
+    cTemplateItems d(caption, 261, 71, kStyle);
+    d.Label("変数", 15, 15, 20);
+    d.Combo(combo, 35, 12, 111);
+    d.Button(IDC_COND_RENAME, "_", 148, 12, 6, 13);
+    d.Label("が", 160, 15, 10);
+    NumberEdit(d, 1046, 1047, 170, 12, 34, 204);
+    d.Combo(1048, 214, 12, 34);
+    OkCancel(d, 145, 45);
+    return d.t;
+}
+
+DLGTEMPLATE CharaVarDlg()
+{
+    cTemplateItems d("キャラ変数条件", 270, 71, kStyle);
+    d.Label("キャラ変数", 15, 15, 34);
+    d.Combo(1429, 50, 12, 111);
+    d.Label("が", 167, 15, 10);
+    NumberEdit(d, 1046, 1047, 178, 12, 34, 212);
+    d.Combo(1048, 222, 12, 34);
+    OkCancel(d, 155, 45);
+    return d.t;
+}
+
+DLGTEMPLATE Status3Dlg()
+{
+    cTemplateItems d("ステータス条件3", 275, 75, kStyle);
+    d.Combo(11174, 15, 12, 48);
+    d.Label("が", 66, 15, 8);
+    d.Combo(1173, 75, 12, 139);
+    d.Combo(1048, 216, 12, 47);
+    OkCancel(d, 160, 50);
+    return d.t;
+}
+
+DLGTEMPLATE DistanceDlg()
+{
+    cTemplateItems d("距離条件", 131, 71, kStyle);
+    d.Combo(1049, 15, 12, 27);
+    NumberEdit(d, 1183, 1184, 42, 12, 16, 58);
+    d.Label("(hbl)", 65, 15, 14);
+    d.Combo(1048, 80, 12, 27);
+    OkCancel(d, 15, 45);
+    return d.t;
+}
+
+DLGTEMPLATE StatusDlg()
+{
+    cTemplateItems d("ステータス条件", 435, 191, kStyle);
+    d.Combo(11175, 15, 12, 49);
+    d.Combo(1400, 15, 32, 49);
+    d.Label("の", 67, 35, 8);
+    d.Combo(1401, 77, 32, 70);
+    d.Label("が", 152, 35, 8);
+    d.Combo(11176, 15, 52, 56);
+    d.Label("の", 74, 55, 8);
+    d.Combo(1402, 84, 52, 111);
+    d.Button(1405, "_", 197, 52, 6, 13);
+    d.Label("が", 209, 55, 8);
+    d.Combo(11177, 225, 12, 49);
+    NumberEdit(d, 1403, 1404, 225, 32, 34, 259);
+    NumberEdit(d, 1048, 1053, 225, 52, 34, 259);
+    d.Label("～", 268, 55, 8);
+    NumberEdit(d, 1054, 1055, 278, 52, 34, 312);
+    d.Combo(11178, 225, 72, 49);
+    d.Label("の", 277, 75, 8);
+    d.Combo(1176, 287, 72, 70);
+    d.Combo(11179, 225, 92, 56);
+    d.Label("の", 284, 95, 8);
+    d.Combo(1051, 294, 92, 111);
+    d.Button(1052, "_", 407, 92, 6, 13);
+    d.Check(1175, "％で指定", 225, 130, 45);
+    d.Combo(1407, 385, 40, 34);
+    OkCancel(d, 320, 165);
+    return d.t;
+}
+
+DLGTEMPLATE Status2Dlg()
+{
+    cTemplateItems d("ステータス条件2", 215, 91, kStyle);
+    d.Combo(11174, 15, 12, 48);
+    d.Label("の", 67, 15, 8);
+    d.Combo(1173, 77, 12, 100);
+    d.Label("が", 30, 30, 8);
+    d.Combo(1397, 39, 27, 117);
+    d.Combo(1048, 158, 27, 47);
+    OkCancel(d, 100, 65);
+    return d.t;
+}
+
+DLGTEMPLATE KeyCondDlg()
+{
+    cTemplateItems d("キー条件", 271, 271, kStyle);
+    d.Group(IDC_STATIC, "キー", 15, 15, 240, 125);
+    d.Label("方向キーニュートラル", 25, 25, 66);
+    d.Combo(1089, 93, 22, 20);
+    d.Label("アクションキーニュートラル", 145, 25, 80);
+    d.Combo(1090, 227, 22, 20);
+    const char* arrows[] = {"←", "→", "↑", "↓"};
+    const char* diagonals[] = {"←↑", "←↓", "→↑", "→↓"};
+    const char* left[] = {"Z", "X", "C", "V"};
+    const char* right[] = {"A", "S", "D", "F"};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 45 + 20 * i;
+        d.Label(arrows[i], 25, y, 10);
+        d.Combo(1091 + i, 37, y - 3, 20);
+        d.Label(diagonals[i], 70, y, 16);
+        d.Combo(1095 + i, 88, y - 3, 20);
+        d.Label(left[i], 145, y, 8);
+        d.Combo(1099 + i, 156, y - 3, 20);
+        d.Label(right[i], 190, y, 8);
+        d.Combo(1103 + i, 201, y - 3, 20);
+    }
+    d.Label("方向キーのいずれか", 25, 125, 66);
+    d.Combo(1107, 93, 122, 20);
+    d.Check(IDC_KEY_FACING, "「→」を「前」、「←」を「後ろ」に置き換える", 15, 150, 130);
+    d.Label("「押」の入力時間(1/60s)", 15, 170, 72);
+    NumberEdit(d, IDC_KEY_PRESS_MIN, 1039, 89, 167, 23, 112);
+    d.Label("～", 119, 170, 8);
+    NumberEdit(d, IDC_KEY_PRESS_MAX, 1110, 131, 167, 23, 154);
+    d.Check(IDC_KEY_UNBOUNDED, "1～∞", 166, 170, 30);
+    d.Label("※「離」は「1～∞」で固定される", 90, 190, 120);
+    d.Label("判定タイプ", 15, 210, 34);
+    d.Combo(IDC_KEY_JUDGE, 50, 207, 100);
+    d.Button(IDC_COND_OK, "OK", 155, 245, 50, 14);
+    d.Button(IDC_COND_CANCEL, "ｷｬﾝｾﾙ", 210, 245, 50, 14);
+    return d.t;
+}
+
+} // namespace
+
+void RegisterCondTemplates()
+{
+    RegisterDialogTemplate(IDD_COND_TYPE, TypeChooser);
+    RegisterDialogTemplate(IDD_COND_COMMON_VAR, [] { return VarDlg("コモン変数条件", 1045); });
+    RegisterDialogTemplate(IDD_COND_STAGE_VAR, [] { return VarDlg("ステージ変数条件", 1049); });
+    RegisterDialogTemplate(IDD_COND_CHARA_VAR, CharaVarDlg);
+    RegisterDialogTemplate(IDD_COND_STATUS, StatusDlg);
+    RegisterDialogTemplate(IDD_COND_STATUS2, Status2Dlg);
+    RegisterDialogTemplate(IDD_COND_STATUS3, Status3Dlg);
+    RegisterDialogTemplate(IDD_COND_DISTANCE, DistanceDlg);
+    RegisterDialogTemplate(IDD_KEY_COND, KeyCondDlg);
+}
