@@ -520,6 +520,8 @@ bool DDRestoreSurface()
                                       sd->nMirrorCellW, sd->nMirrorCellH, 1);
         else
             DDCreateOffScreen(sd, sd->nWidth, sd->nHeight, sd->lpDT->bColorKey, sd->nMemory, 0, 0, 1);
+        if (sd->lpDT)
+            sd->lpDT->bRecreated = 1;
     }
     DDFontsOnResetDevice();
     return true;

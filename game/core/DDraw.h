@@ -65,6 +65,9 @@ struct D3DTEXTUREDATA {
     int32_t bSystemMemory = 0;
     int32_t bColorKey = 0;
     int32_t bRenderTarget = 0;
+    // Set when a device reset made the texture again (blank or reloaded):
+    // whoever drew its contents draws them again and clears it.
+    int32_t bRecreated = 0;
 };
 
 // The DirectDraw part. lpIndexImage: at 16 bits, when asked for, one palette

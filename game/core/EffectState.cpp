@@ -129,3 +129,115 @@ void BuildScrEffectStates()
     BuildStates(Database.m_ScrEffect.size(), g_ScrEffectState, g_ScrEffectStateMirror,
                 [](cEffectState& s, int i, int m) { s.InitScrEffect(i, m); });
 }
+
+namespace {
+
+// The prepared state of an entry, through the checked access: an entry
+// outside the table is logged, the close requested and entry 0 used; an
+// empty table (nothing prepared) gives none.
+const cEffectState* Prepared(const cVector<cEffectState>& table, int entry)
+{
+    if (table.InRange(entry))
+        return &table[entry];
+    if (table.empty()) {
+        ReportAccessFailure('V', entry, 0, static_cast<long long>(sizeof(cEffectState)));
+        return nullptr;
+    }
+    return &table[entry];
+}
+
+void StartFrom(cEffectState& s, const cVector<cEffectState>& normal, const cVector<cEffectState>& mirrored,
+               int entry, int runType, int loop)
+{
+    const cVector<cEffectState>& table = runType == cEffectState::kRunReversed ? mirrored : normal;
+    // Entry 0 is no effect: nothing to look up.
+    const cEffectState* p = entry == 0 ? nullptr : Prepared(table, entry);
+    if (!p) {
+        s = cEffectState();
+        return;
+    }
+    s.CopyFrom(*p);
+    s.m_bReversed = runType == cEffectState::kRunReversed;
+    s.m_nEntry = table.InRange(entry) ? entry : 0;
+    s.m_nRunType = runType;
+    s.m_bLoop = loop;
+}
+
+void RestartFrom(cEffectState& s, const cVector<cEffectState>& normal, const cVector<cEffectState>& mirrored)
+{
+    if (s.m_nRunType == cEffectState::kRunThereAndBack)
+        s.m_bReversed = !s.m_bReversed;
+    if (const cEffectState* p = Prepared(s.m_bReversed ? mirrored : normal, s.m_nEntry))
+        s.CopyFrom(*p);
+}
+
+// A pass that has ended goes on with the next one when the effect loops or
+// its there-and-back run has only gone there.
+bool NextPass(const cEffectState& s)
+{
+    return s.m_bLoop || (s.m_nRunType == cEffectState::kRunThereAndBack && !s.m_bReversed);
+}
+
+} // namespace
+
+void cEffectState::CopyFrom(const cEffectState& p)
+{
+    m_lpEntry = p.m_lpEntry;
+    m_nStart = p.m_nStart;
+    m_nEnd = p.m_nEnd;
+    m_dValue = p.m_dValue;
+    m_dValue2 = p.m_dValue2;
+    m_dStep = p.m_dStep;
+    m_nWorkB = p.m_nWorkB;
+    m_nWorkA = p.m_nWorkA;
+    m_nWork1 = p.m_nWork1;
+    m_nWork2 = p.m_nWork2;
+}
+
+void cEffectState::StartChara(int entry, int runType, int loop)
+{
+    StartFrom(*this, g_CharaEffectState, g_CharaEffectStateMirror, entry, runType, loop);
+}
+
+void cEffectState::Start(int entry, int runType, int loop)
+{
+    StartFrom(*this, g_ScrEffectState, g_ScrEffectStateMirror, entry, runType, loop);
+}
+
+void cEffectState::RestartChara() { RestartFrom(*this, g_CharaEffectState, g_CharaEffectStateMirror); }
+
+void cEffectState::Restart() { RestartFrom(*this, g_ScrEffectState, g_ScrEffectStateMirror); }
+
+int cEffectState::StepChara()
+{
+    if (m_nEnd < m_nStart) {
+        m_dValue -= m_dStep;
+        if (m_dValue >= m_nEnd)
+            return 0;
+    } else {
+        m_dValue += m_dStep;
+        if (m_dValue <= m_nEnd)
+            return 0;
+    }
+    if (!NextPass(*this))
+        return 1;
+    RestartChara();
+    return 0;
+}
+
+int cEffectState::Step(int first, int second, double step)
+{
+    if (second < first) {
+        m_dValue -= step;
+        if (std::trunc(m_dValue) >= second)
+            return 0;
+    } else {
+        m_dValue += step;
+        if (std::trunc(m_dValue) <= second)
+            return 0;
+    }
+    if (!NextPass(*this))
+        return 1;
+    Restart();
+    return 0;
+}

@@ -9,6 +9,13 @@
 // exchanged, so that it runs from the end back to the start. A running
 // effect takes the entry and the value block of a prepared state when it
 // starts or restarts.
+//
+// Run types: normal runs start to end once; reversed runs the mirrored
+// values (end to start); there and back runs start to end, then on the
+// mirrored values end to start, and ends after that return pass. With the
+// loop flag each of them starts again instead of ending. A state is idle
+// while its entry is 0; whoever steps it sets the entry to 0 when a step
+// reports the end.
 #pragma once
 
 #include "common/Vector.h"
@@ -18,11 +25,34 @@
 
 class cEffectState {
 public:
+    enum : int32_t { kRunNormal = 0, kRunReversed = 1, kRunThereAndBack = 2 };
+
     // Sets this state up as the prepared state of CharaEffect entry `entry`
     // (mirrored: from the spare copy, start and end exchanged there).
     void InitCharaEffect(int entry, int mirrored);
     // The same for ScrEffect entry `entry`.
     void InitScrEffect(int entry, int mirrored);
+
+    // Starts CharaEffect entry `entry` (Start: ScrEffect) from its prepared
+    // state, the mirrored one for a reversed run. An entry outside the
+    // prepared tables is logged and the game asked to close; the state is
+    // then started from entry 0 (no effect).
+    void StartChara(int entry, int runType, int loop);
+    void Start(int entry, int runType, int loop);
+    // The next pass: a there-and-back run turns round; the value block is
+    // taken again from the table of the pass's direction.
+    void RestartChara();
+    void Restart();
+    // One frame of a character effect: the value moves by the step toward
+    // the end; 1 when it has passed the end and the effect is over (a loop,
+    // or the first pass of a there-and-back run, restarts instead: 0).
+    int StepChara();
+    // The same for the screen effect with the renderer's bounds and step;
+    // the value is compared as a whole number.
+    int Step(int first, int second, double step);
+    // Takes the entry pointer and the value block of a prepared state; the
+    // entry number, run type, loop and direction stay.
+    void CopyFrom(const cEffectState& prepared);
 
     int32_t m_nEntry = 0;                      // table entry; 0 no effect
     const cEdTypedEffect* m_lpEntry = nullptr; // the record, normal or mirrored copy

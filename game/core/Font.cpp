@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 DDFONTINFO g_FontInfo[kGameFontNum] = {
@@ -468,6 +469,56 @@ void cDDFont::Measure(const char* text, int& nWidth, int& nHeight)
         if (*p == '\n')
             ++p;
     }
+}
+
+namespace {
+
+// Calls fn for each line of the text, a "\n" ending each; the text after
+// the last "\n" is a line too, so an empty text is one line.
+template <class Fn>
+void ForEachLine(const char* text, Fn fn)
+{
+    const char* p = text ? text : "";
+    for (;;) {
+        size_t n = LineBytes(p);
+        fn(std::string(p, n));
+        if (p[n] != '\n')
+            return;
+        p += n + 1;
+    }
+}
+
+} // namespace
+
+void cDDFont::GetTextSize(const char* text, int& nWidth, int& nHeight)
+{
+    nWidth = nHeight = 0;
+    if (g_lpD3DData)
+        return;
+    cGlyphFont* gf = Glyphs();
+    const eGlyphMode mode = g_nColorDepth == 8 ? eGlyphMode::Mono : eGlyphMode::Grey;
+    ForEachLine(text, [&](const std::string& line) {
+        int w = 0;
+        for (size_t i = 0; gf && gf->IsOpen() && i < line.size();) {
+            int len = 1;
+            if (const sGlyph* gl = gf->Cp932Glyph(NextChar(line.c_str() + i, len), mode))
+                w += gl->nAdvance;
+            i += size_t(len);
+        }
+        nWidth = std::max(nWidth, w);
+        nHeight += w == 0 ? 20 : nLineHeight;
+    });
+}
+
+void cDDFont::GetCellTextSize(const char* text, int& nWidth, int& nHeight) const
+{
+    nWidth = nHeight = 0;
+    ForEachLine(text, [&](const std::string& line) {
+        // Held in 64 bits and capped: a line may be of any length.
+        long long w = static_cast<long long>(Cp932CountChars(line)) * nCellWidth;
+        nWidth = std::max(nWidth, static_cast<int>(std::min<long long>(w, INT32_MAX)));
+        nHeight += nLineHeight;
+    });
 }
 
 void cDDFont::DrawBox(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, const char* text, int nMargin)

@@ -68,6 +68,16 @@ public:
     static void DrawBoxF(cDDFont* lpFont, DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight,
                          const char* lpszFormat, ...) __attribute__((format(printf, 7, 8)));
 
+    // The size in pixels a text takes in the font, each "\n" starting a
+    // line (an empty text is one line). GetTextSize places the glyphs by
+    // their own advances: the widest line, and per line the line height (20
+    // for a line that measures 0); on Direct3D it measures 0 x 0.
+    // GetCellTextSize counts cells: the most characters of a line (a
+    // double-byte character is one) times the cell width, and the lines
+    // times the line height.
+    void GetTextSize(const char* lpszText, int& nWidth, int& nHeight);
+    void GetCellTextSize(const char* lpszText, int& nWidth, int& nHeight) const;
+
     // The two steps of Draw: the glyphs (letters a-z left out when
     // bSkipLetters and the letter sheet is loaded), then the image letters.
     void TextOut(DDSURFACEDATA* lpSD, int x, int y, const char* lpszText, int bSkipLetters);

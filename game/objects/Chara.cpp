@@ -64,6 +64,8 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
     m_nSightPx = m_Data.m_nSightRange * 16;
     m_dInertiaDecel = SpeedPerFrame(m_Data.m_nStopEase);
     m_Effect = cEffectState();
+    if (m_Data.m_nStartEffect != 0)
+        m_Effect.StartChara(m_Data.m_nStartEffect, m_Data.m_nStartEffectMode, m_Data.m_bStartEffectLoop);
     m_nInvincible = 0;
     m_lGuard.clear();
     SetAnimeSet(m_Data.m_nAnimeSet, 1);

@@ -8,25 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-
-// Starts the definition's death effect from its prepared state (the mirrored
-// table for a reversed run), never looping.
-void StartDeathEffect(cChara& c)
-{
-    const int entry = c.m_Data.m_nDeathEffect;
-    const int run = c.m_Data.m_nDeathEffectMode;
-    const cVector<cEffectState>& table = run == 1 ? g_CharaEffectStateMirror : g_CharaEffectState;
-    c.m_Effect = entry > 0 && table.InRange(entry) ? table[static_cast<size_t>(entry)] : cEffectState();
-    c.m_Effect.m_nEntry = entry;
-    c.m_Effect.m_nRunType = run;
-    c.m_Effect.m_bReversed = run == 1;
-    c.m_Effect.m_bLoop = 0;
-}
-
-} // namespace
-
 int cChara::Die()
 {
     FireEvent(kEventDeath);
@@ -52,6 +33,6 @@ int cChara::Die()
             s->m_lpTarget = nullptr;
     m_vAimedShots.clear();
     m_bDead = 1;
-    StartDeathEffect(*this);
+    m_Effect.StartChara(m_Data.m_nDeathEffect, m_Data.m_nDeathEffectMode, 0);
     return 0;
 }

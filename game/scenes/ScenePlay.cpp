@@ -221,8 +221,10 @@ bool cScenePlay::RestoreSurfaces()
     for (DDSURFACEDATA& sd : m_PictureSurface)
         if (!restore(sd))
             return false;
-    // Message windows are drawn, not loaded: a lost one is redrawn by its
-    // message when it is shown next.
+    // Message windows are drawn, not loaded: each message draws its lost
+    // window again.
+    for (cMessage& m : m_MessageList)
+        m.RestoreText();
     for (DDSURFACEDATA& sd : m_MessageSurface)
         if (sd.lpDD && sd.lpDD->lpDDSurface)
             sd.lpDD->lpDDSurface->bLost = false;

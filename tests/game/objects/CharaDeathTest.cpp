@@ -1,5 +1,7 @@
 #include "FlowFixture.h"
 
+#include "data/EdDatabase.h"
+#include "game/core/EffectState.h"
 #include "game/objects/Shot.h"
 #include "game/scenes/Progress.h"
 
@@ -83,4 +85,47 @@ TEST(CharaDeathTest, AnEndingStageLeavesTheLinks)
     d.hunter.m_lpTarget = nullptr;
     d.c.m_vTargetedBy.clear();
     Progress.m_nScore = 0;
+}
+
+// The set-up starts the definition's initial effect with its run type and
+// loop flag, and a death its death effect with its run type, never looping.
+TEST(CharaDeathTest, SetUpAndDeathStartTheirCharacterEffects)
+{
+    F f(1);
+    const cVector<cEdCharaEffect> saved = Database.m_CharaEffect;
+    cEdCharaEffect spin;
+    spin.m_nType = 1;
+    spin.m_nParam[0] = 10, spin.m_nParam[1] = 0, spin.m_nParam[2] = 360;
+    Database.m_CharaEffect.assign(2, cEdCharaEffect());
+    Database.m_CharaEffect[1] = spin;
+    CopyEffectTables();
+    BuildCharaEffectStates();
+
+    cEdChara def = Player[0].m_Data;
+    def.m_nStartEffect = 1;
+    def.m_nStartEffectMode = 1; // reversed
+    def.m_bStartEffectLoop = 1;
+    def.m_nDeathEffect = 1;
+    def.m_nDeathEffectMode = 2; // there and back
+    cFlowChara c;
+    c.InitFromData(&def, 400, 400, 0);
+    EXPECT_EQ(c.m_Effect.m_nEntry, 1);
+    EXPECT_EQ(c.m_Effect.m_bReversed, 1);
+    EXPECT_EQ(c.m_Effect.m_bLoop, 1);
+    EXPECT_DOUBLE_EQ(c.m_Effect.m_dValue, 360) << "the reversed run starts at the end";
+
+    EXPECT_EQ(c.Die(), 0);
+    EXPECT_EQ(c.m_Effect.m_nEntry, 1);
+    EXPECT_EQ(c.m_Effect.m_nRunType, 2);
+    EXPECT_EQ(c.m_Effect.m_bReversed, 0);
+    EXPECT_EQ(c.m_Effect.m_bLoop, 0);
+    EXPECT_DOUBLE_EQ(c.m_Effect.m_dValue, 0);
+
+    def.m_nStartEffect = 0;
+    c.InitFromData(&def, 400, 400, 0);
+    EXPECT_EQ(c.m_Effect.m_nEntry, 0) << "no initial effect";
+
+    Database.m_CharaEffect = saved;
+    CopyEffectTables();
+    BuildCharaEffectStates();
 }
