@@ -82,11 +82,13 @@ public:
     // After the display lost its surfaces: a text window whose surface was
     // lost draws its text again (1); anything else is left alone (0).
     int RestoreText();
-    // The entry's top-left corner on the screen; false when the followed
-    // object of modes 1..6 is gone.
+    // The entry's top-left corner on the screen (kept inside it when asked
+    // to); false when the followed object of modes 1..6 is gone.
     bool Position(int& x, int& y) const;
 
 private:
+    // The corner by the position mode alone.
+    bool Place(int& x, int& y) const;
     // Removes the text surface from the play scene's lists.
     void ReleaseSurface();
 };

@@ -175,6 +175,24 @@ void cMessage::RenderText()
 
 bool cMessage::Position(int& x, int& y) const
 {
+    if (!Place(x, y))
+        return false;
+    if (m_bKeepOnScreen) {
+        // Inside the screen, below the status line's 20 pixels.
+        if (x < 0)
+            x = 0;
+        else if (x + m_nWidth >= 639)
+            x = 640 - m_nWidth;
+        if (y < 20)
+            y = 20;
+        else if (y + m_nHeight >= 479)
+            y = 480 - m_nHeight;
+    }
+    return true;
+}
+
+bool cMessage::Place(int& x, int& y) const
+{
     const cScenePlay& scene = PlayScene();
     const int w = m_nWidth, h = m_nHeight;
     switch (m_nPosMode) {
@@ -234,16 +252,6 @@ int cMessage::Draw(DDSURFACEDATA* target, int frozen)
         return 1;
     }
     const int w = m_nWidth, h = m_nHeight;
-    if (m_bKeepOnScreen) {
-        if (x < 0)
-            x = 0;
-        else if (x + w >= 639)
-            x = 640 - w;
-        if (y < 20)
-            y = 20;
-        else if (y + h >= 479)
-            y = 480 - h;
-    }
     const int rise = (30 - m_nFramesLeft) >> 2; // the icons rise a pixel every four frames
     switch (m_nKind) {
     case kText:
