@@ -153,6 +153,9 @@ public:
     void SetCellPos(int column, int row);
     void SetCellX(int column);
     void SetCellY(int row);
+    // Places a spawned character on stage cell (cx, cy), a giant one
+    // grown about its centre and kept on its ground.
+    void PlaceAtCell(int cx, int cy);
 
     // The character's death: its death flows run once, its score is added
     // and player 1 takes its carried item; then every target link to it is

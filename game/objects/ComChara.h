@@ -1,4 +1,8 @@
-// A computer-controlled character.
+// A computer-controlled character: enemies, allies and block characters,
+// everything placed from a character entry whose operation is the
+// computer's. It may carry one item, takes part in a sub-step only while
+// its action condition holds (CheckRange, then CheckActive once every
+// character's range is known) and uses the stage's enemy hit-box sizes.
 #pragma once
 
 #include "game/objects/Chara.h"
@@ -6,8 +10,15 @@
 
 #include <cstdint>
 
+struct DDSURFACEDATA;
+
 class cComChara : public cChara {
 public:
+    // Sets the character up from a placement (whose giant factor 0 becomes
+    // 1 in the placement itself), carrying a copy of `carried` when given,
+    // with its start point and the copy index of the placement.
+    void Init(int id, cEdChara& placement, const cItem* carried, double x, double y, int copy);
+
     void OnScale(int factor) override;
     void UpdateHitRectX() override;
     void UpdateHitRectY() override;
@@ -15,11 +26,30 @@ public:
     // Keep the character inside the whole field.
     int OnMoveX() override { return ClampX(2); }
     int OnMoveY() override { return ClampY(2); }
-    int Frame(int deadPass) override { return StepFlows(deadPass); }
+    // The clamp result; 4 when held at a field edge.
+    int MoveX() override;
+    // The clamp result; 7 when a walker fell out of the stage, 8 when a
+    // flier was held at the field's top or bottom.
+    int MoveY() override;
+    // One sub-step: the auto-scroll carry, the flows, the idle animation.
+    // 1 when the step was cut short (an end request, its HP used up).
+    int Frame(int deadPass) override;
+    // A jump always of its full height, only from the ground.
+    void Jump(cCommandRun* cmd) override;
+
+    // In range when the box overlaps the view on every axis that is not
+    // free; marks the character's group in groups. 1 in range.
+    int CheckRange(cVector<uint8_t>& groups);
+    // Active in range, with an active group, or while a walker is still in
+    // the air from an active step. 1 active.
+    int CheckActive(cVector<uint8_t>& groups);
+    // The carried item's icon, half size above the character, during the
+    // last 32 of every 96 frames.
+    void DrawItemIcon(DDSURFACEDATA* surface);
 
     int32_t m_bInRange = 0;  // inside its action range this sub-step
     int32_t m_bActive = 0;   // takes part in this sub-step
-    cItem m_Item;            // the item it carries
+    cItem m_Item;            // the item it carries (state 0: none)
     int32_t m_nIconCount = 0; // 0..95, the carried-item icon's frame counter
     int32_t m_bFreeX = 0, m_bFreeY = 0; // the range is unlimited along x / y
     int32_t m_bEverActive = 0;

@@ -68,6 +68,11 @@ public:
     // One of the four corner cells stops the object's faction.
     int HitsBlock() const;
     int HitsBlockCell(int /*ignored*/) const { return HitsBlock(); }
+    // 1 when the box touches the rectangle, edges included.
+    int Overlaps(double left, double top, double right, double bottom) const
+    {
+        return m_dX <= right && left <= m_dRight && m_dY <= bottom && top <= m_dBottom;
+    }
     int DirSign() const { return m_nDir == 1 ? 1 : -1; }
 
     // One sub-step along an axis: the speed is limited to the stage's speed

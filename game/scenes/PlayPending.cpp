@@ -16,9 +16,6 @@ void cScenePlay::EndStage() {}
 int cScenePlay::ChangeStage() { return kSceneTitle; }
 void cScenePlay::RegisterRanking() {}
 void cScenePlay::DrawRankingPanel(DDSURFACEDATA* /*surface*/, int /*x*/, int /*y*/, const cVector<int32_t>& /*pos*/) {}
-void cScenePlay::UpdateActivity() {}
-void cScenePlay::UpdatePlayClock() {}
-int cScenePlay::CountDownTime(int /*delta*/) { return 0; }
 int cScenePlay::CheckPlayerDeath() { return 0; }
 int cScenePlay::StepPlayer(cChara& /*chara*/, cList<cComChara>& /*list*/) { return 0; }
 int cScenePlay::StepCharas(cList<cComChara>& /*list*/) { return 0; }

@@ -7,6 +7,7 @@
 #include "common/Log.h"
 #include "data/EdStage.h"
 #include "data/EdSystem.h"
+#include "data/EdVanishRule.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GameLog.h"
 #include "game/core/GameRequests.h"
@@ -164,33 +165,58 @@ bool cScenePlay::SubStep()
     return true;
 }
 
+bool cScenePlay::LifeEnded(cList<cComChara>::iterator& it)
+{
+    const int r = HandleDeath(*it, CharaList);
+    if (SystemData.m_bDeathEffectByCommand) {
+        // The character stays in the list and shows its death.
+        if (r == 1) {
+            RemoveChara(it);
+            return false;
+        }
+        PlaySystemSound(9);
+        ++it;
+    } else {
+        it = RemoveChara(it);
+    }
+    return r == 0;
+}
+
+bool cScenePlay::EndMove(cList<cComChara>::iterator& it, bool crushed, bool remove)
+{
+    cComChara& c = *it;
+    if (crushed) {
+        PlaySystemSound(9);
+        const int r = HandleDeath(c, CharaList);
+        if (r == 1) {
+            RemoveChara(it);
+            return false;
+        }
+        ++it;
+        return r == 0;
+    }
+    if (remove) {
+        it = RemoveChara(it);
+    } else {
+        c.DecayImpactX();
+        c.DecayImpactY();
+        ++it;
+    }
+    return true;
+}
+
 bool cScenePlay::StepBlockCharas()
 {
-    const bool deathEffect = SystemData.m_bDeathEffectByCommand != 0;
     for (auto it = CharaList.begin(); it != CharaList.end();) {
         cComChara& c = *it;
-        if (!c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bInRange) {
+        if (!c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bActive) {
             ++it;
             continue;
         }
         c.FireEvent(kEventAlways);
         if (c.Frame(0)) {
-            if (deathEffect) {
-                int r = HandleDeath(c, CharaList);
-                if (r == 1) {
-                    RemoveChara(it);
-                    return false;
-                }
-                PlaySystemSound(9);
-                if (r != 0)
-                    return false;
-                ++it;
-            } else {
-                int r = HandleDeath(c, CharaList);
-                it = RemoveChara(it);
-                if (r != 0)
-                    return false;
-            }
+            if (!LifeEnded(it))
+                return false;
             continue;
         }
         if (m_bCheckDeath && CheckPlayerDeath())
@@ -206,23 +232,10 @@ bool cScenePlay::StepBlockCharas()
             crushed = true;
         else if (my == 8)
             remove = true;
-        if (CheckBlockY(c) == 2 || crushed) {
-            PlaySystemSound(9);
-            int r = HandleDeath(c, CharaList);
-            if (r == 1) {
-                RemoveChara(it);
-                return false;
-            }
-            if (r != 0)
-                return false;
-            ++it;
-        } else if (remove) {
-            it = RemoveChara(it);
-        } else {
-            c.DecayImpactX();
-            c.DecayImpactY();
-            ++it;
-        }
+        if (CheckBlockY(c) == 2)
+            crushed = true;
+        if (!EndMove(it, crushed, remove))
+            return false;
     }
     return true;
 }
@@ -300,33 +313,18 @@ bool cScenePlay::StepPlayer1()
 
 bool cScenePlay::StepOtherCharas()
 {
-    const bool deathEffect = SystemData.m_bDeathEffectByCommand != 0;
     for (auto it = CharaList.begin(); it != CharaList.end();) {
         cComChara& c = *it;
-        if (c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bInRange) {
+        if (c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bActive) {
             ++it;
             continue;
         }
         c.FireEvent(kEventAlways);
         if (c.Frame(0)) {
-            if (c.m_bEndRequest) {
+            if (c.m_bEndRequest)
                 it = RemoveChara(it);
-            } else if (deathEffect) {
-                int r = HandleDeath(c, CharaList);
-                if (r == 1) {
-                    RemoveChara(it);
-                    return false;
-                }
-                PlaySystemSound(9);
-                if (r != 0)
-                    return false;
-                ++it;
-            } else {
-                int r = HandleDeath(c, CharaList);
-                it = RemoveChara(it);
-                if (r != 0)
-                    return false;
-            }
+            else if (!LifeEnded(it))
+                return false;
             continue;
         }
         if (m_bCheckDeath && CheckPlayerDeath())
@@ -350,23 +348,8 @@ bool cScenePlay::StepOtherCharas()
             crushed = true;
         CheckBlockXBoth(c);
         CheckBlockYBoth(c);
-        if (Squeezed(c) || crushed) {
-            PlaySystemSound(9);
-            int r = HandleDeath(c, CharaList);
-            if (r == 1) {
-                RemoveChara(it);
-                return false;
-            }
-            if (r != 0)
-                return false;
-            ++it;
-        } else if (remove) {
-            it = RemoveChara(it);
-        } else {
-            c.DecayImpactX();
-            c.DecayImpactY();
-            ++it;
-        }
+        if (!EndMove(it, Squeezed(c) || crushed, remove))
+            return false;
     }
     return true;
 }
@@ -379,8 +362,25 @@ void cScenePlay::StepShots()
 
 void cScenePlay::ApplyVanishRules()
 {
-    // Characters and items leave the stage by the vanish rules once they
-    // are placed by the spawning rules; until then the lists stay empty.
+    const cVector<cEdVanishRule>& rules = g_PlayStage.m_VanishRule;
+    if (m_bVanishChara || m_bVanishBlockChara) {
+        for (auto it = CharaList.begin(); it != CharaList.end();) {
+            const bool block = it->m_Data.m_bBlock != 0;
+            if ((block ? m_bVanishBlockChara : m_bVanishChara) && !it->m_bDead && it->m_bPresent &&
+                it->IsOutOfStage(rules[block ? 1 : 0]))
+                it = RemoveChara(it);
+            else
+                ++it;
+        }
+    }
+    if (m_bVanishItem) {
+        for (auto it = ItemList.begin(); it != ItemList.end();) {
+            if (it->IsOutOfStage(rules[2]))
+                it = ItemList.erase(it);
+            else
+                ++it;
+        }
+    }
 }
 
 cList<cComChara>::iterator cScenePlay::RemoveChara(cList<cComChara>::iterator it)

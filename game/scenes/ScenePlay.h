@@ -24,7 +24,9 @@ class cBlockCell;
 class cChara;
 class cComChara;
 class cCommandRun;
+class cEdChara;
 class cEdCond;
+class cEdItem;
 class cFlowRun;
 class cItem;
 class cObj;
@@ -176,8 +178,23 @@ public:
     int ChangeStage();
     void RegisterRanking();
     void DrawRankingPanel(DDSURFACEDATA* surface, int x, int y, const cVector<int32_t>& pos);
+    // --- Spawning, activity and the clock ---------------------------------------------
+    // The copies of a character placement at a stage cell (copy count + 1,
+    // none for a negative count), each with the next identifier; a copy
+    // outside the field is dropped and takes none. carried may be null.
+    void SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter, const cEdChara& placement,
+                    const cItem* carried);
+    void SpawnItem(cList<cItem>& list, int cellX, int cellY, int32_t* idCounter, const cEdItem& placement);
+    // The stage's computer characters (each with the item of its cell when
+    // it carries one) and the items no character carries.
+    void SpawnPlacements();
+    // Which characters, items and shots appeared and take part in the
+    // sub-step: ranges first, then activity, so a group acts together.
     void UpdateActivity();
+    // Frames and hundredths of a second played, held at 99:59.99.
     void UpdatePlayClock();
+    // Every 60th call adds delta to the time left (0..999); 1 when the time
+    // ran out at this call.
     int CountDownTime(int delta);
     int CheckPlayerDeath();
     int StepPlayer(cChara& chara, cList<cComChara>& list);
@@ -300,6 +317,13 @@ private:
     void KillPlayer(const char* text, bool squeezed = false);
     // One sub-step; false when the frame ends there.
     bool SubStep();
+    // The end of a computer character's life reported by its frame: its
+    // death, and its removal unless it shows a death effect. After a
+    // crushing move, the same death with sound 9, or the removal asked
+    // for, or the impacts' decay. Both step the iterator; false when the
+    // frame ends there.
+    bool LifeEnded(cList<cComChara>::iterator& it);
+    bool EndMove(cList<cComChara>::iterator& it, bool crushed, bool remove);
     bool StepBlockCharas();
     bool StepPlayer1();
     bool StepOtherCharas();

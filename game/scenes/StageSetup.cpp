@@ -244,7 +244,7 @@ void cScenePlay::SetStage(int restart, int fresh)
 
         m_vStageVar.assign(kStageVars, 0);
         ECLog("10");
-        // Computer characters and items are placed by the spawning rules.
+        SpawnPlacements();
         ECLog("11");
         ECLog("12");
         ECLog("C");

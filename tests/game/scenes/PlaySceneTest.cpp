@@ -2,6 +2,7 @@
 // the shot schedule; and with one: the scene's own image sets after a loss
 // of the display's surfaces.
 #include "../core/GraphicsFixture.h"
+#include "StageFieldFixture.h"
 
 #include "common/Log.h"
 #include "data/EdDatabase.h"
@@ -26,83 +27,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// A w x h stage in the game's list form with player 1 at a cell, set up by
-// a play scene of its own; every global the set-up writes is put back.
-class cStageField {
-public:
-    cStageField(int w, int h, int column = 2, int row = 13)
-    {
-        SysResetCloseRequests();
-        SystemData = cEdSystem();
-        SystemData.m_bReplaySaveKey = 0;
-        g_PlayStage = cEdStage(eStageForm::Game);
-        g_PlayStage.m_nWidth = w;
-        g_PlayStage.m_nHeight = h;
-        g_PlayStage.m_nHitLevel = 1;
-        cEdChara p;
-        p.m_nControl = 0;
-        p.m_nGraphic = 1;
-        p.m_nAnimeSet = 0;
-        p.m_nFaction = 0;
-        p.m_nX = static_cast<int16_t>(column);
-        p.m_nY = static_cast<int16_t>(row);
-        g_PlayStage.m_Chara.push_back(p);
-        g_StageSettings = g_PlayStage;
-        g_vInput.assign(1, cInput());
-        g_lpScenePlay = &m_Scene;
-    }
-    ~cStageField()
-    {
-        ClearStageObjects();
-        BlockMap.clear();
-        g_lpScenePlay = m_lpSaved;
-        g_PlayStage = cEdStage(eStageForm::Game);
-        g_StageSettings = cEdStage(eStageForm::Game);
-        SystemData = m_SavedSystem;
-        g_vInput = m_SavedInput;
-        g_SceneManager.m_nFrameRate = 60;
-        g_SceneManager.m_nStageFrameRate = 60;
-        g_Replay.Init();
-        g_ReplayPrev.Init();
-        SysResetCloseRequests();
-        InitECLog(0, "");
-    }
-    cStageField(const cStageField&) = delete;
-    cStageField& operator=(const cStageField&) = delete;
-
-    cEdChara& PlayerDef() { return g_PlayStage.m_Chara[0]; }
-    void AddBlock(int column, int row, int type)
-    {
-        cEdBlock b;
-        b.m_nGraphic = 1;
-        b.m_nBlockType = static_cast<int8_t>(type);
-        b.m_nX = static_cast<int16_t>(column);
-        b.m_nY = static_cast<int16_t>(row);
-        g_PlayStage.m_Block.push_back(b);
-    }
-    // The error-check log's lines written by f.
-    template <class F>
-    std::string ECLines(F f)
-    {
-        const std::string path = (m_Prj.Root() / "EC.txt").string();
-        InitECLog(1, path.c_str());
-        f();
-        InitECLog(0, "");
-        return cTempProject::ReadText(path);
-    }
-
-    cTempProject m_Prj;
-    cScenePlay m_Scene;
-
-private:
-    cScene* m_lpSaved = g_lpScenePlay;
-    cEdSystem m_SavedSystem = SystemData;
-    std::vector<cInput> m_SavedInput = g_vInput;
-};
-
-} // namespace
 
 TEST(PlaySceneTest, ShotScheduleSpreadsTheTestedSubSteps)
 {
