@@ -14,6 +14,7 @@ struct DDSURFACEDATA;
 
 class cComChara : public cChara {
 public:
+    using cObj::Init;
     // Sets the character up from a placement (whose giant factor 0 becomes
     // 1 in the placement itself), carrying a copy of `carried` when given,
     // with its start point and the copy index of the placement.
