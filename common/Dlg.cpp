@@ -190,6 +190,15 @@ void cDlg::LayoutAutoBars()
                                        m_nClientH);
 }
 
+void cDlg::LayoutGridBars(int cols, int rows, int pageCols, int pageRows)
+{
+    LayoutAutoBars();
+    m_HScroll.SetRange(0, std::max(0, cols - 1));
+    m_HScroll.SetPage(pageCols);
+    m_VScroll.SetRange(0, std::max(0, rows - 1));
+    m_VScroll.SetPage(pageRows);
+}
+
 void cDlg::OnInitDialog(uintptr_t, intptr_t)
 {
     m_Ctrls.clear();

@@ -90,6 +90,9 @@ public:
 protected:
     void HideOrDisableOthers();
     void LayoutAutoBars();
+    // Places the scroll bars and sets them to cover a grid of cols x rows
+    // cells, a page being pageCols x pageRows cells.
+    void LayoutGridBars(int cols, int rows, int pageCols, int pageRows);
     bool ScrollFromBar(uint32_t msg, uintptr_t wParam, intptr_t lParam);
     void PostNavigationScroll(int key);
 

@@ -73,6 +73,20 @@ int OpenFileDialog(HWND owner, std::string& file, const char* initialDir, const 
     return 1;
 }
 
+bool ChooseProjectFile(HWND owner, std::string& file, const char* folder, const char* titleUtf8,
+                       const char* filterText, const char* pattern, const char* defExt)
+{
+    const std::string title = SJ(titleUtf8);
+    const std::string filter = std::string(filterText) + '\0' + pattern + '\0';
+    std::string chosen;
+    if (!OpenFileDialog(owner, chosen, folder, title.c_str(), filter.c_str(), filter.size() + 1, defExt, 0, nullptr))
+        return false;
+    if (!MakeRelativePath(chosen))
+        return false;
+    file = chosen;
+    return true;
+}
+
 int SaveFileDialog(HWND owner, std::string& file, const char* initialDir, const char* title, const char* filter,
                    size_t filterSize, const char* defExt, int keepName)
 {

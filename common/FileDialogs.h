@@ -43,6 +43,12 @@ std::vector<std::pair<std::string, std::string>> ParseFilter(const char* filter,
 // (only the entries this call appended).
 int OpenFileDialog(HWND owner, std::string& file, const char* initialDir, const char* title, const char* filter,
                    size_t filterSize, const char* defExt, int multi, std::vector<std::string>* out);
+// The chooser for one file of the project: a title in UTF-8, one filter of
+// filterText and pattern, starting in folder. `file` receives the chosen
+// path relative to the project; false when cancelled or when the file lies
+// outside the project (nothing is changed then).
+bool ChooseProjectFile(HWND owner, std::string& file, const char* folder, const char* titleUtf8,
+                       const char* filterText, const char* pattern, const char* defExt);
 // keepName proposes the content of `file`, which receives the chosen path.
 int SaveFileDialog(HWND owner, std::string& file, const char* initialDir, const char* title, const char* filter,
                    size_t filterSize, const char* defExt, int keepName);

@@ -92,13 +92,8 @@ void cBackgroundDlg::UpdateEnable()
 
 void cBackgroundDlg::Browse()
 {
-    const std::string title = SJ("ビットマップの選択");
-    const std::string filter = std::string("BitmapFile ( *.bmp )") + '\0' + "*.bmp" + '\0';
     std::string file;
-    if (!OpenFileDialog(m_hWnd, file, "bmp\\back\\", title.c_str(), filter.c_str(), filter.size() + 1, nullptr, 0,
-                        nullptr))
-        return;
-    if (!MakeRelativePath(file))
+    if (!ChooseProjectFile(m_hWnd, file, "bmp\\back\\", "ビットマップの選択", "BitmapFile ( *.bmp )", "*.bmp", nullptr))
         return;
     m_cgFile.m_Ctrl.SetText(file);
 }

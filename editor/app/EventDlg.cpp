@@ -211,13 +211,9 @@ void cEventDlg::Confirm()
 
 void cEventDlg::Browse()
 {
-    const std::string title = SJ("ステージファイルの選択");
-    const std::string filter = std::string("StageFile ( *.stg4_* )") + '\0' + "*.stg4_*" + '\0';
     std::string file;
-    if (!OpenFileDialog(m_hWnd, file, "data\\stg4", title.c_str(), filter.c_str(), filter.size() + 1, "stg4_*", 0,
-                        nullptr))
-        return;
-    if (!MakeRelativePath(file))
+    if (!ChooseProjectFile(m_hWnd, file, "data\\stg4", "ステージファイルの選択", "StageFile ( *.stg4_* )", "*.stg4_*",
+                           "stg4_*"))
         return;
     if (cCtrl* edit = FindCtrl(this, IDC_EVENT_START_STAGE))
         edit->SetText(file);

@@ -251,13 +251,8 @@ void cNewStageDlg::UpdateEnable()
 void cNewStageDlg::Browse(cCtrlEdit& edit, const char* titleUtf8, const char* folder, const char* filterText,
                           const char* pattern)
 {
-    const std::string filter = std::string(filterText) + '\0' + pattern + '\0';
-    const std::string title = SJ(titleUtf8);
     std::string file;
-    if (!OpenFileDialog(m_hWnd, file, folder, title.c_str(), filter.c_str(), filter.size() + 1, nullptr, 0,
-                        nullptr))
-        return;
-    if (!MakeRelativePath(file))
+    if (!ChooseProjectFile(m_hWnd, file, folder, titleUtf8, filterText, pattern, nullptr))
         return;
     edit.SetString(file);
 }

@@ -125,14 +125,19 @@ cStageAdvancedPage::cStageAdvancedPage(int resID, cDlg* owner, int kind, cWndMan
     }
 }
 
+// A page's enabled controls follow the values it shows each time it is
+// brought to the front.
+static bool IsPageActivation(uint32_t msg, intptr_t lParam)
+{
+    const auto* hdr = msg == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam) : nullptr;
+    return hdr && hdr->code == PSN_SETACTIVE;
+}
+
 intptr_t cStageAdvancedPage::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     const intptr_t result = BaseProc(hwnd, msg, wParam, lParam);
-    if (msg == WM_NOTIFY) {
-        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-        if (hdr && hdr->code == PSN_SETACTIVE)
-            UpdateEnable();
-    }
+    if (IsPageActivation(msg, lParam))
+        UpdateEnable();
     return result;
 }
 
@@ -195,11 +200,8 @@ cStageAdvanced2Page::cStageAdvanced2Page(int resID, cDlg* owner, int kind, cWndM
 intptr_t cStageAdvanced2Page::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
     const intptr_t result = BaseProc(hwnd, msg, wParam, lParam);
-    if (msg == WM_NOTIFY) {
-        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-        if (hdr && hdr->code == PSN_SETACTIVE)
-            UpdateEnable();
-    }
+    if (IsPageActivation(msg, lParam))
+        UpdateEnable();
     return result;
 }
 

@@ -258,19 +258,8 @@ void cStageEditWnd::LayoutView()
     UpdateLayout();
     m_nViewW = m_nClientW;
     m_nViewH = m_nClientH;
-    if (cNativeWnd::IsLiveWnd(m_View.m_hWnd) && m_nViewW > 0 && m_nViewH > 0) {
-        m_View.m_hWnd->SetWindowPos(m_nClientX, m_nClientY, m_nViewW, m_nViewH);
-        m_View.UpdatePos();
-        if (m_View.m_Back.Width() != m_nViewW || m_View.m_Back.Height() != m_nViewH) {
-            m_View.m_Back.Release();
-            m_View.m_Back.Create(m_nViewW, m_nViewH, 24, 0);
-        }
-    }
-    LayoutAutoBars();
-    m_HScroll.SetRange(0, std::max(0, Stage.m_nWidth - 1));
-    m_HScroll.SetPage(m_nViewW / kCell);
-    m_VScroll.SetRange(0, std::max(0, Stage.m_nHeight - 1));
-    m_VScroll.SetPage(m_nViewH / kCell);
+    m_View.Place(m_nClientX, m_nClientY, m_nViewW, m_nViewH);
+    LayoutGridBars(Stage.m_nWidth, Stage.m_nHeight, m_nViewW / kCell, m_nViewH / kCell);
     m_nLeft = m_HScroll.GetPos();
     m_nTop = m_VScroll.GetPos();
 }

@@ -127,12 +127,8 @@ void cWorldMapSettingDlg::Apply()
 
 void cWorldMapSettingDlg::Browse()
 {
-    const std::string title = SJ("背景画像の選択");
-    const std::string filter = std::string("BitmapFile ( *.bmp )") + '\0' + "*.bmp" + '\0';
     std::string file;
-    if (!OpenFileDialog(m_hWnd, file, "bmp\\", title.c_str(), filter.c_str(), filter.size() + 1, "bmp", 0, nullptr))
-        return;
-    if (!MakeRelativePath(file))
+    if (!ChooseProjectFile(m_hWnd, file, "bmp\\", "背景画像の選択", "BitmapFile ( *.bmp )", "*.bmp", "bmp"))
         return;
     m_cgImage.m_Ctrl.SetText(file);
 }

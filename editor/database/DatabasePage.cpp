@@ -209,13 +209,9 @@ void cDatabasePageBase::ApplyNameFollowsFile(int pathID)
 
 bool cDatabasePageBase::ChooseFile(int pathID, const DBFILECHOICE& choice)
 {
-    const std::string title = SJ(choice.szTitle);
-    const std::string filter = std::string(choice.szFilterText) + '\0' + choice.szPattern + '\0';
     std::string file;
-    if (!OpenFileDialog(m_hWnd, file, choice.szFolder, title.c_str(), filter.c_str(), filter.size() + 1,
-                        choice.szDefExt, 0, nullptr))
-        return false;
-    if (!MakeRelativePath(file))
+    if (!ChooseProjectFile(m_hWnd, file, choice.szFolder, choice.szTitle, choice.szFilterText, choice.szPattern,
+                           choice.szDefExt))
         return false;
     if (file.size() > static_cast<size_t>(kDbPathChars)) {
         ReportLog("パスが長すぎるため選択を取り消しました (%zu バイト): %s", file.size(), U8(file).c_str());

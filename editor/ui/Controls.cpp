@@ -73,6 +73,18 @@ void cCtrlBitmap::Attach(cDlg* dlg, const CTRL_BITMAP_INFO& info)
         m_Back.Create(w, h, 24, 0);
 }
 
+void cCtrlBitmap::Place(int x, int y, int width, int height)
+{
+    if (!HasWindow() || width <= 0 || height <= 0)
+        return;
+    m_hWnd->SetWindowPos(x, y, width, height);
+    UpdatePos();
+    if (m_Back.Width() != width || m_Back.Height() != height) {
+        m_Back.Release();
+        m_Back.Create(width, height, 24, 0);
+    }
+}
+
 void cCtrlBitmap::Present()
 {
     if (HasWindow() && !m_Back.IsEmpty())

@@ -210,6 +210,8 @@ public:
     bool HasWindow() const { return cNativeWnd::IsLiveWnd(m_hWnd); }
     // Shows the surface on the view's window.
     void Present();
+    // Moves and sizes the view's window, keeping its surface the view's size.
+    void Place(int x, int y, int width, int height);
 
     cDibSurface m_Back;
 };

@@ -103,6 +103,32 @@ int cScenePlay::FindCornerCell(int left, int top, int right, int bottom, int fac
 
 // --- Sides ---------------------------------------------------------------------------
 
+// What touching a block at the side does: 0 nothing, 1 the character is
+// pushed back out of the block, 2 it dies (a player on a deadly block, or a
+// character that dies on any block).
+static int SideContact(const cChara& c, int hit)
+{
+    if (hit == 2 && !c.IsComputer())
+        return 2;
+    if (hit != 1 && hit != 2)
+        return 0;
+    return c.DiesOnBlocks() ? 2 : 1;
+}
+
+// Moves the character out of the block by dx and tells its flows which side
+// touched.
+static void PushOutOfSide(cChara& c, int side, double dx, int sideEvent)
+{
+    c.LRUD[side] = 1;
+    c.m_dInertiaX = 0.0;
+    c.m_dX += dx;
+    c.OnMoveX();
+    c.m_nLastBlockSide = side;
+    c.FireEvent(kEventBlock);
+    c.FireEvent(kEventBlockSide);
+    c.FireEvent(sideEvent);
+}
+
 int cScenePlay::CheckBlockLeft(cChara& c)
 {
     if (c.PassesBlocks())
@@ -110,21 +136,10 @@ int cScenePlay::CheckBlockLeft(cChara& c)
     int x = static_cast<int>(c.m_dX);
     int hit = 0;
     EdgeCell(c, x, static_cast<int>(c.m_dY), x, static_cast<int>(c.m_dBottom), &hit);
-    if (hit == 2 && !c.IsComputer())
-        return 2;
-    if (hit != 1 && hit != 2)
-        return 0;
-    if (c.DiesOnBlocks())
-        return 2;
-    c.LRUD[0] = 1;
-    c.m_dInertiaX = 0.0;
-    c.m_dX += 32 - (x & 31);
-    c.OnMoveX();
-    c.m_nLastBlockSide = 0;
-    c.FireEvent(kEventBlock);
-    c.FireEvent(kEventBlockSide);
-    c.FireEvent(kEventBlockLeft);
-    return 0;
+    const int contact = SideContact(c, hit);
+    if (contact == 1)
+        PushOutOfSide(c, 0, 32 - (x & 31), kEventBlockLeft);
+    return contact == 2 ? 2 : 0;
 }
 
 int cScenePlay::CheckBlockRight(cChara& c)
@@ -134,21 +149,10 @@ int cScenePlay::CheckBlockRight(cChara& c)
     int x = static_cast<int>(c.m_dRight);
     int hit = 0;
     EdgeCell(c, x, static_cast<int>(c.m_dY), x, static_cast<int>(c.m_dBottom), &hit);
-    if (hit == 2 && !c.IsComputer())
-        return 2;
-    if (hit != 1 && hit != 2)
-        return 0;
-    if (c.DiesOnBlocks())
-        return 2;
-    c.LRUD[1] = 1;
-    c.m_dInertiaX = 0.0;
-    c.m_dX -= (x & 31) + 1;
-    c.OnMoveX();
-    c.m_nLastBlockSide = 1;
-    c.FireEvent(kEventBlock);
-    c.FireEvent(kEventBlockSide);
-    c.FireEvent(kEventBlockRight);
-    return 0;
+    const int contact = SideContact(c, hit);
+    if (contact == 1)
+        PushOutOfSide(c, 1, -((x & 31) + 1), kEventBlockRight);
+    return contact == 2 ? 2 : 0;
 }
 
 int cScenePlay::CheckBlockX(cChara& c)
