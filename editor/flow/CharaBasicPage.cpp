@@ -10,6 +10,8 @@
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/flow/CharaDataSheet.h"
+#include "editor/flow/CondDlg.h"
+#include "editor/flow/CondText.h"
 
 #include <iterator>
 
@@ -51,12 +53,6 @@ const OPERATIONGROUP kOperation[] = {
       IDC_CHARA_COND_LATCH}},
     {1030, 1, {IDC_CHARA_CLONES}},
 };
-
-// The condition lines: the conditions' texts are not part of the editor yet.
-void CondLine(std::string& out, int, cEdCond*)
-{
-    out.clear();
-}
 
 // Stage cells and the project's default record cannot take the operation
 // from a palette entry.
@@ -147,7 +143,7 @@ void cCharaBasicPage::DescribeControls()
     m_cgCheck[1].m_Info.Set(IDC_CHARA_FACE_RIGHT, &m_Data.m_bFaceRight);
     m_cgCheck[2].m_Info.Set(IDC_CHARA_MIRROR_X, &m_Data.m_bMirrorX);
     m_cgCheck[3].m_Info.Set(IDC_CHARA_MIRROR_Y, &m_Data.m_bMirrorY);
-    m_cgConds.m_Info.Set(IDC_CHARA_CONDS, nullptr, &m_Data.m_Cond, nullptr, 1, CondLine, 0, 0, 99, 0, 1, 0);
+    m_cgConds.m_Info.Set(IDC_CHARA_CONDS, nullptr, &m_Data.m_Cond, nullptr, 1, CondText, 0, 0, 99, 0, 1, 0);
 }
 
 void cCharaBasicPage::AttachControls()
@@ -259,15 +255,59 @@ void cCharaBasicPage::OnPageCommand(uintptr_t wParam, intptr_t)
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     cCtrlList<cEdCond>& list = m_cgConds.m_Ctrl;
-    // Inserting and editing go through the condition chooser, which is not
-    // part of the editor yet: 1041, 1042, 40042 and a double click do
-    // nothing.
-    if (id == IDC_CHARA_COND_DELETE && code == BN_CLICKED && IsCtrlEnabled(IDC_CHARA_CONDS)) {
+    const bool conds = IsCtrlEnabled(IDC_CHARA_CONDS);
+    if (conds && ((id == IDC_CHARA_COND_INSERT && code == BN_CLICKED) || id == ID_COND_INSERT_NEW)) {
+        InsertCond();
+        return;
+    }
+    if (conds && ((id == IDC_CHARA_COND_EDIT && code == BN_CLICKED) || (id == IDC_CHARA_CONDS && code == LBN_DBLCLK))) {
+        EditCond();
+        return;
+    }
+    if (id == IDC_CHARA_COND_DELETE && code == BN_CLICKED && conds) {
         list.Delete();
         return;
     }
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
         list.UpdateItems();
+}
+
+cCtrl* cCharaBasicPage::CondListCtrl()
+{
+    return &m_cgConds.m_Ctrl;
+}
+
+int cCharaBasicPage::RunCondChooser(int record, int isNew)
+{
+    cCtrlList<cEdCond>& list = m_cgConds.m_Ctrl;
+    if (!m_Data.m_Cond.InRange(record))
+        return 0;
+    EDITINFO info;
+    info.lpData = &m_Data.m_Cond[record];
+    info.bNew = isNew;
+    info.bFlow = 0;
+    return list.EditItem(m_lpCondDlg, IDD_COND_TYPE, &info, m_lpWndManager, 0, true);
+}
+
+void cCharaBasicPage::InsertCond()
+{
+    cCtrlList<cEdCond>& list = m_cgConds.m_Ctrl;
+    if (!list.InsertNew())
+        return;
+    // The new row becomes the one edited, whatever was selected before.
+    const int item = list.m_nCur;
+    list.SelectOnly(item, false);
+    if (RunCondChooser(list.m_nOffset + item, 1))
+        list.SelectNext(false);
+    else
+        list.Delete(item, true);
+}
+
+void cCharaBasicPage::EditCond()
+{
+    const int record = m_cgConds.m_Ctrl.GetCurDataIndex();
+    if (record >= 0)
+        RunCondChooser(record, 0);
 }
 
 void cCharaBasicPage::OnContextMenu(intptr_t lParam)

@@ -19,6 +19,7 @@
 
 #include "data/EdCond.h"
 #include "editor/flow/CharaPage.h"
+#include "editor/flow/CondDlg.h"
 
 enum : int {
     IDC_CHARA_NAME = 1002,
@@ -47,7 +48,7 @@ enum : int {
 // The popup's "新規挿入": an insert like 1041.
 constexpr int ID_COND_INSERT_NEW = 40042;
 
-class cCharaBasicPage : public cCharaPage {
+class cCharaBasicPage : public cCharaPage, public cCondListOwner {
 public:
     cCharaBasicPage(int resID, cDlg* owner, cWndManager* manager);
 
@@ -56,7 +57,9 @@ public:
     cVector<cEdChara> m_vList;         // the palette copy (contexts 1 and 2)
     cVector<std::string> m_vSrcNames;  // the items of 1269
     cCtrlGroup<cCtrlList<cEdCond>, CTRL_LIST_INFO<cEdCond>> m_cgConds;
-    cDlgHolder m_CondDlg; // the condition chooser while it runs
+    cCondTypeDlg* m_lpCondDlg = nullptr; // the condition chooser while it runs
+
+    cCtrl* CondListCtrl() override;
 
 protected:
     void DescribeControls() override;
@@ -82,6 +85,12 @@ private:
     // groups follow.
     void TakeFromSource();
     void WriteBack();
+    // 1041 and the popup's 40042: a default condition at the selection, kept
+    // when the chooser ends with OK; 1042 and a double click: the selected
+    // condition.
+    void InsertCond();
+    void EditCond();
+    int RunCondChooser(int record, int isNew);
 
     cVector<cCharaEditGroup<int8_t>> m_cgEdit8;
     cVector<cCharaEditGroup<int16_t>> m_cgEdit16;

@@ -6,6 +6,8 @@
 #include "editor/flow/CondText.h"
 #include "editor/ui/TextHelpers.h"
 
+#include <vector>
+
 cCondStatusDlg* cCondStatusDlg::s_lpInstance = nullptr;
 cCondStatus2Dlg* cCondStatus2Dlg::s_lpInstance = nullptr;
 int cCondStatusDlg::s_nLastStatus = -1;
@@ -262,9 +264,13 @@ void cCondStatusDlg::OnStatusChange(int id)
     // into it when stored in any case.
     const bool rewrite = m_bInitialized && s != s_nLastStatus;
     const int operandKind = Shown8(IDC_OPERAND_KIND, -1);
-    const int ranged[2][2] = {{IDC_VALUE, 0}, {IDC_RAND_MIN, IDC_RAND_MAX}};
-    if (operandKind == 0 || operandKind == 1) {
-        for (int edit : ranged[operandKind]) {
+    std::vector<int> ranged;
+    if (operandKind == 0)
+        ranged = {IDC_VALUE};
+    else if (operandKind == 1)
+        ranged = {IDC_RAND_MIN, IDC_RAND_MAX};
+    {
+        for (int edit : ranged) {
             auto* e = Control<cCtrlEditVal<int32_t>>(edit);
             if (!e)
                 continue;

@@ -150,13 +150,13 @@ DLGTEMPLATE KeyCondDlg()
     }
     d.Label("方向キーのいずれか", 25, 125, 66);
     d.Combo(1107, 93, 122, 20);
-    d.Check(IDC_KEY_FACING, "「→」を「前」、「←」を「後ろ」に置き換える", 15, 150, 130);
+    d.Check(IDC_KEY_FACING, "「→」を「前」、「←」を「後ろ」に置き換える", 15, 150, 240);
     d.Label("「押」の入力時間(1/60s)", 15, 170, 72);
     NumberEdit(d, IDC_KEY_PRESS_MIN, 1039, 89, 167, 23, 112);
     d.Label("～", 119, 170, 8);
     NumberEdit(d, IDC_KEY_PRESS_MAX, 1110, 131, 167, 23, 154);
     d.Check(IDC_KEY_UNBOUNDED, "1～∞", 166, 170, 30);
-    d.Label("※「離」は「1～∞」で固定される", 90, 190, 120);
+    d.Label("※「離」は「1～∞」で固定される", 90, 190, 170);
     d.Label("判定タイプ", 15, 210, 34);
     d.Combo(IDC_KEY_JUDGE, 50, 207, 100);
     d.Button(IDC_COND_OK, "OK", 155, 245, 50, 14);
