@@ -7,6 +7,7 @@
 #include "editor/flow/CharaDataSheet.h"
 #include "editor/flow/CharaGraphicPage.h"
 #include "editor/flow/CharaStatusPage.h"
+#include "editor/flow/CommandDlg.h"
 
 namespace {
 
@@ -236,4 +237,5 @@ void RegisterCharaTemplates()
     RegisterDialogTemplate(IDD_CHARA_BASIC, BasicPage);
     RegisterDialogTemplate(IDD_CHARA_GRAPHIC, GraphicPage);
     RegisterDialogTemplate(IDD_CHARA_STATUS, StatusPage);
+    RegisterCommandTemplates();
 }
