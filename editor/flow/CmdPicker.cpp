@@ -1,6 +1,10 @@
 #include "editor/flow/CmdPicker.h"
 
 #include "data/LabelTables.h"
+#include "editor/flow/CmdFlowDlg.h"
+#include "editor/flow/CmdGameWaitDlg.h"
+#include "editor/flow/CmdMessageDlg.h"
+#include "editor/flow/CmdStageClearDlg.h"
 
 namespace {
 
@@ -8,6 +12,10 @@ namespace {
 CMDLAUNCHER LauncherOf(int kind)
 {
     switch (kind) {
+    case 16: return &cCommandPickerDlg::RunCmdDlg<cCmdFlowDlg>;
+    case 17: return &cCommandPickerDlg::RunCmdDlg<cCmdStageClearDlg>;
+    case 18: return &cCommandPickerDlg::RunCmdDlg<cCmdGameWaitDlg>;
+    case 19: return &cCommandPickerDlg::RunCmdDlg<cCmdMessageDlg>;
     default: return nullptr;
     }
 }

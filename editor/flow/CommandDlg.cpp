@@ -57,3 +57,15 @@ intptr_t cCommandDlg::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_
     Draw();
     return 1;
 }
+
+int cCommandDlg::ShownCombo(int id, int fallback)
+{
+    auto* combo = dynamic_cast<cCtrlCombo<int32_t>*>(FindCtrl(this, id));
+    return combo ? combo->GetData() : fallback;
+}
+
+int cCommandDlg::ShownCheck(int id)
+{
+    auto* check = dynamic_cast<cCtrlCheck<int32_t>*>(FindCtrl(this, id));
+    return check ? check->GetCheck() : 0;
+}

@@ -22,6 +22,12 @@
 constexpr int IDC_CMD_OK = 1000;
 constexpr int IDC_CMD_CANCEL = 1001;
 
+// The control groups of the command dialogs: integer parameters are 32-bit.
+using cCmdEditGroup = cCtrlGroup<cCtrlEditVal<int32_t>, CTRL_EDITVAL_INFO<int32_t>>;
+using cCmdComboGroup = cCtrlGroup<cCtrlCombo<int32_t>, CTRL_COMBO_INFO<int32_t>>;
+using cCmdCheckGroup = cCtrlGroup<cCtrlCheck<int32_t>, CTRL_CHECK_INFO<int32_t>>;
+using cCmdButtonGroup = cCtrlGroup<cCtrlButton, CTRL_ID_INFO>;
+
 class cCommandDlg : public cDlg {
 public:
     // params: the EDITINFO (copied); its lpData the cEdCommand. owner and
@@ -39,6 +45,8 @@ public:
     // The command edited (a spare one when the request names none).
     cEdCommand& Command() { return *m_lpCommand; }
     bool IsNew() const { return m_EditInfo.bNew == 1; }
+    // Integer parameter i (the base sized the vector to the kind).
+    int32_t& Param(size_t i) { return m_lpCommand->m_Param[i]; }
 
     EDITINFO m_EditInfo;
 
@@ -47,6 +55,10 @@ protected:
     virtual void OnOK();
     // The dialog's own commands, after OK and Cancel.
     virtual void OnDlgCommand(uintptr_t) {}
+    // What a combo box or check box of the dialog shows now (fallback
+    // without the control).
+    int ShownCombo(int id, int fallback);
+    int ShownCheck(int id);
 
 private:
     cEdCommand m_Spare;
