@@ -15,7 +15,6 @@ int cScenePlay::HandleDeath(cChara& chara, cList<cComChara>& /*list*/) { return 
 void cScenePlay::EndStage() {}
 int cScenePlay::ChangeStage() { return kSceneTitle; }
 void cScenePlay::RegisterRanking() {}
-void cScenePlay::DrawRankingPanel(DDSURFACEDATA* /*surface*/, int /*x*/, int /*y*/, const cVector<int32_t>& /*pos*/) {}
 int cScenePlay::CheckPlayerDeath() { return 0; }
 int cScenePlay::StepPlayer(cChara& /*chara*/, cList<cComChara>& /*list*/) { return 0; }
 int cScenePlay::StepCharas(cList<cComChara>& /*list*/) { return 0; }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+struct DDSURFACEDATA;
+
 class cRankEntry : public cSerializable {
 public:
     int32_t m_bUsed = 0;
@@ -51,6 +53,13 @@ public:
     int FindRank(int32_t value) const;
     // Inserts at FindRank (appends when -1) and drops the last entry.
     void Insert(const std::string& name, int32_t value);
+    // The table as ranking kind `kind` in font 1: a framed box 270 x 350 at
+    // (x + 1, y + 1), the heading at (x, y), a row of 16 pixels per used
+    // place (place, name, value right-aligned on the best value's digits,
+    // or a time from x + 144 for the clear time), the hint to switch kinds
+    // when the game kind keeps several, and the marker on `marked` (-1
+    // none).
+    void Draw(DDSURFACEDATA* surface, int x, int y, int kind, int marked);
 };
 
 class cRankingFile : public cSerializable {
@@ -78,6 +87,9 @@ extern cRankingFile g_RankingFile;
 
 // The order flag of table kind (0..4): only the clear time ranks low first.
 int32_t DefaultRankOrder(int kind);
+
+// Table `kind` of the file drawn with cRanking::Draw.
+void DrawRankingTable(cRankingFile& file, DDSURFACEDATA* surface, int x, int y, int kind, int marked);
 
 // Stored path of the ranking file of a game kind (0 story, 1 challenge,
 // 2 free) and stage name ("...\c01." -> user_data\story\c01.rkg); "" for

@@ -1,6 +1,8 @@
 #include "game/scenes/SlotInfo.h"
 
 #include "data/PathTable.h"
+#include "game/core/DDraw.h"
+#include "game/core/Font.h"
 #include "game/scenes/Progress.h"
 
 #include <chrono>
@@ -57,5 +59,32 @@ void LoadAllSlots(std::vector<cSlotInfo>& list)
             list[n].Assign(tmp);
         else
             list[n] = cSlotInfo();
+    }
+}
+
+void cSlotInfo::DrawStamp(DDSURFACEDATA* surface, int x, int y) const
+{
+    if (!m_bUsed)
+        return;
+    const SYSTEMTIME& t = m_stSaveTime;
+    cDDFont::DrawF(&g_Font[1], surface, x, y, "%04d/%02d/%02d %02d:%02d\n", t.wYear, t.wMonth, t.wDay, t.wHour,
+                   t.wMinute);
+}
+
+void DrawSlotList(DDSURFACEDATA* surface, int x, int y, const std::vector<cSlotInfo>& list, int first, int rows)
+{
+    constexpr int kWidth = 320, kRow = 16;
+    g_Font[1].DrawFrame(surface, x, y, kWidth, rows * kRow);
+    for (int i = 0; i < rows; ++i) {
+        const long long n = static_cast<long long>(first) + i;
+        if (n < 0)
+            continue;
+        if (n >= static_cast<long long>(list.size()))
+            break;
+        const int row = y + kRow * i;
+        if (i < rows - 1)
+            DDFillRect(surface, x, row + kRow - 1, kWidth, 1, 240);
+        cDDFont::DrawF(&g_Font[1], surface, x + 16, row, "%lld", n + 1);
+        list[static_cast<size_t>(n)].DrawStamp(surface, x + 64, row);
     }
 }

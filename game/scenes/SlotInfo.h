@@ -25,6 +25,7 @@ static_assert(sizeof(SYSTEMTIME) == 16);
 void GetLocalTime(SYSTEMTIME* st);
 
 class cProgress;
+struct DDSURFACEDATA;
 
 class cSlotInfo : public cSerializable {
 public:
@@ -41,6 +42,9 @@ public:
     }
     // Used, with the record's save time.
     void Assign(const cProgress& rec);
+    // "yyyy/mm/dd hh:mm" of the save time in font 1 at (x, y); nothing for
+    // an unused slot.
+    void DrawStamp(DDSURFACEDATA* surface, int x, int y) const;
 };
 
 constexpr int kSlotCount = 99;
@@ -55,3 +59,7 @@ std::string GetSlotFileName(int n);
 // as it was read (zero when the damage came first); a file that cannot be
 // opened marks the entry not used. Files are left as they are.
 void LoadAllSlots(std::vector<cSlotInfo>& list);
+// The slots first .. first + rows - 1 in a framed box 320 pixels wide and
+// 16 per row at (x, y): a line under each row but the last, the slot's
+// number and its stamp; rows past the end of the list stay empty.
+void DrawSlotList(DDSURFACEDATA* surface, int x, int y, const std::vector<cSlotInfo>& list, int first, int rows);

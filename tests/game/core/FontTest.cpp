@@ -361,6 +361,47 @@ TEST_P(FontModeTest, ProportionalBoxMeasure)
     EXPECT_EQ(ReadPixel(&g_sdBackBuffer, 101 + w, 100 + h), BackPixel());
 }
 
+// Text sizes: by glyph advances on DirectDraw (an empty line 20 pixels, a
+// trailing line break one more line; nothing on Direct3D), and by cells in
+// a fixed font whatever the personality, lines of any length included.
+TEST_P(FontModeTest, TextSizes)
+{
+    cFontFixture fx(GetParam());
+    ASSERT_TRUE(fx.m_bReady);
+    cDDFont f;
+    f.Create(SJ("ＭＳ ゴシック").c_str(), 0, 15, 0, 16, 241, &g_sdTable[45], 1, 240, nullptr);
+    const int a = f.Glyphs()->Cp932Glyph('A', ModeNow())->nAdvance;
+    int w = -1, h = -1;
+    f.GetTextSize("AB\n\nC\n", w, h);
+    if (g_lpD3DData) {
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+    } else {
+        EXPECT_EQ(w, 2 * a);
+        EXPECT_EQ(h, 16 + 20 + 16 + 20);
+    }
+
+    cDDFont& cells = g_Font[1]; // cells of 16
+    struct Case {
+        std::string text;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"", 0, 16},
+        {"ABC", 48, 16},
+        {"AB\nC", 32, 32},
+        {"A\n", 16, 32},
+        {SJ("漢字A\nかな"), 48, 32},
+        {std::string(600, 'x') + "\nA", 9600, 32}, // longer than any line buffer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        cells.GetCellTextSize(c.text.c_str(), w, h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+}
+
 // The old fixed buffers cut long texts; now every line is drawn.
 TEST_P(FontModeTest, LongFormattedTextsAreDrawnWhole)
 {
