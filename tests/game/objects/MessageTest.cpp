@@ -6,6 +6,7 @@
 #include "tests/game/core/GraphicsFixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -354,3 +355,54 @@ TEST_P(MessageDrawTest, IconRises)
 INSTANTIATE_TEST_SUITE_P(Modes, MessageDrawTest,
                          ::testing::Values(kGfxModes[4], kGfxModes[2], kGfxModes[0]),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A text window whose surface the display lost (DirectDraw) or a device
+// reset made again blank (Direct3D) shows its text again: through the
+// scene's restore, or on its next frame.
+TEST_P(MessageDrawTest, LostWindowIsDrawnAgain)
+{
+    cGfxFixture gfx(false);
+    ASSERT_TRUE(gfx.Init(GetParam()));
+    gfx.LoadPalette();
+    cPlayField f;
+    cFontOne font;
+    DDSURFACEDATA target;
+    ASSERT_TRUE(DDCreateOffScreen(&target, 640, 480, 0, 1, 0, 0, 0));
+    cMessage made;
+    made.Init(1, "AB", 0, 0, 0, 7, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0);
+    f.m_Scene.m_MessageList.push_back(made);
+    cMessage& m = f.m_Scene.m_MessageList.back();
+    DDSURFACEDATA* sd = m.m_lpSurface;
+    ASSERT_NE(sd, nullptr);
+    std::vector<uint32_t> drawn;
+    for (int y = 0; y < sd->nHeight; ++y)
+        for (int x = 0; x < sd->nWidth; ++x)
+            drawn.push_back(ReadPixel(sd, x, y));
+    auto same = [&] {
+        size_t i = 0;
+        for (int y = 0; y < sd->nHeight; ++y)
+            for (int x = 0; x < sd->nWidth; ++x)
+                if (ReadPixel(sd, x, y) != drawn[i++])
+                    return false;
+        return true;
+    };
+    if (g_lpD3DData) {
+        DDTestLoseDevice(0);
+        ASSERT_TRUE(DDRestoreSurface());
+        ASSERT_EQ(sd->lpDT->bRecreated, 1);
+        EXPECT_FALSE(same()) << "made again blank";
+        DDFillSurface(&font.frame, kFrame); // the test's own frame picture, made again blank too
+        ASSERT_EQ(m.Draw(&target, 0), 0);
+        EXPECT_EQ(sd->lpDT->bRecreated, 0);
+    } else {
+        DDFillSurface(sd, 0);
+        DDTestLoseSurfaces();
+        ASSERT_TRUE(sd->lpDD->lpDDSurface->bLost);
+        ASSERT_TRUE(f.m_Scene.RestoreSurfaces());
+        EXPECT_FALSE(sd->lpDD->lpDDSurface->bLost);
+    }
+    EXPECT_TRUE(same());
+    f.m_Scene.ReleaseMessageSurfaces();
+    f.m_Scene.m_MessageList.clear();
+    DDReleaseSurface(&target);
+}
