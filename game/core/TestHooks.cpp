@@ -190,7 +190,11 @@ void ApplyScriptedKeys()
 void CountHookFrame()
 {
     CountFrame();
-    WriteTrace();
+    // The close asked for at the last counted frame reaches the loop a frame
+    // or two later, as the machine's load decides: the trace ends at that
+    // frame, so two runs of one script give the same trace.
+    if (!g_nExitAfter || g_nFrames <= g_nExitAfter)
+        WriteTrace();
 }
 
 uint32_t HookFrameCount()

@@ -5,8 +5,10 @@
 #include "data/EdStage.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/Chara.h"
+#include "game/objects/DisplayEntries.h"
 #include "game/objects/Shot.h"
 #include "game/objects/Status.h"
+#include "game/scenes/ScenePlay.h"
 
 #include <algorithm>
 
@@ -28,6 +30,16 @@ int DamageChange(int power, int defence)
 // One speed runs against another when they have opposite signs beyond the
 // rounding noise.
 bool Against(double a, double b) { return (a > 1e-8 && b < -1e-8) || (a < -1e-8 && b > 1e-8); }
+
+// A hit with a hit effect shows it where the two hit rectangles meet.
+void ShowHitEffect(int effect, const DRECT& a, const DRECT& b, int8_t size)
+{
+    if (effect == 0 || !g_lpScenePlay)
+        return;
+    cEffectInst fx;
+    fx.InitAtHit(effect, a, b, size);
+    PlayScene().m_EffectList.push_back(fx);
+}
 
 } // namespace
 
@@ -69,6 +81,7 @@ int cChara::TakeDamage(const cChara& attacker)
 {
     const cEdChara& a = attacker.m_Data;
     int result = AddHp(DamageChange(a.m_nBodyPower, m_Data.m_nDefence), 0, 1);
+    ShowHitEffect(a.m_nBodyEffect, m_HitChara.rc, attacker.m_HitChara.rc, a.m_nGiant);
     ApplyCharaImpact(attacker);
     if (a.m_nBodyPower != 0)
         FireEvent(kEventDamage);
@@ -81,6 +94,7 @@ int cChara::TakeShotDamage(const cShot& shot)
 {
     const cEdShot& s = shot.m_Shot;
     int result = AddHp(DamageChange(s.m_nPower, m_Data.m_nDefence), 0, 1);
+    ShowHitEffect(s.m_nEffect, m_HitShot.rc, shot.m_Hit.rc, s.m_nGiant);
     ApplyShotImpact(shot);
     if (s.m_nPower != 0)
         FireEvent(kEventDamage);

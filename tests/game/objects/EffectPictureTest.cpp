@@ -1,9 +1,10 @@
-#include "PlayFieldFixture.h"
+#include "FlowFixture.h"
 
 #include "data/EdDatabase.h"
 #include "game/core/GameDatabase.h"
 #include "game/core/GameRand.h"
 #include "game/objects/DisplayEntries.h"
+#include "game/objects/Shot.h"
 #include "tests/game/core/GraphicsFixture.h"
 
 namespace {
@@ -84,6 +85,44 @@ TEST(EffectInstTest, HitEffectsCentreOnTheMeetingAndScatter)
         EXPECT_EQ(e.m_bPause, 0);
         EXPECT_EQ(GameRand(), r3) << "two draws, no more";
     }
+}
+
+// A body hit or a shot with a hit effect shows it in the play scene where
+// the two hit rectangles meet; one without shows nothing.
+TEST(EffectInstTest, HitsShowTheirHitEffect)
+{
+    cFlowField f;
+    cEffects fx;
+    cFlowChara target, attacker;
+    target.m_Data.m_nHP = 100;
+    target.m_nHp = 100;
+    target.m_HitChara.rc = Rect(100, 200, 140, 240);
+    attacker.m_HitChara.rc = Rect(120, 210, 180, 300);
+    attacker.m_Data.m_nBodyPower = 5;
+    target.TakeDamage(attacker);
+    EXPECT_TRUE(f.m_Scene.m_EffectList.empty());
+
+    attacker.m_Data.m_nBodyEffect = 1;
+    target.TakeDamage(attacker);
+    ASSERT_EQ(f.m_Scene.m_EffectList.size(), 1u);
+    const cEffectInst& body = f.m_Scene.m_EffectList.back();
+    EXPECT_EQ(body.m_nEntry, 1);
+    EXPECT_NEAR(body.m_dX, 120 + 10 - 16, 4.0);
+    EXPECT_NEAR(body.m_dY, 210 + 15 - 16, 4.0);
+
+    cShot shot;
+    shot.m_Shot.m_nPower = 1;
+    shot.m_Shot.m_nEffect = 2;
+    shot.m_Shot.m_nGiant = 3;
+    target.m_HitShot.rc = Rect(0, 0, 50, 50);
+    shot.m_Hit.rc = Rect(50, 50, 90, 90);
+    target.TakeShotDamage(shot);
+    ASSERT_EQ(f.m_Scene.m_EffectList.size(), 2u);
+    const cEffectInst& hit = f.m_Scene.m_EffectList.back();
+    EXPECT_EQ(hit.m_nEntry, 2);
+    EXPECT_EQ(hit.m_nWidth, 96) << "the shot's size enlarges an entry that allows it";
+    EXPECT_NEAR(hit.m_dX, 50 - 48, 12.0);
+    EXPECT_EQ(SysCloseRequestCount(), 0);
 }
 
 // An effect of a table entry that does not exist is a fault: logged with
