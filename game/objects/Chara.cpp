@@ -70,6 +70,7 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
     m_lGuard.clear();
     SetAnimeSet(m_Data.m_nAnimeSet, 1);
     m_lRunAnime.clear();
+    m_nDeathFrames = 0;
 }
 
 void cChara::SetAnimeSet(int n, int force)

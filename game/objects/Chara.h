@@ -29,6 +29,7 @@ class cEdMove;
 class cEdKeyCond;
 class cItem;
 class cShot;
+struct SPRITECELL;
 
 // The members of a character, copied member by member; cChara re-points
 // the copied flow records at its own copy of the definition.
@@ -83,6 +84,7 @@ public:
     cList<sGuard> m_lGuard;
     cList<RUNANIME> m_lRunAnime;
     cEffectState m_Effect;
+    int32_t m_nDeathFrames = 0; // frames the player's death display has run without an effect
     int32_t m_nSightPx = 0;
     HITRECT m_HitChara;
     HITRECT m_HitShot;
@@ -298,12 +300,62 @@ public:
     void AvoidVelocity(cCommandRun* cmd, const cEdMove& move) const;
     bool FacingFixed() const { return m_Data.m_bFixedFacing != 0; }
 
+    // --- Drawing and character effects -------------------------------------------
+    // The cell to show: the base animation, or a command animation over it
+    // while one plays (the one with the fewest frames left; among held ones
+    // the last to end). Unless freeze, every animation counts one tick first.
+    int NextAnimeCell(int freeze);
+    // The row offset of the character's cells on its sheet (flight, block
+    // and invincibility rows); sets or clears the cell's tint.
+    int GetCellRowOffset(SPRITECELL& cell);
+    // Draws the character through its running effect, then its mark icon.
+    // Unless freeze the effect steps, and is cleared when it ends.
+    void Draw(DDSURFACEDATA* surface, int freeze);
+    // A dead character: 1 when its death display is over.
+    int DrawDying(DDSURFACEDATA* surface, int freeze);
+    // Steps the running effect without drawing: 1 when it ended (cleared).
+    int RunEffectHidden(int freeze);
+    // The cell 1:1 into target at (0, 0), tinted, no transparent colour.
+    void DrawCellPlain(DDSURFACEDATA* target, const SPRITECELL& cell);
+    // The cell into target at (0, 0) at the drawn size, stretched from its
+    // sheet when the sheet's scale is not the giant factor; tinted, no
+    // transparent colour.
+    void DrawCellToWork(DDSURFACEDATA* target, const SPRITECELL& cell);
+
+    // A character-effect renderer: (target, cell, freeze, draw) -> 1 when
+    // the effect ended. draw 0 (with null target and cell) only steps.
+    using CharaFxFunc = int (cChara::*)(DDSURFACEDATA*, SPRITECELL*, int, int);
+    static constexpr int kFxTypes = 17; // indexed by the effect type, 0 none
+    static const CharaFxFunc s_FxTable[kFxTypes];
+    int FxNone(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxBurst(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxSplitH(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxSplitV(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxWaveH(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxWaveV(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxBlink(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxRotateA(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxRotateB(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxRotateDepth(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxCircle(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxZoom(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxLens(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxColor(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxTranslucent(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxMosaic(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+    int FxBlur(DDSURFACEDATA* s, SPRITECELL* c, int freeze, int draw);
+
     bool IsComputer() const { return m_nSide == 1; }
     // A walking character always collides; a flying one by its block mode.
     bool PassesBlocks() const { return m_bFlying && m_cBlockMode == 0; }
     bool DiesOnBlocks() const { return m_bFlying && m_cBlockMode == 2; }
 
 private:
+    // The renderer of the running effect's type (type 0 without one); a
+    // result of 1 clears the effect.
+    int RunEffect(DDSURFACEDATA* surface, SPRITECELL* cell, int freeze, int draw);
+    // The effect steps once unless freeze: 1 when it ended.
+    int FxStep(int freeze);
     void DecayImpact(double* speed) const;
     void BuildRecord(cFlowRun& run, const cEdFlow& flow, int index, int mirrored);
     void BuildAnimeSchedule(cFlowRun& run);

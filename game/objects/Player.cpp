@@ -374,16 +374,7 @@ void cPlayer::RemoveContact(int id) { m_lContact.remove(id); }
 
 void cPlayer::Draw(DDSURFACEDATA* surface, int frozen)
 {
-    // The character's cell as its animation shows it; the character effects
-    // and marks join with the characters' drawing.
-    int frame = frozen ? m_Anime.GetValue() : m_Anime.Next();
-    if (frame < 0)
-        frame = 0;
-    SPRITECELL cell;
-    cell.Set(1, m_Data.m_nGraphicSource, m_nGraphic, frame, this, 0);
-    if (cell.m_lpSurface)
-        DDBlt(surface, m_rcScreen.nLeft, m_rcScreen.nTop, m_nDrawW, m_nDrawH, cell.m_lpSurface, cell.m_nSrcX,
-              cell.m_nSrcY, 1);
+    cChara::Draw(surface, frozen);
     for (HITBOXVIEW& v : m_vHitBoxView) {
         if (v.nMode == 0)
             continue;

@@ -27,6 +27,11 @@ struct SPRITECELL {
     int32_t m_bBigCell = 0;  // larger than 32 x 32 (dedicated bitmaps)
     uint8_t m_cCellScale = 1; // cell size in multiples of 32 pixels
     int32_t m_nSrcX = 0, m_nSrcY = 0;
+    // The Direct3D tint a character is drawn with (its invincibility
+    // pulse): draw colour 0xAARRGGBB and texture colour operation, as the
+    // colour blits take them. Set apart from Set, which leaves it alone.
+    int32_t m_bTint = 0;
+    int m_nTint[2] = {0, 0};
 
     // mode 1: obj's direction chooses the sheet (obj may not be null);
     // mode 2: items add the extra column. A character index past the eight
