@@ -1,25 +1,38 @@
 // Drawing a frame of the play scene: the background layers, the blocks,
-// player 1, the sight mask and the test-play hint.
+// the pictures, the objects in their Z passes, the sight mask, effects and
+// messages, the screen effect, the status line, the time left, the
+// test-play hint and the screen colour; and the sight mask's set-up.
 #include "game/scenes/ScenePlay.h"
 
+#include "common/MessageBox.h"
+#include "common/TimeBase.h"
 #include "data/EdStage.h"
 #include "data/EdSystem.h"
 #include "game/core/DDraw.h"
 #include "game/core/Font.h"
 #include "game/core/GameGlobals.h"
+#include "game/core/GameRequests.h"
 #include "game/core/GameStageLoad.h"
 #include "game/core/PaletteTheme.h"
+#include "game/core/Primitives.h"
+#include "game/objects/ComChara.h"
 #include "game/objects/ObjGlobals.h"
+#include "game/objects/Player.h"
 #include "game/scenes/BlockCell.h"
 #include "game/scenes/Progress.h"
 #include "platform/system/Text.h"
+#include "platform/system/ThreadQueue.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 constexpr int kBackSurface = 55;
 constexpr int kMaxTiles = 1000;
+constexpr int kStatusWindow = 46;
+constexpr int kAccessory = 49;
+constexpr int kWord = 51;
 
 // A non-negative remainder.
 int Mod(int a, int b) { return b <= 0 ? 0 : ((a % b) + b) % b; }
@@ -42,8 +55,12 @@ int Chars(const std::string& s)
 
 } // namespace
 
-void cScenePlay::Draw(int playing, int frozen, int /*warnSound*/, int hint)
+void cScenePlay::Draw(int playing, int frozen, int warnSound, int hint)
 {
+    // A screen effect transforms the whole frame: it is drawn aside first.
+    if (m_ScrEffect.m_nEntry != 0)
+        DDUseVirBackBuffer(1);
+    // Auto-scrolling layers move on every call, paused or not.
     cVector<cEdBackLayer>& layers = g_PlayStage.m_BackLayer;
     for (size_t i = 0; i < layers.size() && i < 8; ++i) {
         cEdBackLayer& l = layers[i];
@@ -56,14 +73,24 @@ void cScenePlay::Draw(int playing, int frozen, int /*warnSound*/, int hint)
     DrawBackground(0);
     if (!playing && m_nState == kStatePause && SystemData.m_bPauseHideObjects) {
         DrawBackground(1);
+        m_ScreenColor.Step(frozen);
         return;
     }
+    DrawPictures(0, frozen);
     DrawBlocks(0);
-    DrawPlayer(frozen);
+    DrawObjects(frozen);
     DrawBackground(1);
     DrawBlocks(1);
-    if (!Player.empty() && Player[0].m_Data.m_nSightKind != 0)
+    if (!Player.empty())
         Player[0].DrawSightMask(&g_sdBackBuffer);
+    DrawPictures(1, frozen);
+    for (auto it = m_EffectList.begin(); it != m_EffectList.end();)
+        it = it->Draw(&g_sdBackBuffer, frozen) ? m_EffectList.erase(it) : std::next(it);
+    for (auto it = m_MessageList.begin(); it != m_MessageList.end();)
+        it = it->Draw(&g_sdBackBuffer, frozen) ? m_MessageList.erase(it) : std::next(it);
+    DrawScreenEffect(frozen);
+    DrawStatusLine();
+    DrawTimeLeft(warnSound);
     if (hint) {
         const int term = g_bStartedFromFile ? 26 : (g_bTestPlay ? 25 : -1);
         if (term >= 0 && SystemData.m_Term.InRange(term)) {
@@ -72,6 +99,48 @@ void cScenePlay::Draw(int playing, int frozen, int /*warnSound*/, int hint)
         }
     }
     PulsePalette();
+    m_ScreenColor.Step(frozen);
+}
+
+void cScenePlay::DrawPictures(int group, int frozen)
+{
+    // The pictures' surfaces are kept in step with the entries.
+    auto sd = m_PictureSurface.begin();
+    for (auto it = m_PictureList.begin(); it != m_PictureList.end() && sd != m_PictureSurface.end();) {
+        if (it->m_nGroup != group) {
+            ++it, ++sd;
+            continue;
+        }
+        if (!it->Draw(&g_sdBackBuffer, &*sd, frozen)) {
+            ++it, ++sd;
+            continue;
+        }
+        DDSURFACEDATA* done = &*sd;
+        ++sd;
+        DDRemoveOffScreen(m_PictureSurface, m_PictureInfo, done);
+        it = m_PictureList.erase(it);
+    }
+}
+
+void cScenePlay::DrawObjects(int frozen)
+{
+    const bool useZ = g_PlayStage.m_bUseZ != 0;
+    for (int z = 0; z < (useZ ? 8 : 1); ++z) {
+        if (!Player.empty() && (!useZ || Player[0].m_Data.m_nZ == z))
+            DrawPlayer(frozen);
+        for (cItem& item : ItemList) {
+            if ((useZ && item.m_Data.m_nZ != z) || !item.m_bPresent)
+                continue;
+            item.UpdateScreenRect();
+            item.Draw(&g_sdBackBuffer, frozen);
+        }
+        for (auto it = CharaList.begin(); it != CharaList.end();) {
+            if ((useZ && it->m_Data.m_nZ != z) || !DrawComChara(*it, frozen))
+                ++it;
+            else
+                it = RemoveChara(it);
+        }
+    }
 }
 
 void cScenePlay::DrawBackground(int group)
@@ -144,8 +213,8 @@ void cScenePlay::DrawPlayer(int frozen)
     cPlayer& p = Player[0];
     p.UpdateScreenRect();
     if (p.m_bDead) {
-        // The death display joins with the characters' drawing; until then
-        // the death ends at once.
+        if (!p.DrawDying(&g_sdBackBuffer, frozen))
+            return;
         if (g_SceneManager.m_nPlayMode == 4) {
             Progress.RestoreStageStart(1, g_SceneManager.m_nGameKind);
             SetStage(1, 1);
@@ -167,4 +236,150 @@ void cScenePlay::DrawPlayer(int frozen)
         return;
     }
     p.Draw(&g_sdBackBuffer, frozen);
+    p.DrawHpGauge(&g_sdBackBuffer);
+    p.DrawSpGauge(&g_sdBackBuffer);
 }
+
+int cScenePlay::DrawComChara(cComChara& c, int frozen)
+{
+    if (c.m_bDead) {
+        c.UpdateScreenRect();
+        return c.DrawDying(&g_sdBackBuffer, frozen) != 0;
+    }
+    if (c.IsOnScreen()) {
+        c.UpdateScreenRect();
+        if (c.m_Data.m_nTransparent) {
+            // Frozen, a hidden character's animation and effect stand still.
+            c.NextAnimeCell(frozen);
+            c.RunEffectHidden(frozen);
+        } else {
+            c.Draw(&g_sdBackBuffer, frozen);
+        }
+        c.DrawHpGauge(&g_sdBackBuffer);
+        c.DrawSpGauge(&g_sdBackBuffer);
+        if (!c.m_Data.m_nTransparent)
+            c.DrawItemIcon(&g_sdBackBuffer);
+    } else if (c.m_bInRange) {
+        c.UpdateScreenRect();
+        c.NextAnimeCell(frozen);
+        c.RunEffectHidden(frozen);
+    }
+    return 0;
+}
+
+namespace {
+
+void Icon(int x, int sx, int sy) { DDBlt(&g_sdBackBuffer, x, 2, 16, 16, &g_sdTable[kAccessory], sx, sy, 1); }
+
+// A status item's width: its icon or label, then its number or gauge.
+int ItemWidth(const cEdSysItem& item, int j)
+{
+    return (item.m_bSymbol ? 16 : Chars(item.m_strText) * 16) + (j == 2 || j == 3 ? 50 : item.m_nDigits * 16);
+}
+
+} // namespace
+
+void cScenePlay::DrawStatusLine()
+{
+    if (!g_PlayStage.m_bShowStatus)
+        return;
+    const cVector<cEdSysItem>& items = SystemData.m_StatusItem;
+    int shown = 0, sum = 0;
+    for (size_t j = 0; j < items.size() && j < 5; ++j)
+        if (items[j].m_bShow) {
+            ++shown;
+            sum += ItemWidth(items[j], static_cast<int>(j));
+        }
+    if (shown == 0)
+        return;
+    const int gap = (638 - sum) / (shown + 1);
+    DDBlt(&g_sdBackBuffer, 0, 0, 640, 20, &g_sdTable[kStatusWindow], 0, 0, 0);
+    cDDFont& font = g_Font[1];
+    const std::string infinity = SJ("∞");
+    int x = gap;
+    for (size_t j = 0; j < items.size() && j < 5; ++j) {
+        const cEdSysItem& item = items[j];
+        if (!item.m_bShow)
+            continue;
+        const int k = static_cast<int>(j);
+        const char* label = item.m_strText.c_str();
+        if (k == 0 || k == 1 || k == 4) {
+            const int value = k == 0 ? Progress.m_nWorldScore : k == 1 ? Progress.m_nScore : Progress.m_nLife;
+            const bool unlimited = k == 4 && value == 999999;
+            if (item.m_bSymbol) {
+                Icon(x, k == 4 ? 64 : 16 * k, 32);
+                if (unlimited)
+                    font.Draw(&g_sdBackBuffer, x + 16, 3, infinity.c_str());
+                else
+                    cDDFont::DrawF(&font, &g_sdBackBuffer, x + 16, 3, "%d", value);
+            } else if (unlimited) {
+                cDDFont::DrawF(&font, &g_sdBackBuffer, x, 3, "%s%s", label, infinity.c_str());
+            } else {
+                cDDFont::DrawF(&font, &g_sdBackBuffer, x, 3, "%s%d", label, value);
+            }
+        } else if (!Player.empty()) {
+            const cPlayer& p = Player[0];
+            const int value = k == 2 ? p.m_nHp : p.m_nSp;
+            const int max = k == 2 ? p.m_Data.m_nHP : p.m_Data.m_nSP;
+            int gx = x;
+            if (item.m_bSymbol) {
+                Icon(x, k == 2 ? 32 : 48, 32);
+                gx += 16;
+            } else {
+                cDDFont::DrawF(&font, &g_sdBackBuffer, x, 3, "%s", label);
+                gx += Chars(item.m_strText) * 16;
+            }
+            // The 50-pixel gauge: its frame, then the fill, from the row
+            // of short fills when 16 pixels or less.
+            const int col = k == 2 ? 0 : 64;
+            DDBlt(&g_sdBackBuffer, gx, 2, 50, 16, &g_sdTable[kAccessory], col, 128, 1);
+            const int w = max > 0 ? static_cast<int>(static_cast<long long>(value) * 50 / max) : 0;
+            DDBlt(&g_sdBackBuffer, gx, 2, w, 16, &g_sdTable[kAccessory], col, w > 16 ? 144 : 160, 1);
+            if (item.m_bShowNumber)
+                cDDFont::DrawF(&g_Font[0], &g_sdBackBuffer, gx, 6, "%d", value);
+        }
+        x += ItemWidth(item, k) + gap;
+    }
+}
+
+void cScenePlay::DrawTimeLeft(int warnSound)
+{
+    if (m_bTimeStop)
+        return;
+    DDDrawNumber(&g_sdBackBuffer, 272, 24, 32, 32, &g_sdTable[kWord], 0, 160, 1, m_nTimeLeft, 3, false);
+    const unsigned rate = static_cast<unsigned>(std::max(1, g_PlayStage.m_nFrameRate));
+    if (warnSound && m_nTimeLeft > 0 && m_nTimeLeft <= g_PlayStage.m_nTimeWarning && FrameTick(2, rate))
+        PlaySystemSound(13);
+}
+
+void cScenePlay::BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* work)
+{
+    DDReleaseSurface(mask);
+    DDReleaseSurface(work);
+    const int r = Player.empty() ? 0 : std::max(0, Player[0].m_nSightPx);
+    const int d = 2 * r;
+    if (!DDCreateOffScreen(mask, 1280 + d, 960 + d, 1, 1, 0, 0, 0)) {
+        ErrorBox("メモリが不足しています！");
+        SysRequestClose();
+        return;
+    }
+    DDFillSurface(mask, 16);
+    if (r == 0)
+        return;
+    // The clear part is centred in the mask; the player's position picks
+    // the 640 x 480 of it that is shown.
+    const int cx = mask->nWidth / 2, cy = mask->nHeight / 2;
+    const int kind = Player[0].m_Data.m_nSightKind;
+    if (kind == 1 || kind == 2) {
+        if (!DDCreateOffScreen(work, d, d, 1, 1, 0, 0, 0)) {
+            ErrorBox("メモリが不足しています！");
+            SysRequestClose();
+            return;
+        }
+        DDFillSurface(work, 0);
+        DDCircleBlt(mask, cx, cy, r, r, r, work, r, r, 0);
+    } else {
+        DDFillRect(mask, cx - r, cy - r, d, d, 0);
+    }
+}
+

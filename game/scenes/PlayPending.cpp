@@ -18,4 +18,3 @@ void cScenePlay::RegisterRanking() {}
 int cScenePlay::CheckPlayerDeath() { return 0; }
 int cScenePlay::StepPlayer(cChara& /*chara*/, cList<cComChara>& /*list*/) { return 0; }
 int cScenePlay::StepCharas(cList<cComChara>& /*list*/) { return 0; }
-void cScenePlay::BuildSightMask(DDSURFACEDATA* /*mask*/, DDSURFACEDATA* /*work*/) {}

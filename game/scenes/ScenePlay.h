@@ -53,6 +53,11 @@ class cScreenColor {
 public:
     // Inactive, with the untinted picture as the level to return to.
     void Reset() { *this = cScreenColor(); }
+    // Parameters 0..7 of the screen-colour command: red, green, blue,
+    // strength (percent), restore, duration (tenths), pulse, repeat count.
+    void Start(const cVector<int32_t>& param);
+    // One frame of an active change over the finished frame.
+    void Step(int frozen);
 
     uint8_t m_cRed = 0, m_cGreen = 0, m_cBlue = 0;
     int32_t m_nStrength = 0; // percent
@@ -163,6 +168,19 @@ public:
     void DrawBackground(int group);
     void DrawBlocks(int group);
     void DrawPlayer(int frozen);
+    // A computer character: 1 when its death display has ended (the
+    // caller removes it).
+    int DrawComChara(cComChara& chara, int frozen);
+    // The objects in their Z passes (or one pass when Z is off).
+    void DrawObjects(int frozen);
+    // The pictures of a group; an ended one goes with its surface.
+    void DrawPictures(int group, int frozen);
+    void DrawStatusLine();
+    // The time left, with the warning sound once a second when warnSound.
+    void DrawTimeLeft(int warnSound);
+    // The running screen effect transforms the frame; when it ends drawing
+    // goes back to the real back buffer.
+    void DrawScreenEffect(int frozen);
 
     // --- Rules of the later parts of the play --------------------------------------
     // Player 1 takes an item (a carried or a block item): the result of its
