@@ -26,6 +26,8 @@ public:
         if (!m_bReady)
             return;
         m_Gfx.LoadPalette();
+        if (g_lpD3DData)
+            DDSetTableAliases();
         if (!g_lpD3DData && g_nColorDepth == 8) {
             // An empty table file: every pair is mixed from the palette.
             std::ofstream(m_Gfx.m_Prj.Root() / "bmp" / "Blend.hbt");
@@ -46,6 +48,8 @@ public:
         RebuildEffects();
         g_SceneManager.m_nStageFrameRate = m_nSavedRate;
         std::copy(m_SavedBlend.begin(), m_SavedBlend.end(), g_BlendTable);
+        for (DDSURFACEDATA& sd : g_sdTable)
+            sd.lpAlias = nullptr;
     }
     cDrawField(const cDrawField&) = delete;
     cDrawField& operator=(const cDrawField&) = delete;
@@ -96,10 +100,13 @@ public:
         return n;
     }
 
-    // The back buffer as 0xRRGGBB pixels, for pictures.
+    // The back buffer as 0xRRGGBB pixels, for pictures (under Direct3D the
+    // virtual one while it takes drawing).
     static std::vector<uint32_t> Frame()
     {
-        const cPixelBuffer& buf = g_lpD3DData ? *g_sdBackBuffer.lpDT->lpSurface : *g_sdBackBuffer.lpDD->lpDDSurface;
+        const DDSURFACEDATA& back =
+            g_lpD3DData && g_lpD3DData->bVirBackBuffer ? g_sdVirBackBuffer : g_sdBackBuffer;
+        const cPixelBuffer& buf = g_lpD3DData ? *back.lpDT->lpSurface : *back.lpDD->lpDDSurface;
         std::vector<uint32_t> out(size_t(buf.nWidth) * size_t(buf.nHeight));
         DDConvertToArgb(buf, g_lpDDPalette ? g_lpDDPalette->entries : g_PalCurrent, out.data(), buf.nWidth);
         for (uint32_t& p : out)
