@@ -1,0 +1,195 @@
+// The play scene's drawing, on the sample's first stage with its images
+// loaded as the play scene loads them, under DirectDraw at 8 and 32 bits
+// (argument: the colour depth).
+//
+// BM_DrawFrame: one cScenePlay::Draw of a frame in play: two background
+// layers, every cell of the 21 x 16 block view with a block, 100 computer
+// characters on screen (25 of them with a looping character effect, of
+// every type in turn), 10 open message windows and 5 effects, the status
+// line and the time. The target is under 5 ms.
+//
+// BM_ScreenEffect: one DrawScreenEffect of each screen effect type
+// (second argument) over the drawn frame, looping so it never ends. The
+// target is under 2 ms.
+#include "data/EdDatabase.h"
+#include "data/EdPalette.h"
+#include "data/EdStage.h"
+#include "data/EdSystem.h"
+#include "data/PathTable.h"
+#include "game/core/DDraw.h"
+#include "game/core/EffectState.h"
+#include "game/core/Font.h"
+#include "game/core/GameDatabase.h"
+#include "game/core/GameStageLoad.h"
+#include "game/core/Input.h"
+#include "game/objects/ComChara.h"
+#include "game/objects/ObjGlobals.h"
+#include "game/objects/Player.h"
+#include "game/scenes/BlockCell.h"
+#include "game/scenes/ScenePlay.h"
+#include "platform/system/Text.h"
+#include "tests/support/TempProject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The sample's first stage in play on a display of the given depth; torn
+// down with everything it made.
+class cPlayScreen {
+public:
+    explicit cPlayScreen(int depth)
+    {
+        std::filesystem::copy(ZMB_SOURCE_DIR "/sample", m_Prj.Root(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        if (!Database.LoadForGame() || !SystemData.LoadFile(ProjectPath(kPathSystem)) ||
+            !CommonPalette.LoadFile(ProjectPath(kPathCommonPalette)) ||
+            !LoadStageFileForPlay("data\\stg4\\c01-1.stg4_441", 0, &g_StageSettings))
+            return;
+        if (!DDInit(0, nullptr, 640, 480, depth, 0, 1, 1, 60, 0, g_sdTable, g_siTable, kSurfaceTableSize))
+            return;
+        DDLoadPaletteFromFile(g_PalLoaded, "bmp\\plt\\Palette.bmp");
+        std::copy(std::begin(g_PalLoaded), std::end(g_PalLoaded), std::begin(g_PalCurrent));
+        DDSetTransmit("bmp\\plt\\Palette.bmp");
+        for (DDFONTINFO& info : g_FontInfo) {
+            const std::string& face = SystemFontNames[cEdSystem::kDefaultFont];
+            face.copy(info.szFace, std::min(face.size(), sizeof info.szFace - 1));
+        }
+        if (!DDCreateFonts(g_Font, g_FontInfo, kGameFontNum))
+            return;
+        BuildAnimeSequences();
+        BuildEffectSequences();
+        CopyEffectTables();
+        BuildCharaEffectStates();
+        BuildScrEffectStates();
+        g_vInput.assign(1, cInput());
+        m_pScene = std::make_unique<cScenePlay>();
+        g_lpScenePlay = m_pScene.get();
+        m_pScene->Enter();
+        m_pScene->m_nState = cScenePlay::kStatePlay;
+        m_bReady = true;
+    }
+    ~cPlayScreen()
+    {
+        if (m_pScene) {
+            m_pScene->m_MessageList.clear();
+            m_pScene->ReleaseMessageSurfaces();
+            ClearStageObjects();
+            BlockMap.clear();
+            m_pScene.reset();
+        }
+        g_lpScenePlay = nullptr;
+        for (cDDFont& f : g_Font)
+            f.Release();
+        DDRelease();
+        for (DDSURFACEDATA& sd : g_sdTable)
+            DDReleaseSurface(&sd), sd = DDSURFACEDATA();
+    }
+    cPlayScreen(const cPlayScreen&) = delete;
+    cPlayScreen& operator=(const cPlayScreen&) = delete;
+
+    // Two shown background layers, a block in every cell of the view, 100
+    // characters on screen (25 with an effect), 10 messages, 5 effects.
+    void Populate()
+    {
+        cScenePlay& s = *m_pScene;
+        cVector<cEdBackLayer>& layers = g_PlayStage.m_BackLayer;
+        for (size_t i = 0; i < layers.size(); ++i)
+            layers[i].m_bShowFirst = i < 2;
+        for (cBlockCell& c : BlockMap)
+            if (c.m_nGraphic == 0)
+                c.m_nGraphic = 1;
+        CharaList.clear();
+        int effect = 0;
+        for (int i = 0; i < 100; ++i) {
+            CharaList.emplace_back();
+            cComChara& c = CharaList.back();
+            static_cast<cChara&>(c) = Player[0];
+            c.m_nSide = 1;
+            c.m_bDead = 0;
+            c.m_dX = s.m_AxisX.m_dPos + 16 + (i % 10) * 62;
+            c.m_dY = s.m_AxisY.m_dPos + 40 + (i / 10) * 42;
+            if (i % 4 == 0 && Database.m_CharaEffect.size() > 1) {
+                effect = effect % (static_cast<int>(Database.m_CharaEffect.size()) - 1) + 1;
+                c.m_Effect.StartChara(effect, 0, 1);
+            }
+        }
+        TopUp();
+    }
+    // Messages and effects that ended are made again.
+    void TopUp()
+    {
+        cScenePlay& s = *m_pScene;
+        while (s.m_MessageList.size() < 10) {
+            s.m_MessageList.emplace_back();
+            const int n = static_cast<int>(s.m_MessageList.size());
+            s.m_MessageList.back().Init(cMessage::kText, SJ("メッセージの窓").c_str(), 0, 0, 0, 0, 0, 0, -200 + 40 * n,
+                                        -180 + 30 * n, 0, cMessage::kUntilStageEnd, 0, 0, 0, 0, 0);
+        }
+        while (s.m_EffectList.size() < 5 && Database.m_Effect.size() > 1) {
+            s.m_EffectList.emplace_back();
+            const int n = static_cast<int>(s.m_EffectList.size());
+            s.m_EffectList.back().Init(1, s.m_AxisX.m_dPos + 100 * n, s.m_AxisY.m_dPos + 300, 32, 32, 0);
+        }
+    }
+
+    cTempProject m_Prj;
+    std::unique_ptr<cScenePlay> m_pScene;
+    bool m_bReady = false;
+};
+
+void BM_DrawFrame(benchmark::State& state)
+{
+    cPlayScreen screen(static_cast<int>(state.range(0)));
+    if (!screen.m_bReady) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    screen.Populate();
+    cScenePlay& s = *screen.m_pScene;
+    for (auto _ : state) {
+        s.Draw(1, 0, 1, 0);
+        if (s.m_MessageList.size() < 10 || s.m_EffectList.size() < 5 || CharaList.size() < 100) {
+            state.PauseTiming();
+            screen.Populate();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["characters"] = static_cast<double>(CharaList.size());
+}
+BENCHMARK(BM_DrawFrame)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenEffect(benchmark::State& state)
+{
+    cPlayScreen screen(static_cast<int>(state.range(0)));
+    if (!screen.m_bReady) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    const int type = static_cast<int>(state.range(1));
+    cEdScrEffect e;
+    e.m_nType = type;
+    const int params[14][5] = {{},           {10, 0, 0, 100, 50}, {10, 16, 4},  {10, 16, 4},  {10, 0, 64, 16},
+                               {10, 0, 64, 16}, {10, 0, 32, 4},   {10, 0, 32, 4}, {10, 5},      {10, 0, 360},
+                               {10, 400, 0},  {10, 640, 1280},    {10, 100, 5}, {10, 1, 16}};
+    for (int i = 0; i < 5; ++i)
+        e.m_nParam[i] = params[type][i];
+    Database.m_ScrEffect.push_back(e);
+    CopyEffectTables();
+    BuildScrEffectStates();
+    cScenePlay& s = *screen.m_pScene;
+    s.Draw(1, 0, 0, 0);
+    s.m_ScrEffect.Start(static_cast<int>(Database.m_ScrEffect.size()) - 1, 0, 1);
+    for (auto _ : state)
+        s.DrawScreenEffect(0);
+}
+BENCHMARK(BM_ScreenEffect)
+    ->ArgsProduct({{8, 32}, benchmark::CreateDenseRange(1, 13, 1)})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
