@@ -204,7 +204,7 @@ protected:
 TEST_F(PlayProgramTest, TheSampleStagePlays)
 {
     const std::string stage = "data\\stg4\\c01-1.stg4_441";
-    sPlay walk = Play(stage, 400, {"ZMB_KEY_SCRIPT=1:39+"});
+    sPlay walk = Play(stage, 600, {"ZMB_KEY_SCRIPT=1:39+"});
     ASSERT_EQ(walk.nExit, 0);
     ASSERT_GT(walk.vFrames.size(), 300u);
     EXPECT_EQ(walk.StartCalls(), 80) << "READY shows 79 frames, play is set on the 80th";
@@ -219,7 +219,12 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
     EXPECT_GT(walk.vFrames[death].dX, 11 * 32 + 320.0);
     EXPECT_LT(walk.vFrames[death].dX, 14 * 32 + 320.0);
     EXPECT_NE(walk.strEC.find("Dead 2\n"), std::string::npos) << walk.strEC;
-    EXPECT_EQ(walk.vFrames[death + 2].nState, 1) << "the stage starts again with READY";
+    size_t restart = 0;
+    for (size_t i = death; i < walk.vFrames.size() && !restart; ++i)
+        if (walk.vFrames[i].nState == 1)
+            restart = i;
+    ASSERT_NE(restart, 0u) << "the stage starts again with READY";
+    EXPECT_GT(restart, death + 60) << "after the death display of a second and more";
 
     sPlay stand = Play(stage, 200, {"ZMB_KEY_SCRIPT=150:90+,175:90-"});
     ASSERT_EQ(stand.nExit, 0);
@@ -447,4 +452,45 @@ TEST_F(PlayProgramTest, PicturesOfThePlay)
         WriteBmpFile(std::string(keep) + "/game-play-ready.bmp", ready);
         WriteBmpFile(std::string(keep) + "/game-play-hit-boxes.bmp", boxes);
     }
+}
+
+// A frame of the sample's first stage in play: the time "300" in the word
+// image's digits at (272, 24), the status window behind the status items,
+// and the background, blocks and hero under them (many colours). Kept as
+// play-stage1.bmp when ZMB_KEEP_SHOTS names a folder.
+TEST_F(PlayProgramTest, FrameOfTheFirstStage)
+{
+    std::filesystem::remove("frame.bmp");
+    Play("data\\stg4\\c01-1.stg4_441", 132, {"ZMB_DUMP_FRAME=130:frame.bmp", "ZMB_KEY_SCRIPT=100:39+"});
+    cBmpImage frame, word, status;
+    ASSERT_EQ(ReadBmpFile("frame.bmp", frame), eBmpResult::Ok);
+    ASSERT_EQ(ReadBmpFile("bmp/Word.bmp", word), eBmpResult::Ok);
+    ASSERT_EQ(ReadBmpFile("bmp/StatusWindow.bmp", status), eBmpResult::Ok);
+    ASSERT_EQ(frame.m_nWidth, 640);
+    const BMPRGB key = word.Color(0, 0);
+    const int digits[] = {3, 0, 0};
+    int shown = 0;
+    for (int d = 0; d < 3; ++d)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const BMPRGB c = word.Color(digits[d] * 32 + x, 160 + y);
+                if (c == key)
+                    continue;
+                ++shown;
+                ASSERT_EQ(frame.Color(272 + 32 * d + x, 24 + y), c) << "digit " << d << " at " << x << "," << y;
+            }
+    EXPECT_GT(shown, 300);
+    // The window shows between the items (the first one starts at x 52).
+    for (int x : {0, 20, 40})
+        EXPECT_EQ(frame.Color(x, 10), status.Color(x, 10)) << x;
+    std::vector<uint32_t> colours;
+    for (int y = 60; y < 480; y += 3)
+        for (int x = 0; x < 640; x += 3) {
+            const BMPRGB c = frame.Color(x, y);
+            colours.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+        }
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 20);
+    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
+        WriteBmpFile(std::string(keep) + "/play-stage1.bmp", frame);
 }
