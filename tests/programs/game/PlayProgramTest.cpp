@@ -494,3 +494,27 @@ TEST_F(PlayProgramTest, FrameOfTheFirstStage)
     if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
         WriteBmpFile(std::string(keep) + "/play-stage1.bmp", frame);
 }
+
+// With 21 seconds on the clock and the warning from 20, the warning sound
+// plays once a second in play from the second the time reaches 20.
+TEST_F(PlayProgramTest, TheTimeWarningSoundsOnceASecond)
+{
+    cEdStage s;
+    ASSERT_EQ(s.LoadFile("data\\stg4\\c01-1.stg4_441"), 1);
+    s.m_bTimeLimit = 1;
+    s.m_nTimeLimit = 21;
+    s.m_nTimeWarning = 20;
+    ASSERT_EQ(s.SaveFile("data\\stg4\\clock.stg4_441"), 1);
+    sPlay p = Play("data\\stg4\\clock.stg4_441", 330, {});
+    ASSERT_EQ(p.nExit, 0);
+    std::vector<size_t> warned;
+    for (size_t i = 0; i < p.vFrames.size(); ++i)
+        if (HasSound(p.vFrames[i], 13)) {
+            warned.push_back(i);
+            EXPECT_EQ(p.vFrames[i].nState, kStatePlay) << "frame " << i + 1;
+        }
+    ASSERT_GE(warned.size(), 2u);
+    EXPECT_GE(warned.front(), p.FirstPlay());
+    for (size_t k = 1; k < warned.size(); ++k)
+        EXPECT_EQ(warned[k] - warned[k - 1], 60u);
+}
