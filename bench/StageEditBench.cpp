@@ -29,10 +29,10 @@ void FullStage()
     StageDoc.m_vBlockBrush[0].m_nGraphic = 7;
 }
 
+// The step a pen opens before its stroke (the window's SaveCellUndo).
 void SaveUndoAll(int flags = kUndoAll)
 {
-    StageDoc.PushUndo(flags, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem, Stage.m_Block,
-                      Stage.m_Chara, Stage.m_Item, StageDoc.m_nUndoCount, StageDoc.m_vUndoFlags);
+    StageDoc.PushCellUndo(flags);
     StageDoc.m_nRedoCount = 0;
 }
 
@@ -74,7 +74,7 @@ void BM_UndoOneStroke(benchmark::State& state)
         for (int i = 0; i < 100; ++i)
             PaintBrush(100 + i, 200, shift);
         state.ResumeTiming();
-        StageDoc.Undo(Stage.m_Block, Stage.m_Chara, Stage.m_Item);
+        StageDoc.Undo();
         benchmark::ClobberMemory();
     }
 }
@@ -95,8 +95,7 @@ void BM_SnapshotLayer(benchmark::State& state)
     FullStage();
     const int flags = static_cast<int>(state.range(0));
     for (auto _ : state)
-        StageDoc.PushUndo(flags, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem, Stage.m_Block,
-                          Stage.m_Chara, Stage.m_Item, StageDoc.m_nUndoCount, StageDoc.m_vUndoFlags);
+        StageDoc.PushUndo(flags);
 }
 BENCHMARK(BM_SnapshotLayer)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 

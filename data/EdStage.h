@@ -228,6 +228,10 @@ public:
     int32_t m_nEnemyInvincible = 0;
 
     // --- Not stored ---
+    // Called with the layer (1 characters) and cell index before
+    // SetCharaCell or KeepOnePlayer changes a cell, so an editor's history
+    // can keep what was there.
+    void (*m_pfnNoteCell)(int layer, long long index) = nullptr;
     int32_t m_nWheelDir = 0;     // WheelDirNames: mouse wheel scrolls 0 across, 1 down
     int32_t m_nSubSteps6 = 60;   // 6 x sub-steps
     std::string m_strLoadPath;   // file being loaded

@@ -211,6 +211,8 @@ void cEdStage::SetCharaCell(long long index, const cEdChara& chara)
         rec.m_bbInherit[1] = 0; // the placed character keeps its own control type
     cEdChara& cur = m_Chara[index];
     const bool curPlayer = IsPlayer(cur), newPlayer = IsPlayer(rec);
+    if (m_pfnNoteCell)
+        m_pfnNoteCell(1, index);
     if (curPlayer == newPlayer) {
         cur = rec;
         return;
@@ -227,11 +229,16 @@ void cEdStage::SetCharaCell(long long index, const cEdChara& chara)
                     found = true;
                 }
             }
+        if (m_pfnNoteCell)
+            m_pfnNoteCell(1, target);
         m_Chara[target] = cur;
     } else {
         int x, y;
-        if (FindPlayer(x, y))
+        if (FindPlayer(x, y)) {
+            if (m_pfnNoteCell)
+                m_pfnNoteCell(1, CellIndex(x, y));
             m_Chara[CellIndex(x, y)] = m_PltChara.empty() ? cEdChara() : m_PltChara[0];
+        }
     }
     m_Chara[index] = rec;
 }
@@ -251,6 +258,8 @@ void cEdStage::KeepOnePlayer()
         for (int x = 0; x < m_nWidth && players > 1; ++x) {
             long long i = CellIndex(x, y);
             if (IsPlayerCell(i)) {
+                if (m_pfnNoteCell)
+                    m_pfnNoteCell(1, i);
                 m_Chara[i].Init();
                 --players;
             }

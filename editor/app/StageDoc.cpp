@@ -15,8 +15,8 @@ namespace {
 unsigned long long g_nTestFreeMemory = 0;
 
 
-// The cells of the open stage that a copy between grid sets visits, bounded
-// by both grids so that a grid of another geometry is never overrun.
+// The cells of the open stage that a copy between grids visits, bounded by
+// both grids so that a grid of another geometry is never overrun.
 template <class T>
 void CopyLayer(cVector<T>& dst, const cVector<T>& src)
 {
@@ -38,27 +38,12 @@ void CopyLayer(cVector<T>& dst, const cVector<T>& src)
     }
 }
 
-// Moves a layer's records from src to dst when both grids have one shape
-// (src keeps dst's old records, which the caller no longer needs): the
-// history's own grids trade places instead of being copied.
 template <class T>
-void TakeLayer(cVector<T>& dst, cVector<T>& src)
+void ReapplyInheritCell(T& cell)
 {
-    if (dst.size() == src.size())
-        dst.swap(src);
-    else
-        CopyLayer(dst, src);
-}
-
-void CopyLayers(int flags, cVector<cEdBlock>& dstBlock, cVector<cEdChara>& dstChara, cVector<cEdItem>& dstItem,
-                const cVector<cEdBlock>& srcBlock, const cVector<cEdChara>& srcChara, const cVector<cEdItem>& srcItem)
-{
-    if (flags & kUndoBlock)
-        CopyLayer(dstBlock, srcBlock);
-    if (flags & kUndoChara)
-        CopyLayer(dstChara, srcChara);
-    if (flags & kUndoItem)
-        CopyLayer(dstItem, srcItem);
+    // A cell without a source has nothing to take.
+    if (!cell.IsEmpty() && cell.m_nInheritKind != 0)
+        cell.ApplyInherit();
 }
 
 template <class T>
@@ -69,28 +54,124 @@ void ReapplyInherit(cVector<T>& grid)
     const long long limit = static_cast<long long>(grid.size());
     for (int y = 0; y < height; ++y) {
         long long row = static_cast<long long>(y) << Stage.m_nPitchShift;
-        for (int x = 0; x < width && row + x < limit; ++x) {
-            // A cell without a source has nothing to take.
-            T& cell = grid[row + x];
-            if (!cell.IsEmpty() && cell.m_nInheritKind != 0)
-                cell.ApplyInherit();
-        }
+        for (int x = 0; x < width && row + x < limit; ++x)
+            ReapplyInheritCell(grid[row + x]);
     }
 }
 
-// Moves the slot at `from` to `to` (to < from), the slots in between one
-// further: the newest-first order of a ring after a push or a pop.
-template <class V>
-void RotateDown(V& ring, int to, int from)
+// The stage's grid of a layer part.
+cVector<cEdBlock>& Grid(UNDOLAYER<cEdBlock>&)
 {
-    std::rotate(ring.begin() + to, ring.begin() + from, ring.begin() + from + 1);
+    return Stage.m_Block;
 }
 
-template <class V>
-void RotateUp(V& ring, int count)
+cVector<cEdChara>& Grid(UNDOLAYER<cEdChara>&)
 {
-    if (count > 1)
-        std::rotate(ring.begin(), ring.begin() + 1, ring.begin() + count);
+    return Stage.m_Chara;
+}
+
+cVector<cEdItem>& Grid(UNDOLAYER<cEdItem>&)
+{
+    return Stage.m_Item;
+}
+
+// A copy of a grid, in large pages where the host has them (a grid of the
+// largest stage is tens of megabytes).
+template <class T>
+void CopyGrid(cVector<T>& dst, const cVector<T>& src)
+{
+    stage_detail::ReserveGrid(dst, src.size());
+    dst.insert(dst.end(), src.begin(), src.end());
+}
+
+// A whole-grid part: a copy of the stage's grid.
+template <class T>
+void SaveWhole(UNDOLAYER<T>& part)
+{
+    part.bWhole = true;
+    CopyGrid(part.vWhole, Grid(part));
+    std::vector<long long>().swap(part.vIndex);
+    std::vector<T>().swap(part.vCells);
+}
+
+// Makes a part of noted cells whole: the present grid with the noted
+// cells' earlier records put back.
+template <class T>
+void NotedToWhole(UNDOLAYER<T>& part)
+{
+    cVector<T> whole;
+    CopyGrid(whole, Grid(part));
+    for (size_t i = 0; i < part.vIndex.size(); ++i)
+        if (part.vIndex[i] < static_cast<long long>(whole.size()))
+            whole[part.vIndex[i]] = std::move(part.vCells[i]);
+    part.bWhole = true;
+    part.vWhole = std::move(whole);
+    std::vector<long long>().swap(part.vIndex);
+    std::vector<T>().swap(part.vCells);
+}
+
+// Trades a part's records with the stage's and applies the inheritance of
+// the cells that came back: the part holds the stage's present records of
+// the same cells afterwards.
+template <class T>
+void SwapPart(UNDOLAYER<T>& part)
+{
+    cVector<T>& grid = Grid(part);
+    if (part.bWhole) {
+        if (grid.size() == part.vWhole.size()) {
+            grid.swap(part.vWhole);
+        } else {
+            cVector<T> present(grid);
+            CopyLayer(grid, part.vWhole);
+            part.vWhole = std::move(present);
+        }
+        ReapplyInherit(grid);
+        return;
+    }
+    for (size_t i = 0; i < part.vIndex.size(); ++i) {
+        const long long index = part.vIndex[i];
+        if (index < 0 || index >= static_cast<long long>(grid.size()))
+            continue;
+        std::swap(grid[index], part.vCells[i]);
+        ReapplyInheritCell(grid[index]);
+    }
+}
+
+// Notes one cell into a part: its record before the edit, once per step
+// (marks holds a mark per cell of the grid). A part whose notes would take
+// more memory than its grid becomes the whole grid.
+template <class T>
+void NoteInto(UNDOLAYER<T>& part, std::vector<uint8_t>& marks, long long index)
+{
+    const cVector<T>& grid = Grid(part);
+    if (part.bWhole || index < 0 || index >= static_cast<long long>(grid.size()) ||
+        index >= static_cast<long long>(marks.size()) || marks[index])
+        return;
+    marks[index] = 1;
+    const size_t cells = grid.size();
+    if ((part.vIndex.size() + 1) * (sizeof(T) + sizeof(long long)) > cells * sizeof(T)) {
+        NotedToWhole(part);
+        return;
+    }
+    part.vIndex.push_back(index);
+    part.vCells.push_back(grid[index]);
+}
+
+template <class T>
+void ClearMarks(const UNDOLAYER<T>& part, std::vector<uint8_t>& marks)
+{
+    if (part.bWhole) {
+        std::fill(marks.begin(), marks.end(), 0);
+        return;
+    }
+    for (long long index : part.vIndex)
+        if (index >= 0 && index < static_cast<long long>(marks.size()))
+            marks[index] = 0;
+}
+
+void NoteStageCell(int layer, long long index)
+{
+    StageDoc.NoteCell(layer, index);
 }
 
 // The stage editor window follows the current layer: its layer checks and
@@ -256,117 +337,163 @@ long long cStageDoc::GetSnapshotSize(int width, int height)
 
 int cStageDoc::UndoSlots() const
 {
-    const size_t n = m_vUndoBlock.size();
-    bool whole = m_vUndoChara.size() == n && m_vUndoItem.size() == n && m_vRedoBlock.size() == n &&
-                 m_vRedoChara.size() == n && m_vRedoItem.size() == n && m_vUndoFlags.size() >= n &&
-                 m_vRedoFlags.size() >= n;
-    return whole ? static_cast<int>(n) : 0;
+    return m_bUndoAllocated ? m_nUndoDepth : 0;
 }
 
-int cStageDoc::PushUndo(int flags, cGridRing<cEdBlock>& ringBlock, cGridRing<cEdChara>& ringChara,
-                        cGridRing<cEdItem>& ringItem, const cVector<cEdBlock>& srcBlock,
-                        const cVector<cEdChara>& srcChara, const cVector<cEdItem>& srcItem, int32_t& count,
-                        cVector<int32_t>& ringFlags)
+int cStageDoc::Push(int flags, bool cells)
 {
+    CloseCellStep();
     const int n = UndoSlots();
     if (n <= 0 || g_bGameRunning)
         return 0;
-    count = std::clamp(count, 0, n);
-    // The slot that becomes the newest: the first free one, or the oldest
-    // when the ring is full (its snapshot is dropped).
-    const int from = count < n ? count : n - 1;
-    RotateDown(ringBlock, 0, from);
-    RotateDown(ringChara, 0, from);
-    RotateDown(ringItem, 0, from);
-    RotateDown(ringFlags, 0, from);
-    ringFlags[0] = flags;
-    CopyLayers(flags, ringBlock[0], ringChara[0], ringItem[0], srcBlock, srcChara, srcItem);
-    if (count < n)
-        ++count;
+    m_nUndoCount = std::clamp(m_nUndoCount, 0, n);
+    m_Undo.resize(static_cast<size_t>(m_nUndoCount));
+    m_Redo.clear();
+    m_nRedoCount = 0;
+    // The oldest step goes when the list is full.
+    if (m_nUndoCount == n)
+        m_Undo.pop_back();
+    UNDOSTEP& step = m_Undo.emplace_front();
+    step.nFlags = flags & kUndoAll;
+    if (!cells) {
+        if (flags & kUndoBlock)
+            SaveWhole(step.Block);
+        if (flags & kUndoChara)
+            SaveWhole(step.Chara);
+        if (flags & kUndoItem)
+            SaveWhole(step.Item);
+    } else {
+        const size_t sizes[3] = {Stage.m_Block.size(), Stage.m_Chara.size(), Stage.m_Item.size()};
+        for (int layer = 0; layer < 3; ++layer)
+            if (m_vNoted[layer].size() != sizes[layer])
+                m_vNoted[layer].assign(sizes[layer], 0);
+        m_bCellStepOpen = true;
+        Stage.m_pfnNoteCell = &NoteStageCell;
+    }
+    m_nUndoCount = static_cast<int32_t>(m_Undo.size());
     return 1;
 }
 
-int cStageDoc::StepHistory(bool undo, cVector<cEdBlock>& gridBlock, cVector<cEdChara>& gridChara,
-                           cVector<cEdItem>& gridItem)
+int cStageDoc::PushUndo(int flags)
 {
+    return Push(flags, false);
+}
+
+int cStageDoc::PushCellUndo(int flags)
+{
+    return Push(flags, true);
+}
+
+void cStageDoc::CloseCellStep()
+{
+    if (!m_bCellStepOpen)
+        return;
+    m_bCellStepOpen = false;
+    if (!m_Undo.empty()) {
+        ClearMarks(m_Undo.front().Block, m_vNoted[0]);
+        ClearMarks(m_Undo.front().Chara, m_vNoted[1]);
+        ClearMarks(m_Undo.front().Item, m_vNoted[2]);
+    }
+}
+
+void cStageDoc::NoteCell(int layer, long long index)
+{
+    if (!m_bCellStepOpen || m_Undo.empty() || layer < 0 || layer > 2)
+        return;
+    UNDOSTEP& step = m_Undo.front();
+    if (!(step.nFlags & (1 << layer)))
+        return;
+    if (layer == 0)
+        NoteInto(step.Block, m_vNoted[0], index);
+    else if (layer == 1)
+        NoteInto(step.Chara, m_vNoted[1], index);
+    else
+        NoteInto(step.Item, m_vNoted[2], index);
+}
+
+void cStageDoc::NoteLayer(int layer)
+{
+    if (!m_bCellStepOpen || m_Undo.empty() || layer < 0 || layer > 2)
+        return;
+    UNDOSTEP& step = m_Undo.front();
+    if (!(step.nFlags & (1 << layer)))
+        return;
+    if (layer == 0 && !step.Block.bWhole)
+        NotedToWhole(step.Block);
+    else if (layer == 1 && !step.Chara.bWhole)
+        NotedToWhole(step.Chara);
+    else if (layer == 2 && !step.Item.bWhole)
+        NotedToWhole(step.Item);
+}
+
+long long cStageDoc::NewestStepCells(int layer) const
+{
+    if (m_nUndoCount <= 0 || m_Undo.empty() || layer < 0 || layer > 2)
+        return 0;
+    const UNDOSTEP& step = m_Undo.front();
+    if (!(step.nFlags & (1 << layer)))
+        return 0;
+    auto count = [](const auto& part) { return part.bWhole ? -1LL : static_cast<long long>(part.vIndex.size()); };
+    return layer == 0 ? count(step.Block) : layer == 1 ? count(step.Chara) : count(step.Item);
+}
+
+int cStageDoc::StepHistory(bool undo)
+{
+    CloseCellStep();
     const int n = UndoSlots();
     int32_t& count = undo ? m_nUndoCount : m_nRedoCount;
+    int32_t& toCount = undo ? m_nRedoCount : m_nUndoCount;
+    std::deque<UNDOSTEP>& from = undo ? m_Undo : m_Redo;
+    std::deque<UNDOSTEP>& to = undo ? m_Redo : m_Undo;
     if (n <= 0 || count <= 0)
         return 0;
-    count = std::min(count, n);
-    cGridRing<cEdBlock>& fromBlock = undo ? m_vUndoBlock : m_vRedoBlock;
-    cGridRing<cEdChara>& fromChara = undo ? m_vUndoChara : m_vRedoChara;
-    cGridRing<cEdItem>& fromItem = undo ? m_vUndoItem : m_vRedoItem;
-    cVector<int32_t>& fromFlags = undo ? m_vUndoFlags : m_vRedoFlags;
-    cGridRing<cEdBlock>& toBlock = undo ? m_vRedoBlock : m_vUndoBlock;
-    cGridRing<cEdChara>& toChara = undo ? m_vRedoChara : m_vUndoChara;
-    cGridRing<cEdItem>& toItem = undo ? m_vRedoItem : m_vUndoItem;
-    cVector<int32_t>& toFlags = undo ? m_vRedoFlags : m_vUndoFlags;
-    int32_t& toCount = undo ? m_nRedoCount : m_nUndoCount;
-    const int f = fromFlags[0];
-    // The present state of the same layers becomes the newest step the
-    // other way (not while a test play runs), then the snapshot comes back.
-    // Both moves trade grids: the grids handed out are left holding the
-    // stale records of the slots that are free afterwards.
+    count = std::min({count, n, static_cast<int32_t>(from.size())});
+    from.resize(static_cast<size_t>(count));
+    if (count <= 0)
+        return 0;
+    UNDOSTEP step = std::move(from.front());
+    from.pop_front();
+    --count;
+    // The step's records come back and the present ones of the same cells
+    // take their place, so the step is the next one the other way (not
+    // while a test play runs).
+    {
+        cStagePaletteScope scope(Stage);
+        if (step.nFlags & kUndoBlock)
+            SwapPart(step.Block);
+        if (step.nFlags & kUndoChara)
+            SwapPart(step.Chara);
+        if (step.nFlags & kUndoItem)
+            SwapPart(step.Item);
+    }
     if (!g_bGameRunning) {
         toCount = std::clamp(toCount, 0, n);
-        const int from = toCount < n ? toCount : n - 1;
-        RotateDown(toBlock, 0, from);
-        RotateDown(toChara, 0, from);
-        RotateDown(toItem, 0, from);
-        RotateDown(toFlags, 0, from);
-        toFlags[0] = f;
-        if (f & kUndoBlock)
-            TakeLayer(toBlock[0], gridBlock);
-        if (f & kUndoChara)
-            TakeLayer(toChara[0], gridChara);
-        if (f & kUndoItem)
-            TakeLayer(toItem[0], gridItem);
-        if (toCount < n)
-            ++toCount;
+        to.resize(static_cast<size_t>(toCount));
+        if (toCount == n)
+            to.pop_back();
+        to.push_front(std::move(step));
+        toCount = static_cast<int32_t>(to.size());
     }
-    // Restored cells take the present state of their palette entries.
-    cStagePaletteScope scope(Stage);
-    if (f & kUndoBlock) {
-        TakeLayer(gridBlock, fromBlock[0]);
-        ReapplyInherit(gridBlock);
-    }
-    if (f & kUndoChara) {
-        TakeLayer(gridChara, fromChara[0]);
-        ReapplyInherit(gridChara);
-    }
-    if (f & kUndoItem) {
-        TakeLayer(gridItem, fromItem[0]);
-        ReapplyInherit(gridItem);
-    }
-    RotateUp(fromBlock, count);
-    RotateUp(fromChara, count);
-    RotateUp(fromItem, count);
-    RotateUp(fromFlags, count);
-    --count;
     return 1;
 }
 
-int cStageDoc::Undo(cVector<cEdBlock>& gridBlock, cVector<cEdChara>& gridChara, cVector<cEdItem>& gridItem)
+int cStageDoc::Undo()
 {
-    return StepHistory(true, gridBlock, gridChara, gridItem);
+    return StepHistory(true);
 }
 
-int cStageDoc::Redo(cVector<cEdBlock>& gridBlock, cVector<cEdChara>& gridChara, cVector<cEdItem>& gridItem)
+int cStageDoc::Redo()
 {
-    return StepHistory(false, gridBlock, gridChara, gridItem);
+    return StepHistory(false);
 }
 
 void cStageDoc::FreeUndo()
 {
-    // Swapping with empty vectors gives the memory back; clear() would
-    // keep the capacity.
-    cGridRing<cEdBlock>().swap(m_vUndoBlock);
-    cGridRing<cEdChara>().swap(m_vUndoChara);
-    cGridRing<cEdItem>().swap(m_vUndoItem);
-    cGridRing<cEdBlock>().swap(m_vRedoBlock);
-    cGridRing<cEdChara>().swap(m_vRedoChara);
-    cGridRing<cEdItem>().swap(m_vRedoItem);
+    CloseCellStep();
+    std::deque<UNDOSTEP>().swap(m_Undo);
+    std::deque<UNDOSTEP>().swap(m_Redo);
+    for (std::vector<uint8_t>& marks : m_vNoted)
+        std::vector<uint8_t>().swap(marks);
     m_nUndoCount = 0;
     m_nRedoCount = 0;
     m_bUndoAllocated = 0;
@@ -417,15 +544,6 @@ bool cStageDoc::AllocUndo(int depth, int pitch, int height)
         if (depth == 0)
             return false;
     }
-    const size_t cells = static_cast<size_t>(pitch) * static_cast<size_t>(height);
-    m_vUndoBlock.assign(depth, cVector<cEdBlock>(cells));
-    m_vUndoChara.assign(depth, cVector<cEdChara>(cells));
-    m_vUndoItem.assign(depth, cVector<cEdItem>(cells));
-    m_vRedoBlock.assign(depth, cVector<cEdBlock>(cells));
-    m_vRedoChara.assign(depth, cVector<cEdChara>(cells));
-    m_vRedoItem.assign(depth, cVector<cEdItem>(cells));
-    m_vUndoFlags.assign(depth, 0);
-    m_vRedoFlags.assign(depth, 0);
     m_nUndoDepth = depth;
     return true;
 }

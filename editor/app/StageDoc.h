@@ -5,18 +5,22 @@
 // entry editors' pointers and clipboards, and the undo and redo history of
 // the stage's three cell grids. UI thread only.
 //
-// History: two rings of N snapshots (N = the undo depth AllocUndo settles
-// on); slot 0 is the newest. A snapshot holds one grid per layer, sized like
-// the stage's grids (pitch x height), and flags saying which layers it
-// holds (1 blocks, 2 characters, 4 items). The grids are allocated once, in
-// AllocUndo, and the rings move by rotating slots, so no grid is copied to
-// shift a ring. A push copies the cells x < width, y < height of the open
-// stage (Stage) into the newest slot (an empty source cell only clears the
-// destination's graphic). Undo and redo trade grids with the ones handed
-// to them instead of copying: afterwards those grids are other vectors of
-// the same shape, so a pointer into a stage cell does not survive a step.
-// While the rings hold no slots (freed, depth 0, or during test play)
-// PushUndo, Undo and Redo do nothing.
+// History: an undo and a redo list of steps, newest first, at most N each
+// (N = the undo depth AllocUndo settles on). A step holds, for each layer
+// it saves (1 blocks, 2 characters, 4 items), either the whole grid or the
+// cells an edit changed with what they held before. PushUndo saves whole
+// grids: the cells x < width, y < height of the open stage (Stage), for an
+// edit that may change any cell. PushCellUndo opens a step that stays empty
+// until the edit notes each cell just before changing it (NoteCell, or
+// NoteLayer for a layer changed whole; the stage's own player rule notes
+// through Stage.m_pfnNoteCell), so the step costs what the edit changed.
+// A step whose noted cells would outgrow its layer's grid keeps the grid
+// instead, so GetSnapshotSize stays an upper bound of every step.
+// Undo and redo swap the step's records with the stage's: afterwards the
+// step holds what the stage held and moves to the other list, and a
+// pointer into a stage cell may see another record after a step. While
+// there is no history (freed, depth 0, or during test play) the pushes do
+// nothing, and Undo and Redo move no step to the other list.
 #pragma once
 
 #include "common/Dlg.h"
@@ -32,6 +36,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -59,8 +64,22 @@ void InitLayerSel(LAYERSEL& sel);
 
 class cCharaDataSheet;
 
+// One layer's part of an undo step: the whole grid, or the noted cells
+// with their records.
 template <class T>
-using cGridRing = cVector<cVector<T>>;
+struct UNDOLAYER {
+    bool bWhole = false;
+    cVector<T> vWhole;
+    std::vector<long long> vIndex;
+    std::vector<T> vCells;
+};
+
+struct UNDOSTEP {
+    int nFlags = 0; // the layers the step saves
+    UNDOLAYER<cEdBlock> Block;
+    UNDOLAYER<cEdChara> Chara;
+    UNDOLAYER<cEdItem> Item;
+};
 
 class cStageDoc {
 public:
@@ -94,21 +113,32 @@ public:
     // (the width rounded up to a power of two); never overflows.
     static long long GetSnapshotSize(int width, int height);
 
-    // Pushes the flagged layers of the source grids as the newest snapshot of
-    // a ring (the oldest is dropped when the ring is full). 1 when pushed, 0
-    // when the rings hold no slots or a test play runs.
-    int PushUndo(int flags, cGridRing<cEdBlock>& ringBlock, cGridRing<cEdChara>& ringChara,
-                 cGridRing<cEdItem>& ringItem, const cVector<cEdBlock>& srcBlock, const cVector<cEdChara>& srcChara,
-                 const cVector<cEdItem>& srcItem, int32_t& count, cVector<int32_t>& ringFlags);
-    // Steps back (forward) one snapshot into the given grids; the present
-    // state of the same layers goes onto the other ring. Restored cells
-    // apply their inheritance again. 1 when a step was made.
-    int Undo(cVector<cEdBlock>& gridBlock, cVector<cEdChara>& gridChara, cVector<cEdItem>& gridItem);
-    int Redo(cVector<cEdBlock>& gridBlock, cVector<cEdChara>& gridChara, cVector<cEdItem>& gridItem);
-    // Releases every snapshot; both counts 0; the flag vectors keep their size.
+    // Saves the flagged layers of the open stage whole as the newest undo
+    // step (the oldest is dropped when the list is full) and empties redo.
+    // 1 when saved, 0 when there is no history or a test play runs.
+    int PushUndo(int flags);
+    // Opens the newest undo step for the flagged layers as PushUndo does,
+    // empty: the edit that follows notes each cell before it changes it.
+    int PushCellUndo(int flags);
+    // Before a cell of a layer (0 blocks, 1 characters, 2 items) changes:
+    // the open cell step keeps what the cell holds now, once per step. Does
+    // nothing when no cell step is open or the step does not save the layer.
+    void NoteCell(int layer, long long index);
+    // Before any cell of a layer may change: the open cell step keeps the
+    // layer's grid whole.
+    void NoteLayer(int layer);
+    // Steps back (forward) one step into the stage's grids; the present
+    // state of the same cells goes onto the other list. Restored cells apply
+    // their inheritance again. 1 when a step was made.
+    int Undo();
+    int Redo();
+    // Cells the newest undo step holds for a layer, or -1 when it holds the
+    // layer's grid whole (0 when there is no such step).
+    long long NewestStepCells(int layer) const;
+    // Releases every step; both counts 0.
     void FreeUndo();
-    // Allocates the history for the open stage: depth snapshots of pitch x
-    // height cells per ring, lowered (and the lowered depth written into
+    // Sets up the history for the open stage: depth steps each way over
+    // grids of pitch x height cells, the depth lowered (and the lowered depth written into
     // Stage.m_nUndoNum) when free memory is short. False when there is no
     // history afterwards (depth 0, a bad grid, or too little memory).
     bool AllocUndo(int depth, int pitch, int height);
@@ -118,7 +148,7 @@ public:
     // freeBytes of memory: depth itself when one snapshot plus two per step
     // fit, else what fits (0 when not even one snapshot does).
     static int FitUndoDepth(int depth, unsigned long long snapshotBytes, unsigned long long freeBytes);
-    // Slots each ring holds (0 while there is no usable history).
+    // Steps each list may hold (0 while there is no usable history).
     int UndoSlots() const;
     // Free memory AllocUndo sees; tests set it, 0 asks the system.
     static void SetFreeMemoryForTests(unsigned long long bytes);
@@ -179,14 +209,9 @@ public:
     int32_t m_nRectX = 0, m_nRectY = 0;
     int32_t m_nRectW = 0, m_nRectH = 0;
     std::array<LAYERSEL, 3> m_LayerSel;
-    cGridRing<cEdBlock> m_vUndoBlock;
-    cGridRing<cEdChara> m_vUndoChara;
-    cGridRing<cEdItem> m_vUndoItem;
-    cGridRing<cEdBlock> m_vRedoBlock;
-    cGridRing<cEdChara> m_vRedoChara;
-    cGridRing<cEdItem> m_vRedoItem;
-    cVector<int32_t> m_vUndoFlags;
-    cVector<int32_t> m_vRedoFlags;
+    // Newest first; only the first m_nUndoCount / m_nRedoCount steps count.
+    std::deque<UNDOSTEP> m_Undo;
+    std::deque<UNDOSTEP> m_Redo;
     int32_t m_nUndoCount = 0;
     int32_t m_nRedoCount = 0;
 
@@ -200,8 +225,13 @@ public:
     int32_t m_nUndoHeight = 0;
 
 private:
-    int StepHistory(bool undo, cVector<cEdBlock>& gridBlock, cVector<cEdChara>& gridChara,
-                    cVector<cEdItem>& gridItem);
+    int StepHistory(bool undo);
+    int Push(int flags, bool cells);
+    void CloseCellStep();
+    // The open cell step (the newest undo step) takes notes.
+    bool m_bCellStepOpen = false;
+    // Per layer, the cells the open step has noted (pitch x height marks).
+    std::array<std::vector<uint8_t>, 3> m_vNoted;
 };
 
 extern cStageDoc StageDoc;

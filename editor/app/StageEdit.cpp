@@ -26,16 +26,20 @@ void PutLayerCell(int layer, long long cell, int k)
 {
     switch (layer) {
     case 0:
-        if (StageDoc.m_vBlockBrush.InRange(k))
+        if (StageDoc.m_vBlockBrush.InRange(k)) {
+            StageDoc.NoteCell(0, cell);
             Stage.m_Block[cell] = StageDoc.m_vBlockBrush[k];
+        }
         break;
     case 1:
         if (StageDoc.m_vCharaBrush.InRange(k))
             Stage.SetCharaCell(cell, StageDoc.m_vCharaBrush[k]);
         break;
     case 2:
-        if (StageDoc.m_vItemBrush.InRange(k))
+        if (StageDoc.m_vItemBrush.InRange(k)) {
+            StageDoc.NoteCell(2, cell);
             Stage.m_Item[cell] = StageDoc.m_vItemBrush[k];
+        }
         break;
     default:
         break;
@@ -49,8 +53,8 @@ void PutLayerCell(int layer, long long cell, int k)
 template <class T>
 class cFill {
 public:
-    cFill(cVector<T>& grid, const cVector<T>& brush, const T& ref, std::vector<int32_t>& visited)
-        : m_Grid(grid), m_Brush(brush), m_Ref(ref), m_Visited(visited)
+    cFill(int layer, cVector<T>& grid, const cVector<T>& brush, const T& ref, std::vector<int32_t>& visited)
+        : m_nLayer(layer), m_Grid(grid), m_Brush(brush), m_Ref(ref), m_Visited(visited)
     {
     }
 
@@ -107,13 +111,16 @@ private:
         if (rec != m_Ref)
             return false;
         const int k = c + r * StageDoc.m_nBrushW;
-        if (m_Brush.InRange(k))
+        if (m_Brush.InRange(k)) {
+            StageDoc.NoteCell(m_nLayer, cell);
             rec = m_Brush[k];
+        }
         mark = 1;
         m_Stack.push_back({x, y, c, r, 0});
         return true;
     }
 
+    int m_nLayer;
     cVector<T>& m_Grid;
     const cVector<T>& m_Brush;
     const T& m_Ref;
@@ -254,17 +261,17 @@ bool FillArea(int x, int y)
 
 void FillBlocksFrom(const cEdBlock& ref, std::vector<int32_t>& visited, int x, int y, int c, int r)
 {
-    cFill<cEdBlock>(Stage.m_Block, StageDoc.m_vBlockBrush, ref, visited).Run(x, y, c, r);
+    cFill<cEdBlock>(0, Stage.m_Block, StageDoc.m_vBlockBrush, ref, visited).Run(x, y, c, r);
 }
 
 void FillCharasFrom(const cEdChara& ref, std::vector<int32_t>& visited, int x, int y, int c, int r)
 {
-    cFill<cEdChara>(Stage.m_Chara, StageDoc.m_vCharaBrush, ref, visited).Run(x, y, c, r);
+    cFill<cEdChara>(1, Stage.m_Chara, StageDoc.m_vCharaBrush, ref, visited).Run(x, y, c, r);
 }
 
 void FillItemsFrom(const cEdItem& ref, std::vector<int32_t>& visited, int x, int y, int c, int r)
 {
-    cFill<cEdItem>(Stage.m_Item, StageDoc.m_vItemBrush, ref, visited).Run(x, y, c, r);
+    cFill<cEdItem>(2, Stage.m_Item, StageDoc.m_vItemBrush, ref, visited).Run(x, y, c, r);
 }
 
 STAGEREGION RegionOf(int anchorX, int anchorY, int x, int y)
@@ -289,6 +296,9 @@ void ClearRegion(const STAGEREGION& r, bool shift)
 {
     const int layer = StageDoc.m_nEditLayer;
     ForRegion(r, [&](int, int, long long cell) {
+        for (int l = 0; l < 3; ++l)
+            if (shift || layer == l)
+                StageDoc.NoteCell(l, cell);
         if (shift || layer == 0)
             ClearBlockCell(Stage.m_Block[cell]);
         if (shift || layer == 1)
@@ -306,6 +316,7 @@ void TurnRegion(const STAGEREGION& r, bool shift)
         cEdChara& ch = Stage.m_Chara[cell];
         if (ch.m_bbInherit.size() > kFacingGroup && ch.m_bbInherit[kFacingGroup])
             return;
+        StageDoc.NoteCell(1, cell);
         ch.m_bFaceRight = ch.m_bFaceRight ? 0 : 1;
     });
 }

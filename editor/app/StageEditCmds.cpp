@@ -105,7 +105,7 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
         ECLogF("Undo !!! LOWORD(wParam) = %d", command);
         if (!StageOpen())
             break;
-        StageDoc.Undo(Stage.m_Block, Stage.m_Chara, Stage.m_Item);
+        StageDoc.Undo();
         UpdateUndoButtons();
         UpdateUndoMenu();
         RefreshPalettes();
@@ -115,7 +115,7 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
     case ID_REDO:
         if (!StageOpen())
             break;
-        StageDoc.Redo(Stage.m_Block, Stage.m_Chara, Stage.m_Item);
+        StageDoc.Redo();
         UpdateUndoButtons();
         UpdateUndoMenu();
         RefreshPalettes();
@@ -151,7 +151,7 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
     case ID_CLEAR_ALL:
         if (!AskClear("全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？"))
             break;
-        SaveUndo(7);
+        SaveCellUndo(7);
         ClearBlockGrid();
         ClearCharaGrid();
         ClearItemGrid();
@@ -160,21 +160,21 @@ void cStageEditWnd::OnCommand(uintptr_t wParam, intptr_t lParam)
     case ID_CLEAR_BLOCKS:
         if (!AskClear("全てのブロックをクリアしますか？"))
             break;
-        SaveUndo(1);
+        SaveCellUndo(1);
         ClearBlockGrid();
         StageDoc.m_bModified = 1;
         break;
     case ID_CLEAR_CHARAS:
         if (!AskClear("全てのキャラをクリアしますか？"))
             break;
-        SaveUndo(2);
+        SaveCellUndo(2);
         ClearCharaGrid();
         StageDoc.m_bModified = 1;
         break;
     case ID_CLEAR_ITEMS:
         if (!AskClear("全てのアイテムをクリアしますか？"))
             break;
-        SaveUndo(4);
+        SaveCellUndo(4);
         ClearItemGrid();
         StageDoc.m_bModified = 1;
         break;

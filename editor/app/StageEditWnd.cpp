@@ -413,8 +413,15 @@ bool cStageEditWnd::IsShiftDown()
 
 void cStageEditWnd::SaveUndo(int flags)
 {
-    StageDoc.PushUndo(flags, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem, Stage.m_Block,
-                      Stage.m_Chara, Stage.m_Item, StageDoc.m_nUndoCount, StageDoc.m_vUndoFlags);
+    StageDoc.PushUndo(flags);
+    StageDoc.m_nRedoCount = 0;
+    UpdateUndoButtons();
+    UpdateUndoMenu();
+}
+
+void cStageEditWnd::SaveCellUndo(int flags)
+{
+    StageDoc.PushCellUndo(flags);
     StageDoc.m_nRedoCount = 0;
     UpdateUndoButtons();
     UpdateUndoMenu();
@@ -423,7 +430,7 @@ void cStageEditWnd::SaveUndo(int flags)
 void cStageEditWnd::SaveUndoLayer(int layer)
 {
     if (layer >= 0 && layer <= 2)
-        SaveUndo(1 << layer);
+        SaveCellUndo(1 << layer);
 }
 
 void cStageEditWnd::FreeUndo()
@@ -516,15 +523,18 @@ void cStageEditWnd::CheckMenu(int command, int flag)
 
 void cStageEditWnd::ClearBlockGrid()
 {
+    StageDoc.NoteLayer(0);
     ResetGrid(Stage.m_Block);
 }
 
 void cStageEditWnd::ClearCharaGrid()
 {
+    StageDoc.NoteLayer(1);
     ResetGrid(Stage.m_Chara);
 }
 
 void cStageEditWnd::ClearItemGrid()
 {
+    StageDoc.NoteLayer(2);
     ResetGrid(Stage.m_Item);
 }

@@ -116,9 +116,13 @@ public:
     void Draw() override { Redraw(); }
     void OnInitDialog(uintptr_t wParam, intptr_t lParam) override;
 
-    // --- Undo snapshots of the stage's grids (layer bits 1 blocks, 2
+    // --- Undo steps of the stage's grids (layer bits 1 blocks, 2
     // characters, 4 items) and the undo and redo buttons and menu items.
+    // SaveUndo saves the layers whole, for an edit that may change any of
+    // their cells; SaveCellUndo (and SaveUndoLayer, one layer) opens a step
+    // of the cells the stage editing functions note as they change them.
     void SaveUndo(int flags);
+    void SaveCellUndo(int flags);
     void SaveUndoLayer(int layer);
     void FreeUndo();
 

@@ -85,7 +85,7 @@ void cStageEditWnd::OnMouse(uint32_t msg, uintptr_t wParam, intptr_t lParam)
 void cStageEditWnd::SaveEditUndo()
 {
     if (IsShiftDown())
-        SaveUndo(kUndoAll);
+        SaveCellUndo(kUndoAll);
     else
         SaveUndoLayer(StageDoc.m_nEditLayer);
 }
@@ -98,7 +98,7 @@ void cStageEditWnd::PutCell(long long cell, int brushIndex)
 void cStageEditWnd::PenNormal(uint32_t msg)
 {
     if (msg == WM_LBUTTONDOWN)
-        SaveUndo(kUndoAll);
+        SaveCellUndo(kUndoAll);
     else if (msg != WM_MOUSEMOVE)
         return;
     if (m_Mouse.m_bLDown)

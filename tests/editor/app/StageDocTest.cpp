@@ -35,13 +35,11 @@ protected:
     // The editor's SaveUndo: a push onto the undo ring empties redo.
     void Save(int flags)
     {
-        if (StageDoc.PushUndo(flags, StageDoc.m_vUndoBlock, StageDoc.m_vUndoChara, StageDoc.m_vUndoItem,
-                              Stage.m_Block, Stage.m_Chara, Stage.m_Item, StageDoc.m_nUndoCount,
-                              StageDoc.m_vUndoFlags))
+        if (StageDoc.PushUndo(flags))
             StageDoc.m_nRedoCount = 0;
     }
-    int Undo() { return StageDoc.Undo(Stage.m_Block, Stage.m_Chara, Stage.m_Item); }
-    int Redo() { return StageDoc.Redo(Stage.m_Block, Stage.m_Chara, Stage.m_Item); }
+    int Undo() { return StageDoc.Undo(); }
+    int Redo() { return StageDoc.Redo(); }
     static cEdBlock& Block(int x, int y) { return Stage.m_Block[Stage.CellIndex(x, y)]; }
     static cEdChara& Chara(int x, int y) { return Stage.m_Chara[Stage.CellIndex(x, y)]; }
     static cEdItem& Item(int x, int y) { return Stage.m_Item[Stage.CellIndex(x, y)]; }
@@ -166,7 +164,6 @@ TEST_F(StageDocTest, NoHistoryMeansNoStep)
     const Case cases[] = {
         {"freed history", [] { StageDoc.FreeUndo(); }, 0},
         {"test play runs", [] { g_bGameRunning = 1; }, 1},
-        {"rings of unequal size", [] { StageDoc.m_vRedoItem.clear(); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
