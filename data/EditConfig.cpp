@@ -131,3 +131,27 @@ void cEditConfig::SyncSizes()
     m_Placement[kPlaceStageChara].m_bVisible = m_Placement[kPlaceStageBlock].m_bVisible;
     m_Placement[kPlaceStageItem].m_bVisible = m_Placement[kPlaceStageBlock].m_bVisible;
 }
+
+int cEditConfig::SaveFile(const std::string& path)
+{
+    if (m_bHoldSaves) {
+        m_strHeldPath = path;
+        return 1;
+    }
+    return cSerializable::SaveFile(path);
+}
+
+void cEditConfig::HoldSaves()
+{
+    m_bHoldSaves = true;
+}
+
+int cEditConfig::ReleaseSaves()
+{
+    m_bHoldSaves = false;
+    if (m_strHeldPath.empty())
+        return 1;
+    const std::string path = std::move(m_strHeldPath);
+    m_strHeldPath.clear();
+    return cSerializable::SaveFile(path);
+}

@@ -53,6 +53,16 @@ public:
     // and 5), likewise all stage palette windows (2 sets 4 and 6).
     void SyncSizes();
 
+    // Writes the configuration to path (the record file), or, while saves
+    // are held, only remembers that it is to be written there: the windows
+    // going at shut-down store their placements one after another, and the
+    // file is written once when the hold ends. 1 when written or held.
+    int SaveFile(const std::string& path);
+    void HoldSaves();
+    // Ends the hold and writes a held save once; 0 when that write failed.
+    int ReleaseSaves();
+    bool SavesHeld() const { return m_bHoldSaves; }
+
     std::string m_strLastStage;           // stage open at the last shut-down
     cVector<cWndPlacement> m_Placement;   // kPlacementCount placements
     int32_t m_nStatusBarHeight = 20;      // pixels, measured by the stage editor
@@ -75,4 +85,8 @@ public:
     int32_t m_nLineColorOut = 15;
     int32_t m_bSameAsInput = 0;
     std::string m_strOutputFolder;
+
+private:
+    bool m_bHoldSaves = false;
+    std::string m_strHeldPath; // where a held save goes; empty when none
 };

@@ -6,6 +6,7 @@
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
 #include "data/EdWorldMap.h"
+#include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "data/StageLoad.h"
 #include "data/StageServices.h"
@@ -79,6 +80,11 @@ intptr_t cAppFrame::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t 
     bool haveEditor = m_lpStageEditWnd && cNativeWnd::IsLiveWnd(m_lpStageEditWnd->m_hWnd);
     switch (msg) {
     case WM_DESTROY:
+        // The editor is ending: the windows going now store their
+        // placements, and the configuration is written once afterwards
+        // (UnInitEditor).
+        if (g_bEditorStarted)
+            EditConfig.HoldSaves();
         DeleteStageEditWnd();
         thLoad.Exit();
         if (g_hMainWnd == hwnd)

@@ -278,8 +278,10 @@ bool InitEditor()
 void UnInitEditor()
 {
     if (g_bEditorStarted) {
+        // One write with everything the going windows stored.
         EditConfig.m_strLastStage = StageDoc.m_strPath;
-        if (!EditConfig.SaveFile(ProjectPath(kPathEditConfig)))
+        const bool saved = EditConfig.SaveFile(ProjectPath(kPathEditConfig)) != 0;
+        if (!EditConfig.ReleaseSaves() || !saved)
             ReportLog("%s の保存に失敗しました", U8(ProjectPath(kPathEditConfig)).c_str());
     }
     if (!SaveTableFile(GValInfo, ProjectPath(kPathGValInfo)))

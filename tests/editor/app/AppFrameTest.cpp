@@ -7,11 +7,13 @@
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
 #include "data/EdWorldMap.h"
+#include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "data/StageServices.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/AppFrame.h"
 #include "editor/app/AppIdle.h"
+#include "editor/app/EditorMain.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/ui/CommonDlg.h"
@@ -292,6 +294,43 @@ TEST_F(AppFrameTest, ARebuildKeepsTheOpenStageAndTheUnsavedPalette)
     SendMessage(g_hMainWnd, WM_USER, 0, 0);
     EXPECT_EQ(g_lpStageEditWnd, nullptr) << "any other mode only deletes the window";
     EXPECT_TRUE(FrameAlive());
+}
+
+// While the editor runs, a palette window that goes (a rebuild) writes the
+// configuration at once; when the editor ends, the stage editor window,
+// its palette windows and the group window store their placements and the
+// file is written once, by the shut-down, with all of them and the stage.
+TEST_F(AppFrameTest, TheEndingEditorWritesItsConfigurationOnce)
+{
+    const fs::path file = "e_data/EditConfig.dat";
+    fs::create_directories("e_data");
+    g_bEditorStarted = true;
+    EditConfig.Init();
+    g_lpStageEditWnd->CreatePaletteWindows();
+    StageDoc.m_strPath = "data\\stg4\\t.stg4_441";
+    RequestRebuildWindows();
+    m_Platform.DispatchPosted();
+    EXPECT_TRUE(fs::exists(file)) << "the rebuild's windows wrote it";
+    ASSERT_TRUE(g_lpStageEditWnd);
+    g_lpStageEditWnd->CreatePaletteWindows();
+
+    fs::remove(file);
+    AppFrame.m_hWnd->Destroy();
+    EXPECT_FALSE(fs::exists(file)) << "the going windows only stored their placements";
+    EXPECT_TRUE(EditConfig.SavesHeld());
+    UnInitEditor();
+    g_bEditorStarted = false;
+    EXPECT_FALSE(EditConfig.SavesHeld());
+    ASSERT_TRUE(fs::exists(file));
+    cEditConfig written;
+    ASSERT_TRUE(written.LoadFile(ProjectPath(kPathEditConfig)));
+    EXPECT_EQ(written.m_strLastStage, "data\\stg4\\t.stg4_441");
+    for (int place : {kPlaceStageEdit, kPlaceCommonBlock, kPlaceStageBlock, kPlaceCommonChara, kPlaceStageChara,
+                      kPlaceCommonItem, kPlaceStageItem, kPlaceCharaGroup}) {
+        EXPECT_EQ(written.m_Placement[size_t(place)].m_bValid, 1) << "placement " << place;
+        EXPECT_EQ(written.m_Placement[size_t(place)], EditConfig.m_Placement[size_t(place)]) << "placement " << place;
+    }
+    EditConfig.Init();
 }
 
 // --- Test-play notices ---------------------------------------------------------------
