@@ -9,8 +9,10 @@
 #include "data/LabelTables.h"
 #include "data/PathTable.h"
 #include "editor/flow/CondDlg.h"
+#include "editor/flow/CondText.h"
 #include "editor/ui/CommonDlg.h"
 #include "platform/system/ThreadQueue.h"
+#include "tests/support/TestDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +468,61 @@ TEST_F(CondDlgTest, TheSituationDialogOffersSelfAndTargetOnly)
     Click(basic, IDC_CHARA_COND_INSERT);
     ASSERT_EQ(Conds().size(), 1u);
     EXPECT_EQ(Line(basic, 0), "ステータス条件3 ： ターゲット が 画面内にいる なら");
+}
+
+} // namespace
+
+namespace {
+
+// A condition list in a dialog of its own, with no entry editor open: the
+// kind's dialog still runs, placed by the list the chooser came from.
+class cCondListDlg : public cTestDlg {
+public:
+    explicit cCondListDlg(cVector<cEdCond>& conds)
+    {
+        m_List.m_Info.Set(1086, nullptr, &conds, nullptr, 1, CondText, 0, 0, 99, 0, 1, 0);
+        m_InitHook = [this](cTestDlg&) {
+            AddCtrl(this, m_List);
+            LoadControls();
+            m_List.m_Ctrl.SelectOnly(0, false);
+        };
+    }
+    cCtrlGroup<cCtrlList<cEdCond>, CTRL_LIST_INFO<cEdCond>> m_List;
+    cCondTypeDlg* m_lpCondDlg = nullptr;
+};
+
+TEST_F(CondDlgTest, WithoutAnEntryEditorTheKindsDialogStillRuns)
+{
+    RegisterDialogTemplate(7331, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "フロー";
+        t.cx = 300;
+        t.cy = 200;
+        t.vItems.push_back({1086, eCtrlKind::ListBox, "", 10, 10, 200, 120, 0});
+        return t;
+    });
+    cVector<cEdCond> conds{cEdCond()};
+    cCondListDlg owner(conds);
+    owner.Init(7331, nullptr, 1, &WndManager);
+    owner.Create(0, true);
+    ASSERT_TRUE(cNativeWnd::IsLiveWnd(owner.m_hWnd));
+    ASSERT_EQ(StageDoc.m_lpCharaSheet, nullptr);
+    StageDoc.m_nEditLayer = 0;
+    EDITINFO info;
+    info.lpData = &conds[0];
+    info.bNew = 1;
+    info.bFlow = 1;
+    bool distance = false;
+    Answer({[&](HWND dlg) {
+                distance = On(dlg, IDC_COND_TYPE_DISTANCE);
+                Press(dlg, IDC_COND_TYPE_DISTANCE);
+            },
+            Button(IDC_COND_OK)});
+    EXPECT_EQ(owner.m_List.m_Ctrl.EditItem(owner.m_lpCondDlg, IDD_COND_TYPE, &info, &WndManager, 0, true), 1);
+    EXPECT_EQ(m_vMet, (std::vector<std::string>{"条件", "距離条件"}));
+    EXPECT_TRUE(distance) << "a flow's conditions may measure distances on any layer";
+    EXPECT_EQ(conds[0], Distance(0, 10, 0));
+    owner.End(0);
 }
 
 } // namespace
