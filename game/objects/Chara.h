@@ -140,6 +140,8 @@ public:
     virtual int MoveY() { return 0; }
     virtual int Frame(int /*deadPass*/) { return 0; }
     virtual void Jump(cCommandRun* /*cmd*/) {}
+    // Run by the flow step once its flows ran, before flows are deleted.
+    virtual void RunDeferredCommands() {}
 
     // The common set-up from a definition (or null: keep m_Data), at a
     // start position, as copy number clone of its placement.

@@ -264,6 +264,7 @@ int cChara::StepFlows(int deadPass)
     scene.m_lpCurCommand = nullptr;
     if (result)
         return result;
+    RunDeferredCommands();
     if (m_bFlowDelete) {
         for (size_t i = 0; i < m_vFlowRun.size();) {
             if (m_vFlowRun[i].m_bDeleteReq)

@@ -159,3 +159,35 @@ int CmdStageClear(cChara* chara, cCommandRun* command)
         PlayScene().m_nStageEnd = DoStageClear(chara, *command->m_lpCommand);
     return 0;
 }
+
+int cPlayer::RunItemCommands(const cVector<cEdCommand>& commands)
+{
+    PlayScene().m_bItemMessage = 0;
+    for (const cEdCommand& command : commands) {
+        const ItemCmdFunc f = ItemCommand(command.m_nKind);
+        const int r = f ? f(this, command) : 0;
+        if (m_nHp <= 0)
+            return 2;
+        if (r != 0)
+            return r;
+    }
+    return m_nHp <= 0 ? 2 : 0;
+}
+
+void cPlayer::RunDeferredCommands()
+{
+    if (m_vDeferredCmd.empty())
+        return;
+    // The list is taken first: a change never queues another.
+    cVector<cEdCommand> deferred;
+    deferred.swap(m_vDeferredCmd);
+    for (const cEdCommand& command : deferred)
+        ItemCmdChangeFlow(this, command, 1);
+}
+
+void cPlayer::ShowItemIcon(int kind, int index, int frame)
+{
+    cMessage m;
+    m.Init(cMessage::kItemIcon, nullptr, kind, index, frame, 4, 0, 0, 0, 0, 0, cMessage::kTimed, 30, 0, m_nId, 0, 0);
+    PlayScene().m_MessageList.push_back(m);
+}

@@ -56,6 +56,13 @@ public:
     // The limited-sight overlay around the player; 0 when its sight is the
     // whole screen.
     int DrawSightMask(DDSURFACEDATA* surface);
+    // Runs an item's commands through the item-command table: 1 when they
+    // ended the stage, 2 when player 1's hit points are gone, else 0.
+    int RunItemCommands(const cVector<cEdCommand>& commands);
+    // A taken item's graphic rising above the player for 30 frames.
+    void ShowItemIcon(int kind, int index, int frame);
+    // The flow changes of items taken during the player's own flows.
+    void RunDeferredCommands() override;
     int IsNewContact(int id) const;
     void RemoveContact(int id);
 

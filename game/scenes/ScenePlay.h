@@ -74,6 +74,8 @@ public:
     int32_t m_nPrevLevel = 255;
 };
 
+class cThread;
+
 class cScenePlay : public cScene {
 public:
     enum : int32_t {
@@ -191,10 +193,31 @@ public:
     int GiveBlockItem(cBlockCell& cell, cPlayer& player);
     // A character's death: 0, 1 the stage ended, 2 a player died.
     int HandleDeath(cChara& chara, cList<cComChara>& list);
+    // The stage ended: its results join the run's sums (with the extra
+    // lives they earn), and at the end of a series the places they take in
+    // the rankings are found.
     void EndStage();
-    // The scene after the stage-end state.
+    void ShowStageResult();
+    // The newest version of stage n of the running series: 0 and an empty
+    // path when there is none (or no series, or no next stage named).
+    int GetNextStageFile(std::string& out, int n);
+    // 1 unless stage n of the series exists.
+    int IsSeriesEnd(int n);
+    // The scene after the stage-end state by the play mode: the play scene
+    // again (the next stage loaded, or the same stage), the world map, the
+    // challenge list or the title.
     int ChangeStage();
+    // Registers the stage's new places in the rankings under the fixed or
+    // an entered name, saves them and shows them until the player closes
+    // them; once per stage end.
     void RegisterRanking();
+
+    // --- Jobs holding the game still ---------------------------------------------------
+    // Runs m_PauseJob on the pause thread (the message, stage result and
+    // ranking display post WM_APP to it) and waits for it; false when the
+    // thread could not start (logged; the job counts as ended).
+    bool RunPauseJob(bool post);
+    bool RunRankingDisplay();
     void DrawRankingPanel(DDSURFACEDATA* surface, int x, int y, const cVector<int32_t>& pos);
     // --- Spawning, activity and the clock ---------------------------------------------
     // The copies of a character placement at a stage cell (copy count + 1,
@@ -214,9 +237,28 @@ public:
     // Every 60th call adds delta to the time left (0..999); 1 when the time
     // ran out at this call.
     int CountDownTime(int delta);
+    // --- Contacts and block characters -------------------------------------------------
+    // After a command changed hit points: player 1's death, then the
+    // characters asked to vanish or without hit points; 1 when the frame
+    // must end.
     int CheckPlayerDeath();
+    // A character against the block characters: pushed out of their sides,
+    // landing on and riding them, bumping their undersides; 2 when crushed.
     int StepPlayer(cChara& chara, cList<cComChara>& list);
+    // Body attacks between the factions: 0, 1 a death ended the stage, 2
+    // player 1 must die.
     int StepCharas(cList<cComChara>& list);
+    // Whether the box (or the given box) overlaps a block character other
+    // than exceptId; never for a character passing through blocks.
+    int OverlapsOtherBlockChara(const cChara& chara, cList<cComChara>& list, int exceptId);
+    int OverlapsOtherBlockCharaAt(const cChara& chara, const DRECT& box, cList<cComChara>& list, int exceptId);
+    // Pushes the character out of the block characters along one axis.
+    void ResolveBlockCharaAxis(cChara& chara, cList<cComChara>& list, int horizontal);
+    // The ridden (or any) block character within 5 pixels below the feet.
+    int IsRiddenCharaUnderFeet(cChara& chara);
+    int IsBlockCharaUnderFeet(cChara& chara);
+    // Every corner of the box, now or at startBox, inside a block character.
+    int IsEnclosedByBlockCharas(cChara& chara, const DRECT& startBox);
     void BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* work);
 
     // Block cells: the cell index of a stage pixel in the block map.
@@ -342,6 +384,11 @@ private:
     // frame ends there.
     bool LifeEnded(cList<cComChara>::iterator& it);
     bool EndMove(cList<cComChara>::iterator& it, bool crushed, bool remove);
+    // StepPlayer for a flier: block mode 1 is pushed out, mode 2 gets 2 on
+    // any contact.
+    int StepFlyerOnBlockCharas(cChara& chara, cList<cComChara>& list);
+    bool HandOver(cThread& thread, unsigned (*proc)(void*), bool post, const char* name);
+    bool LoadNextStage();
     bool StepBlockCharas();
     bool StepPlayer1();
     bool StepOtherCharas();
@@ -353,6 +400,15 @@ private:
     // FindEdgeCell, also giving the hit value of the cell found.
     int EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2, int* lpHit);
 };
+
+// The pause thread's and the ranking thread's procedures (the scene is
+// their argument): a frame loop of their own until the job ends.
+unsigned PauseThreadProc(void* scene);
+unsigned RankingThreadProc(void* scene);
+
+// A character's death by the play rules: 2 for a player; a computer
+// character not dead yet dies (1 when its death ended the stage).
+int KillChara(cChara& chara);
 
 // The play scene while it exists (g_lpScenePlay).
 inline cScenePlay& PlayScene() { return *static_cast<cScenePlay*>(g_lpScenePlay); }
