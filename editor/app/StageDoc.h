@@ -63,6 +63,7 @@ struct LAYERSEL {
 void InitLayerSel(LAYERSEL& sel);
 
 class cCharaDataSheet;
+class cCharaFlowPage;
 
 // One layer's part of an undo step: the whole grid, or the noted cells
 // with their records.
@@ -184,7 +185,12 @@ public:
     cDlg* m_lpItemSheet = nullptr;
     int32_t m_nCellSheetKind = 0; // for the graphic cell chooser
     void* m_lpCellSheetOut = nullptr;
-    std::array<int32_t, 4> m_CmdContext{};
+    // While an item command's nested flows are edited on a flow page of
+    // their own: the command's flow list, its operation and its flow ID.
+    cVector<cEdFlow>* m_lpItemFlows = nullptr;
+    int32_t m_nItemFlowOp = 0;
+    int32_t m_nItemFlowId = 0;
+    cCharaFlowPage* m_lpFlowPage = nullptr; // the flow page made last; cleared when it goes
     cVector<cEdCond> m_vCondClip;
     cVector<cEdFlow> m_vFlowClip;
     cVector<cEdCond> m_vFlowCondClip;

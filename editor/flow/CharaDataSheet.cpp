@@ -9,6 +9,7 @@
 #include "editor/flow/CharaBasicPage.h"
 #include "editor/flow/CharaGraphicPage.h"
 #include "editor/flow/CharaStatusPage.h"
+#include "editor/flow/FlowPage.h"
 
 #include <new>
 
@@ -32,6 +33,7 @@ cCharaDataSheet::~cCharaDataSheet()
     delete m_lpBasic;
     delete m_lpGraphic;
     delete m_lpStatus;
+    delete m_lpFlow;
     // The condition and command dialogs read the open window from the
     // stage document: it never names a deleted one.
     if (StageDoc.m_lpCharaSheet == this)
@@ -43,7 +45,8 @@ bool cCharaDataSheet::CreatePages()
     m_lpBasic = new (std::nothrow) cCharaBasicPage(IDD_CHARA_BASIC, m_lpOwner, m_lpWndManager);
     m_lpGraphic = new (std::nothrow) cCharaGraphicPage(IDD_CHARA_GRAPHIC, m_lpOwner, m_lpWndManager);
     m_lpStatus = new (std::nothrow) cCharaStatusPage(IDD_CHARA_STATUS, m_lpOwner, m_lpWndManager);
-    if (!m_lpBasic || !m_lpGraphic || !m_lpStatus) {
+    m_lpFlow = new (std::nothrow) cCharaFlowPage(IDD_CHARA_FLOW, m_lpOwner, m_lpWndManager);
+    if (!m_lpBasic || !m_lpGraphic || !m_lpStatus || !m_lpFlow) {
         if (m_lpWndManager)
             m_lpWndManager->ReportOutOfMemory();
         return false;
@@ -51,7 +54,8 @@ bool cCharaDataSheet::CreatePages()
     // Every page steps through the basic page's copy of the palette.
     m_lpGraphic->m_lpList = &m_lpBasic->m_vList;
     m_lpStatus->m_lpList = &m_lpBasic->m_vList;
-    m_vPages = {m_lpBasic, m_lpGraphic, m_lpStatus};
+    m_lpFlow->m_lpList = &m_lpBasic->m_vList;
+    m_vPages = {m_lpBasic, m_lpGraphic, m_lpStatus, m_lpFlow};
     m_strCaption = "キャラデータ";
     // The sheet starts on page 0, so the basic page, which writes back,
     // always has its window.
@@ -69,6 +73,7 @@ cCharaPage* cCharaDataSheet::Page(int index) const
     case CHARA_PAGE_BASIC: return m_lpBasic;
     case CHARA_PAGE_GRAPHIC: return m_lpGraphic;
     case CHARA_PAGE_STATUS: return m_lpStatus;
+    case CHARA_PAGE_FLOW: return m_lpFlow;
     default: return nullptr;
     }
 }

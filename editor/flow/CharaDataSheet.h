@@ -1,7 +1,6 @@
 // cCharaDataSheet: the character data window, the modeless sheet
 // "キャラデータ" in which one character record is edited on its pages:
-// 0 basic (dialog 140), 1 graphic (200), 2 status (143); page 3, the flows,
-// is not part of the window yet (m_lpFlow stays null).
+// 0 basic (dialog 140), 1 graphic (200), 2 status (143), 3 flows (201).
 //
 // It is opened from a stage cell, a character palette window or the
 // project options' general page (OpenCharaDataSheet); while it exists

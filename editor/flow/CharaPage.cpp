@@ -28,8 +28,8 @@ bool SteppingContext()
 
 } // namespace
 
-cCharaPage::cCharaPage(int resID, cDlg* owner, cWndManager* manager, int page)
-    : cEntryPage(resID, owner, 2, manager), m_nPage(page)
+cCharaPage::cCharaPage(int resID, cDlg* owner, cWndManager* manager, int page, int kind)
+    : cEntryPage(resID, owner, kind, manager), m_nPage(page)
 {
     m_cgStep[0].m_Info.Set(IDC_CHARA_PREV);
     m_cgStep[1].m_Info.Set(IDC_CHARA_NEXT);

@@ -54,7 +54,8 @@ struct CHARAEDIT {
 
 class cCharaPage : public cEntryPage {
 public:
-    cCharaPage(int resID, cDlg* owner, cWndManager* manager, int page);
+    // kind 2 a page of the character data window, 1 a dialog of its own.
+    cCharaPage(int resID, cDlg* owner, cWndManager* manager, int page, int kind = 2);
 
     // m_Data = *rec, the descriptors filled again (they point into m_Data)
     // and, once the page has its window, the controls bound to them again.

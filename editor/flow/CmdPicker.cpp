@@ -1,6 +1,9 @@
 #include "editor/flow/CmdPicker.h"
 
 #include "data/LabelTables.h"
+#include "editor/app/StageDoc.h"
+#include "editor/flow/CharaDataSheet.h"
+#include "editor/flow/FlowPage.h"
 #include "editor/flow/CmdFlowDlg.h"
 #include "editor/flow/CmdGameWaitDlg.h"
 #include "editor/flow/CmdMessageDlg.h"
@@ -39,6 +42,11 @@ uint16_t ButtonIDOf(int entry)
 
 cCtrl* CommandDialogOwner()
 {
+    if (StageDoc.m_lpItemSheet && StageDoc.m_lpItemFlows && StageDoc.m_lpFlowPage &&
+        StageDoc.m_lpFlowPage->IsNested())
+        return &StageDoc.m_lpFlowPage->CommandList();
+    if (StageDoc.m_lpCharaSheet && StageDoc.m_lpCharaSheet->m_lpFlow)
+        return &StageDoc.m_lpCharaSheet->m_lpFlow->CommandList();
     return nullptr;
 }
 

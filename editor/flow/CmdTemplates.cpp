@@ -1,5 +1,5 @@
-// The templates of the command picker (205) and of the command dialogs.
-// Every command dialog has OK and "ｷｬﾝｾﾙ" side by side at its bottom and an
+// The templates of the flow page (201), the command picker (205) and the
+// command dialogs. Every command dialog has OK and "ｷｬﾝｾﾙ" side by side at its bottom and an
 // unused picture control 1075 at its top left.
 #include "editor/app/TemplateItems.h"
 #include "editor/flow/CmdFlowDlg.h"
@@ -7,10 +7,70 @@
 #include "editor/flow/CmdMessageDlg.h"
 #include "editor/flow/CmdPicker.h"
 #include "editor/flow/CmdStageClearDlg.h"
+#include "editor/flow/CharaDataSheet.h"
+#include "editor/flow/FlowPage.h"
 
 namespace {
 
 constexpr uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// The flows at the left, the selected flow's values, conditions and key
+// conditions in the middle, its commands at the right; the step buttons,
+// "No.n", the preview and "継承" below the middle column.
+DLGTEMPLATE FlowPage()
+{
+    cTemplateItems d("4", 600, 300, WS_CHILD);
+    d.Label("フロー", 7, 6, 40);
+    d.Add(IDC_FLOW_LIST, eCtrlKind::ListBox, "", 7, 16, 110, 242, LBS_EXTENDEDSEL);
+    d.Button(IDC_FLOW_INSERT, "挿入", 7, 262, 52);
+    d.Button(IDC_FLOW_DELETE, "削除", 65, 262, 52);
+
+    const int x = 125;
+    d.Label("ID", x, 8, 12);
+    d.Combo(IDC_FLOW_ID, x + 14, 6, 34);
+    d.Label("グループ", x + 56, 8, 34);
+    d.Combo(IDC_FLOW_GROUP, x + 92, 6, 34);
+    d.Check(IDC_FLOW_TEST_ONLY, "テストプレイ専用", x + 136, 7, 90);
+    d.Label("タイミング", x, 24, 40);
+    d.Combo(IDC_FLOW_TIMING, x + 44, 22, 180);
+    d.Add(IDC_FLOW_NOTE, eCtrlKind::Static, "注釈（仮）", x, 38, 268, 8);
+
+    d.Group(IDC_STATIC, "基本条件", x, 50, 268, 90);
+    d.Add(IDC_FLOW_CONDS, eCtrlKind::ListBox, "", x + 6, 61, 214, 44, LBS_EXTENDEDSEL);
+    d.Button(IDC_FLOW_COND_INSERT, "挿入", x + 224, 61, 38);
+    d.Button(IDC_FLOW_COND_EDIT, "編集", x + 224, 76, 38);
+    d.Button(IDC_FLOW_COND_DELETE, "削除", x + 224, 91, 38);
+    d.Label("判定タイプ", x + 6, 111, 40);
+    d.Combo(IDC_FLOW_COND_JUDGE, x + 50, 109, 130);
+    d.Check(IDC_FLOW_COND_LATCH, "一度成立すると、以後無条件で成立", x + 6, 126, 200);
+
+    d.Group(IDC_STATIC, "キー条件", x, 144, 268, 96);
+    d.Add(IDC_FLOW_KEYS, eCtrlKind::ListBox, "", x + 6, 155, 214, 36, LBS_EXTENDEDSEL);
+    d.Button(IDC_FLOW_KEY_INSERT, "挿入", x + 224, 155, 38);
+    d.Button(IDC_FLOW_KEY_EDIT, "編集", x + 224, 170, 38);
+    d.Button(IDC_FLOW_KEY_DELETE, "削除", x + 224, 185, 38);
+    d.Label("条件が複数時の入力のしやすさ", x + 6, 198, 110);
+    d.EditSpin(IDC_FLOW_KEY_EASE, 1090, x + 120, 196, 22);
+    d.Check(IDC_FLOW_KEY_REPEAT, "押しっ放しによる連続実行を許可\n※最後のキーが「1～∞」の時のみ有効", x + 6, 212, 250,
+            20);
+
+    d.Check(IDC_FLOW_INHERIT, "継承", x, 250, 36);
+    d.Button(IDC_CHARA_PREV, "←", x + 44, 248, 20, 13);
+    d.Button(IDC_CHARA_NEXT, "→", x + 66, 248, 20, 13);
+    d.Add(IDC_CHARA_NO, eCtrlKind::Static, "No.", x + 92, 250, 50, 10);
+    d.Add(IDC_CHARA_PREVIEW, eCtrlKind::Custom, "", x + 150, 244, 22, 22);
+    d.Button(IDC_FLOW_TEST, "テスト", x + 200, 262, 40);
+
+    const int cx = 400;
+    d.Label("コマンド", cx, 6, 40);
+    d.Add(IDC_FLOW_COMMANDS, eCtrlKind::ListBox, "", cx, 16, 193, 242, LBS_EXTENDEDSEL);
+    d.Button(IDC_FLOW_CMD_INSERT, "挿入", cx, 262, 40);
+    d.Button(IDC_FLOW_CMD_EDIT, "編集", cx + 44, 262, 40);
+    d.Button(IDC_FLOW_CMD_DELETE, "削除", cx + 88, 262, 40);
+    d.Button(IDC_FLOW_OK, "OK", cx + 88, 280, 50, 14);
+    d.Button(IDC_FLOW_CANCEL, "ｷｬﾝｾﾙ", cx + 143, 280, 50, 14);
+    return d.t;
+}
 
 // Three columns of 70 x 17 buttons 18 units apart: kinds 1 .. 15, 16 .. 30,
 // 31 .. 36 with the unused ids after them; three narrow unused buttons at
@@ -127,6 +187,7 @@ DLGTEMPLATE MessageDialog()
 
 void RegisterCommandTemplates()
 {
+    RegisterDialogTemplate(IDD_CHARA_FLOW, FlowPage);
     RegisterDialogTemplate(IDD_CMD_PICKER, PickerDialog);
     RegisterDialogTemplate(IDD_CMD_FLOW, FlowDialog);
     RegisterDialogTemplate(IDD_CMD_STAGE_CLEAR, StageClearDialog);

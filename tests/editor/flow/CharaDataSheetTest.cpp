@@ -15,9 +15,9 @@ TEST_F(CharaDataSheetTest, APaletteEntryOpensWithEveryOtherWindowDisabledAndHand
     cCharaDataSheet* sheet = OpenFromPalette(false, 2);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(U8(sheet->m_hSheet->GetText()), "キャラデータ");
-    ASSERT_EQ(sheet->m_vPages.size(), 3u) << "the flow page is not part of the window yet";
-    const int templates[3] = {IDD_CHARA_BASIC, IDD_CHARA_GRAPHIC, IDD_CHARA_STATUS};
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(sheet->m_vPages.size(), 4u);
+    const int templates[4] = {IDD_CHARA_BASIC, IDD_CHARA_GRAPHIC, IDD_CHARA_STATUS, IDD_CHARA_FLOW};
+    for (int i = 0; i < 4; ++i) {
         DLGTEMPLATE t;
         ASSERT_TRUE(FindDialogTemplate(sheet->m_vPages[size_t(i)]->m_nResID, t));
         EXPECT_EQ(sheet->m_vPages[size_t(i)]->m_nResID, templates[i]);
@@ -169,8 +169,12 @@ TEST_F(CharaDataSheetTest, TheWindowOpensOnThePageLastAppliedOrCancelled)
     OpenFromPalette(false, 1);
     EXPECT_EQ(Sheet()->GetCurSel(), 1);
     SheetButton(IDCANCEL);
-    // A page this window does not have yet opens the first.
     EditConfig.m_nCharaPage = 3;
+    OpenFromPalette(false, 1);
+    EXPECT_EQ(Sheet()->GetCurSel(), 3) << "the flow page";
+    SheetButton(IDCANCEL);
+    // A page the window does not have opens the first.
+    EditConfig.m_nCharaPage = 4;
     OpenFromPalette(false, 1);
     EXPECT_EQ(Sheet()->GetCurSel(), 0);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 
@@ -240,6 +241,40 @@ TEST_F(CmdSummaryTest, ValuesFromFilesNeverWrapOrLeaveTheirTables)
         {"kind 40", [] { return Command(40); }, ""},
         {"kind -3", [] { return Command(-3); }, ""},
     });
+}
+
+} // namespace
+
+namespace {
+
+// The sample project's characters, as their flow pages show them.
+TEST_F(CmdSummaryTest, TheSampleCharactersFlows)
+{
+    cEdPalette palette;
+    ASSERT_TRUE(palette.LoadFile(ZMB_SOURCE_DIR "/sample/data/CommonPalette.cplt4"));
+    auto lines = [&](const char* name) {
+        std::vector<std::string> out;
+        for (const cEdChara& c : palette.m_Chara)
+            if (U8(c.m_strName) == name)
+                for (const cEdFlow& f : c.m_Flow)
+                    for (const cEdCommand& cmd : f.m_Command)
+                        out.push_back(Summary(cmd));
+        return out;
+    };
+    ASSERT_GT(palette.m_Chara.size(), 1u);
+    const cEdChara& hero = palette.m_Chara[1];
+    ASSERT_EQ(hero.m_Flow.size(), 4u);
+    const std::vector<std::string> heroLines = lines(U8(hero.m_strName).c_str());
+    for (const char* want : {"1 ◆ 直線移動 ◆ 左 時1 速24", "? ◆ ジャンプ ◆ 高さ5", "3 ◆ ショット ◆ 直進A 数1(0) 前 速60 威1 直進"})
+        EXPECT_NE(std::find(heroLines.begin(), heroLines.end(), want), heroLines.end()) << want;
+    EXPECT_EQ(Summary(hero.m_Flow[0].m_Command[0]), "1 ◆ 直線移動 ◆ 左 時1 速24");
+    EXPECT_EQ(Summary(hero.m_Flow[2].m_Command[0]), "? ◆ ジャンプ ◆ 高さ5");
+    EXPECT_EQ(Summary(hero.m_Flow[3].m_Command[0]), "3 ◆ ショット ◆ 直進A 数1(0) 前 速60 威1 直進");
+    const std::vector<std::string> flower = lines("タネはき花");
+    EXPECT_NE(std::find(flower.begin(), flower.end(), "20 ◆ ウエイト ◆"), flower.end());
+    EXPECT_NE(std::find(flower.begin(), flower.end(), "4 ◆ ショット ◆ 直進A 数1(0) 前 速30 威1 主人公を狙う"), flower.end());
+    const std::vector<std::string> slime = lines("スライム");
+    EXPECT_NE(std::find(slime.begin(), slime.end(), "100 ◆ 地上折り返し移動 ◆ 時100 速8"), slime.end());
 }
 
 } // namespace

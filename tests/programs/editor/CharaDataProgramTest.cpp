@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -155,6 +156,62 @@ TEST_F(CharaDataProgramTest, ARightDoubleClickOnACharacterCellOpensTheCell)
     const long long found = std::count_if(stage.m_Chara.begin(), stage.m_Chara.end(),
                                           [&](const cEdChara& c) { return c.m_strName == renamed; });
     EXPECT_EQ(found, 1) << "the one cell opened";
+}
+
+// The hero's flows: a flow and a command added through the picker and the
+// game wait dialog, edited again, applied and saved; the window opened
+// again shows them. Pictures of the flow page, the picker and four command
+// dialogs are kept with ZMB_KEEP_SHOTS.
+TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
+{
+    const std::string openHero = "window stage\ncommand 40055\nwindow common-chara-palette\n" + AtEntry("rdown", 1) +
+                                 AtEntry("rup", 1) + "window キャラデータ\ntab 3\n";
+    // Each dialog is opened on a new command and cancelled, for its picture.
+    std::string pictures;
+    for (const auto& [button, dialog, shot] : {std::tuple{"1282", "225", "cmd-flow.png"},
+                                               std::tuple{"1283", "245", "cmd-stage-clear.png"},
+                                               std::tuple{"1285", "239", "cmd-message.png"}})
+        pictures += std::string("select 1095 0\nclick 1068\nwindow 205\nclick ") + button + "\nwindow " + dialog +
+                    "\nshot " + shot + "\nclick 1001\nwindow キャラデータ\n";
+    const std::string script = openHero + "state 1082\nstate 1094\nstate 1095\nshot chara-flow.png\n" + pictures +
+                               "click 1066\nstate 1082\nselect 1095 0\nclick 1068\nwindow 205\nshot cmd-picker.png\n"
+                               "click 1284\nwindow 244\nshot cmd-game-wait.png\nclick 1000\nwindow キャラデータ\n"
+                               "state 1095\nselect 1095 0\nclick 1070\nwindow 244\nsettext 1113 35\nclick 1000\n"
+                               "window キャラデータ\nstate 1095\nstate 1082\nclick 1\n"
+                               "window stage\ncommand 40005\n" +
+                               openHero + "state 1082\nstate 1095\nclick 2\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    const std::string row(64, '-');
+    const std::string flows = "1082 text= on sel=0 items=1 ×1 - -|2 ×1 - -|3 ×1 - -|4 ×1 - -|" + row;
+    const std::string added = "1082 text= on sel=0 items=1 ×0 - -|2 ×1 - -|3 ×1 - -|4 ×1 - -|5 ×1 - -|" + row;
+    const std::string saved = "1082 text= on sel=0 items=1 ×1 - -|2 ×1 - -|3 ×1 - -|4 ×1 - -|5 ×1 - -|" + row;
+    const std::vector<std::string> want = {
+        flows,
+        "1094 text= on sel=0 items=1～∞ ： ← |" + row,
+        "1095 text= on sel=0 items=1 ◆ 直線移動 ◆ 左 時1 速24|" + row,
+        added,
+        "1095 text= on sel=1 items=20 ◆ ゲームウエイト ◆|" + row,
+        "1095 text= on sel=0 items=35 ◆ ゲームウエイト ◆|" + row,
+        saved,
+        saved,
+        "1095 text= on sel=0 items=35 ◆ ゲームウエイト ◆|" + row,
+    };
+    EXPECT_EQ(States(log), want) << log;
+    cEdPalette palette;
+    ASSERT_TRUE(palette.LoadFile(ProjectPath(kPathCommonPalette)));
+    ASSERT_GT(palette.m_Chara.size(), 1u);
+    ASSERT_EQ(palette.m_Chara[1].m_Flow.size(), 5u);
+    const cEdFlow& flow = palette.m_Chara[1].m_Flow[0];
+    ASSERT_EQ(flow.m_Command.size(), 1u);
+    EXPECT_EQ(flow.m_Command[0].m_nKind, 18);
+    EXPECT_EQ(flow.m_Command[0].m_Param, cVector<int32_t>{35});
+    for (const char* shot : {"chara-flow.png", "cmd-picker.png", "cmd-flow.png", "cmd-stage-clear.png",
+                             "cmd-game-wait.png", "cmd-message.png"}) {
+        EXPECT_TRUE(fs::exists(shot)) << shot;
+        Keep(shot);
+    }
 }
 
 } // namespace
