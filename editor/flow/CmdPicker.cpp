@@ -4,7 +4,12 @@
 #include "editor/app/StageDoc.h"
 #include "editor/flow/CharaDataSheet.h"
 #include "editor/flow/FlowPage.h"
+#include "editor/flow/CmdCircleMoveDlg.h"
+#include "editor/flow/CmdDirectionDlg.h"
 #include "editor/flow/CmdFlowDlg.h"
+#include "editor/flow/CmdJumpDlg.h"
+#include "editor/flow/CmdMoveDlg.h"
+#include "editor/flow/CmdWaitDlg.h"
 #include "editor/flow/CmdGameWaitDlg.h"
 #include "editor/flow/CmdMessageDlg.h"
 #include "editor/flow/CmdStageClearDlg.h"
@@ -15,6 +20,16 @@ namespace {
 CMDLAUNCHER LauncherOf(int kind)
 {
     switch (kind) {
+    case 1: return &cCommandPickerDlg::RunCmdDlg<cCmdWaitDlg>;
+    case 2: return &cCommandPickerDlg::RunCmdDlg<cCmdLineMoveDlg>;
+    case 3: return &cCommandPickerDlg::RunCmdDlg<cCmdTurnMoveDlg>;
+    case 4: return &cCommandPickerDlg::RunCmdDlg<cCmdCircleMoveDlg>;
+    case 5: return &cCommandPickerDlg::RunCmdDlg<cCmdChargeMoveDlg>;
+    case 6: return &cCommandPickerDlg::RunCmdDlg<cCmdHomingMoveDlg>;
+    case 7: return &cCommandPickerDlg::RunCmdDlg<cCmdAvoidMoveDlg>;
+    case 8: return &cCommandPickerDlg::RunCmdDlg<cCmdMoveDisableDlg>;
+    case 9: return &cCommandPickerDlg::RunCmdDlg<cCmdDirectionDlg>;
+    case 10: return &cCommandPickerDlg::RunCmdDlg<cCmdJumpDlg>;
     case 16: return &cCommandPickerDlg::RunCmdDlg<cCmdFlowDlg>;
     case 17: return &cCommandPickerDlg::RunCmdDlg<cCmdStageClearDlg>;
     case 18: return &cCommandPickerDlg::RunCmdDlg<cCmdGameWaitDlg>;

@@ -193,4 +193,5 @@ void RegisterCommandTemplates()
     RegisterDialogTemplate(IDD_CMD_STAGE_CLEAR, StageClearDialog);
     RegisterDialogTemplate(IDD_CMD_GAME_WAIT, GameWaitDialog);
     RegisterDialogTemplate(IDD_CMD_MESSAGE, MessageDialog);
+    RegisterMoveCommandTemplates();
 }

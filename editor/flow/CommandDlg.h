@@ -70,3 +70,5 @@ void SizeCommandParams(cEdCommand& cmd);
 
 // Registers the templates of the command picker and the command dialogs.
 void RegisterCommandTemplates();
+// Those of the wait, movement, direction change and jump dialogs.
+void RegisterMoveCommandTemplates();

@@ -204,8 +204,9 @@ TEST_F(CommandDialogsTest, ANewStageClearGoesToStageOneInSequence)
 
 TEST_F(CommandDialogsTest, CancellingOrClosingLeavesTheCommandAsItWas)
 {
+    // A command of no kind with a movement record: the picker shows.
     cEdCommand before;
-    before.m_nKind = 2;
+    before.m_nKind = 0;
     NewShared(before.m_spMove);
     before.m_nTime = 12;
     struct sCase {
