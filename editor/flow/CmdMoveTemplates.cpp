@@ -35,9 +35,10 @@ void ValueRow(cTemplateItems& d, const char* label, int x, int y, int edit, int 
     }
 }
 
-void TimeRows(cTemplateItems& d, int x, int y)
+void TimeRows(cTemplateItems& d, int x, int y, int labelWidth = 60)
 {
-    ValueRow(d, "実行時間(1/10s)", x, y, IDC_MV_TIME, IDC_MV_TIME_SPIN, IDC_MV_TIME_CLONE, IDC_MV_TIME_CLONE_SPIN);
+    ValueRow(d, "実行時間(1/10s)", x, y, IDC_MV_TIME, IDC_MV_TIME_SPIN, IDC_MV_TIME_CLONE, IDC_MV_TIME_CLONE_SPIN,
+             labelWidth);
 }
 
 // The family's left column from y: the parallel box, "時間・速度・距離",
@@ -112,16 +113,16 @@ DLGTEMPLATE LineMoveDialog()
     cTemplateItems d = Dialog("直線移動", 403, 311, 1006);
     MoveColumn(d, 8, "時間・速度・距離");
     const int x = kDirX + 7;
-    d.Group(IDC_STATIC, "移動方向", kDirX, 6, 192, 278);
+    d.Group(IDC_STATIC, "移動方向", kDirX, 6, 192, 272);
     d.Label("設定タイプ", x, 22, 50);
     d.Combo(IDC_MV_DIR_MODE, x + 54, 20, 110);
     d.Label("方向", x, 38, 50);
     d.Combo(IDC_MV_DIR, x + 54, 36, 80);
     d.Check(IDC_MV_REVERSE_ON_TURN, "実行途中でキャラの向きが変わったら、速度を反転\n※向き固定時のみ有効", x, 52, 178,
-            20);
-    d.Label("目標タイプ", x, 78, 50);
-    d.Combo(IDC_MV_TARGET_TYPE, x + 54, 76, 120);
-    int y = TargetRows(d, 94, true);
+            28);
+    d.Label("目標タイプ", x, 84, 50);
+    d.Combo(IDC_MV_TARGET_TYPE, x + 54, 82, 120);
+    int y = TargetRows(d, 100, true);
     d.Check(IDC_MV_STOP_AT_TARGET, "目標座標に着いたら静止", x, y, 120);
     d.Check(IDC_MV_STEADY, "ブレを防止（※実行速度は低下）", x, y + 13, 150);
     y += 30;
@@ -186,8 +187,8 @@ DLGTEMPLATE CircleMoveDialog()
     int x = 10;
     d.Check(IDC_MV_PARALLEL, "並列実行", x, 10, 60);
     d.Label("回転方向", x, 28, 40);
-    d.Combo(IDC_CIRCLE_ROTATION, x, 40, 150);
-    d.Check(IDC_CIRCLE_MIRROR_X, "右向き配置なら逆回転、開始・終了角度＋180度", x, 58, 150, 20);
+    d.Combo(IDC_CIRCLE_ROTATION, x, 40, 148);
+    d.Check(IDC_CIRCLE_MIRROR_X, "右向き配置なら逆回転、開始・終了角度＋180度", x, 58, 148, 20);
     d.Check(IDC_CIRCLE_MIRROR_Y, "右向き配置なら逆回転", x, 82, 150);
     d.Check(IDC_CIRCLE_NO_HORIZONTAL, "横方向の移動を無効化", x, 96, 150);
     d.Check(IDC_CIRCLE_NO_VERTICAL, "縦方向の移動を無効化", x, 110, 150);
@@ -196,14 +197,15 @@ DLGTEMPLATE CircleMoveDialog()
     d.Label("アニメ", x, 164, 30);
     d.Combo(IDC_MV_ANIME, x + 32, 162, 120);
 
-    x = 172;
+    x = 164;
+    const int w = 60;
     d.Label("設定タイプ", x, 12, 50);
     d.Combo(IDC_CIRCLE_SETTING, x + 54, 10, 100);
-    TimeRows(d, x, 30);
-    ValueRow(d, "速度(増加角度)", x, 46, IDC_CIRCLE_SPEED, 1119, IDC_CIRCLE_SPEED_CLONE, 1121);
-    ValueRow(d, "開始角度", x, 62, IDC_CIRCLE_START, 1383, IDC_CIRCLE_START_CLONE, 1385);
-    ValueRow(d, "終了角度", x, 78, IDC_CIRCLE_END, 1125, IDC_CIRCLE_END_CLONE, 11271);
-    ValueRow(d, "半径(hbl)", x, 94, IDC_CIRCLE_RADIUS, 1184, IDC_CIRCLE_RADIUS_CLONE, 1387);
+    TimeRows(d, x, 30, w);
+    ValueRow(d, "速度(増加角度)", x, 46, IDC_CIRCLE_SPEED, 1119, IDC_CIRCLE_SPEED_CLONE, 1121, w);
+    ValueRow(d, "開始角度", x, 62, IDC_CIRCLE_START, 1383, IDC_CIRCLE_START_CLONE, 1385, w);
+    ValueRow(d, "終了角度", x, 78, IDC_CIRCLE_END, 1125, IDC_CIRCLE_END_CLONE, 11271, w);
+    ValueRow(d, "半径(hbl)", x, 94, IDC_CIRCLE_RADIUS, 1184, IDC_CIRCLE_RADIUS_CLONE, 1387, w);
     d.Label("※時計で12時の方向を0度とする", x, 118, 170);
     d.Label("※「（終了角度－開始角度）÷速度」が割り切れないと、若干の誤差が出る", x, 132, 170, 18);
     return d.t;
@@ -235,13 +237,14 @@ DLGTEMPLATE DirectionDialog()
     cTemplateItems d = Dialog("向き変更", 175, 175, 1075);
     d.Label("※このコマンドは向き固定時のみ有効", 10, 10, 155);
     d.Check(IDC_MV_PARALLEL, "並列実行", 10, 24, 60);
-    TimeRows(d, 10, 38);
-    d.Label("向き", 10, 58, 40);
-    d.Combo(IDC_DIRCHG_FACING, 10, 70, 155);
-    d.Label("アニメ", 10, 90, 40);
-    d.Combo(IDC_MV_ANIME, 50, 88, 115);
-    d.Label("効果音", 10, 108, 40);
-    d.Combo(IDC_MV_SOUND, 50, 106, 115);
+    ValueRow(d, "実行時間(1/10s)", 10, 38, IDC_MV_TIME, IDC_MV_TIME_SPIN, 0, 0);
+    ValueRow(d, "＋分身値×", 10, 54, IDC_MV_TIME_CLONE, IDC_MV_TIME_CLONE_SPIN, 0, 0);
+    d.Label("向き", 10, 74, 40);
+    d.Combo(IDC_DIRCHG_FACING, 10, 86, 155);
+    d.Label("アニメ", 10, 106, 40);
+    d.Combo(IDC_MV_ANIME, 50, 104, 115);
+    d.Label("効果音", 10, 124, 40);
+    d.Combo(IDC_MV_SOUND, 50, 122, 115);
     return d.t;
 }
 
@@ -266,10 +269,10 @@ DLGTEMPLATE JumpDialog()
         y += 34;
     }
     d.Label("アニメ", 10, y + 2, 30);
-    d.Combo(IDC_MV_ANIME, 44, y, 100);
-    d.Label("効果音", 150, y + 2, 30);
-    d.Combo(IDC_MV_SOUND, 182, y, 80);
-    d.Check(IDC_JUMP_OFF_SCREEN, "使用者が画面外なら再生しない", 150, y + 16, 115);
+    d.Combo(IDC_MV_ANIME, 42, y, 88);
+    d.Label("効果音", 138, y + 2, 30);
+    d.Combo(IDC_MV_SOUND, 170, y, 92);
+    d.Check(IDC_JUMP_OFF_SCREEN, "使用者が画面外なら再生しない", 138, y + 15, 128);
     return d.t;
 }
 

@@ -214,4 +214,47 @@ TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
     }
 }
 
+// The slime's ground turn-back movement opens its dialog at once from the
+// flow page; Escape ends nothing, Cancel leaves the line as it was, OK
+// stores the new speed. A new command of each of the ten wait, movement,
+// direction change and jump kinds opens its dialog, kept with
+// ZMB_KEEP_SHOTS.
+TEST_F(CharaDataProgramTest, TheMovementDialogsOpenOnNewAndExistingCommands)
+{
+    std::string pictures;
+    const std::tuple<const char*, const char*, const char*> dialogs[] = {
+        {"1267", "207", "cmd-wait.png"},        {"1268", "208", "cmd-line-move.png"},
+        {"1269", "259", "cmd-turn-move.png"},   {"1270", "260", "cmd-circle-move.png"},
+        {"1271", "261", "cmd-charge-move.png"}, {"1272", "214", "cmd-homing-move.png"},
+        {"1273", "262", "cmd-avoid-move.png"},  {"1274", "273", "cmd-move-disable.png"},
+        {"1275", "263", "cmd-direction.png"},   {"1276", "243", "cmd-jump.png"},
+    };
+    for (const auto& [button, dialog, shot] : dialogs)
+        pictures += std::string("select 1095 0\nclick 1068\nwindow 205\nclick ") + button + "\nwindow " + dialog +
+                    "\nshot " + shot + "\nclick 1001\nwindow キャラデータ\n";
+    const std::string edit = "select 1082 0\nselect 1095 0\nclick 1070\nwindow 259\n";
+    const std::string script = kOpenEntry2 + "tab 3\n" + "select 1082 0\nstate 1095\n" + edit +
+                               "state 1113\nstate 1118\nkey 27\nwindow 259\nstate 1122\nclick 1001\n"
+                               "window キャラデータ\nstate 1095\n" + edit +
+                               "settext 1118 9\nclick 1000\nwindow キャラデータ\nstate 1095\n" + pictures +
+                               "click 2\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    const std::string row(64, '-');
+    const std::vector<std::string> want = {
+        "1095 text= on sel=0 items=100 ◆ 地上折り返し移動 ◆ 時100 速8|" + row,
+        "1113 text=100 on",
+        "1118 text=8 on",
+        "1122 text=1 grey",
+        "1095 text= on sel=0 items=100 ◆ 地上折り返し移動 ◆ 時100 速8|" + row,
+        "1095 text= on sel=0 items=100 ◆ 地上折り返し移動 ◆ 時100 速9|" + row,
+    };
+    EXPECT_EQ(States(log), want) << log;
+    for (const auto& [button, dialog, shot] : dialogs) {
+        EXPECT_TRUE(fs::exists(shot)) << shot;
+        Keep(shot);
+    }
+}
+
 } // namespace
