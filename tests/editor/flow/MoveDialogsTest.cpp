@@ -493,6 +493,52 @@ TEST_F(MoveDialogsTest, ACommandReadWithoutItsRecordOpensOnADefaultOne)
     }
 }
 
+// A stored choice outside its table shows no entry, leaves the enabling as
+// the dialog made it and is stored back unchanged.
+TEST_F(MoveDialogsTest, ChoicesOutsideTheirTablesAreShownAsNoneAndKept)
+{
+    struct sCase {
+        int nKind;
+        int nCombo;
+        std::function<void(cEdCommand&)> set;
+        std::function<int(const cEdCommand&)> get;
+        int nEnabledProbe; // a control that the in-table choices of a new command disable
+    } cases[] = {
+        {2, IDC_MV_SETTING, [](cEdCommand& c) { c.m_spMove->m_nSetting = 9; },
+         [](const cEdCommand& c) { return c.m_spMove->m_nSetting; }, IDC_MV_DISTANCE},
+        {2, IDC_MV_DIR_MODE, [](cEdCommand& c) { c.m_spMove->m_nDirMode = 4; },
+         [](const cEdCommand& c) { return c.m_spMove->m_nDirMode; }, IDC_MV_TARGET_TYPE},
+        {4, IDC_CIRCLE_SETTING, [](cEdCommand& c) { c.m_spMove->m_nSetting = 5; },
+         [](const cEdCommand& c) { return c.m_spMove->m_nSetting; }, IDC_MV_TIME},
+        {10, IDC_JUMP_TYPE, [](cEdCommand& c) { c.m_Param[0] = 7; },
+         [](const cEdCommand& c) { return static_cast<int>(c.m_Param[0]); }, IDC_JUMP_LOW},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.nKind << " combo " << c.nCombo);
+        cEdCommand cmd;
+        cmd.m_nKind = static_cast<int8_t>(c.nKind);
+        cmd.m_Param.resize(c.nKind == 10 ? 5 : 0);
+        NewShared(cmd.m_spMove);
+        c.set(cmd);
+        std::string shown;
+        bool probe = false;
+        EXPECT_EQ(Edit(cmd, 0, {[&](HWND d) {
+                      shown = ComboText(d, c.nCombo);
+                      probe = Enabled(d, c.nEnabledProbe);
+                      Ok(d);
+                  }}),
+                  1);
+        EXPECT_EQ(shown, "");
+        EXPECT_TRUE(probe) << "the enabling is left as the dialog was made";
+        cEdCommand want;
+        want.m_nKind = cmd.m_nKind;
+        want.m_Param.resize(c.nKind == 10 ? 5 : 0);
+        NewShared(want.m_spMove);
+        c.set(want);
+        EXPECT_EQ(c.get(cmd), c.get(want)) << "kept as stored";
+    }
+}
+
 TEST_F(MoveDialogsTest, TheCircleMovementGivesEitherTheTimeOrTheAngleStep)
 {
     cEdCommand cmd;
