@@ -13,6 +13,14 @@
 #include "editor/flow/CmdGameWaitDlg.h"
 #include "editor/flow/CmdMessageDlg.h"
 #include "editor/flow/CmdStageClearDlg.h"
+#include "editor/flow/CmdGetItemDlg.h"
+#include "editor/flow/CmdShotDlg.h"
+#include "editor/flow/CmdStatus2Dlg.h"
+#include "editor/flow/CmdStatusDlg.h"
+#include "editor/flow/CmdSummonDlg.h"
+#include "editor/flow/CmdSwordDlg.h"
+#include "editor/flow/CmdTargetDlg.h"
+#include "editor/flow/CmdWarpDlg.h"
 
 namespace {
 
@@ -30,10 +38,20 @@ CMDLAUNCHER LauncherOf(int kind)
     case 8: return &cCommandPickerDlg::RunCmdDlg<cCmdMoveDisableDlg>;
     case 9: return &cCommandPickerDlg::RunCmdDlg<cCmdDirectionDlg>;
     case 10: return &cCommandPickerDlg::RunCmdDlg<cCmdJumpDlg>;
+    case 11: return &cCommandPickerDlg::RunCmdDlg<cCmdShotDlg>;
+    case 12: return &cCommandPickerDlg::RunCmdDlg<cCmdSwordDlg>;
+    case 13: return &cCommandPickerDlg::RunCmdDlg<cCmdBlockSummonDlg>;
+    case 14: return &cCommandPickerDlg::RunCmdDlg<cCmdCharaSummonDlg>;
+    case 15: return &cCommandPickerDlg::RunCmdDlg<cCmdItemSummonDlg>;
     case 16: return &cCommandPickerDlg::RunCmdDlg<cCmdFlowDlg>;
     case 17: return &cCommandPickerDlg::RunCmdDlg<cCmdStageClearDlg>;
     case 18: return &cCommandPickerDlg::RunCmdDlg<cCmdGameWaitDlg>;
     case 19: return &cCommandPickerDlg::RunCmdDlg<cCmdMessageDlg>;
+    case 20: return &cCommandPickerDlg::RunCmdDlg<cCmdWarpDlg>;
+    case 21: return &cCommandPickerDlg::RunCmdDlg<cCmdTargetDlg>;
+    case 22: return &cCommandPickerDlg::RunCmdDlg<cCmdStatusDlg>;
+    case 23: return &cCommandPickerDlg::RunCmdDlg<cCmdStatus2Dlg>;
+    case 24: return &cCommandPickerDlg::RunCmdDlg<cCmdGetItemDlg>;
     default: return nullptr;
     }
 }

@@ -6,6 +6,7 @@
 #include "editor/flow/CmdGameWaitDlg.h"
 #include "editor/flow/CmdMessageDlg.h"
 #include "editor/flow/CmdPicker.h"
+#include "editor/flow/CmdShotDlg.h"
 #include "editor/flow/CmdStageClearDlg.h"
 #include "editor/flow/CharaDataSheet.h"
 #include "editor/flow/FlowPage.h"
@@ -194,4 +195,5 @@ void RegisterCommandTemplates()
     RegisterDialogTemplate(IDD_CMD_GAME_WAIT, GameWaitDialog);
     RegisterDialogTemplate(IDD_CMD_MESSAGE, MessageDialog);
     RegisterMoveCommandTemplates();
+    RegisterShotCommandTemplates();
 }
