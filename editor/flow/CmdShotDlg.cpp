@@ -323,11 +323,14 @@ void cCmdShotDlg::DrawGraphic(int viewID)
     cCtrlBitmap& view = m_cgPreview.m_Ctrl;
     if (!m_bInitialized || view.m_nID != (viewID & 0xFFFF) || !view.HasWindow() || view.m_Back.IsEmpty())
         return;
+    // An ended dialog (its controls let go) draws nothing more.
+    cCtrlEditVal<int16_t>& edit = m_cgEdit16[2].m_Ctrl;
+    if (m_Ctrls.empty() || !cNativeWnd::IsLiveWnd(edit.m_hWnd))
+        return;
     cDibSurface& s = view.m_Back;
     s.Clear(0);
     const cDibSurface& sheet = GraphicSheets[size_t(kSheetShot)];
-    auto* edit = EditOf<int16_t>(this, IDC_SHOT_GRAPHIC);
-    const int g = edit ? edit->GetValue() : 0;
+    const int g = edit.GetValue();
     // Thirty 16-pixel pictures a column, columns 32 pixels apart; the copy
     // clips to the sheet.
     if (g >= 0 && !sheet.IsEmpty())
