@@ -205,6 +205,22 @@ bool cScenePlay::EndMove(cList<cComChara>::iterator& it, bool crushed, bool remo
     return true;
 }
 
+void cScenePlay::MoveAgainstBlocks(cComChara& c, bool& crushed, bool& remove)
+{
+    if (c.MoveX() == 4)
+        remove = true;
+    if (CheckBlockX(c) == 2)
+        crushed = true;
+    c.ApplyGravity();
+    const int my = c.MoveY();
+    if (my == 7)
+        crushed = true;
+    else if (my == 8)
+        remove = true;
+    if (CheckBlockY(c) == 2)
+        crushed = true;
+}
+
 bool cScenePlay::StepBlockCharas()
 {
     for (auto it = CharaList.begin(); it != CharaList.end();) {
@@ -222,18 +238,7 @@ bool cScenePlay::StepBlockCharas()
         if (m_bCheckDeath && CheckPlayerDeath())
             return false;
         bool remove = false, crushed = false;
-        if (c.MoveX() == 4)
-            remove = true;
-        if (CheckBlockX(c) == 2)
-            crushed = true;
-        c.ApplyGravity();
-        int my = c.MoveY();
-        if (my == 7)
-            crushed = true;
-        else if (my == 8)
-            remove = true;
-        if (CheckBlockY(c) == 2)
-            crushed = true;
+        MoveAgainstBlocks(c, crushed, remove);
         if (!EndMove(it, crushed, remove))
             return false;
     }
@@ -332,18 +337,7 @@ bool cScenePlay::StepOtherCharas()
         if (c.m_bOnBlockChara)
             RideStep(c, CharaList);
         bool remove = false, crushed = false;
-        if (c.MoveX() == 4)
-            remove = true;
-        if (CheckBlockX(c) == 2)
-            crushed = true;
-        c.ApplyGravity();
-        int my = c.MoveY();
-        if (my == 7)
-            crushed = true;
-        else if (my == 8)
-            remove = true;
-        if (CheckBlockY(c) == 2)
-            crushed = true;
+        MoveAgainstBlocks(c, crushed, remove);
         if (StepPlayer(c, CharaList) == 2)
             crushed = true;
         CheckBlockXBoth(c);

@@ -384,6 +384,10 @@ private:
     // frame ends there.
     bool LifeEnded(cList<cComChara>::iterator& it);
     bool EndMove(cList<cComChara>::iterator& it, bool crushed, bool remove);
+    // A computer character's move against the blocks: X, its block check,
+    // gravity, Y and its block check. Sets crushed and remove as the moves
+    // and checks report them (never clears them).
+    void MoveAgainstBlocks(cComChara& c, bool& crushed, bool& remove);
     // StepPlayer for a flier: block mode 1 is pushed out, mode 2 gets 2 on
     // any contact.
     int StepFlyerOnBlockCharas(cChara& chara, cList<cComChara>& list);
