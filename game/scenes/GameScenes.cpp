@@ -8,12 +8,20 @@
 #include "game/scenes/Progress.h"
 #include "game/scenes/GameStart.h"
 #include "game/scenes/ScenePlay.h"
+#include "game/scenes/SceneGameMenu.h"
+#include "game/scenes/SceneOptions.h"
+#include "game/scenes/SceneStageSelect.h"
 #include "game/scenes/SceneTitle.h"
+#include "game/scenes/SceneWorldMap.h"
 
 cScene* MakeGameScene(int32_t type)
 {
     switch (type) {
     case kSceneTitle: return new cSceneTitle;
+    case kSceneWorldMap: return new cSceneWorldMap;
+    case kSceneGameMenu: return new cSceneGameMenu;
+    case kSceneStageSelect: return new cSceneStageSelect;
+    case kSceneOptions: return new cSceneOptions;
     case kScenePlay: return new cScenePlay;
     default: return nullptr;
     }

@@ -6,7 +6,7 @@
 
 class cScene;
 
-// Makes the scene of a type (null for a type that has no scene yet).
+// Makes the scene of a type (null for a type that has none).
 cScene* MakeGameScene(int32_t type);
 // Installs MakeGameScene and the stage-file start into the game's core.
 void InstallGameScenes();
