@@ -154,6 +154,8 @@ void cSceneGameMenu::StateSave()
             g_MenuCursor.Push(0);
             g_MenuCursor.m_lpCur->nY = 1;
             m_nSubState = kSubConfirm;
+            DrawSlots();
+            return;
         } else if (buttons & kMenuCancel) {
             PlaySe(kSeCancel);
             g_MenuCursor.Pop(1);
