@@ -43,7 +43,8 @@ void WriteBmp(const std::string& path, int w, int h, uint8_t index)
 }
 
 // The least project the game starts on: the database, System.dat, the world
-// map, the common palette, the palette bitmap, the debug and title images.
+// map, the common palette, the palette bitmap, the debug and title images
+// and the title menu's window and glyphs.
 void WriteProject()
 {
     std::filesystem::create_directories("data/database");
@@ -64,6 +65,7 @@ void WriteProject()
     WriteBmp("bmp/Debug.bmp", 32, 32, 3);
     WriteBmp("bmp/Title.bmp", 640, 480, 40);
     WriteBmp("bmp/Window.bmp", 640, 480, 20);
+    WriteBmp("bmp/Accessory.bmp", 128, 128, 0);
 }
 
 struct sRun {
