@@ -1,0 +1,210 @@
+// The game player from its title, headless, on a copy of the sample
+// project: a new story into the first world, a saved story continued, saved
+// again from the game menu and taken up once more; the options left with a
+// changed volume and a registration name. Read through the per-frame trace,
+// the files written and dumped frames.
+#include "common/BmpFile.h"
+#include "data/EdSystem.h"
+#include "data/EdWorldMap.h"
+#include "data/PathTable.h"
+#include "game/scenes/Progress.h"
+#include "tests/support/SpawnProgram.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kZ = 90, kX = 88;
+
+struct sFrame {
+    int nFrame = 0, nScene = 0, nState = 0, nLives = 0;
+    std::vector<int> vSounds;
+};
+
+std::vector<sFrame> ReadTrace(const std::string& path)
+{
+    std::vector<sFrame> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        sFrame f;
+        std::string skip, lives, sounds;
+        s >> f.nFrame >> f.nScene >> f.nState >> skip >> skip >> skip >> skip >> skip >> skip >> lives >> sounds;
+        f.nLives = lives == "-" ? -1 : std::stoi(lives);
+        std::istringstream list(sounds);
+        for (std::string item; std::getline(list, item, ',');)
+            if (item != "-")
+                f.vSounds.push_back(std::stoi(item));
+        out.push_back(f);
+    }
+    return out;
+}
+
+// Each (frame, key) is pressed on its frame and released on the next.
+std::string Keys(const std::vector<std::pair<int, int>>& presses)
+{
+    std::string out;
+    for (auto [frame, key] : presses) {
+        if (!out.empty())
+            out += ",";
+        out += std::to_string(frame) + ":" + std::to_string(key) + "+," + std::to_string(frame + 1) + ":" +
+               std::to_string(key) + "-";
+    }
+    return out;
+}
+
+// A dumped frame without its bottom line (the frame counter's box).
+std::vector<uint8_t> FrameAbove460(const std::string& path)
+{
+    cBmpImage img;
+    EXPECT_EQ(ReadBmpFile(path, img), eBmpResult::Ok);
+    std::vector<uint8_t> out;
+    for (int y = 0; y < 460 && y < img.m_nHeight; ++y)
+        out.insert(out.end(), img.Row(y), img.Row(y) + size_t(img.m_nWidth) * 3);
+    return out;
+}
+
+int32_t IntAt(const std::vector<unsigned char>& b, size_t at)
+{
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
+}
+
+class MenuProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(ZMB_SOURCE_DIR "/sample", m_Prj.Root(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::vector<sFrame> Run(int frames, const std::vector<std::pair<int, int>>& keys,
+                            std::vector<std::string> env = {})
+    {
+        std::filesystem::remove("trace.txt");
+        env.push_back("ZMB_TRACE=trace.txt");
+        env.push_back("ZMB_EXIT_AFTER_FRAMES=" + std::to_string(frames));
+        env.push_back("ZMB_MSGBOX_ANSWERS=ok");
+        env.push_back("ZMB_KEY_SCRIPT=" + Keys(keys));
+        EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
+            << cTempProject::ReadText("stderr.txt");
+        return ReadTrace("trace.txt");
+    }
+
+    // A story slot with world 1 cleared and the walker on it.
+    static void WriteSlot(int n)
+    {
+        ASSERT_EQ(SystemData.LoadFile("data\\System.dat"), 1);
+        ASSERT_EQ(WorldMap.LoadFile("data\\WorldMap.dat"), 1);
+        cProgress p;
+        p.Reset();
+        p.m_nMapX = 4;
+        p.m_nMapY = 10;
+        p.m_nLife = 4;
+        p.m_vWorldClear[1] = 1;
+        p.m_nSaveSlot = n;
+        ASSERT_EQ(p.SaveSlot(n), 1);
+    }
+
+    static int FirstFrame(const std::vector<sFrame>& t, int scene, int state, int from = 0)
+    {
+        for (const sFrame& f : t)
+            if (f.nFrame >= from && f.nScene == scene && f.nState == state)
+                return f.nFrame;
+        return -1;
+    }
+    static bool Sounded(const std::vector<sFrame>& t, int sound)
+    {
+        for (const sFrame& f : t)
+            for (int s : f.vSounds)
+                if (s == sound)
+                    return true;
+        return false;
+    }
+
+    cTempProject m_Prj;
+};
+
+} // namespace
+
+TEST_F(MenuProgramTest, ANewStoryFadesIntoTheMapAndEntersTheFirstWorld)
+{
+    const std::vector<sFrame> t = Run(260, {{20, kZ}});
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t[19].nScene, 0);
+    EXPECT_EQ(t[19].vSounds, std::vector<int>{1}) << "decide";
+    const int map = FirstFrame(t, 1, 0);
+    ASSERT_GT(map, 20) << "the world map fades in";
+    const int play = FirstFrame(t, 4, 2);
+    ASSERT_GT(play, map) << "and enters world 1 by itself";
+    EXPECT_EQ(t[size_t(play)].nLives, 4) << "story lives 5: one is in play";
+}
+
+TEST_F(MenuProgramTest, AStoryIsContinuedSavedFromTheGameMenuAndTakenUpAgain)
+{
+    WriteSlot(1); // Story02.dat
+    // つづきから, slot 2; X: the game menu; セーブ, up to slot 1, the
+    // confirmation's first line (セーブする); X back to the menu; もどる.
+    const std::vector<std::pair<int, int>> keys = {
+        {20, kDown}, {30, kZ},  {40, kDown}, {50, kZ},    {90, kX},    {130, kZ},   {140, kUp},
+        {150, kZ},   {160, kUp}, {170, kZ},  {180, kX},   {190, kDown}, {200, kDown}, {210, kZ},
+    };
+    std::vector<sFrame> t = Run(260, keys, {"ZMB_DUMP_FRAME=85:continued.bmp"});
+    ASSERT_EQ(t.size(), 260u);
+    EXPECT_EQ(t[89].nScene, 1) << "the map before X";
+    EXPECT_EQ(t[89].vSounds, std::vector<int>{4}) << "the menu call";
+    EXPECT_EQ(t[169].nScene, 2);
+    EXPECT_EQ(t[169].vSounds, std::vector<int>{5}) << "saved";
+    EXPECT_EQ(t.back().nScene, 1) << "back on the map";
+    EXPECT_GT(FirstFrame(t, 1, 1, 215), 0);
+    const std::vector<unsigned char> b = cTempProject::ReadBytes("user_data/story/Story01.dat");
+    ASSERT_GT(b.size(), 5024u);
+    EXPECT_EQ(IntAt(b, 0x68), 0) << "m_nSaveSlot";
+    EXPECT_EQ(IntAt(b, b.size() - 5024), 1) << "world 1 cleared";
+    cProgress stored;
+    ASSERT_EQ(stored.LoadPath("user_data\\story\\Story01.dat"), 1);
+    EXPECT_EQ(stored.m_nMapX, 4);
+    EXPECT_EQ(stored.m_nMapY, 10);
+
+    // Slot 1 taken up: the same map as from slot 2 (walker, cleared world,
+    // lives), frame for frame.
+    t = Run(90, {{20, kDown}, {30, kZ}, {50, kZ}}, {"ZMB_DUMP_FRAME=85:again.bmp"});
+    EXPECT_EQ(t.back().nScene, 1);
+    const std::vector<uint8_t> again = FrameAbove460("again.bmp");
+    EXPECT_FALSE(again.empty());
+    EXPECT_TRUE(again == FrameAbove460("continued.bmp"));
+}
+
+TEST_F(MenuProgramTest, AnUnusedSlotOnlySoundsTheError)
+{
+    const std::vector<sFrame> t = Run(80, {{20, kDown}, {30, kZ}, {40, kZ}});
+    EXPECT_EQ(t[39].vSounds, std::vector<int>{3});
+    EXPECT_EQ(t.back().nScene, 0);
+    EXPECT_EQ(t.back().nState, 2) << "the list stays";
+}
+
+TEST_F(MenuProgramTest, OptionsStoreTheVolumeAndTheName)
+{
+    // オプション is the sixth entry: up twice from the first wraps past
+    // しゅうりょう onto it. The volume one down; the name entry; back.
+    const std::vector<std::pair<int, int>> keys = {
+        {20, kUp},   {30, kUp},   {40, kZ},  {70, kDown}, {80, kDown}, {90, kZ}, {100, kDown}, {110, kZ},
+        {120, kDown}, {130, kDown}, {140, kZ}, {200, kX},
+    };
+    const std::vector<sFrame> t = Run(240, keys, {"ZMB_NAME_ANSWERS=xyz"});
+    EXPECT_EQ(t.back().nScene, 0) << "back on the title";
+    EXPECT_TRUE(Sounded(t, 2));
+    const std::vector<unsigned char> b = cTempProject::ReadBytes("user_data/Option.dat");
+    ASSERT_EQ(b.size(), 36u);
+    EXPECT_EQ(IntAt(b, 16), 6);
+    const std::string text(b.begin(), b.end());
+    EXPECT_NE(text.find("xyz"), std::string::npos);
+}
