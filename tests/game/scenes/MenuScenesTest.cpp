@@ -5,6 +5,7 @@
 // progress record, the options, the files and the sounds they ask for.
 #include "ScenesFixture.h"
 
+#include "common/BgmPlayer.h"
 #include "common/CursorStack.h"
 #include "data/EdStage.h"
 #include "data/PathTable.h"
@@ -805,5 +806,26 @@ TEST_F(cMenuFixture, OptionValuesAreShownAsTheirNames)
         SCOPED_TRACE(c.text);
         c.set();
         EXPECT_EQ(cSceneOptions::ValueText(c.index), SJ(c.text));
+    }
+}
+
+TEST_F(cMenuFixture, LeavingTheOptionsSetsTheMusicPlayerUpOnlyWithMusicOn)
+{
+    fs::create_directories("user_data");
+    for (int32_t music : {0, 1}) {
+        SCOPED_TRACE(music);
+        BGMINITDATA init;
+        BgmPlayer.Init(init);
+        g_UserOption.m_bBgm = music;
+        g_SceneManager.m_nScene = kSceneOptions;
+        cSceneOptions options;
+        Open(options);
+        Press(options, 0, kMenuCancel);
+        Close(options);
+        EXPECT_EQ(BgmPlayer.IsInitialised(), music != 0);
+        if (music) {
+            EXPECT_EQ(BgmPlayer.OggPath(0), "bgm\\Title.ogg");
+        }
+        BgmPlayer.Release();
     }
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -207,4 +208,73 @@ TEST_F(MenuProgramTest, OptionsStoreTheVolumeAndTheName)
     EXPECT_EQ(IntAt(b, 16), 6);
     const std::string text(b.begin(), b.end());
     EXPECT_NE(text.find("xyz"), std::string::npos);
+}
+
+// Pictures of the menus with the sample, each a frame dumped from a run:
+// the title menu, the slot list, the world map with its confirmation, the
+// game menu, the challenge list and the options; copied under
+// ZMB_KEEP_SHOTS as menus-<name>.bmp.
+TEST_F(MenuProgramTest, PicturesOfTheMenus)
+{
+    WriteSlot(1);
+    // Slot 3: the walker beside world 2, which is neither cleared nor
+    // passable, facing it.
+    const cEdEventPage* world2 = nullptr;
+    const cEdEvent* event2 = nullptr;
+    for (const cEdEvent& ev : WorldMap.m_Event)
+        for (const cEdEventPage& page : ev.m_Page)
+            if (!world2 && page.m_nType == cEdEventPage::kWorld && page.m_nWorldNo == 2)
+                world2 = &page, event2 = &ev;
+    ASSERT_NE(world2, nullptr);
+    ASSERT_FALSE(world2->m_bPassable);
+    struct sStep {
+        int dx, dy, key;
+    } steps[] = {{-1, 0, kRight}, {1, 0, kLeft}, {0, 1, kUp}, {0, -1, kDown}};
+    int key = 0;
+    for (const sStep& s : steps) {
+        const int x = event2->m_nX + s.dx, y = event2->m_nY + s.dy;
+        if (key || x < 0 || y < 0 || x >= WorldMap.m_nWidth || y >= WorldMap.m_nHeight || WorldMap.IsEventAt(x, y) ||
+            WorldMap.GetChip(WorldMap.GetChipType(x, y)).m_bImpassable)
+            continue;
+        cProgress p;
+        p.Reset();
+        p.m_nMapX = x;
+        p.m_nMapY = y;
+        p.m_nLife = 4;
+        p.m_vWorldClear[1] = 1;
+        p.m_nTotalScore = 12300;
+        ASSERT_EQ(p.SaveSlot(2), 1);
+        key = s.key;
+    }
+    ASSERT_NE(key, 0) << "world 2 has a free cell beside it";
+    struct sShot {
+        const char* name;
+        std::vector<std::pair<int, int>> keys;
+        int frame, scene, state;
+    } shots[] = {
+        {"title", {}, 40, 0, 1},
+        {"slot-list", {{20, kDown}, {30, kZ}}, 40, 0, 2},
+        {"world-map-confirm", {{20, kDown}, {30, kZ}, {40, kDown}, {50, kDown}, {60, kZ}, {100, key}}, 110, 1, 2},
+        {"game-menu", {{20, kDown}, {30, kZ}, {40, kDown}, {50, kZ}, {90, kX}}, 130, 2, 1},
+        {"challenge", {{20, kDown}, {30, kDown}, {40, kZ}}, 80, 3, 1},
+        {"options", {{20, kUp}, {30, kUp}, {40, kZ}, {70, kDown}, {80, kDown}, {90, kZ}}, 100, 5, 1},
+    };
+    const char* keep = std::getenv("ZMB_KEEP_SHOTS");
+    for (const sShot& s : shots) {
+        SCOPED_TRACE(s.name);
+        std::filesystem::remove("shot.bmp");
+        const std::vector<sFrame> t =
+            Run(s.frame + 1, s.keys, {"ZMB_DUMP_FRAME=" + std::to_string(s.frame) + ":shot.bmp"});
+        ASSERT_GE(t.size(), size_t(s.frame));
+        EXPECT_EQ(t[size_t(s.frame - 1)].nScene, s.scene);
+        EXPECT_EQ(t[size_t(s.frame - 1)].nState, s.state);
+        cBmpImage img;
+        ASSERT_EQ(ReadBmpFile("shot.bmp", img), eBmpResult::Ok);
+        EXPECT_EQ(img.m_nWidth, 640);
+        if (keep && *keep) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file("shot.bmp", std::filesystem::path(keep) / ("menus-" + std::string(s.name) + ".bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
 }
