@@ -54,7 +54,7 @@ void BM_LoadAllSlots(benchmark::State& state)
             return;
         }
     }
-    std::vector<cSlotInfo> list;
+    std::vector<cSlotInfo> list(kSlotCount);
     for (auto _ : state) {
         LoadAllSlots(list);
         benchmark::DoNotOptimize(list.data());

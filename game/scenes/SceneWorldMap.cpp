@@ -361,13 +361,17 @@ void cSceneWorldMap::DrawPanel(DDSURFACEDATA* sd)
 
 void cSceneWorldMap::DrawBackground()
 {
-    DDFillSurface(&g_sdBackBuffer, uint32_t(WorldMap.m_nBackColor));
     DDSURFACEDATA& back = g_sdTable[kBackSurface];
-    if (!WorldMap.m_bUseBackImage || back.nWidth <= 0)
+    if (!WorldMap.m_bUseBackImage || back.nWidth <= 0) {
+        DDFillSurface(&g_sdBackBuffer, uint32_t(WorldMap.m_nBackColor));
         return;
+    }
     const int sx = m_nOriginX > 0 ? 32 * m_nOriginX : 0, sy = m_nOriginY > 0 ? 32 * m_nOriginY : 0;
     const int dx = m_nOriginX < 0 ? -32 * m_nOriginX : 0, dy = m_nOriginY < 0 ? -32 * m_nOriginY : 0;
     const int w = std::min(640 - dx, back.nWidth - sx), h = std::min(480 - dy, back.nHeight - sy);
+    // The colour shows only where the picture does not cover the screen.
+    if (dx > 0 || dy > 0 || w < 640 || h < 480)
+        DDFillSurface(&g_sdBackBuffer, uint32_t(WorldMap.m_nBackColor));
     if (w > 0 && h > 0)
         DDBlt(&g_sdBackBuffer, dx, dy, w, h, &back, sx, sy, 0);
 }
