@@ -4,10 +4,17 @@
 // changed volume and a registration name. Read through the per-frame trace,
 // the files written and dumped frames.
 #include "common/BmpFile.h"
+#include "data/EdCommand.h"
+#include "data/EdFlow.h"
+#include "data/EdItem.h"
+#include "data/EdKeyCond.h"
+#include "data/EdMove.h"
+#include "data/EdStage.h"
 #include "data/EdSystem.h"
 #include "data/EdWorldMap.h"
 #include "data/PathTable.h"
 #include "game/scenes/Progress.h"
+#include "game/scenes/SceneWorldMap.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 
@@ -87,14 +94,18 @@ protected:
                                   std::filesystem::copy_options::overwrite_existing);
     }
 
+    // extra: further key-script entries (held keys).
     std::vector<sFrame> Run(int frames, const std::vector<std::pair<int, int>>& keys,
-                            std::vector<std::string> env = {})
+                            std::vector<std::string> env = {}, const std::string& extra = "")
     {
         std::filesystem::remove("trace.txt");
         env.push_back("ZMB_TRACE=trace.txt");
         env.push_back("ZMB_EXIT_AFTER_FRAMES=" + std::to_string(frames));
         env.push_back("ZMB_MSGBOX_ANSWERS=ok");
-        env.push_back("ZMB_KEY_SCRIPT=" + Keys(keys));
+        std::string script = Keys(keys);
+        if (!extra.empty())
+            script += (script.empty() ? "" : ",") + extra;
+        env.push_back("ZMB_KEY_SCRIPT=" + script);
         EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
             << cTempProject::ReadText("stderr.txt");
         return ReadTrace("trace.txt");
@@ -113,6 +124,51 @@ protected:
         p.m_vWorldClear[1] = 1;
         p.m_nSaveSlot = n;
         ASSERT_EQ(p.SaveSlot(n), 1);
+    }
+
+    // World 1's first stage replaced by a 20 x 15 floor with player 1 at
+    // (2, 13), walking right while → is held, and at (8, 13) an item whose
+    // "ステージクリア" ends the world.
+    static void WriteGoalStage()
+    {
+        cEdStage s;
+        s.Init();
+        ASSERT_TRUE(s.SetSize(20, 15, false, false));
+        for (int x = 0; x < 20; ++x) {
+            cEdBlock& b = s.m_Block[s.CellIndex(x, 14)];
+            b.m_nGraphic = 1;
+            b.m_nBlockType = 1;
+        }
+        cEdChara& p = s.m_Chara[s.CellIndex(2, 13)];
+        p.m_nGraphic = 1;
+        p.m_nControl = 0;
+        cEdCommand walk;
+        walk.m_nKind = 2; // "直線移動"
+        walk.m_nTime = 1;
+        walk.m_spMove = std::make_shared<cEdMove>();
+        walk.m_spMove->m_nDir = 3;
+        walk.m_spMove->m_nSpeed = 20;
+        cEdFlow f;
+        f.m_nTiming = 0;
+        f.m_bKeyRepeat = 1;
+        f.m_Command.push_back(walk);
+        cEdKeyCond k;
+        k.m_Key[2] = 1;
+        k.m_bPressUnbounded = 1;
+        k.m_nPressMin = 1;
+        k.m_nPressMax = 999;
+        f.m_KeyCond.push_back(k);
+        p.m_Flow.push_back(f);
+        cEdItem& goal = s.m_Item[s.CellIndex(8, 13)];
+        goal.m_nGraphic = 1;
+        cEdCommand clear;
+        clear.m_nCategory = 1;
+        clear.m_nKind = 2; // "ステージクリア"
+        clear.m_Param = {2, 0, 0, 0, 0};
+        goal.m_Effect.push_back(clear);
+        s.m_bShowStageImage = 0;
+        s.m_bShowReady = 0;
+        ASSERT_EQ(s.SaveFile("data\\stg4\\c01-1.stg4_441"), 1);
     }
 
     static int FirstFrame(const std::vector<sFrame>& t, int scene, int state, int from = 0)
@@ -277,4 +333,54 @@ TEST_F(MenuProgramTest, PicturesOfTheMenus)
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
+}
+
+// The whole loop from the title: a new story fades into the map and enters
+// world 1, whose stage is played to its goal; after the clear the map shows
+// world 1 cleared, and the game menu saves the story to slot 1.
+TEST_F(MenuProgramTest, TheStoryLoopFromTheTitleThroughAStageToTheSave)
+{
+    WriteGoalStage();
+    // Z: はじめから. → held walks to the goal; Z confirms the clear. On the
+    // map again: X, セーブ, slot 1, up to セーブする, Z; X back to the menu;
+    // もどる.
+    const std::vector<std::pair<int, int>> keys = {
+        {20, kZ},  {220, kZ},  {245, kZ},   {270, kZ},   {330, kX},   {370, kZ},  {380, kZ},
+        {390, kUp}, {400, kZ}, {410, kX},   {420, kDown}, {430, kDown}, {440, kZ},
+    };
+    const std::string hold = "70:" + std::to_string(kRight) + "+,200:" + std::to_string(kRight) + "-";
+    const std::vector<sFrame> t = Run(500, keys, {}, hold);
+    ASSERT_EQ(t.size(), 500u);
+    EXPECT_EQ(t[19].vSounds, std::vector<int>{1});
+    const int map = FirstFrame(t, 1, 0);
+    const int play = FirstFrame(t, 4, 2);
+    ASSERT_GT(map, 20);
+    ASSERT_GT(play, map) << "world 1 entered from the map's fade-in";
+    EXPECT_EQ(t[size_t(play)].nLives, 4) << "story lives 5: start 5, one in play";
+    const int clear = FirstFrame(t, 4, 4, play);
+    ASSERT_GT(clear, play) << "the goal reached";
+    const int back = FirstFrame(t, 1, 1, clear);
+    ASSERT_GT(back, clear) << "the clear confirmed, the map again";
+    ASSERT_LT(back, 330);
+    EXPECT_EQ(t[329].vSounds, std::vector<int>{4}) << "X calls the game menu";
+    EXPECT_EQ(t[399].vSounds, std::vector<int>{5}) << "セーブする";
+    EXPECT_EQ(t.back().nScene, 1) << "もどる: the map";
+
+    const std::vector<unsigned char> b = cTempProject::ReadBytes("user_data/story/Story01.dat");
+    ASSERT_GT(b.size(), 5024u);
+    EXPECT_EQ(IntAt(b, 0x68), 0) << "m_nSaveSlot";
+    EXPECT_EQ(IntAt(b, b.size() - 5024), 1) << "element 1 of the cleared worlds";
+    ASSERT_EQ(SystemData.LoadFile("data\\System.dat"), 1);
+    ASSERT_EQ(WorldMap.LoadFile("data\\WorldMap.dat"), 1);
+    const cProgress saved = Progress;
+    ASSERT_EQ(Progress.LoadPath("user_data\\story\\Story01.dat"), 1);
+    EXPECT_EQ(Progress.m_nMapX, 4);
+    EXPECT_EQ(Progress.m_nMapY, 10);
+    const cEdEventPage* gate = cSceneWorldMap::GetActivePage(WorldMap.GetEventAt(5, 8));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->m_nType, cEdEventPage::kRoad) << "the gate opened with world 1";
+    Progress.Reset();
+    gate = cSceneWorldMap::GetActivePage(WorldMap.GetEventAt(5, 8));
+    EXPECT_TRUE(gate && gate->m_nType == cEdEventPage::kWall) << "closed before";
+    Progress = saved;
 }
