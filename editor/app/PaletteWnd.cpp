@@ -15,6 +15,8 @@
 #include "editor/app/StageEditWnd.h"
 #include "editor/database/DataMoveDlg.h"
 #include "editor/database/GraphicCellDlg.h"
+#include "editor/database/BlockDataSheet.h"
+#include "editor/database/ItemDataSheet.h"
 #include "editor/flow/CharaDataSheet.h"
 #include "editor/ui/CommonDlg.h"
 #include "editor/ui/CtrlList.h"
@@ -575,14 +577,23 @@ void cPltWnd::EditEntry(int n)
     StageDoc.m_nSelIndex = n;
     StageDoc.m_nBrushW = 1;
     StageDoc.m_nBrushH = 1;
-    // The block and item data windows are not built yet: for them the edit
-    // ends with the entry selected and nothing disabled.
-    if (m_nKind != 1 || !m_lpCharas)
-        return;
-    cVector<cEdChara>& entries = *m_lpCharas;
-    StageDoc.m_vCharaBrush.resize(std::max<size_t>(StageDoc.m_vCharaBrush.size(), 1));
-    StageDoc.m_vCharaBrush[0] = entries[n];
-    OpenCharaDataSheet(m_bStage ? 1 : 2, &entries[n], n, this, &m_lpCharaSheet);
+    const int context = m_bStage ? 1 : 2;
+    if (m_nKind == 0 && m_lpBlocks) {
+        cVector<cEdBlock>& entries = *m_lpBlocks;
+        StageDoc.m_vBlockBrush.resize(std::max<size_t>(StageDoc.m_vBlockBrush.size(), 1));
+        StageDoc.m_vBlockBrush[0] = entries[n];
+        OpenBlockDataSheet(context, &entries[n], n, this, &m_lpBlockSheet);
+    } else if (m_nKind == 1 && m_lpCharas) {
+        cVector<cEdChara>& entries = *m_lpCharas;
+        StageDoc.m_vCharaBrush.resize(std::max<size_t>(StageDoc.m_vCharaBrush.size(), 1));
+        StageDoc.m_vCharaBrush[0] = entries[n];
+        OpenCharaDataSheet(context, &entries[n], n, this, &m_lpCharaSheet);
+    } else if (m_nKind == 2 && m_lpItems) {
+        cVector<cEdItem>& entries = *m_lpItems;
+        StageDoc.m_vItemBrush.resize(std::max<size_t>(StageDoc.m_vItemBrush.size(), 1));
+        StageDoc.m_vItemBrush[0] = entries[n];
+        OpenItemDataSheet(context, &entries[n], n, this, &m_lpItemSheet);
+    }
 }
 
 void cPltWnd::CopyToClip(int n)

@@ -8,6 +8,8 @@
 #include "data/PathTable.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/database/BlockDataSheet.h"
+#include "editor/database/ItemDataSheet.h"
 #include "editor/flow/CharaDataSheet.h"
 #include "platform/system/Text.h"
 
@@ -121,9 +123,6 @@ void cPrjGeneralPage::UpdateEnable()
 {
     HWND box = GetDlgItem(m_hWnd, IDC_PRJ_AUTO_GAME);
     EnableCtrl(this, IDC_PRJ_GAME_PATH, !(cNativeWnd::IsLiveWnd(box) && box->GetCurSel() == 1));
-    // The block and item data windows are not built yet.
-    for (int id : {IDC_PRJ_DEF_BLOCK, IDC_PRJ_DEF_ITEM})
-        EnableCtrl(this, id, false);
 }
 
 void cPrjGeneralPage::OnPageCommand(uintptr_t wParam, intptr_t)
@@ -133,6 +132,10 @@ void cPrjGeneralPage::OnPageCommand(uintptr_t wParam, intptr_t)
     // The project's default character, saved with the options.
     if (LOWORD(wParam) == IDC_PRJ_DEF_CHARA && HIWORD(wParam) == BN_CLICKED)
         OpenCharaDataSheet(3, &PrjOption.m_DefChara, -1, this, reinterpret_cast<cPropSheet**>(&m_lpDefCharaSheet));
+    if (LOWORD(wParam) == IDC_PRJ_DEF_BLOCK && HIWORD(wParam) == BN_CLICKED)
+        OpenBlockDataSheet(3, &PrjOption.m_DefBlock, -1, this, reinterpret_cast<cPropSheet**>(&m_lpDefBlockSheet));
+    if (LOWORD(wParam) == IDC_PRJ_DEF_ITEM && HIWORD(wParam) == BN_CLICKED)
+        OpenItemDataSheet(3, &PrjOption.m_DefItem, -1, this, reinterpret_cast<cPropSheet**>(&m_lpDefItemSheet));
 }
 
 // Any file may be the game program (programs carry no extension here); the

@@ -62,7 +62,9 @@ struct LAYERSEL {
 // {0, 0, 1, 1}.
 void InitLayerSel(LAYERSEL& sel);
 
+class cBlockDataSheet;
 class cCharaDataSheet;
+class cItemDataSheet;
 class cCharaFlowPage;
 
 // One layer's part of an undo step: the whole grid, or the noted cells
@@ -180,9 +182,9 @@ public:
     int32_t m_nEditContext = 0;
 
     // --- The entry editors' state ---
-    cDlg* m_lpBlockSheet = nullptr; // the open data windows
+    cBlockDataSheet* m_lpBlockSheet = nullptr; // the open data windows, cleared when deleted
     cCharaDataSheet* m_lpCharaSheet = nullptr; // cleared when it is deleted
-    cDlg* m_lpItemSheet = nullptr;
+    cItemDataSheet* m_lpItemSheet = nullptr;
     int32_t m_nCellSheetKind = 0; // for the graphic cell chooser
     void* m_lpCellSheetOut = nullptr;
     // While an item command's nested flows are edited on a flow page of

@@ -11,6 +11,8 @@
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/StageEdit.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/database/BlockDataSheet.h"
+#include "editor/database/ItemDataSheet.h"
 #include "editor/flow/CharaDataSheet.h"
 
 #include <algorithm>
@@ -263,19 +265,25 @@ void cStageEditWnd::TurnRegion()
 void cStageEditWnd::EditCell()
 {
     // The current layer's cell, or the first used layer of that cell for
-    // this one edit (the layer comes back when the editor closes). Only the
-    // character data window is part of the editor yet: a block or an item
-    // opens nothing and leaves the layer as it is.
+    // this one edit (the layer comes back when the editor closes).
     const int x = Cursor().nX, y = Cursor().nY;
     const int layer = FirstUsedLayer(x, y, StageDoc.m_nEditLayer);
-    if (layer != 1 || !m_lpStageCharaPlt)
+    cPltWnd* stagePlt = layer == 0 ? m_lpStageBlockPlt : layer == 1 ? m_lpStageCharaPlt : m_lpStageItemPlt;
+    if (layer < 0 || !stagePlt)
         return;
     if (layer != StageDoc.m_nEditLayer)
         StageDoc.SetEditLayerTemp(layer);
     else
         StageDoc.m_nSavedLayer = layer;
-    cEdChara& cell = Stage.m_Chara[Stage.CellIndex(x, y)];
-    OpenCharaDataSheet(0, &cell, -1, this, &m_lpStageCharaPlt->m_lpCharaSheet);
+    const long long cell = Stage.CellIndex(x, y);
+    // The windows of a cell are held by the stage palette's window of its
+    // layer.
+    if (layer == 0)
+        OpenBlockDataSheet(0, &Stage.m_Block[cell], -1, this, &stagePlt->m_lpBlockSheet);
+    else if (layer == 1)
+        OpenCharaDataSheet(0, &Stage.m_Chara[cell], -1, this, &stagePlt->m_lpCharaSheet);
+    else
+        OpenItemDataSheet(0, &Stage.m_Item[cell], -1, this, &stagePlt->m_lpItemSheet);
 }
 
 void cStageEditWnd::OnIdle()

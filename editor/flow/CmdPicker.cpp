@@ -2,6 +2,8 @@
 
 #include "data/LabelTables.h"
 #include "editor/app/StageDoc.h"
+#include "editor/database/ItemDataSheet.h"
+#include "editor/database/ItemEffectPage.h"
 #include "editor/flow/CharaDataSheet.h"
 #include "editor/flow/FlowPage.h"
 #include "editor/flow/CmdCircleMoveDlg.h"
@@ -21,6 +23,8 @@
 #include "editor/flow/CmdSwordDlg.h"
 #include "editor/flow/CmdTargetDlg.h"
 #include "editor/flow/CmdWarpDlg.h"
+
+#include <iterator>
 
 namespace {
 
@@ -73,6 +77,16 @@ uint16_t ButtonIDOf(int entry)
 
 } // namespace
 
+CMDLAUNCHER CommandLauncher(int kind)
+{
+    return LauncherOf(kind);
+}
+
+uint16_t CommandDialogID(int kind)
+{
+    return kind > 0 && kind < static_cast<int>(std::size(kDialogIDs)) && LauncherOf(kind) ? kDialogIDs[kind] : 0;
+}
+
 cCtrl* CommandDialogOwner()
 {
     if (StageDoc.m_lpItemSheet && StageDoc.m_lpItemFlows && StageDoc.m_lpFlowPage &&
@@ -80,6 +94,8 @@ cCtrl* CommandDialogOwner()
         return &StageDoc.m_lpFlowPage->CommandList();
     if (StageDoc.m_lpCharaSheet && StageDoc.m_lpCharaSheet->m_lpFlow)
         return &StageDoc.m_lpCharaSheet->m_lpFlow->CommandList();
+    if (cItemDataSheet* sheet = OpenItemSheet(); sheet && sheet->m_lpEffect)
+        return &sheet->m_lpEffect->CommandList();
     return nullptr;
 }
 

@@ -69,9 +69,16 @@ private:
     bool m_bEnded = false;
 };
 
+// The launcher of a character command kind's dialog (null while the editor
+// has none) and its dialog template (0 for none): the one mapping the
+// character and item command pickers both run their dialogs through.
+CMDLAUNCHER CommandLauncher(int kind);
+uint16_t CommandDialogID(int kind);
+
 // The command list the command dialogs are placed by: the nested flow
 // page's while an item command's nested flows are edited, else the open
-// character data window's flow page's; null for none.
+// character data window's flow page's, else the open item data window's
+// effect page's; null for none.
 cCtrl* CommandDialogOwner();
 
 template <class T>

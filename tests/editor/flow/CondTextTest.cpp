@@ -5,6 +5,7 @@
 
 #include "data/DataGlobals.h"
 #include "data/LabelTables.h"
+#include "editor/database/BlockDataSheet.h"
 #include "editor/flow/CondText.h"
 #include "tests/support/TestDlg.h"
 
@@ -145,8 +146,9 @@ TEST_F(CondTextTest, TheOpenEntryEditorNamesTheObjects)
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(U8(names[0]), "自分");
     // A block data window decides before the character data window.
-    cTestDlg block;
-    StageDoc.m_lpBlockSheet = &block;
+    cCharaDataSheet* chara = Sheet();
+    cBlockDataSheet block(nullptr, nullptr, nullptr);
+    StageDoc.m_lpCharaSheet = chara;
     const CONDCASE hero[] = {
         {"block window", [](cEdCond& c) { Set(c, 6, 0, 0, 0); }, "ステータス条件3 ： 主人公 が 左向き なら"},
     };
