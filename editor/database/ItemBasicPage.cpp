@@ -49,7 +49,7 @@ void cItemBasicPage::AttachControls()
     AttachBasic();
     AddCtrls(this, m_cgOffset);
     AddCtrls(this, m_cgZ);
-    ShowCtrl(this, IDC_ITEM_UNUSED_BOX, false);
+    HideTemplateItem(this, IDC_ITEM_UNUSED_BOX);
 }
 
 void cItemBasicPage::BindControls()

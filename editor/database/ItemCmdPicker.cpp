@@ -1,6 +1,7 @@
 #include "editor/database/ItemCmdPicker.h"
 
 #include "data/LabelTables.h"
+#include "editor/database/RecordPage.h"
 #include "editor/database/CmdItemFlowDlg.h"
 #include "editor/database/ItemDataSheet.h"
 
@@ -51,7 +52,7 @@ cItemCommandPickerDlg::~cItemCommandPickerDlg()
 void cItemCommandPickerDlg::OnInitDialog(uintptr_t wParam, intptr_t lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    ShowCtrl(this, 1006, false);
+    HideTemplateItem(this, 1006);
     AddCtrls(this, m_cgItemButtons);
     for (int entry = 1; entry < kCmdButtonCount; ++entry) {
         const CMDBUTTON& b = m_vItemButtons[entry];
@@ -95,8 +96,14 @@ void cItemCommandPickerDlg::OnCommand(uintptr_t wParam, intptr_t lParam)
         // Without an item data window there is no list to place the
         // dialog by: the command is taken as it is.
         const int result = OpenItemSheet() ? (this->*b.lpfnLaunch)(*b.lpHolder, b.wDialogID, m_lpWndManager) : 1;
-        if (result == 0)
+        // A cancelled dialog puts the command back; the nested flows that
+        // the flow page wrote back stay.
+        if (result == 0) {
+            cVector<cEdFlow> flows = std::move(cmd->m_Flow);
             *cmd = before;
+            if (type == 1)
+                cmd->m_Flow = std::move(flows);
+        }
         m_bItemEnded = true;
         End(result);
         return;

@@ -54,6 +54,13 @@ inline cEdItem*& EditRecordOf(const cEdItem*)
     return StageDoc.m_lpEditItem;
 }
 
+// Hides a control of the template that no control object stands for.
+inline void HideTemplateItem(cDlg* dlg, int id)
+{
+    if (HWND item = GetDlgItem(dlg->m_hWnd, id); cNativeWnd::IsLiveWnd(item))
+        item->Show(false);
+}
+
 inline bool IsSteppingContext()
 {
     return StageDoc.m_nEditContext == 1 || StageDoc.m_nEditContext == 2;
@@ -106,7 +113,7 @@ public:
     {
         cDlg::OnInitDialog(wParam, lParam);
         cLoadGuard quiet(m_nQuiet);
-        ShowCtrl(this, IDC_ENTRY_SAMPLE, false);
+        HideTemplateItem(this, IDC_ENTRY_SAMPLE);
         AddCtrls(this, m_cgInherit);
         AddCtrls(this, m_cgStep);
         AddCtrl(this, m_cgNo);
