@@ -383,9 +383,8 @@ TEST_F(OptionSheetsTest, TheGeneralPageChoosesTheGameProgram)
     Item(page, IDC_PRJ_AUTO_GAME)->Click();
     EXPECT_FALSE(Enabled(page, IDC_PRJ_GAME_PATH));
     EXPECT_EQ(Item(page, IDC_PRJ_GAME_PATH)->GetText(), "old\\game");
-    for (int id : {IDC_PRJ_DEF_BLOCK, IDC_PRJ_DEF_ITEM})
-        EXPECT_FALSE(Enabled(page, id)) << "their data windows are not built yet";
-    EXPECT_TRUE(Enabled(page, IDC_PRJ_DEF_CHARA));
+    for (int id : {IDC_PRJ_DEF_BLOCK, IDC_PRJ_DEF_CHARA, IDC_PRJ_DEF_ITEM})
+        EXPECT_TRUE(Enabled(page, id)) << "each opens its data window";
 
     bool cancel = true;
     const std::string chosen = (fs::current_path() / "bin" / "game").string();

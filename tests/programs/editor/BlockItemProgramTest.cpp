@@ -1,0 +1,131 @@
+// The block and item data windows in the running editor on a copy of the
+// sample project (stage c01-1), driven by the window test harness: a right
+// click on a common palette entry opens the window, whose controls show
+// the entry; stepping reaches the entry with a condition or a command to
+// list; the item command picker and the item flow dialog open from the
+// effect page. Pictures of the pages and dialogs are kept with
+// ZMB_KEEP_SHOTS.
+#include "data/EditConfig.h"
+#include "data/PathTable.h"
+#include "platform/system/Text.h"
+#include "tests/support/SpawnProgram.h"
+#include "tests/support/TempProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kStagePath = "data\\stg4\\c01-1.stg4_441";
+
+int RunEditor(const std::string& script)
+{
+    cTempProject::WriteText("entry-script.txt", script);
+    return RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=entry-script.txt"}, .strStderr = "stderr.txt"});
+}
+
+std::vector<std::string> States(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    const std::string head = "UiHarness: state ";
+    while (std::getline(in, line))
+        if (line.rfind(head, 0) == 0 && line.find(" text=") != std::string::npos)
+            lines.push_back(line.substr(head.size()));
+    return lines;
+}
+
+// A right click on entry n of a palette window (8 entries a row below the
+// 27-pixel toolbar).
+std::string RightClickEntry(int n)
+{
+    const std::string at = std::to_string((n % 8) * 32 + 16) + " " + std::to_string(27 + (n / 8) * 32 + 16) + "\n";
+    return "mouse rdown " + at + "mouse rup " + at;
+}
+
+std::string Repeat(const std::string& step, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += step;
+    return s;
+}
+
+class BlockItemProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        cEditConfig config;
+        config.m_strLastStage = kStagePath;
+        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
+    }
+    static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
+    static void Keep(const char* shot)
+    {
+        EXPECT_TRUE(fs::exists(shot)) << shot;
+        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"); keep && fs::exists(shot)) {
+            fs::create_directories(keep);
+            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
+        }
+    }
+    cTempProject m_Prj;
+};
+
+TEST_F(BlockItemProgramTest, TheSpringBlockOpensOnItsJumpAndBlock32ListsItsCondition)
+{
+    const std::string script = "window stage\ncommand 40054\nwindow common-block-palette\n" + RightClickEntry(8) +
+                               "window ブロックデータ\nstate 1023\nstate 1002\nstate 1263\nstate 1130\nstate 1268\n"
+                               "state 1270\nshot block-page.png\n" +
+                               Repeat("click 1022\n", 24) + "state 1023\nstate 1044\nclick 2\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    const std::vector<std::string> states = States(log);
+    ASSERT_EQ(states.size(), 8u) << log;
+    EXPECT_EQ(states[0], "1023 text=No.8 on");
+    EXPECT_EQ(states[1], "1002 text=バネ on");
+    EXPECT_NE(states[2].find("sel=1 items=なし|ジャンプ X=高さ(hbl)|ジャンプ禁止"), std::string::npos) << states[2];
+    EXPECT_EQ(states[3], "1130 text=9 on");
+    EXPECT_NE(states[4].find("grey sel=0 items=継承しない"), std::string::npos) << states[4];
+    EXPECT_NE(states[5].find("items=なし|コモンパレット"), std::string::npos) << states[5];
+    EXPECT_EQ(states[5].find("ステージパレット"), std::string::npos) << states[5];
+    EXPECT_EQ(states[6], "1023 text=No.32 on");
+    EXPECT_NE(states[7].find("ステージ変数条件 ： 「001 」 が 0 である"), std::string::npos) << states[7];
+    Keep("block-page.png");
+}
+
+TEST_F(BlockItemProgramTest, TheCoinAndTheGoalListTheirCommandsAndThePickerOpensTheFlowDialog)
+{
+    const std::string script = "window stage\ncommand 40056\nwindow common-item-palette\n" + RightClickEntry(1) +
+                               "window アイテムデータ\nstate 1002\nstate 1254\nstate 1256\nshot item-basic.png\n"
+                               "tab 1\nstate 1095\nshot item-effect.png\n"
+                               "select 1095 1\nclick 1068\nwindow 216\nshot item-picker.png\nclick 1267\n"
+                               "window 217\nstate 1178\nstate 1096\nshot item-flow.png\nclick 1001\n"
+                               "window アイテムデータ\nstate 1095\n" +
+                               Repeat("click 1022\n", 4) + "state 1023\nstate 1095\nclick 2\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    const std::vector<std::string> states = States(log);
+    ASSERT_EQ(states.size(), 9u) << log;
+    EXPECT_EQ(states[0], "1002 text=コイン on");
+    EXPECT_NE(states[1].find("sel=2 items=ブロック|キャラ|アイテム"), std::string::npos) << states[1];
+    EXPECT_NE(states[3].find("items=0 ◆ ステータスの操作 ◆ スコア を ＋ 10|"), std::string::npos) << states[3];
+    EXPECT_NE(states[4].find("sel=0 items=追加|変更|削除"), std::string::npos) << states[4];
+    EXPECT_NE(states[5].find("grey sel=0 items=全て削除|A|B"), std::string::npos) << states[5];
+    const auto items = [](const std::string& state) { return state.substr(state.find(" items=")); };
+    EXPECT_EQ(items(states[6]), items(states[3])) << "the cancelled command is dropped";
+    EXPECT_EQ(states[7], "1023 text=No.5 on");
+    EXPECT_NE(states[8].find("items=0 ◆ ステージクリア ◆|"), std::string::npos) << states[8];
+    for (const char* shot : {"item-basic.png", "item-effect.png", "item-picker.png", "item-flow.png"})
+        Keep(shot);
+}
+
+} // namespace
