@@ -6,6 +6,7 @@
 #include "editor/app/CellDraw.h"
 #include "editor/database/ItemCmdPicker.h"
 #include "editor/database/ItemDataSheet.h"
+#include "editor/flow/CondText.h"
 #include "editor/ui/SoundCombo.h"
 #include "platform/system/Text.h"
 
@@ -144,7 +145,11 @@ int cItemEffectPage::RunPicker(int record, int isNew)
     info.lpData = &m_Data.m_Effect[record];
     info.bNew = isNew;
     info.bFlow = 0;
+    // The conditions of the command's dialogs are those of the item's
+    // taker while the picker runs.
+    g_bItemCommandEdited = 1;
     const int result = m_cgCommands.m_Ctrl.EditItem(m_lpPicker, IDD_ITEM_CMD_PICKER, &info, m_lpWndManager, 0, true);
+    g_bItemCommandEdited = 0;
     m_cgCommands.m_Ctrl.UpdateItems();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "editor/database/CmdItemFlowDlg.h"
 #include "editor/database/ItemCmdPicker.h"
 #include "editor/flow/CmdMessageDlg.h"
+#include "editor/flow/CondText.h"
 #include "editor/flow/FlowPage.h"
 
 #include <gtest/gtest.h>
@@ -184,9 +185,15 @@ TEST_F(ItemDataSheetTest, AMessageInsertedThroughThePickerIsAnItemCommand)
 {
     OpenItem(false, 1);
     cDlg* effect = ShowEffect();
+    int takerMeanwhile = 0;
     AnswerDialogs({{"コマンド", [](HWND dlg) { Command(dlg, 1270); }},
-                   {"メッセージ", [](HWND dlg) { Command(dlg, IDC_CMD_OK); }}});
+                   {"メッセージ", [&](HWND dlg) {
+                        takerMeanwhile = g_bItemCommandEdited;
+                        Command(dlg, IDC_CMD_OK);
+                    }}});
     Click(effect, IDC_ITEM_CMD_INSERT);
+    EXPECT_EQ(takerMeanwhile, 1) << "the conditions there are the taker's";
+    EXPECT_EQ(g_bItemCommandEdited, 0);
     ASSERT_EQ(Effect()->m_Data.m_Effect.size(), 1u);
     const cEdCommand& cmd = Effect()->m_Data.m_Effect[0];
     EXPECT_EQ(cmd.m_nCategory, 1);
@@ -207,7 +214,7 @@ TEST_F(ItemDataSheetTest, AnExistingCommandOpensItsDialogAtOnceUnlessItsTypeHasN
         const char* szFirstDialog;
     };
     const sCase cases[] = {
-        {4, "メッセージ"}, {1, "フローの変更"}, {0, "コマンド"}, {30, "コマンド"}, {60, "コマンド"},
+        {4, "メッセージ"}, {5, "ワープ"}, {1, "フローの変更"}, {0, "コマンド"}, {30, "コマンド"}, {60, "コマンド"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.nType);
@@ -222,6 +229,7 @@ TEST_F(ItemDataSheetTest, AnExistingCommandOpensItsDialogAtOnceUnlessItsTypeHasN
         m_vDialogs.clear();
         AnswerDialogs({{"コマンド", [](HWND dlg) { SendMessage(dlg, WM_CLOSE, 0, 0); }},
                        {"メッセージ", [](HWND dlg) { Command(dlg, IDC_CMD_CANCEL); }},
+                       {"ワープ", [](HWND dlg) { Command(dlg, IDC_CMD_CANCEL); }},
                        {"フローの変更", [](HWND dlg) { Command(dlg, IDC_CMD_CANCEL); }}});
         Click(effect, IDC_ITEM_CMD_EDIT);
         ASSERT_FALSE(m_vDialogs.empty());
