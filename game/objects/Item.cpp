@@ -4,6 +4,7 @@
 #include "data/EdWorldMap.h"
 #include "game/core/DDraw.h"
 #include "game/core/GameStageLoad.h"
+#include "game/objects/CommandBodies.h"
 #include "game/objects/CommandRun.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/objects/SpriteCell.h"
@@ -30,10 +31,43 @@ int ItemStatus(cChara* chara, const cEdCommand& command)
     return 0;
 }
 
+// Each message of an item after its first follows a message.
+int ItemMessage(cChara* chara, const cEdCommand& command)
+{
+    cScenePlay& scene = PlayScene();
+    DoMessage(chara, command, scene.m_bItemMessage);
+    scene.m_bItemMessage = 1;
+    return 0;
+}
+
+// An item's command runs outside any flow, also when a flow's command gave
+// the item: a warp "入力方向" takes no key direction (the facing), an
+// animation belongs to no flow.
+int OutsideFlow(int (*body)(cChara*, const cEdCommand&), cChara* chara, const cEdCommand& command)
+{
+    cScenePlay& scene = PlayScene();
+    cFlowRun* flow = scene.m_lpCurFlow;
+    scene.m_lpCurFlow = nullptr;
+    body(chara, command);
+    scene.m_lpCurFlow = flow;
+    return 0;
+}
+
+int ItemWarp(cChara* chara, const cEdCommand& command) { return OutsideFlow(DoWarp, chara, command); }
+int ItemAnime(cChara* chara, const cEdCommand& command) { return OutsideFlow(DoAnime, chara, command); }
+
+int ItemGetItem(cChara* chara, const cEdCommand& command)
+{
+    DoGetItem(chara, command);
+    return 0;
+}
+
 } // namespace
 
 ItemCmdFunc g_ItemCmdFunc[kItemCommandKinds] = {
-    nullptr, ItemChangeFlow, DoStageClear, nullptr, nullptr, nullptr, nullptr, ItemStatus,
+    nullptr,       ItemChangeFlow, DoStageClear, DoGameWait,  ItemMessage,   ItemWarp,     DoTarget,  ItemStatus,
+    DoStatus2,     ItemGetItem,    DoGraphic,    DoAnimeSet,  ItemAnime,     DoEffect,     DoCharaEffect,
+    DoScrEffect,   DoPicture,      DoScreenColor, DoBackground, DoSound,     DoBgm,        DoCode,
 };
 
 ItemCmdFunc ItemCommand(int kind) { return kind >= 0 && kind < kItemCommandKinds ? g_ItemCmdFunc[kind] : nullptr; }

@@ -1,0 +1,519 @@
+#include "game/objects/Code.h"
+
+#include "common/Log.h"
+#include "common/MessageBox.h"
+#include "common/Vector.h"
+#include "data/CodeTables.h"
+#include "data/EdCommand.h"
+#include "data/EdStage.h"
+#include "game/core/DDraw.h"
+#include "game/core/GameRand.h"
+#include "game/core/GameStageLoad.h"
+#include "game/objects/Chara.h"
+#include "game/objects/CommandRun.h"
+#include "game/objects/CommandTable.h"
+#include "game/objects/ObjGlobals.h"
+#include "game/scenes/Progress.h"
+#include "game/scenes/ScenePlay.h"
+#include "platform/system/Text.h"
+
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+int g_bCodeError = 0;
+
+namespace {
+
+constexpr int32_t kLimit = 999999;
+
+int ParseAt(const std::string& text, cChara* chara, int depth);
+
+// The failures without a message of their own set the flag alone.
+int Fail()
+{
+    g_bCodeError = 1;
+    return 0;
+}
+
+// The reports for table positions that have no handler; the tables leave
+// none, so these only show while the error-check log is on.
+void InternalError(const char* text)
+{
+    g_bCodeError = 1;
+    if (IsECLogEnabled())
+        ErrorBoxF("%s", text);
+}
+
+// The leading decimal integer (an optional sign, then digits; 0 when there
+// are none), held at the int32 range.
+int32_t LeadingInt(std::string_view s)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    long long v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (v <= INT32_MAX)
+            v = v * 10 + (s[i] - '0');
+    if (negative)
+        v = -v;
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+// --- Operands --------------------------------------------------------------------
+
+OPERAND MakeOperand(int kind, int32_t value, void* storage, int width, int32_t lo, int32_t hi)
+{
+    OPERAND o;
+    o.Init(value, storage, kind);
+    o.m_nWidth = width;
+    o.m_nMin = lo;
+    o.m_nMax = hi;
+    return o;
+}
+
+OPERAND Int32Operand(int kind, int32_t& v, int32_t lo, int32_t hi)
+{
+    return MakeOperand(kind, v, &v, OPERAND::kWidth32, lo, hi);
+}
+OPERAND Int16Operand(int kind, int16_t& v, int32_t lo, int32_t hi)
+{
+    return MakeOperand(kind, v, &v, OPERAND::kWidth16, lo, hi);
+}
+OPERAND Int8Operand(int kind, int8_t& v, int32_t lo, int32_t hi)
+{
+    return MakeOperand(kind, v, &v, OPERAND::kWidthByte, lo, hi);
+}
+
+// A member of a character; false for a position without a handler.
+bool MemberOperand(cChara& c, int member, OPERAND* out)
+{
+    cEdChara& d = c.m_Data;
+    const int K = OPERAND::kMember;
+    if (member >= 0 && member < kCodeMemberHp) {
+        *out = Int32Operand(K, c.m_vVar[member + 1], -kLimit, kLimit);
+    } else {
+        switch (member) {
+        case kCodeMemberHp: *out = Int32Operand(K, c.m_nHp, 0, d.m_nHP); break;
+        case kCodeMemberSp: *out = Int32Operand(K, c.m_nSp, 0, d.m_nSP); break;
+        case kCodeMemberMaxHp: *out = Int32Operand(K, d.m_nHP, 1, kLimit); break;
+        case kCodeMemberMaxSp: *out = Int32Operand(K, d.m_nSP, 1, kLimit); break;
+        case kCodeMemberCid: *out = Int8Operand(K, d.m_nCharaID, 0, 99); break;
+        case kCodeMemberZ: *out = Int8Operand(K, d.m_nZ, 0, 7); break;
+        case kCodeMemberMark: *out = Int16Operand(K, d.m_nMark, 0, 119); break;
+        case kCodeMemberSight: *out = Int8Operand(K, d.m_nSightRange, 0, 40); break;
+        case kCodeMemberPower: *out = Int32Operand(K, d.m_nBodyPower, -kLimit, kLimit); break;
+        case kCodeMemberImp: *out = Int8Operand(K, d.m_nBodyImpact, -20, 20); break;
+        case kCodeMemberDef: *out = Int32Operand(K, d.m_nDefence, 0, kLimit); break;
+        case kCodeMemberImpd: *out = Int8Operand(K, d.m_nImpactResist, 0, 20); break;
+        case kCodeMemberStop: *out = Int16Operand(K, d.m_nStopEase, 0, 200); break;
+        case kCodeMemberGetsc: *out = Int32Operand(K, d.m_nScore, -kLimit, kLimit); break;
+        default: return false;
+        }
+    }
+    out->m_nMember = member;
+    out->m_lpObject = &c;
+    return true;
+}
+
+bool SystemOperand(int system, OPERAND* out)
+{
+    cScenePlay& scene = PlayScene();
+    const int K = OPERAND::kSystem;
+    switch (system) {
+    case kCodeSysTime: *out = Int32Operand(K, scene.m_nTimeLeft, 0, 999); break;
+    case kCodeSysScrollX: *out = Int32Operand(K, g_PlayStage.m_nAutoScrollX, -480, 480); break;
+    case kCodeSysScrollY: *out = Int32Operand(K, g_PlayStage.m_nAutoScrollY, -480, 480); break;
+    case kCodeSysScore: *out = Int32Operand(K, Progress.m_nScore, 0, kLimit); break;
+    case kCodeSysLife:
+        if (Progress.m_nLife == kUnlimitedLives) {
+            // Reads 0; an assignment stores the unlimited value again.
+            *out = Int32Operand(K, Progress.m_nLife, kUnlimitedLives, kUnlimitedLives);
+            out->m_nValue = 0;
+        } else {
+            *out = Int32Operand(K, Progress.m_nLife, 0, 99);
+        }
+        break;
+    default: return false;
+    }
+    out->m_nSystem = system;
+    return true;
+}
+
+// The character a prefix names; null for "sys" and for a missing target.
+cChara* ResolveObject(int object, cChara* chara)
+{
+    switch (object) {
+    case kCodeObjMy: return chara;
+    case kCodeObjTarget: return chara ? chara->m_lpTarget : nullptr;
+    case kCodeObjPlayer: return Player.empty() ? nullptr : &Player[0];
+    case kCodeObjSystem: return nullptr;
+    default:
+        ErrorBoxF("オブジェクトの設定エラー!");
+        g_bCodeError = 1;
+        return nullptr;
+    }
+}
+
+// One word of the text as an operand; false when the evaluation fails
+// (a member of no character, a missing target).
+bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
+{
+    const int op = CodeTableFind(CodeOpName, word.data(), word.size());
+    if (op >= 0) {
+        out->Init(0, nullptr, OPERAND::kOperator);
+        out->m_nOperator = op;
+        return true;
+    }
+    cChara* owner = ResolveObject(object, chara);
+    if (!owner && object != kCodeObjSystem)
+        return false;
+    if (word[0] == CodeScopeName[0][0] || word[0] == CodeScopeName[1][0]) {
+        const int32_t n = LeadingInt(word.substr(1));
+        cVector<int32_t>& vars = word[0] == CodeScopeName[0][0] ? Progress.m_vCommonVal : PlayScene().m_vStageVar;
+        *out = Int32Operand(OPERAND::kVariable, vars[n], -kLimit, kLimit);
+        return true;
+    }
+    const int member = CodeTableFind(CodeMemberName, word.data(), word.size());
+    if (member >= 0) {
+        // "sys." names no character to read a member of.
+        if (!owner)
+            return false;
+        if (!MemberOperand(*owner, member, out)) {
+            InternalError("ステータスの識別エラー（未定義？）");
+            return false;
+        }
+        return true;
+    }
+    const int system = CodeTableFind(CodeSystemName, word.data(), word.size());
+    if (system >= 0) {
+        if (!SystemOperand(system, out)) {
+            InternalError("ステータスの識別エラー（未定義？）");
+            return false;
+        }
+        return true;
+    }
+    out->Init(LeadingInt(word), nullptr, OPERAND::kConst);
+    return true;
+}
+
+// Cuts the text into operands; false when the evaluation fails.
+bool ReadOperands(const std::string& text, cChara* chara, cVector<OPERAND>& ops)
+{
+    int object = kCodeObjMy;
+    size_t sincePrefix = 0; // operands there were at the last prefix
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\0';
+        if (c != '.' && c != ' ' && c != '\0')
+            continue;
+        const std::string_view word(text.data() + start, i - start);
+        start = i + 1;
+        if (c == '.') {
+            const int found = CodeTableFind(CodeObjName, word.data(), word.size());
+            if (found >= 0) {
+                object = found;
+                sincePrefix = ops.size();
+            } else if (ops.size() == sincePrefix) {
+                ErrorBoxF("オブジェクト \"%s.\" が認識できません！", U8(word).c_str());
+                return Fail();
+            }
+            continue;
+        }
+        if (word.empty())
+            continue;
+        OPERAND o;
+        if (!Classify(word, object, chara, &o))
+            return Fail();
+        ops.push_back(o);
+        object = kCodeObjMy;
+    }
+    return true;
+}
+
+// --- Reduction ---------------------------------------------------------------------
+
+int32_t Wrap(long long v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+void Store(const OPERAND& target, int32_t v)
+{
+    switch (target.m_nWidth) {
+    case OPERAND::kWidthByte: *static_cast<int8_t*>(target.m_lpStorage) = static_cast<int8_t>(v); break;
+    case OPERAND::kWidth16: *static_cast<int16_t*>(target.m_lpStorage) = static_cast<int16_t>(v); break;
+    case OPERAND::kWidth32: *static_cast<int32_t*>(target.m_lpStorage) = v; break;
+    default: break;
+    }
+}
+
+// What follows an assignment to a member or a system value.
+void AfterAssign(const OPERAND& target, cChara* runner)
+{
+    cScenePlay& scene = PlayScene();
+    if (target.m_nKind == OPERAND::kSystem) {
+        if (target.m_nSystem == kCodeSysScrollX)
+            scene.m_AxisX.SetAutoScroll(g_PlayStage.m_nScrollTypeX, g_PlayStage.m_nAutoScrollX);
+        else if (target.m_nSystem == kCodeSysScrollY)
+            scene.m_AxisY.SetAutoScroll(g_PlayStage.m_nScrollTypeY, g_PlayStage.m_nAutoScrollY);
+        return;
+    }
+    cChara* c = target.m_lpObject;
+    if (target.m_nKind != OPERAND::kMember || !c)
+        return;
+    switch (target.m_nMember) {
+    case kCodeMemberHp:
+        if (c != runner && c->m_nHp <= 0)
+            scene.m_bCheckDeath = 1;
+        break;
+    case kCodeMemberMaxHp: ClampInt(&c->m_nHp, 1, c->m_Data.m_nHP); break;
+    case kCodeMemberMaxSp: ClampInt(&c->m_nSp, 1, c->m_Data.m_nSP); break;
+    case kCodeMemberSight:
+        if (c->m_nSide == 0) {
+            c->m_nSightPx = static_cast<int32_t>(HblToPixels(c->m_Data.m_nSightRange));
+            scene.BuildSightMask(&g_sdTable[65], &g_sdTable[66]);
+        }
+        break;
+    default: break;
+    }
+}
+
+int32_t Assign(const OPERAND& target, int32_t v, cChara* runner)
+{
+    int32_t value = v;
+    ClampInt(&value, target.m_nMin, target.m_nMax);
+    if (!target.m_lpStorage) {
+        // A constant, an unknown word or an earlier result: nothing to
+        // write to.
+        g_bCodeError = 1;
+        return value;
+    }
+    Store(target, value);
+    AfterAssign(target, runner);
+    return value;
+}
+
+// a op b; false on a division by 0 (reported with the text).
+bool Apply(const OPERAND& a, const OPERAND& op, const OPERAND& b, const std::string& text, cChara* runner,
+           int32_t* result)
+{
+    const long long x = a.m_nValue, y = b.m_nValue;
+    switch (op.m_nOperator) {
+    case kCodeOpAssign: *result = Assign(a, b.m_nValue, runner); return true;
+    case kCodeOpAdd: *result = Wrap(x + y); return true;
+    case kCodeOpSub: *result = Wrap(x - y); return true;
+    case kCodeOpMul: *result = Wrap(x * y); return true;
+    case kCodeOpDiv:
+    case kCodeOpMod:
+        if (y == 0) {
+            ErrorBoxF("0除算が行われました！(%s)", U8(text).c_str());
+            return Fail();
+        }
+        // In 64 bits -2147483648 / -1 is 2147483648, which wraps back.
+        *result = Wrap(op.m_nOperator == kCodeOpDiv ? x / y : x % y);
+        return true;
+    default: InternalError("演算子のエラー（未定義？）"); return false;
+    }
+}
+
+// One level, left to right: each operator takes the operand before it (the
+// result of the operation before, if any) and the one after it.
+bool ReduceLevel(cVector<OPERAND>& ops, int level, const std::string& text, cChara* runner, int32_t* last,
+                 bool* applied)
+{
+    cVector<OPERAND> out;
+    out.reserve(ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const OPERAND& o = ops[i];
+        if (o.m_nKind != OPERAND::kOperator || CodeOpLevel[o.m_nOperator] != level) {
+            out.push_back(o);
+            continue;
+        }
+        if (out.empty() || i + 1 >= ops.size())
+            return Fail(); // an operator with nothing on one side
+        int32_t r = 0;
+        if (!Apply(out.back(), o, ops[i + 1], text, runner, &r))
+            return false;
+        out.back().Init(r, nullptr, OPERAND::kConst);
+        *last = r;
+        *applied = true;
+        ++i;
+    }
+    ops.swap(out);
+    return true;
+}
+
+// --- Groups and calls ------------------------------------------------------------------
+
+// The ")" that closes the "(" at open, or npos.
+size_t MatchingParen(const std::string& s, size_t open)
+{
+    int level = 0;
+    for (size_t k = open + 1; k < s.size(); ++k) {
+        if (s[k] == '(')
+            ++level;
+        else if (s[k] == ')' && level-- == 0)
+            return k;
+    }
+    return std::string::npos;
+}
+
+// The call of function `function` whose arguments lie in s[open + 1,
+// close): each piece between commas at nesting level 0, when not empty, is
+// evaluated.
+int CallFunction(int function, const std::string& name, const std::string& s, size_t open, size_t close,
+                 cChara* chara, int depth)
+{
+    cVector<int32_t> args;
+    int level = 0;
+    size_t piece = open + 1;
+    for (size_t k = open + 1; k <= close; ++k) {
+        const char c = s[k];
+        if (c == '(') {
+            ++level;
+        } else if (c == ')' && level > 0) {
+            --level;
+        } else if ((c == ',' && level == 0) || k == close) {
+            if (k > piece)
+                args.push_back(ParseAt(SubStr(s, static_cast<int>(piece), static_cast<int>(k - piece)), chara,
+                                       depth + 1));
+            piece = k + 1;
+        }
+    }
+    if (function != 0 || args.size() != 2) {
+        ErrorBoxF("関数 %s の引数が不正です！", U8(name).c_str());
+        return Fail();
+    }
+    const long long a = args[0], b = args[1];
+    const long long lo = a <= b ? a : b, hi = a <= b ? b : a;
+    return static_cast<int>(GameRand() % (hi - lo + 1) + lo);
+}
+
+int ParseAt(const std::string& text, cChara* chara, int depth)
+{
+    if (depth > kCodeMaxDepth) {
+        ReportLog("コードの括弧の入れ子が %d 段を超えています", kCodeMaxDepth);
+        return Fail();
+    }
+    // out holds the text scanned so far with its groups and calls replaced;
+    // a word starts after its last space.
+    std::string out;
+    out.reserve(text.size());
+    size_t word = 0;
+    for (size_t h = 0; h < text.size(); ++h) {
+        const char c = text[h];
+        if (c == ' ') {
+            out += c;
+            word = out.size();
+            continue;
+        }
+        if (c != '(') {
+            out += c;
+            continue;
+        }
+        const std::string name = out.substr(word);
+        const int function = name.empty() ? -1 : CodeTableFind(CodeFuncName, name.data(), name.size());
+        const size_t close = MatchingParen(text, h);
+        if (close == std::string::npos) {
+            if (function >= 0)
+                ErrorBoxF("関数 %s で\")\"が見つかりません！", U8(name).c_str());
+            else
+                ErrorBoxF("\")\"が見つかりません！");
+            return Fail();
+        }
+        if (!name.empty() && function < 0) {
+            out += c; // not a function: the word keeps its parenthesis
+            continue;
+        }
+        const int v = name.empty() ? ParseAt(SubStr(text, static_cast<int>(h + 1), static_cast<int>(close - h - 1)),
+                                              chara, depth + 1)
+                                   : CallFunction(function, name, text, h, close, chara, depth);
+        out.resize(word);
+        out += std::to_string(v);
+        h = close;
+    }
+    return EvalCode(out, chara);
+}
+
+} // namespace
+
+// --- Interface ---------------------------------------------------------------------
+
+int EvalCode(const std::string& text, cChara* chara)
+{
+    cVector<OPERAND> ops;
+    if (!ReadOperands(text, chara, ops))
+        return 0;
+    int32_t last = 0;
+    bool applied = false;
+    for (int level = 0; level < kCodeOpLevels; ++level)
+        if (!ReduceLevel(ops, level, text, chara, &last, &applied))
+            return 0;
+    if (applied)
+        return last;
+    return ops.empty() ? 0 : ops.back().m_nValue;
+}
+
+int ParseCode(const std::string& text, cChara* chara) { return ParseAt(text, chara, 0); }
+
+int RunCode(const std::string& text, cChara* chara)
+{
+    g_bCodeError = 0;
+    std::string line = text;
+    SyncStrLen(line);
+    const int hp = chara ? chara->m_nHp : 0, sp = chara ? chara->m_nSp : 0;
+    ParseCode(line, chara);
+    if (g_bCodeError)
+        return 0;
+    if (chara && chara->m_nHp != hp)
+        chara->ShowHpGauge(chara->m_nHp - hp);
+    if (chara && chara->m_nSp != sp)
+        chara->ShowSpGauge(chara->m_nSp - sp);
+    return 1;
+}
+
+int SyncStrLen(std::string& s)
+{
+    const size_t zero = s.find('\0');
+    if (zero != std::string::npos)
+        s.resize(zero);
+    return static_cast<int>(s.size());
+}
+
+std::string SubStr(const std::string& s, int start, int count)
+{
+    if (start < 0) {
+        if (count >= 0)
+            count = count + start < 0 ? 0 : count + start;
+        start = 0;
+    }
+    if (static_cast<size_t>(start) >= s.size())
+        return std::string();
+    if (count < 0)
+        return s.substr(static_cast<size_t>(start));
+    return s.substr(static_cast<size_t>(start), static_cast<size_t>(count));
+}
+
+int ClampInt(int* value, int low, int high)
+{
+    if (*value < low)
+        *value = low;
+    else if (*value > high)
+        *value = high;
+    return *value;
+}
+
+// --- The command -------------------------------------------------------------------
+
+int DoCode(cChara* chara, const cEdCommand& command)
+{
+    RunCode(command.m_strText, chara);
+    return 0;
+}
+
+int CmdCode(cChara* chara, cCommandRun* command)
+{
+    if (command && command->m_lpCommand)
+        DoCode(chara, *command->m_lpCommand);
+    return 0;
+}

@@ -1,0 +1,386 @@
+// The expression language of the code command: values, priorities,
+// assignments with their ranges and after-effects, the error reports and
+// the faults the evaluator is guarded against.
+#include "FlowFixture.h"
+
+#include "common/MessageBox.h"
+#include "game/core/DDraw.h"
+#include "game/core/GameRand.h"
+#include "game/objects/Code.h"
+#include "game/scenes/Progress.h"
+#include "tests/game/core/GraphicsFixture.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A character running code, its target and player 1, with the game's
+// numbers saved and the error boxes recorded.
+class cCodeField : public cFlowField {
+public:
+    cCodeField() : cFlowField(1)
+    {
+        Progress.m_vCommonVal.assign(cProgress::kCommonValCount, 0);
+        m_Scene.m_vStageVar.assign(cScenePlay::kStageVars, 0);
+        Progress.m_nLife = 3;
+        Progress.m_nScore = 0;
+        Give(c, {});
+        c.m_Data.m_nHP = 100;
+        c.m_nHp = 50;
+        c.m_Data.m_nSP = 40;
+        c.m_nSp = 20;
+        c.m_lpTarget = nullptr;
+        Player[0].m_vTargetedBy.Remove(&c);
+        other.m_nSide = 1;
+        other.m_Data.m_nHP = 100;
+        other.m_nHp = 50;
+        other.m_vVar.Reset(cChara::kVars);
+        Player[0].m_vVar.Reset(cChara::kVars);
+        m_PrevBox = SysSetMessageBoxHandler([this](const std::string& t, const std::string&, unsigned) {
+            m_vBoxes.push_back(t);
+            return IDOK;
+        });
+    }
+    ~cCodeField()
+    {
+        SysSetMessageBoxHandler(m_PrevBox);
+        c.m_lpTarget = nullptr;
+        Progress = m_SavedProgress;
+        g_PlayStage = m_SavedStage;
+    }
+
+    // The value of a line and whether it failed.
+    struct sResult {
+        int value;
+        int error;
+    };
+    sResult Eval(const std::string& text)
+    {
+        g_bCodeError = 0;
+        const int v = ParseCode(text, &c);
+        return {v, g_bCodeError};
+    }
+    int Run(const std::string& text) { return RunCode(text, &c); }
+
+    cFlowChara c, other;
+    std::vector<std::string> m_vBoxes;
+
+private:
+    MessageBoxHandler m_PrevBox;
+    cProgress m_SavedProgress = Progress;
+    cEdStage m_SavedStage = g_PlayStage;
+};
+
+// 64 groups, one inside the other, around "1 + 1"; depth more adds one.
+std::string Nested(int depth)
+{
+    return std::string(static_cast<size_t>(depth), '(') + "1 + 1" + std::string(static_cast<size_t>(depth), ')');
+}
+
+} // namespace
+
+TEST(CodeTest, ValuesByPriorityAndOrder)
+{
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"1 + 2 * 3", 7},
+        {"(1 + 2) * 3", 9},
+        {"7 / 2", 3},
+        {"-7 / 2", -3}, // "-7" is one constant
+        {"-7 % 2", -1},
+        {"2 * 3 + 1", 7},
+        {"10 - 2 - 3", 5},
+        {"2 * 3 * 4", 24},
+        {"2 * (3 + (4 - 1)) * 2", 24},
+        {"", 0},            // an empty line is 0 and succeeds
+        {"5 7", 7},         // no operation: the last operand read
+        {"3 + * 4", 0},     // the "+" is read as the left operand of "*", counting 0
+        {"foo + 2", 2},     // an unknown word is 0
+        {"my.v1=5", 0},     // one word: the constant 0
+        {"rand (1,2)", 1},  // a group at a word start: "1,2" reads as the constant 1, "rand" as 0
+        {"(1)(2)", 1},      // after the group "1(2)" is no call and reads as 1
+        {"  4   +  5 ", 9}, // several spaces change nothing
+        {"2147483647 + 1", INT_MIN},
+        {"-2147483648 - 1", INT_MAX},
+        {"65536 * 65536", 0},
+        {"(2147483647 + 1) / -1", INT_MIN},
+        {"-2147483648 % -1", 0},
+        {"99999999999", INT_MAX}, // constants saturate at the int32 range
+        {"-99999999999", INT_MIN},
+    };
+    cCodeField f;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        const cCodeField::sResult r = f.Eval(k.text);
+        EXPECT_EQ(r.value, k.value);
+        EXPECT_EQ(r.error, 0);
+    }
+    EXPECT_TRUE(f.m_vBoxes.empty());
+    EXPECT_EQ(f.c.m_vVar[1], 0);
+}
+
+TEST(CodeTest, FailuresReportTheirBoxAndGiveZero)
+{
+    struct Case {
+        const char* text;
+        const char* box; // "" none
+        int value;
+    } cases[] = {
+        {"C1 = (2 + 3", "\")\"が見つかりません！", 0},
+        {"C1 = rand(1", "関数 rand で\")\"が見つかりません！", 0},
+        {"rand(1)", "関数 rand の引数が不正です！", 0},
+        {"rand()", "関数 rand の引数が不正です！", 0},
+        {"rand(1,2,3)", "関数 rand の引数が不正です！", 0},
+        {"x.hp = 5", "オブジェクト \"x.\" が認識できません！", 0},
+        {"5 / 0", "0除算が行われました！(5 / 0)", 0},
+        {"C1 = 10 / (5 - 5)", "0除算が行われました！(C1 = 10 / 0)", 0},
+        {"C1 = 10 % 0", "0除算が行われました！(C1 = 10 % 0)", 0},
+        // Without a report: an operator without a neighbour, an
+        // assignment to what has no storage, a member of no character.
+        {"- 5", "", 0},
+        {"C1 = 5 +", "", 0},
+        {"=", "", 0},
+        {"5 = 3", "", 3},
+        {"C1 = C2 = 3", "", 3},
+        {"tg.hp = 5", "", 0},
+        {"sys.hp = 5", "", 0},
+        {"sys.hp", "", 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        cCodeField f;
+        f.c.m_nHp = 50;
+        Progress.m_vCommonVal[2] = 7;
+        EXPECT_EQ(f.Run(k.text), 0);
+        EXPECT_EQ(f.Eval(k.text).value, k.value);
+        const std::vector<std::string> boxes = *k.box ? std::vector<std::string>(2, k.box) : std::vector<std::string>();
+        EXPECT_EQ(f.m_vBoxes, boxes);
+        EXPECT_EQ(f.c.m_nHp, 50);
+    }
+}
+
+TEST(CodeTest, AFailingGroupLeavesTheRestOfTheLineRunning)
+{
+    cCodeField f;
+    // The division fails inside its group; the sum and the assignment
+    // still happen, but the line fails and shows no gauge.
+    EXPECT_EQ(f.Run("hp = hp + 10 + (1 / 0)"), 0);
+    EXPECT_EQ(f.c.m_nHp, 60);
+    EXPECT_EQ(f.c.m_HpGauge.m_nFrames, 0);
+    EXPECT_EQ(f.m_vBoxes, std::vector<std::string>{"0除算が行われました！(1 / 0)"});
+    // The second "=" of a chain has no storage: the first one stores.
+    Progress.m_vCommonVal[2] = 7;
+    EXPECT_EQ(f.Run("C1 = C2 = 3"), 0);
+    EXPECT_EQ(Progress.m_vCommonVal[1], 7);
+    EXPECT_EQ(Progress.m_vCommonVal[2], 7);
+}
+
+TEST(CodeTest, AssignmentsStoreWithinTheirRange)
+{
+    struct Case {
+        const char* text;
+        const char* read; // evaluated afterwards
+        int value;
+    } cases[] = {
+        {"hp = hp + 10", "hp", 60},
+        {"hp = hp + 99", "hp", 100}, // at most "mhp"
+        {"hp = 99999", "hp", 100},
+        {"hp = hp - 10 - 5", "hp", 35},
+        {"hp = -5", "hp", 0},
+        {"sp = sp + 100", "sp", 40},
+        {"mhp = 50", "hp", 50},
+        {"v1 = (1 + 2)3", "v1", 33},
+        {"v8 = 1234567", "v8", 999999},
+        {"C1 = 1.5", "C1", 5}, // the prefix "1." is dropped after an operand
+        {"C255 = -2000000", "C255", -999999},
+        {"S255 = 7", "S255", 7},
+        {"z = 9", "z", 7},
+        {"imp = -30", "imp", -20},
+        {"mark = 500", "mark", 119},
+        {"cid = 99", "cid", 99},
+        {"stop = 250", "stop", 200},
+        {"getsc = 12", "getsc", 12},
+        {"hp = x.hp - 1", "hp", 49}, // after an operand an unknown prefix is dropped
+        {"my.v2 = 4", "v2", 4},
+        {"time = 1000", "time", 999},
+        {"score = -1", "score", 0},
+        {"life = 120", "life", 99},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        cCodeField f;
+        EXPECT_EQ(f.Run(k.text), 1);
+        EXPECT_EQ(f.Eval(k.read).value, k.value);
+        EXPECT_TRUE(f.m_vBoxes.empty());
+    }
+}
+
+TEST(CodeTest, TheHpGaugeShowsTheChange)
+{
+    cCodeField f;
+    EXPECT_EQ(f.Run("hp = hp + 10"), 1);
+    EXPECT_EQ(f.c.m_HpGauge.m_nFrames, 120);
+    EXPECT_DOUBLE_EQ(f.c.m_HpGauge.m_dChange, 10 * 50.0 / 100);
+    EXPECT_EQ(f.c.m_SpGauge.m_nFrames, 0);
+    EXPECT_EQ(f.Run("sp = sp - 4"), 1);
+    EXPECT_DOUBLE_EQ(f.c.m_SpGauge.m_dChange, -4 * 50.0 / 40);
+}
+
+// "mhp = 0" stores 1 and brings the hit points into [1, 1], also up from 0.
+TEST(CodeTest, AZeroMaximumStoresOneAndRaisesTheHitPoints)
+{
+    for (int hp : {0, 50}) {
+        SCOPED_TRACE(hp);
+        cCodeField f;
+        f.c.m_nHp = hp;
+        EXPECT_EQ(f.Run("mhp = 0"), 1);
+        EXPECT_EQ(f.c.m_Data.m_nHP, 1);
+        EXPECT_EQ(f.c.m_nHp, 1);
+    }
+    cCodeField f;
+    f.c.m_nSp = 0;
+    EXPECT_EQ(f.Run("msp = 10"), 1);
+    EXPECT_EQ(f.c.m_nSp, 1);
+}
+
+TEST(CodeTest, SystemValues)
+{
+    cCodeField f;
+    f.m_Scene.m_nTimeLeft = 120;
+    f.m_Scene.m_bTimeStop = 1;
+    EXPECT_EQ(f.Eval("sys.time").value, 120) << "the stored time, also while stopped";
+    Progress.m_nLife = kUnlimitedLives;
+    EXPECT_EQ(f.Run("life = 5"), 1);
+    EXPECT_EQ(Progress.m_nLife, kUnlimitedLives);
+    EXPECT_EQ(f.Eval("life").value, 0);
+    g_PlayStage.m_nScrollTypeX = 1;
+    EXPECT_EQ(f.Run("sys.scrlx = 600"), 1);
+    EXPECT_EQ(g_PlayStage.m_nAutoScrollX, 480);
+    EXPECT_EQ(f.m_Scene.m_AxisX.m_bAutoScroll, 1);
+    EXPECT_DOUBLE_EQ(f.m_Scene.m_AxisX.m_dAutoSpeed, 480 * 0.1 / g_PlayStage.m_dSubSteps);
+    EXPECT_EQ(f.Run("scrly = -3"), 1);
+    EXPECT_EQ(g_PlayStage.m_nAutoScrollY, -3);
+    EXPECT_EQ(f.m_Scene.m_AxisY.m_bAutoScroll, 0) << "the stage's vertical switch is off";
+}
+
+TEST(CodeTest, OtherCharacters)
+{
+    cCodeField f;
+    EXPECT_EQ(f.Run("tg.v3 = 1"), 0) << "no target";
+    f.c.m_lpTarget = &f.other;
+    EXPECT_EQ(f.Run("tg.v3 = 4"), 1);
+    EXPECT_EQ(f.other.m_vVar[3], 4);
+    EXPECT_EQ(f.Run("sys.time = tg.v3"), 1);
+    EXPECT_EQ(f.m_Scene.m_nTimeLeft, 4);
+    EXPECT_EQ(f.m_Scene.m_bCheckDeath, 0);
+    EXPECT_EQ(f.Run("tg.hp = 0"), 1);
+    EXPECT_EQ(f.other.m_nHp, 0);
+    EXPECT_EQ(f.m_Scene.m_bCheckDeath, 1) << "another character lost its hit points";
+    f.m_Scene.m_bCheckDeath = 0;
+    EXPECT_EQ(f.Run("hp = 0"), 1);
+    EXPECT_EQ(f.m_Scene.m_bCheckDeath, 0) << "the running character's own death is its step's";
+    EXPECT_EQ(f.Run("pl.v1 = 3"), 1);
+    EXPECT_EQ(Player[0].m_vVar[1], 3);
+    EXPECT_EQ(f.Run("v1 = pl.v1 * 2"), 1);
+    EXPECT_EQ(f.c.m_vVar[1], 6);
+}
+
+TEST(CodeTest, ThePlayersSightRebuildsItsMask)
+{
+    cGfxFixture gfx(false);
+    ASSERT_TRUE(gfx.Init(kGfxModes[4]));
+    cCodeField f;
+    cPlayer& p = Player[0];
+    p.m_Data.m_nSightKind = 3;
+    EXPECT_EQ(RunCode("sight = 4", &p), 1);
+    EXPECT_EQ(p.m_Data.m_nSightRange, 4);
+    EXPECT_EQ(p.m_nSightPx, 64);
+    EXPECT_EQ(g_sdTable[65].nWidth, 1280 + 128);
+    DDReleaseSurface(&g_sdTable[65]);
+    DDReleaseSurface(&g_sdTable[66]);
+    EXPECT_EQ(f.Run("sight = 4"), 1);
+    EXPECT_EQ(f.c.m_Data.m_nSightRange, 4);
+    EXPECT_EQ(f.c.m_nSightPx, 0) << "only the player's sight has a mask";
+    EXPECT_EQ(g_sdTable[65].lpDD, nullptr) << "no mask is made";
+}
+
+// Both ends come up and nothing outside them; reversed bounds give the
+// same range; the widest bounds do not divide by 0.
+TEST(CodeTest, RandIncludesBothEnds)
+{
+    cCodeField f;
+    GameSrand(7);
+    for (const char* text : {"C5 = rand(0,5)", "C5 = rand(5,0)"}) {
+        SCOPED_TRACE(text);
+        bool seen[6] = {};
+        for (int i = 0; i < 300; ++i) {
+            ASSERT_EQ(f.Run(text), 1);
+            const int v = Progress.m_vCommonVal[5];
+            ASSERT_GE(v, 0);
+            ASSERT_LE(v, 5);
+            seen[v] = true;
+        }
+        for (bool s : seen)
+            EXPECT_TRUE(s);
+    }
+    const cCodeField::sResult wide = f.Eval("rand(-2147483648, 2147483647)");
+    EXPECT_EQ(wide.error, 0);
+    EXPECT_LE(wide.value, -2147483648LL + 32767);
+    EXPECT_EQ(f.Eval("rand(3,3) * 2").value, 6);
+    EXPECT_EQ(f.Eval("rand((1 + 1),2)").value, 2);
+}
+
+TEST(CodeTest, GroupsNestUpTo64Deep)
+{
+    cCodeField f;
+    EXPECT_EQ(f.Eval(Nested(kCodeMaxDepth)).value, 2);
+    EXPECT_EQ(f.Eval(Nested(kCodeMaxDepth)).error, 0);
+    const int lines = f.LogLines();
+    const cCodeField::sResult deep = f.Eval("C1 = 5 + " + Nested(kCodeMaxDepth + 1));
+    EXPECT_EQ(deep.error, 1);
+    EXPECT_EQ(deep.value, 5) << "the deepest group is 0, the line goes on";
+    EXPECT_EQ(f.LogLines(), lines + 1);
+    EXPECT_TRUE(f.m_vBoxes.empty());
+}
+
+TEST(CodeTest, TextsOfAnyLength)
+{
+    cCodeField f;
+    std::string sum = "C1 = 0";
+    for (int i = 0; i < 3000; ++i)
+        sum += " + (1)";
+    ASSERT_GT(sum.size(), 5120u);
+    EXPECT_EQ(f.Run(sum), 1);
+    EXPECT_EQ(Progress.m_vCommonVal[1], 3000);
+    std::string cut = "C2 = 4";
+    cut += '\0';
+    cut += " + 1";
+    EXPECT_EQ(f.Run(cut), 1);
+    EXPECT_EQ(Progress.m_vCommonVal[2], 4) << "the line ends at its first zero byte";
+}
+
+TEST(CodeTest, StringHelpers)
+{
+    struct Case {
+        int start, count;
+        const char* expected;
+    } cases[] = {{0, 3, "abc"}, {2, -1, "cdef"}, {4, 10, "ef"}, {6, 1, ""}, {9, -1, ""}, {-2, 3, "a"}, {-5, 3, ""},
+                 {-1, -1, "abcdef"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.start << "," << k.count);
+        EXPECT_EQ(SubStr("abcdef", k.start, k.count), k.expected);
+    }
+    int v = 5;
+    EXPECT_EQ(ClampInt(&v, 6, 9), 6);
+    v = 10;
+    EXPECT_EQ(ClampInt(&v, 6, 9), 9);
+    v = 3;
+    EXPECT_EQ(ClampInt(&v, 6, 2), 6) << "low is tested first";
+    std::string s("ab\0cd", 5);
+    EXPECT_EQ(SyncStrLen(s), 2);
+    EXPECT_EQ(s, "ab");
+}
