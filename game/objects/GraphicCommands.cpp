@@ -113,14 +113,15 @@ int DoEffect(cChara* chara, const cEdCommand& command)
         scene.m_EffectList.clear();
         return 0;
     }
-    const cEdEffect& e = Database.m_Effect[TableIndex(Database.m_Effect, entry)];
+    const int index = TableIndex(Database.m_Effect, entry);
+    const cEdEffect& e = Database.m_Effect[index];
     const int scale = CmdParam(command, 6), pause = CmdParam(command, 7);
     const int w = Scaled(e.m_nWidth, scale), h = Scaled(e.m_nHeight, scale);
     double x = 0, y = 0;
     EffectPos(&x, &y, w, h, chara, CmdParam(command, 1), CmdParam(command, 2), CmdParam(command, 3),
               CmdParam(command, 4), CmdParam(command, 5));
     cEffectInst inst;
-    inst.Init(entry, x, y, w, h, pause);
+    inst.Init(index, x, y, w, h, pause);
     scene.m_EffectList.push_back(inst);
     if (!pause)
         return 0;
@@ -177,7 +178,8 @@ int DoPicture(cChara* chara, const cEdCommand& command)
         scene.ReleasePictures();
         return 0;
     }
-    const cEdPicture& p = Database.m_Picture[TableIndex(Database.m_Picture, entry)];
+    const int index = TableIndex(Database.m_Picture, entry);
+    const cEdPicture& p = Database.m_Picture[index];
     if (!LoadPicture(scene, p.m_strPath))
         return 0;
     const DDSURFACEDATA& image = scene.m_PictureSurface.back();
@@ -188,7 +190,7 @@ int DoPicture(cChara* chara, const cEdCommand& command)
     EffectPos(&x, &y, w, h, chara, CmdParam(command, 1), CmdParam(command, 2), CmdParam(command, 3),
               CmdParam(command, 4), CmdParam(command, 5));
     cPictureInst inst;
-    inst.Init(entry, x, y, w, h, CmdParam(command, 6), scale, timeMode, frames, pause);
+    inst.Init(index, x, y, w, h, CmdParam(command, 6), scale, timeMode, frames, pause);
     scene.m_PictureList.push_back(inst);
     // Shown until the stage ends, a picture holds nothing up.
     if (!pause || (timeMode != cMessage::kUntilKey && timeMode != cMessage::kTimed))

@@ -347,6 +347,25 @@ TEST(CodeTest, GroupsNestUpTo64Deep)
     EXPECT_TRUE(f.m_vBoxes.empty());
 }
 
+// A variable number past the stores (or past the int32 range, held there)
+// goes through the checked access: a log line, a close request and the
+// first element.
+TEST(CodeTest, VariableNumbersOutsideTheStores)
+{
+    for (const char* text : {"C99999999999 = 8", "S256 = 8"}) {
+        SCOPED_TRACE(text);
+        cCodeField f;
+        SysResetCloseRequests();
+        const int lines = f.LogLines();
+        EXPECT_EQ(f.Run(text), 1);
+        EXPECT_EQ(SysCloseRequestCount(), 1);
+        EXPECT_EQ(f.LogLines(), lines + 1);
+        const int32_t first = text[0] == 'C' ? Progress.m_vCommonVal[0] : f.m_Scene.m_vStageVar[0];
+        EXPECT_EQ(first, 8);
+        SysResetCloseRequests();
+    }
+}
+
 TEST(CodeTest, TextsOfAnyLength)
 {
     cCodeField f;

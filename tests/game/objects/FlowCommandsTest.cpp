@@ -5,6 +5,7 @@
 #include "data/EdMove.h"
 #include "game/core/GameDatabase.h"
 #include "game/objects/CommandBodies.h"
+#include "game/objects/Item.h"
 
 #include <algorithm>
 #include <cmath>
@@ -488,4 +489,50 @@ TEST(FlowCommandsTest, BackgroundsPastTheLayerCountAreLeftAlone)
         EXPECT_EQ(g_PlayStage.m_BackLayer[1].m_bShowFirst, k.shown1);
     }
     g_PlayStage = saved;
+}
+
+// An item's warp "入力方向" takes no flow's key direction (the facing), and
+// an item's animation belongs to no flow, also while a flow's command gave
+// the item; the flow is the current one again afterwards.
+TEST(FlowCommandsTest, ItemCommandsRunOutsideAnyFlow)
+{
+    cFlowField f(1);
+    cWarpChara c;
+    f.Give(c, {});
+    c.m_lpTarget = nullptr;
+    Player[0].m_vTargetedBy.Remove(&c);
+    cPlayField::Place(c, 22 * 32 + 8, 20 * 32 + 8, 16, 24, 8, 8, 1, 2);
+    c.m_nDir = 1; // facing right
+    cFlowRun flow;
+    flow.m_nKeyDir = 1; // ← held when the flow started
+    flow.m_nSerial = 12;
+    f.m_Scene.m_lpCurFlow = &flow;
+    const double x = c.m_dX;
+    EXPECT_EQ(DoWarp(&c, Warp(0, 12, 2)), 0);
+    EXPECT_DOUBLE_EQ(c.m_dX, x - 32) << "in the flow: its key direction";
+    ASSERT_NE(ItemCommand(5), nullptr);
+    EXPECT_EQ(ItemCommand(5)(&c, Warp(0, 12, 2)), 0);
+    EXPECT_DOUBLE_EQ(c.m_dX, x) << "as an item's command: the facing";
+    EXPECT_EQ(f.m_Scene.m_lpCurFlow, &flow);
+
+    const auto saved = g_AnimeSeq;
+    g_AnimeSeq.assign(2, cVector<ANIMEFRAME>{{1, 2, 0}, {ANIME_END, 0, 0}});
+    ASSERT_NE(ItemCommand(12), nullptr);
+    ItemCommand(12)(&c, Cmd(27, {1}));
+    ASSERT_FALSE(c.m_lRunAnime.empty());
+    EXPECT_EQ(c.m_lRunAnime.front().nSerial, -1);
+    EXPECT_EQ(f.m_Scene.m_lpCurFlow, &flow);
+    f.m_Scene.m_lpCurFlow = nullptr;
+    g_AnimeSeq = saved;
+}
+
+// Every item command kind from 2 on has its body.
+TEST(FlowCommandsTest, TheItemCommandTableIsFull)
+{
+    for (int kind = 1; kind < kItemCommandKinds; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_NE(ItemCommand(kind), nullptr);
+    }
+    EXPECT_EQ(ItemCommand(0), nullptr);
+    EXPECT_EQ(ItemCommand(kItemCommandKinds), nullptr);
 }

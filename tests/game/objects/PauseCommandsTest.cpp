@@ -235,6 +235,13 @@ TEST(PauseCommandsTest, EffectsAreScaledAndPlaced)
     EXPECT_EQ(f.m_Scene.m_EffectList.size(), 2u);
     DoEffect(&f.P(), Cmd(28, {0}));
     EXPECT_TRUE(f.m_Scene.m_EffectList.empty());
+    // An entry outside the table is reported once and entry 0 is used.
+    SysResetCloseRequests();
+    DoEffect(&f.P(), Cmd(28, {9, 0, 0, 0, 0, 0, 100, 0}));
+    EXPECT_EQ(SysCloseRequestCount(), 1);
+    ASSERT_EQ(f.m_Scene.m_EffectList.size(), 1u);
+    EXPECT_EQ(f.m_Scene.m_EffectList.back().m_nEntry, 0);
+    SysResetCloseRequests();
 }
 
 TEST(PauseCommandsTest, EffectPositions)
