@@ -77,6 +77,22 @@ void BM_LensRadius200(benchmark::State& state)
 }
 BENCHMARK(BM_LensRadius200)->ArgName("mode")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
+// The play scene's lens screen effect: a disc reaching every corner of the
+// screen from its centre, as the scene draws it with player 1 in the
+// middle of the screen (radius 452) and at a corner (radius 905).
+void BM_LensWholeScreen(benchmark::State& state)
+{
+    cEffectScene s(state);
+    const int cx = state.range(1) ? 0 : 320, cy = state.range(1) ? 0 : 240;
+    const int r = state.range(1) ? 905 : 452;
+    for (auto _ : state)
+        DDLensBlt(&g_sdBackBuffer, cx, cy, r, 640, &s.m_Screen, cx, cy, 0);
+}
+BENCHMARK(BM_LensWholeScreen)
+    ->ArgNames({"mode", "corner"})
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_Rotate256(benchmark::State& state)
 {
     cEffectScene s(state);

@@ -1,7 +1,10 @@
 #include "game/core/EffectSupport.h"
 #include "tests/game/core/EffectFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,101 @@ TEST(ShapedBlitTest, LensRefusesItsDegenerateFormsAndAlwaysSkipsTransparentPixel
     EXPECT_EQ(fx.Dst(8, 8), Blank());
     EXPECT_EQ(fx.Dst(9, 9), Blank());
     EXPECT_EQ(fx.Dst(11, 8), Named(11, 8));
+}
+
+// Every pixel of a surface through one lock, row by row.
+std::vector<uint32_t> Pixels(DDSURFACEDATA* sd)
+{
+    std::vector<uint32_t> v;
+    int depth = g_lpD3DData ? 32 : g_nColorDepth;
+    cSurfaceLock lock;
+    if (!lock.Lock(sd, depth))
+        return v;
+    for (int y = 0; y < sd->nHeight; ++y)
+        for (int x = 0; x < sd->nWidth; ++x) {
+            const uint8_t* p = static_cast<const uint8_t*>(lock.m_lpBits) +
+                               (size_t(y) * size_t(lock.m_nPitch) + size_t(x)) * size_t(lock.m_nBytesPerPixel);
+            uint32_t value = 0;
+            for (int b = 0; b < lock.m_nBytesPerPixel; ++b)
+                value |= uint32_t(p[b]) << (8 * b);
+            v.push_back(value);
+        }
+    return v;
+}
+
+struct sLensCase {
+    const char* name;
+    int cx, cy, r, m, scx, scy;
+};
+
+// The lens as each destination pixel sees it: on each axis the source
+// offset is the pixel's own offset d, or |d| * m / sqrt(D^2 - |d|^2)
+// rounded half up by truncation with d's sign (D the whole number below
+// sqrt(m^2 + r^2)); the screen rectangle and the source bound what is
+// read, and transparent source pixels are left out.
+std::vector<uint32_t> LensByPixel(std::vector<uint32_t> dst, const std::vector<uint32_t>& src, int w, int h,
+                                  const sLensCase& c, uint32_t key)
+{
+    const int64_t D = int64_t(std::sqrt(double(int64_t(c.m) * c.m + int64_t(c.r) * c.r)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - c.cx, dy = y - c.cy;
+            const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
+            if (d2 > int64_t(c.r) * c.r)
+                continue;
+            const double q = std::sqrt(double(D * D - d2));
+            auto offset = [&](int d) {
+                if (q == 0)
+                    return d;
+                const double f = double(d < 0 ? -d : d) * double(c.m) / q;
+                return int((d < 0 ? -f : f) + 0.5);
+            };
+            const int64_t u = int64_t(c.scx) + offset(dx), v = int64_t(c.scy) + offset(dy);
+            if (u < 0 || u >= std::min(w, g_nScreenWidth) || v < 0 || v >= std::min(h, g_nScreenHeight))
+                continue;
+            const uint32_t p = src[size_t(v) * size_t(w) + size_t(u)];
+            if (p != key)
+                dst[size_t(y) * size_t(w) + size_t(x)] = p;
+        }
+    return dst;
+}
+
+uint32_t NamedWithHoles(int x, int y) { return (x * 7 + y * 3) % 41 == 0 ? cEffectFixture::Key() : Named(x, y); }
+
+// Screen-sized lenses, with the centre on the screen, beside each edge and
+// far off it, and with the source centre elsewhere: the blit draws exactly
+// what each destination pixel's own mapping gives.
+TEST(ShapedBlitTest, LensDrawsWhatEachPixelsMappingGives)
+{
+    const sLensCase cases[] = {
+        {"the whole screen through a disc past every edge", 320, 240, 905, 300, 320, 240},
+        {"strong, past every edge", 320, 240, 700, 10, 320, 240},
+        {"centre left of the screen", -50, 240, 200, 100, -50, 240},
+        {"centre right of and below the screen", 700, 520, 150, 20, 600, 400},
+        {"centre above the screen, strength 0", 300, -100, 120, 0, 300, 100},
+        {"wholly off the screen", -300, -300, 100, 50, 100, 100},
+        {"a small lens in the corner", 2, 477, 10, 3, 2, 477},
+        {"source centre elsewhere", 320, 240, 160, 80, 100, 50},
+    };
+    for (const sEffectMode* m : {&kD3DSoft, &kDD8, &kDD16, &kDD32}) {
+        cEffectFixture fx(*m, {640, 480, 640, 480});
+        FillRaw(&fx.m_Src, NamedWithHoles);
+        const std::vector<uint32_t> src = Pixels(&fx.m_Src);
+        for (const sLensCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << m->name);
+            FillRaw(&fx.m_Dst, [](int, int) { return Blank(); });
+            const std::vector<uint32_t> want =
+                LensByPixel(Pixels(&fx.m_Dst), src, 640, 480, c, cEffectFixture::Key());
+            ASSERT_TRUE(DDLensBlt(&fx.m_Dst, c.cx, c.cy, c.r, c.m, &fx.m_Src, c.scx, c.scy, 0));
+            const std::vector<uint32_t> got = Pixels(&fx.m_Dst);
+            ASSERT_EQ(got.size(), want.size());
+            size_t differ = 0, first = 0;
+            for (size_t i = 0; i < got.size(); ++i)
+                if (got[i] != want[i] && !differ++)
+                    first = i;
+            EXPECT_EQ(differ, 0u) << "first at " << first % 640 << "," << first / 640;
+        }
+    }
 }
 
 TEST(ShapedBlitTest, RotationFixedPointSineAndCosine)
