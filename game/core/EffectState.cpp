@@ -22,6 +22,15 @@ double Frames(int32_t time)
     return static_cast<double>(time < 1 ? 1 : time) * 6.0;
 }
 
+// A pass whose value cannot move: its steps are counted, and the step
+// after the entry's time ends it, as the step that passes the end value
+// ends a moving one.
+bool StillRunning(cEffectState& s)
+{
+    const int32_t time = s.m_lpEntry ? s.m_lpEntry->m_nParam[0] : 1;
+    return ++s.m_nSteps <= Frames(time);
+}
+
 } // namespace
 
 void cEffectState::InitCharaEffect(int entry, int mirrored)
@@ -192,6 +201,7 @@ void cEffectState::CopyFrom(const cEffectState& p)
     m_nWorkA = p.m_nWorkA;
     m_nWork1 = p.m_nWork1;
     m_nWork2 = p.m_nWork2;
+    m_nSteps = p.m_nSteps;
 }
 
 void cEffectState::StartChara(int entry, int runType, int loop)
@@ -210,7 +220,10 @@ void cEffectState::Restart() { RestartFrom(*this, g_ScrEffectState, g_ScrEffectS
 
 int cEffectState::StepChara()
 {
-    if (m_nEnd < m_nStart) {
+    if (m_dStep == 0.0) {
+        if (StillRunning(*this))
+            return 0;
+    } else if (m_nEnd < m_nStart) {
         m_dValue -= m_dStep;
         if (m_dValue >= m_nEnd)
             return 0;
@@ -227,7 +240,10 @@ int cEffectState::StepChara()
 
 int cEffectState::Step(int first, int second, double step)
 {
-    if (second < first) {
+    if (step == 0.0) {
+        if (StillRunning(*this))
+            return 0;
+    } else if (second < first) {
         m_dValue -= step;
         if (std::trunc(m_dValue) >= second)
             return 0;

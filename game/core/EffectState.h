@@ -13,7 +13,10 @@
 // Run types: normal runs start to end once; reversed runs the mirrored
 // values (end to start); there and back runs start to end, then on the
 // mirrored values end to start, and ends after that return pass. With the
-// loop flag each of them starts again instead of ending. A state is idle
+// loop flag each of them starts again instead of ending. A value that
+// cannot move (start and end equal, so the step is 0) would never pass its
+// end: such a pass counts its steps instead and ends on the same step as a
+// moving value would, after the entry's time. A state is idle
 // while its entry is 0; whoever steps it sets the entry to 0 when a step
 // reports the end.
 #pragma once
@@ -73,6 +76,7 @@ public:
     int32_t m_nWorkA = 0;
     int32_t m_nWork1 = 0;
     int32_t m_nWork2 = 0;
+    int32_t m_nSteps = 0; // steps of this pass, counted while the step is 0
 };
 
 // The spare copies of the CharaEffect and ScrEffect tables that the

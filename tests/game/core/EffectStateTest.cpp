@@ -36,10 +36,12 @@ struct cEffectStateTest : ::testing::Test {
         c.push_back(Entry<cEdCharaEffect>(0, {}));
         c.push_back(Entry<cEdCharaEffect>(1, {10, 0, 1440})); // rotation 0 -> 1440 over 60 frames
         c.push_back(Entry<cEdCharaEffect>(6, {10, 2}));       // blinking for 10 tenths
+        c.push_back(Entry<cEdCharaEffect>(13, {10, 1, 1}));   // colour change 1 -> 1 for 10 tenths
         auto& s = Database.m_ScrEffect;
         s.clear();
         s.push_back(Entry<cEdScrEffect>(0, {}));
         s.push_back(Entry<cEdScrEffect>(9, {1, 0, 10})); // 0 -> 10 over 6 frames
+        s.push_back(Entry<cEdScrEffect>(9, {5, 7, 7}));  // 7 -> 7 for 5 tenths
         Build();
     }
     ~cEffectStateTest() override
@@ -166,6 +168,45 @@ TEST_F(cEffectStateTest, ScreenStepComparesWholeNumbers)
     EXPECT_GE(down.m_dValue, 0);
 }
 
+// A value whose start and end are equal cannot move: it still lasts its
+// time, ending on the step a moving value of that time would end on, in
+// every run type; a loop keeps it going.
+TEST_F(cEffectStateTest, AnEffectWithEqualBoundsLastsItsTime)
+{
+    struct Case {
+        const char* name;
+        int runType, loop;
+        size_t frames; // drawn until the end; 400 = still running
+    };
+    const Case cases[] = {
+        {"normal", 0, 0, 61},
+        {"reversed", 1, 0, 61},
+        {"there and back", 2, 0, 122},
+        {"normal, looping", 0, 1, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEffectState s;
+        s.StartChara(3, c.runType, c.loop);
+        std::vector<double> drawn = RunChara(s, 400);
+        EXPECT_EQ(drawn.size(), c.frames);
+        for (double v : drawn)
+            ASSERT_DOUBLE_EQ(v, 1.0);
+    }
+    // The screen effect: 5 tenths, so the 31st step ends it; started again,
+    // it counts its time afresh.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        cEffectState screen;
+        screen.Start(2, 0, 0);
+        int steps = 1;
+        while (!screen.Step(7, 7, screen.m_dStep) && steps < 400)
+            ++steps;
+        EXPECT_EQ(steps, 31);
+        EXPECT_DOUBLE_EQ(screen.m_dValue, 7.0);
+    }
+}
+
 // An entry outside the prepared tables is a fault: logged with the table
 // size, the game asked to close, and the state left without an effect.
 TEST_F(cEffectStateTest, EntryOutsideTheTableAsksToClose)
@@ -174,7 +215,7 @@ TEST_F(cEffectStateTest, EntryOutsideTheTableAsksToClose)
     s.StartChara(7, 0, 0);
     EXPECT_EQ(s.m_nEntry, 0);
     EXPECT_EQ(SysCloseRequestCount(), 1);
-    EXPECT_NE(project.ReadLog().find("err V[7] ( 3 ,"), std::string::npos) << project.ReadLog();
+    EXPECT_NE(project.ReadLog().find("err V[7] ( 4 ,"), std::string::npos) << project.ReadLog();
     SysResetCloseRequests();
     cEffectState none;
     none.StartChara(0, 1, 1);
