@@ -13,6 +13,7 @@
 #include "editor/flow/CondDlg.h"
 #include "editor/flow/CondText.h"
 
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -74,6 +75,17 @@ const std::string* SourceKindTable()
 const cVector<cEdChara>* SourcePalette(int kind)
 {
     return kind == 1 ? &CommonPalette.m_Chara : kind == 2 ? &Stage.m_PltChara : nullptr;
+}
+
+// The index of a character cell of the open stage, or -1 when the record
+// is not one of them.
+long long StageCellOf(const cEdChara* record)
+{
+    const cEdChara* first = Stage.m_Chara.data();
+    const cEdChara* end = first + Stage.m_Chara.size();
+    if (!record || std::less<const cEdChara*>()(record, first) || !std::less<const cEdChara*>()(record, end))
+        return -1;
+    return record - first;
 }
 
 } // namespace
@@ -338,8 +350,17 @@ void cCharaBasicPage::WriteBack()
     const int index = StageDoc.m_nSelIndex;
     switch (StageDoc.m_nEditContext) {
     case 0:
-        if (g_lpStageEditWnd)
-            g_lpStageEditWnd->SaveUndo(kUndoChara);
+        if (g_lpStageEditWnd) {
+            // The undo step keeps the one cell written; a record that is not
+            // one of the stage's cells has its layer kept whole.
+            const long long cell = StageCellOf(StageDoc.m_lpEditChara);
+            if (cell >= 0) {
+                g_lpStageEditWnd->SaveCellUndo(kUndoChara);
+                StageDoc.NoteCell(1, cell);
+            } else {
+                g_lpStageEditWnd->SaveUndo(kUndoChara);
+            }
+        }
         if (StageDoc.m_lpEditChara)
             *StageDoc.m_lpEditChara = m_Data;
         StageDoc.m_bModified = 1;

@@ -134,6 +134,8 @@ TEST_F(CharaDataSheetTest, AStageCellIsEditedWithAnUndoStepAndWithoutStepping)
     EXPECT_EQ(U8(Stage.m_Chara[Stage.CellIndex(2, 2)].m_strName), "はぐれスライム");
     EXPECT_EQ(StageDoc.m_nEditLayer, 0) << "the layer comes back";
     EXPECT_EQ(CommonPalette.m_Chara[2].m_strName, SJ("スライム"));
+    EXPECT_EQ(StageDoc.NewestStepCells(1), 1) << "the step keeps the one cell written";
+    EXPECT_EQ(StageDoc.NewestStepCells(0), 0);
     Command(ID_UNDO);
     EXPECT_EQ(U8(Stage.m_Chara[Stage.CellIndex(2, 2)].m_strName), "スライム");
 }
