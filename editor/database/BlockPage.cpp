@@ -142,6 +142,11 @@ void cBlockPage::OnDropKindChanged()
     if (items) {
         MakeNoNameList(m_vItemNames, *items);
         m_cgDropItem.m_Ctrl.SetList(&m_vItemNames);
+        // The stored palette's list shows the stored entry, or nothing for
+        // an entry past its end, which is kept (the refilled list would
+        // pick its first entry).
+        if (kind == m_Data.m_nDropKind)
+            m_cgDropItem.m_Ctrl.Load();
     }
 }
 

@@ -295,4 +295,39 @@ TEST_F(BlockDataSheetTest, ADistanceConditionIsNeverPastedOtherConditionsAre)
     EXPECT_EQ(CommonPalette.m_Block[1].m_Cond[0].m_nType, 2);
 }
 
+TEST_F(BlockDataSheetTest, TheChooserOffersNoDistanceToABlock)
+{
+    OpenBlock(false, 1);
+    cDlg* page = Page(0);
+    bool distance = true;
+    int buttons = 0;
+    AnswerDialogs({{"条件", [&](HWND dlg) {
+                        for (int id = 1267; id <= 1273; ++id)
+                            buttons += GetDlgItem(dlg, id) ? 1 : 0;
+                        distance = GetDlgItem(dlg, 1273)->IsEnabled();
+                        SendMessage(dlg, WM_CLOSE, 0, 0);
+                    }}});
+    Click(page, IDC_ENTRY_COND_INSERT);
+    EXPECT_EQ(buttons, 7);
+    EXPECT_FALSE(distance) << "a block has no character to measure from";
+    EXPECT_EQ(Item(page, IDC_ENTRY_CONDS)->GetItemCount(), 1) << "the closed chooser drops the new condition";
+}
+
+TEST_F(BlockDataSheetTest, AnItemPastItsPaletteShowsNoSelectionAndIsKept)
+{
+    CommonPalette.m_Block[1].m_nDropKind = 1;
+    CommonPalette.m_Block[1].m_nDropItem = 50;
+    CommonPalette.m_Block[1].m_nAction = 9; // outside the table
+    CommonPalette.m_Block[1].m_nActionValue = 12;
+    OpenBlock(false, 1);
+    cDlg* page = Page(0);
+    EXPECT_EQ(Selected(page, IDC_BLOCK_DROP_ITEM), -1);
+    EXPECT_EQ(Item(page, IDC_BLOCK_DROP_ITEM)->GetItemCount(), 3);
+    EXPECT_EQ(Text(page, IDC_BLOCK_X), "12") << "an unknown action leaves X as it is";
+    Type(page, IDC_ENTRY_NAME, "石");
+    SheetButton(IDOK);
+    EXPECT_EQ(CommonPalette.m_Block[1].m_nDropItem, 50);
+    EXPECT_EQ(CommonPalette.m_Block[1].m_nActionValue, 12);
+}
+
 } // namespace
