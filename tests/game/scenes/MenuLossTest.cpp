@@ -1,7 +1,7 @@
-// A display that loses its surfaces while a menu scene shows: on the title,
-// the world map and the options, with the sample's pictures on an 8-bit
-// DirectDraw display, the frame drawn right after the loss is the frame a
-// run without it draws.
+// Menu scenes on an 8-bit DirectDraw display with the sample's pictures: a
+// display that loses its surfaces on the title, the world map and the
+// options draws the frame right after the loss as a run without it does;
+// the options draw the registration mode's name in the game's code page.
 #include "ScenesFixture.h"
 
 #include "data/EdDatabase.h"
@@ -13,6 +13,7 @@
 #include "game/scenes/SceneOptions.h"
 #include "game/scenes/SceneTitle.h"
 #include "game/scenes/SceneWorldMap.h"
+#include "platform/system/Text.h"
 #include "tests/game/core/GraphicsFixture.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MenuLossTest : public ::testing::TestWithParam<int> {
+class cMenuScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -84,6 +85,8 @@ protected:
     cGfxFixture gfx{false};
 };
 
+class MenuLossTest : public cMenuScreen, public ::testing::WithParamInterface<int> {};
+
 cScene* MakeTitle() { return new cSceneTitle; }
 cScene* MakeMap()
 {
@@ -120,3 +123,34 @@ std::string SceneName(const ::testing::TestParamInfo<int>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MenuLossTest, ::testing::Values(0, 1, 2), SceneName);
+
+// The options show the registration mode by its name in the game's code
+// page: the value drawn in the picture is that text in the small font.
+TEST_F(cMenuScreen, TheRankingModeIsDrawnByItsName)
+{
+    g_UserOption.m_nRankingMode = 2;
+    g_SceneManager.m_nPlayMode = 5;
+    cSceneOptions scene;
+    for (int i = 0; i < 40 && scene.m_nState != 1; ++i)
+        scene.Run();
+    const std::vector<int32_t>& menu = scene.Menu();
+    const auto row = std::find(menu.begin(), menu.end(), 3);
+    ASSERT_NE(row, menu.end());
+    const int y = cSceneOptions::kRowsY + 16 * static_cast<int>(row - menu.begin());
+    DDSURFACEDATA ref;
+    ASSERT_TRUE(DDCreateOffScreen(&ref, 640, 480, 0, 1, 0, 0, 0));
+    DDFillSurface(&ref, 16);
+    g_Font[1].Draw(&ref, cSceneOptions::kValueX, y, SJ("自動登録（登録名入力）").c_str());
+    DDSURFACEDATA* shown = &scene.Picture().Surface();
+    const uint32_t ink = uint32_t(g_FontInfo[1].dwPalNum);
+    int inked = 0, differing = 0;
+    for (int py = y; py < y + 16; ++py)
+        for (int px = cSceneOptions::kValueX; px < 640; ++px) {
+            const bool a = ReadPixel(shown, px, py) == ink, b = ReadPixel(&ref, px, py) == ink;
+            inked += b;
+            differing += a != b;
+        }
+    DDReleaseSurface(&ref);
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(differing, 0);
+}
