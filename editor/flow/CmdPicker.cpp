@@ -8,12 +8,19 @@
 #include "editor/flow/FlowPage.h"
 #include "editor/flow/CmdCircleMoveDlg.h"
 #include "editor/flow/CmdDirectionDlg.h"
+#include "editor/flow/CmdBackgroundDlg.h"
+#include "editor/flow/CmdCodeDlg.h"
+#include "editor/flow/CmdEffectDlg.h"
 #include "editor/flow/CmdFlowDlg.h"
 #include "editor/flow/CmdJumpDlg.h"
 #include "editor/flow/CmdMoveDlg.h"
 #include "editor/flow/CmdWaitDlg.h"
 #include "editor/flow/CmdGameWaitDlg.h"
+#include "editor/flow/CmdGraphicDlg.h"
 #include "editor/flow/CmdMessageDlg.h"
+#include "editor/flow/CmdPictureDlg.h"
+#include "editor/flow/CmdScreenColorDlg.h"
+#include "editor/flow/CmdSoundDlg.h"
 #include "editor/flow/CmdStageClearDlg.h"
 #include "editor/flow/CmdGetItemDlg.h"
 #include "editor/flow/CmdShotDlg.h"
@@ -56,6 +63,18 @@ CMDLAUNCHER LauncherOf(int kind)
     case 22: return &cCommandPickerDlg::RunCmdDlg<cCmdStatusDlg>;
     case 23: return &cCommandPickerDlg::RunCmdDlg<cCmdStatus2Dlg>;
     case 24: return &cCommandPickerDlg::RunCmdDlg<cCmdGetItemDlg>;
+    case 25: return &cCommandPickerDlg::RunCmdDlg<cCmdGraphicDlg>;
+    case 26: return &cCommandPickerDlg::RunCmdDlg<cCmdAnimeSetDlg>;
+    case 27: return &cCommandPickerDlg::RunCmdDlg<cCmdAnimeDlg>;
+    case 28: return &cCommandPickerDlg::RunCmdDlg<cCmdEffectDlg>;
+    case 29: return &cCommandPickerDlg::RunCmdDlg<cCmdCharaEffectDlg>;
+    case 30: return &cCommandPickerDlg::RunCmdDlg<cCmdScrEffectDlg>;
+    case 31: return &cCommandPickerDlg::RunCmdDlg<cCmdPictureDlg>;
+    case 32: return &cCommandPickerDlg::RunCmdDlg<cCmdScreenColorDlg>;
+    case 33: return &cCommandPickerDlg::RunCmdDlg<cCmdBackgroundDlg>;
+    case 34: return &cCommandPickerDlg::RunCmdDlg<cCmdSoundDlg>;
+    case 35: return &cCommandPickerDlg::RunCmdDlg<cCmdBgmDlg>;
+    case 36: return &cCommandPickerDlg::RunCmdDlg<cCmdCodeDlg>;
     default: return nullptr;
     }
 }

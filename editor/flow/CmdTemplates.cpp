@@ -196,4 +196,5 @@ void RegisterCommandTemplates()
     RegisterDialogTemplate(IDD_CMD_MESSAGE, MessageDialog);
     RegisterMoveCommandTemplates();
     RegisterShotCommandTemplates();
+    RegisterEffectCommandTemplates();
 }

@@ -72,3 +72,6 @@ void SizeCommandParams(cEdCommand& cmd);
 void RegisterCommandTemplates();
 // Those of the wait, movement, direction change and jump dialogs.
 void RegisterMoveCommandTemplates();
+// The templates of the graphic, effect, sound, music and code commands'
+// dialogs (RegisterCommandTemplates registers them too).
+void RegisterEffectCommandTemplates();
