@@ -33,12 +33,12 @@ void LabelledCombo(cTemplateItems& d, const char* label, int id, int y, int labe
 DLGTEMPLATE GraphicDialog()
 {
     cTemplateItems d = EffectCommandDialog("グラフィックの変更", 230, 81);
-    LabelledCombo(d, "グラフィック", IDC_CMDGRAPH_KIND, 10, 44, 62);
-    d.Label("の", 124, 12, 10);
-    d.EditSpin(IDC_CMDGRAPH_NUMBER, IDC_CMDGRAPH_NUMBER_SPIN, 136, 10, 28);
-    d.Button(IDC_CMDGRAPH_LIST, "一覧", 178, 10, 30);
-    d.Label("ズレ", 10, 32, 44);
-    d.EditSpin(IDC_CMDGRAPH_OFFSET, IDC_CMDGRAPH_OFFSET_SPIN, 58, 30, 30);
+    LabelledCombo(d, "グラフィック", IDC_CMDGRAPH_KIND, 10, 50, 58);
+    d.Label("の", 126, 12, 10);
+    d.EditSpin(IDC_CMDGRAPH_NUMBER, IDC_CMDGRAPH_NUMBER_SPIN, 138, 10, 28);
+    d.Button(IDC_CMDGRAPH_LIST, "一覧", 180, 10, 30);
+    d.Label("ズレ", 10, 32, 50);
+    d.EditSpin(IDC_CMDGRAPH_OFFSET, IDC_CMDGRAPH_OFFSET_SPIN, 64, 30, 30);
     d.Add(IDC_CMDGRAPH_SAMPLE, eCtrlKind::Custom, "", 178, 28, 22, 22);
     return d.t;
 }
@@ -106,7 +106,7 @@ DLGTEMPLATE PictureDialog()
     d.Label("表示倍率(%)", 10, y + 2, 84);
     d.EditSpin(IDC_CMDPIC_SCALE, 1209, 98, y, 30);
     y += 16;
-    LabelledCombo(d, "表示時間", IDC_CMDPIC_TIME_MODE, y, 60, 116);
+    LabelledCombo(d, "表示時間", IDC_CMDPIC_TIME_MODE, y, 50, 132);
     y += 16;
     d.Label("時間(1/10s)", 10, y + 2, 84);
     d.EditSpin(IDC_CMDPIC_TIME, 1114, 98, y, 36);

@@ -76,12 +76,13 @@ void cCmdGraphicDlg::UpdateEnable()
 
 void cCmdGraphicDlg::Draw()
 {
+    // Once the dialog has ended its controls are gone: nothing to draw.
     cCtrlBitmap& view = Sample();
-    if (!m_bInitialized || !view.HasWindow() || view.m_Back.IsEmpty())
+    if (!m_bInitialized || m_Ctrls.empty() || !view.HasWindow() || view.m_Back.IsEmpty())
         return;
     view.m_Back.Clear(RGB(0, 0, 0));
     cEdChara chara;
-    chara.m_nGraphicSource = static_cast<int8_t>(ShownCombo(IDC_CMDGRAPH_KIND, Param(0)));
+    chara.m_nGraphicSource = static_cast<int8_t>(m_cgCombo[0].m_Ctrl.GetData());
     chara.m_nGraphic = static_cast<int16_t>(std::clamp(NumberEdit()->GetValue(), -32768, 32767));
     chara.m_nGraphicOffset = static_cast<int16_t>(std::clamp(OffsetEdit()->GetValue(), -32768, 32767));
     DrawCharaGraphic(&view.m_Back, 0, 0, chara, 0);

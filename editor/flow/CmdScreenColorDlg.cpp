@@ -49,7 +49,7 @@ void cCmdScreenColorDlg::UpdateEnable()
 void cCmdScreenColorDlg::Draw()
 {
     cCtrlBitmap& view = Sample();
-    if (!m_bInitialized || !view.HasWindow() || view.m_Back.IsEmpty())
+    if (!m_bInitialized || m_Ctrls.empty() || !view.HasWindow() || view.m_Back.IsEmpty())
         return;
     view.m_Back.Clear(RGB(m_cgSlider[0].m_Ctrl.GetPos(), m_cgSlider[1].m_Ctrl.GetPos(), m_cgSlider[2].m_Ctrl.GetPos()));
     view.Present();

@@ -86,6 +86,9 @@ protected:
     }
     void TearDown() override
     {
+        // No dialog asked for a control it does not have (after it ended).
+        EXPECT_EQ(cTempProject::ReadText("Report_Test.txt").find("コントロールID"), std::string::npos)
+            << cTempProject::ReadText("Report_Test.txt");
         m_Platform.SetModalRunner(nullptr);
         SysSetMessageBoxHandler(m_OldBox);
         Database.Init();
