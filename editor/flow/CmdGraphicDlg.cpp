@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kKindBlock = 0;
 constexpr int kKindChara = 1;
 constexpr int kKindDedicated = 4;
 constexpr int kLastCell = 119;

@@ -35,6 +35,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -449,7 +450,8 @@ TEST_F(EffectDialogsTest, ThePictureFollowsItsTimeMode)
 
 TEST_F(EffectDialogsTest, TheTypedEffectsStoreTheirEntryRunAndLoop)
 {
-    for (const auto& [kind, combo] : {std::pair{29, int(IDC_CMDFX_CHARA_EFFECT)}, std::pair{30, int(IDC_CMDFX_SCR_EFFECT)}}) {
+    for (const std::pair<int, int>& c : {std::pair{29, int(IDC_CMDFX_CHARA_EFFECT)}, std::pair{30, int(IDC_CMDFX_SCR_EFFECT)}}) {
+        const int kind = c.first, combo = c.second;
         SCOPED_TRACE(kind);
         cEdCommand cmd;
         EditNew(cmd, kind, [&](HWND d) {
@@ -517,7 +519,9 @@ TEST_F(EffectDialogsTest, TheScreenColourMixesItsSampleAndRestoresWithoutFlash)
 
 TEST_F(EffectDialogsTest, TheBackgroundNumberStaysWithinTheEightLayers)
 {
-    for (const auto& [typed, shown] : {std::pair{"0", "1"}, std::pair{"9", "8"}, std::pair{"5", "5"}}) {
+    for (const std::pair<const char*, const char*>& c : {std::pair{"0", "1"}, std::pair{"9", "8"}, std::pair{"5", "5"}}) {
+        const char* typed = c.first;
+        const char* shown = c.second;
         SCOPED_TRACE(typed);
         cEdCommand cmd;
         std::string text;
@@ -736,6 +740,29 @@ TEST_F(EffectDialogsTest, RenamingAVariableInTheCodeDialogWritesOnlyTheCommonNam
     EXPECT_EQ(saved[2].m_strName, "");
     EXPECT_EQ(U8(Stage.m_ValInfo[2].m_strName), "鍵");
     EXPECT_EQ(StageDoc.m_bModified, 1);
+}
+
+TEST_F(EffectDialogsTest, AFailedWriteOfTheCommonNamesIsReportedAndTheDialogStays)
+{
+    std::filesystem::remove_all("data");
+    std::ofstream("data") << "a file where the folder should be";
+    cEdCommand cmd;
+    cmd.m_nKind = 36;
+    cmd.m_strText = "C1 = 1";
+    std::string listed;
+    EXPECT_EQ(Edit(cmd, 0, {[&](HWND d) {
+                                Choose(d, IDC_CMDCODE_COMMON_VAR, 0);
+                                GetDlgItem(d, IDC_CMDCODE_COMMON_RENAME)->Click();
+                                listed = ComboText(d, IDC_CMDCODE_COMMON_VAR);
+                                GetDlgItem(d, IDC_CMD_OK)->Click();
+                            },
+                            [](HWND d) {
+                                GetDlgItem(d, IDC_INPUT_EDIT)->SetText("x");
+                                GetDlgItem(d, IDC_INPUT_OK)->Click();
+                            }}),
+              1);
+    EXPECT_EQ(m_vBoxes, std::vector<std::string>{"data\\GValInfo.dat の保存に失敗しました！"});
+    EXPECT_EQ(listed, "001 x") << "the name is kept for the next save";
 }
 
 // --- Item commands --------------------------------------------------------------
