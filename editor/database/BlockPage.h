@@ -8,8 +8,8 @@
 // X's range to the action's; the stored X is kept when the window opens or
 // steps. The page writes the block back when the window is applied:
 //
-// - context 0 (a stage cell): an undo step of the block layer, then the
-//   cell; the stage is marked modified;
+// - context 0 (a stage cell): an undo step that keeps the one cell, then
+//   the cell; the stage is marked modified;
 // - context 1 (a stage palette entry): the whole palette copy becomes the
 //   stage palette, the cells inheriting from it follow;
 // - context 2 (a common palette entry): the same for the common palette,

@@ -27,6 +27,7 @@
 #include "editor/flow/CondText.h"
 #include "editor/ui/CtrlList.h"
 
+#include <functional>
 #include <string>
 
 enum : int {
@@ -81,6 +82,37 @@ inline cVector<cEdBlock>& StagePaletteOf(const cEdBlock*)
 inline cVector<cEdItem>& StagePaletteOf(const cEdItem*)
 {
     return Stage.m_PltItem;
+}
+
+// The stage's cells of each record kind and their layer.
+inline cVector<cEdBlock>& StageCellsOf(const cEdBlock*)
+{
+    return Stage.m_Block;
+}
+inline cVector<cEdItem>& StageCellsOf(const cEdItem*)
+{
+    return Stage.m_Item;
+}
+constexpr int LayerOf(const cEdBlock*)
+{
+    return 0;
+}
+constexpr int LayerOf(const cEdItem*)
+{
+    return 2;
+}
+
+// The index of the stage's cell that record is, -1 for a record that is
+// none of them.
+template <class T>
+long long StageCellIndex(const T* record)
+{
+    const cVector<T>& cells = StageCellsOf(record);
+    const T* first = cells.data();
+    const T* end = first + cells.size();
+    if (!record || std::less<const T*>()(record, first) || !std::less<const T*>()(record, end))
+        return -1;
+    return record - first;
 }
 
 // True when a condition of the clipboard measures a distance.
@@ -388,8 +420,17 @@ protected:
         const int index = StageDoc.m_nSelIndex;
         switch (StageDoc.m_nEditContext) {
         case 0:
-            if (g_lpStageEditWnd)
-                g_lpStageEditWnd->SaveUndo(undoKind);
+            if (g_lpStageEditWnd) {
+                // The undo step keeps the one cell written; a record that is
+                // not one of the stage's cells has its layer kept whole.
+                const long long cell = StageCellIndex(rec);
+                if (cell >= 0) {
+                    g_lpStageEditWnd->SaveCellUndo(undoKind);
+                    StageDoc.NoteCell(LayerOf(rec), cell);
+                } else {
+                    g_lpStageEditWnd->SaveUndo(undoKind);
+                }
+            }
             if (rec)
                 *rec = this->m_Data;
             StageDoc.m_bModified = 1;

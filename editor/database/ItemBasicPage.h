@@ -4,7 +4,7 @@
 // box (flags 0 .. 7; flags 8 .. 12 are the effect page's). It holds the
 // palette copy both pages step through and is the one page that writes the
 // item back when the window is applied (as the block page does, with the
-// item layer's undo step and the item palettes). "継承しない" clears all
+// item cell's undo step and the item palettes). "継承しない" clears all
 // thirteen flags. Check box 1032 of the template is hidden and bound to
 // nothing.
 #pragma once

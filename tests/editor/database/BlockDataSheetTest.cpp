@@ -211,6 +211,8 @@ TEST_F(BlockDataSheetTest, AStageCellIsEditedWithAnUndoStepAndWithoutStepping)
     SheetButton(IDOK);
     EXPECT_EQ(U8(Stage.m_Block[Stage.CellIndex(2, 2)].m_strName), "割れレンガ");
     EXPECT_EQ(StageDoc.m_bModified, 1);
+    EXPECT_EQ(StageDoc.NewestStepCells(0), 1) << "the step keeps the one cell written";
+    EXPECT_EQ(StageDoc.NewestStepCells(1), 0);
     Command(ID_UNDO);
     EXPECT_EQ(U8(Stage.m_Block[Stage.CellIndex(2, 2)].m_strName), "レンガ");
 }
@@ -228,8 +230,12 @@ TEST_F(BlockDataSheetTest, ACellHoldingOnlyAnItemOpensTheItemWindowAndTheLayerCo
     EXPECT_EQ(U8(OpenItemSheet()->m_hSheet->GetText()), "アイテムデータ");
     EXPECT_EQ(StageDoc.m_nEditLayer, 2);
     EXPECT_EQ(Text(Page(0), IDC_ENTRY_NAME), "コイン");
-    SheetButton(IDCANCEL);
+    Type(Page(0), IDC_ENTRY_NAME, "金貨");
+    SheetButton(IDOK);
     EXPECT_EQ(StageDoc.m_nEditLayer, 0) << "the layer comes back";
+    EXPECT_EQ(StageDoc.NewestStepCells(2), 1) << "the step keeps the one cell written";
+    Command(ID_UNDO);
+    EXPECT_EQ(U8(Stage.m_Item[Stage.CellIndex(4, 1)].m_strName), "コイン");
 }
 
 TEST_F(BlockDataSheetTest, TheProjectDefaultsOpenFromTheOptionsWithoutStepping)
