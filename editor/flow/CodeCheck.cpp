@@ -64,7 +64,9 @@ bool MakeTerm(const std::string& word, int32_t* placeholder, CODETOKEN& term)
     const size_t n = word.size();
     int index = CodeTableFind(CodeOpName, word.data(), n);
     if (index >= 0) {
-        term.Init(0, nullptr, CODETOKEN::kOperator);
+        // An operator taken as a value (two side by side) counts as the
+        // placeholder does, so it is never a divisor of 0.
+        term.Init(1, nullptr, CODETOKEN::kOperator);
         term.m_nOperator = index;
         return true;
     }

@@ -87,6 +87,8 @@ TEST_F(CodeCheckTest, LinesAreAcceptedOrRejectedWithTheirBoxesAlwaysAlike)
         {"S255 = C1 % 3", {}},
         {"C1 = rand(-5,-1)", {}},
         {"C1 = 3 + * 4", {}}, // two operators side by side
+        {"C1 = 3 / * 4", {}},
+        {"C1 = 3 % / 4", {}},
         // Variables, members and system values are never 0 in the check.
         {"C1 = 10 / hp", {}},
         {"C1 = 10 % sys.score", {}},
