@@ -190,7 +190,12 @@ void cCmdShotDlg::BindShot(cEdShot& s)
     };
     for (size_t i = 0; i < std::size(edits); ++i)
         m_cgEdit16[i + 2].m_Info.Set(edits[i].nID, edits[i].lpValue, edits[i].nMin, edits[i].nMax, edits[i].nSpin, 1);
+    BindShotSmall(s);
+    BindShotLists(s);
+}
 
+void cCmdShotDlg::BindShotSmall(cEdShot& s)
+{
     struct EDIT8 {
         int nID;
         int8_t* lpValue;
@@ -221,7 +226,10 @@ void cCmdShotDlg::BindShot(cEdShot& s)
     };
     for (size_t i = 0; i < std::size(checks); ++i)
         m_cgCheck[i + 2].m_Info.Set(checks[i].first, checks[i].second);
+}
 
+void cCmdShotDlg::BindShotLists(cEdShot& s)
+{
     const bool common = StageDoc.m_nEditContext == 2;
     m_cgCombo8[0].m_Info.Set(IDC_SHOT_FORMATION, &s.m_nFormation, g_strFormation, 0);
     m_cgCombo8[1].m_Info.Set(IDC_SHOT_DIRECTION, &s.m_nDir, g_strDirection, 0);

@@ -179,7 +179,11 @@ protected:
 
 private:
     void BindCommand(cEdCommand& cmd);
+    // The shot record's 16-bit edits, then its 8-bit and 32-bit edits and
+    // check boxes, then its combo boxes, labels, button and preview.
     void BindShot(cEdShot& s);
+    void BindShotSmall(cEdShot& s);
+    void BindShotLists(cEdShot& s);
     void ChooseGraphic();
 
     cVector<cShotEditGroup<int32_t>> m_cgEdit32 = cVector<cShotEditGroup<int32_t>>(1);
