@@ -73,10 +73,10 @@ void cThread::Wait()
     m_hThread.reset();
 }
 
-void cThread::Exit()
+bool cThread::Exit()
 {
     if (!m_hThread)
-        return;
+        return true;
     Resume();
     ECLogF("Exit A");
     SysPostThreadMessage(m_dwThreadID, WM_QUIT, 0, 0);
@@ -89,7 +89,8 @@ void cThread::Exit()
         ++polls;
     }
     ECLogF("Exit D");
-    if (m_hThread->bDone) {
+    const bool ended = m_hThread->bDone;
+    if (ended) {
         if (m_hThread->thread.joinable())
             m_hThread->thread.join();
         m_nExitCode = m_hThread->nResult;
@@ -101,4 +102,5 @@ void cThread::Exit()
     }
     m_hThread.reset();
     ECLogF("Exit E");
+    return ended;
 }

@@ -25,7 +25,8 @@ public:
     bool Resume();
     bool Suspend();
     void Wait();
-    void Exit();
+    // False when the thread had to be abandoned: it may still be running.
+    bool Exit();
 
     bool IsRunning() const;
     uint32_t GetThreadId() const { return m_dwThreadID; }

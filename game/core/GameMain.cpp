@@ -148,14 +148,15 @@ void Close()
     // A worker blocked in a request must not wait for a UI thread that is
     // waiting for it: every pending and later request is answered now.
     CancelGameRequests();
+    // Exit forgets a thread it abandons, so what it answers is the only
+    // record that one may still run and use what the shut-down frees.
     for (cThread* t : {&thLoad, &thPause, &thRanking})
-        t->Exit();
-    ECLogF("thPause.Exit()");
-    thGame.Exit();
-    ECLogF("thGame.Exit()");
-    for (cThread* t : {&thLoad, &thPause, &thRanking, &thGame})
-        if (t->IsRunning())
+        if (!t->Exit())
             g_bAbandoned = true;
+    ECLogF("thPause.Exit()");
+    if (!thGame.Exit())
+        g_bAbandoned = true;
+    ECLogF("thGame.Exit()");
     Destroy();
 }
 } // namespace

@@ -47,7 +47,7 @@ TEST(ThreadTest, ExitStopsAThreadThatServesItsQueue)
     SysPostThreadMessage(t.GetThreadId(), WM_USER, 0, 0);
     while (count == 0)
         SysSleep(1);
-    t.Exit();
+    EXPECT_TRUE(t.Exit());
     EXPECT_FALSE(t.IsRunning());
     EXPECT_EQ(t.ExitCode(), 7u);
 }
@@ -76,7 +76,10 @@ TEST(ThreadTest, AThreadIgnoringQuitIsAbandonedNotKilled)
     cThread t;
     ASSERT_EQ(t.Start(Stubborn, nullptr), 1);
     uint32_t start = SysTimeMs();
-    t.Exit();
+    // The caller learns that the thread may still run: IsRunning cannot tell
+    // it any more, as the abandoned thread is forgotten.
+    EXPECT_FALSE(t.Exit());
+    EXPECT_FALSE(t.IsRunning());
     int32_t took = TimeDiffMs(SysTimeMs(), start);
     EXPECT_GE(took, 200);
     EXPECT_LT(took, 2000);
