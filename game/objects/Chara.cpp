@@ -5,6 +5,7 @@
 #include "data/EdSystem.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/ObjGlobals.h"
+#include "game/objects/Shot.h"
 #include "game/scenes/BlockCell.h"
 
 #include <algorithm>
@@ -16,6 +17,10 @@ cChara::~cChara()
     // (the copy is never listed) must not stay behind in its target's list.
     if (m_lpTarget && m_lpTarget != this)
         m_lpTarget->m_vTargetedBy.Remove(this);
+    // Shots aimed at it keep no pointer to it.
+    for (cShot* s : m_vAimedShots)
+        if (s && s->m_lpTarget == this)
+            s->m_lpTarget = nullptr;
 }
 
 void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone)

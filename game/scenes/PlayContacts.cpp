@@ -108,6 +108,8 @@ int KillChara(cChara& chara)
 
 int cScenePlay::StepCharas(cList<cComChara>& /*list*/)
 {
+    if (const int r = ShotsHitCharas())
+        return r;
     const bool offScreen = g_PlayStage.m_bNoDamageOffScreen != 0;
     auto takesPart = [offScreen](const cChara* c) {
         return c && (!offScreen || c->m_bOnScreen) && !c->m_Data.m_bBlock && c->m_bPresent && !c->m_bDead;
@@ -154,6 +156,7 @@ int cScenePlay::StepCharas(cList<cComChara>& /*list*/)
             }
         }
     }
+    ShotsHitShots();
     return 0;
 }
 

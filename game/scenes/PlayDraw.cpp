@@ -140,6 +140,12 @@ void cScenePlay::DrawObjects(int frozen)
             else
                 it = RemoveChara(it);
         }
+        for (cShot& shot : m_ShotList) {
+            if ((useZ && shot.m_Shot.m_nZ != z) || !shot.IsOnScreen())
+                continue;
+            shot.UpdateScreenRect();
+            shot.Draw(&g_sdBackBuffer, frozen);
+        }
     }
 }
 

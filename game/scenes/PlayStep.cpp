@@ -348,12 +348,6 @@ bool cScenePlay::StepOtherCharas()
     return true;
 }
 
-void cScenePlay::StepShots()
-{
-    // Shots move with the shots' own rules; until they join the play the
-    // list stays empty.
-}
-
 void cScenePlay::ApplyVanishRules()
 {
     const cVector<cEdVanishRule>& rules = g_PlayStage.m_VanishRule;
@@ -395,6 +389,13 @@ cList<cComChara>::iterator cScenePlay::RemoveChara(cList<cComChara>::iterator it
             o.m_lpTarget = nullptr;
     for (cList<cChara*>& list : m_vFactionChara)
         list.remove(c);
+    // No shot keeps it as its target or among the characters it hit.
+    for (cShot* s : c->m_vAimedShots)
+        if (s && s->m_lpTarget == c)
+            s->m_lpTarget = nullptr;
+    c->m_vAimedShots.clear();
+    for (cShot& s : m_ShotList)
+        s.m_List.Remove(c);
     return CharaList.erase(it);
 }
 

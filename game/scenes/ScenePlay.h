@@ -24,6 +24,7 @@ class cBlockCell;
 class cChara;
 class cComChara;
 class cCommandRun;
+class cEdBlock;
 class cEdChara;
 class cEdCond;
 class cEdItem;
@@ -162,6 +163,10 @@ public:
     // Takes a computer character out of the stage: every link to it, its
     // faction list and CharaList (the iterator's next is returned).
     cList<cComChara>::iterator RemoveChara(cList<cComChara>::iterator it);
+    // Takes a shot out of its faction list and the shot list (the
+    // iterator's next is returned).
+    cList<cShot>::iterator RemoveShot(cList<cShot>::iterator it);
+    void RemoveShot(const cShot* shot);
 
     // --- Drawing -----------------------------------------------------------------
     // One frame of the scene: playing in the play state (frozen
@@ -226,6 +231,22 @@ public:
     void SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter, const cEdChara& placement,
                     const cItem* carried);
     void SpawnItem(cList<cItem>& list, int cellX, int cellY, int32_t* idCounter, const cEdItem& placement);
+    // The copies of a palette character summoned with their draw box at
+    // field pixel (x, y), facing dir, of a faction (held within 0..7): a
+    // copy outside the field or standing in a block is dropped and takes
+    // no identifier.
+    void SummonChara(cList<cComChara>& list, double x, double y, int faction, int dir, const cEdShot& params,
+                     const cEdChara& source, int32_t* idCounter);
+    void SummonItem(cList<cItem>& list, double x, double y, const cEdShot& params, const cEdItem& source,
+                    int32_t* idCounter);
+    // Puts, erases or toggles a block at the cell nearest to (x, y) by the
+    // summon's type; a cell outside the map or guarded against summons is
+    // left alone.
+    void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& block);
+    // Whether a block in cell (column, row) would stand on a player (with
+    // the player fail switch) or a computer character (the enemy one): 1
+    // fails. Everyone the block would hit gets two steps of grace.
+    int TestBlockPlacement(long long index, int column, int row, const cEdShot& params);
     // The stage's computer characters (each with the item of its cell when
     // it carries one) and the items no character carries.
     void SpawnPlacements();
@@ -397,6 +418,10 @@ private:
     bool StepPlayer1();
     bool StepOtherCharas();
     void StepShots();
+    // The shot passes of StepCharas: shots against characters, shots
+    // against shots (same results as StepCharas).
+    int ShotsHitCharas();
+    void ShotsHitShots();
     void ApplyVanishRules();
     // Whether the pause menu offers a retry.
     bool RetryAllowed() const;
