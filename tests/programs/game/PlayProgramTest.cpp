@@ -518,3 +518,27 @@ TEST_F(PlayProgramTest, TheTimeWarningSoundsOnceASecond)
     for (size_t k = 1; k < warned.size(); ++k)
         EXPECT_EQ(warned[k] - warned[k - 1], 60u);
 }
+
+// The sample's first stage: over the gap the hero's X shot (speed 60, 10
+// hbl: three volleys of a tenth of a second, each flying 24 frames) meets
+// the first slime, which dies with sound 9.
+TEST_F(PlayProgramTest, TheHerosShotKillsASlime)
+{
+    constexpr int kKeyX = 88, kShotSound = 16 + 2;
+    sPlay p = Play("data\\stg4\\c01-1.stg4_441", 330,
+                   {"ZMB_KEY_SCRIPT=81:39+,234:90+,260:90-,300:39-," + Keys({{300, kKeyX}})});
+    ASSERT_EQ(p.nExit, 0);
+    ASSERT_GE(p.vFrames.size(), 330u);
+    std::vector<int> volleys, deaths;
+    for (const sFrame& f : p.vFrames) {
+        if (HasSound(f, kShotSound))
+            volleys.push_back(f.nFrame);
+        if (HasSound(f, 9))
+            deaths.push_back(f.nFrame);
+    }
+    EXPECT_EQ(volleys, (std::vector<int>{300, 306, 312}));
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_GT(deaths[0], 300);
+    EXPECT_LE(deaths[0], 300 + 24) << "within the shot's flight";
+    EXPECT_EQ(p.vFrames[329].nHp, 3) << "the hero was not touched";
+}
