@@ -8,6 +8,11 @@
 // every type in turn), 10 open message windows and 5 effects, the status
 // line and the time. The target is under 5 ms.
 //
+// BM_DrawShots: the Z passes of the objects (DrawObjects) with 500 shots
+// on screen over the eight Z layers, of every shot graphic in turn, half of
+// them twice the size; no characters or items besides player 1. The
+// target is under 1 ms.
+//
 // BM_ScreenEffect: one DrawScreenEffect of each screen effect type
 // (second argument) over the drawn frame, looping so it never ends. The
 // target is under 2 ms.
@@ -25,6 +30,7 @@
 #include "game/objects/ComChara.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/objects/Player.h"
+#include "game/objects/Shot.h"
 #include "game/scenes/BlockCell.h"
 #include "game/scenes/ScenePlay.h"
 #include "platform/system/Text.h"
@@ -163,6 +169,39 @@ void BM_DrawFrame(benchmark::State& state)
     state.counters["characters"] = static_cast<double>(CharaList.size());
 }
 BENCHMARK(BM_DrawFrame)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void BM_DrawShots(benchmark::State& state)
+{
+    cPlayScreen screen(static_cast<int>(state.range(0)));
+    if (!screen.m_bReady) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    cScenePlay& s = *screen.m_pScene;
+    CharaList.clear();
+    ItemList.clear();
+    for (cList<cChara*>& l : s.m_vFactionChara)
+        l.clear();
+    g_PlayStage.m_bUseZ = 1;
+    for (int i = 0; i < 500; ++i) {
+        cEdShot rec;
+        rec.m_nGraphic = static_cast<int16_t>(1 + i % 120);
+        rec.m_nZ = static_cast<int8_t>(i % 8);
+        rec.m_nGiant = static_cast<int8_t>(1 + i % 2);
+        SHOTLAUNCH l;
+        l.dVX = i % 3 == 0 ? -1 : 1;
+        l.nX = static_cast<int>(s.m_AxisX.m_dPos) + 8 + (i % 25) * 24;
+        l.nY = static_cast<int>(s.m_AxisY.m_dPos) + 8 + (i / 25) * 22;
+        cShot shot;
+        shot.Init(i, Player[0], cShot::kKindShot, rec, l);
+        shot.m_lpTarget = nullptr;
+        AddShot(s.m_ShotList, shot);
+    }
+    for (auto _ : state)
+        s.DrawObjects(0);
+    s.m_ShotList.clear();
+}
+BENCHMARK(BM_DrawShots)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenEffect(benchmark::State& state)
 {

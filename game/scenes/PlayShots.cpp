@@ -18,11 +18,6 @@ namespace {
 constexpr int kRulePlayerShots = 3;
 constexpr int kRuleOtherShots = 4;
 
-bool BoxesMeet(const cObj& a, const cObj& b)
-{
-    return a.m_dX <= b.m_dRight && b.m_dX <= a.m_dRight && a.m_dY <= b.m_dBottom && b.m_dY <= a.m_dBottom;
-}
-
 } // namespace
 
 cList<cShot>::iterator cScenePlay::RemoveShot(cList<cShot>::iterator it)
@@ -75,54 +70,36 @@ int cScenePlay::ShotsHitCharas()
         return 0;
     const bool offScreen = g_PlayStage.m_bNoDamageOffScreen != 0;
     const size_t factions = std::min(m_vFactionShot.size(), m_vFactionChara.size());
+    // The characters that take part, faction by faction, with their boxes
+    // side by side (nothing moves during the pass; a death is seen at the
+    // hit).
+    m_vShotPassCharas.clear();
+    m_vShotPassCharaStart.assign(factions + 1, 0);
+    for (size_t g = 0; g < factions; ++g) {
+        m_vShotPassCharaStart[g] = m_vShotPassCharas.size();
+        for (cChara* k : m_vFactionChara[g])
+            if (k && (!offScreen || k->m_bOnScreen) && k->m_bPresent)
+                m_vShotPassCharas.push_back({k->m_HitShot.rc, k});
+    }
+    m_vShotPassCharaStart[factions] = m_vShotPassCharas.size();
+    const sShotPassChara* all = m_vShotPassCharas.data();
     for (size_t f = 0; f < factions; ++f) {
         cList<cShot*>& shots = m_vFactionShot[f];
         for (size_t g = 0; g < factions && !shots.empty(); ++g) {
-            cList<cChara*>& charas = m_vFactionChara[g];
-            if (g == f || charas.empty())
+            const size_t first = m_vShotPassCharaStart[g], end = m_vShotPassCharaStart[g + 1];
+            if (g == f || first == end)
                 continue;
             for (auto sit = shots.begin(); sit != shots.end();) {
                 cShot* s = *sit++;
                 if (offScreen && !s->m_bOnScreen)
                     continue;
-                const cEdShot& p = s->m_Shot;
-                const bool harms = p.m_nPower != 0 || p.m_nImpact != 0 || p.m_nDropKind != 0;
                 bool spent = false;
-                for (cChara* k : charas) {
-                    if ((offScreen && !k->m_bOnScreen) || !k->m_bPresent || k->m_bDead ||
-                        k->m_Data.m_nInvincible == 2 || !k->m_HitShot.rc.Intersects(s->m_Hit.rc))
+                const DRECT rc = s->m_Hit.rc;
+                for (size_t i = first; i < end; ++i) {
+                    if (!all[i].rc.Intersects(rc))
                         continue;
-                    if (std::find(s->m_List.begin(), s->m_List.end(), k) != s->m_List.end())
-                        continue;
-                    k->FireEvent(kEventShotHit);
-                    if (!harms || k->IsInvincible())
-                        continue;
-                    if (k->TakeShotDamage(*s)) {
-                        if (k->IsComputer())
-                            PlaySystemSound(9);
-                        const int r = KillChara(*k);
-                        if (r == 1 || r == 2)
-                            return r;
-                    } else {
-                        PlaySystemSound(7);
-                        k->StartInvincible();
-                    }
-                    // Each character is hit once: a sword or a shot passing
-                    // through characters remembers it, any other shot goes.
-                    if (s->m_bShot && !p.m_bThroughCharas)
-                        spent = true;
-                    else
-                        s->m_List.push_back(k);
-                    if (p.m_nDropKind != 0) {
-                        if (const cEdItem* source = cEdItem::GetInheritSource(p.m_nDropKind, p.m_nDropItem)) {
-                            cEdItem data = *source;
-                            cItem item;
-                            item.Init(0, data, 0);
-                            item.m_bPresent = 1;
-                            if (const int r = TakeItem(item, Player[0]))
-                                return r;
-                        }
-                    }
+                    if (const int r = ShotMeetsChara(*s, *all[i].lpChara, spent))
+                        return r;
                 }
                 if (spent)
                     RemoveShot(s);
@@ -132,34 +109,86 @@ int cScenePlay::ShotsHitCharas()
     return 0;
 }
 
+int cScenePlay::ShotMeetsChara(cShot& s, cChara& k, bool& spent)
+{
+    const cEdShot& p = s.m_Shot;
+    if (k.m_bDead || k.m_Data.m_nInvincible == 2)
+        return 0;
+    if (std::find(s.m_List.begin(), s.m_List.end(), &k) != s.m_List.end())
+        return 0;
+    k.FireEvent(kEventShotHit);
+    const bool harms = p.m_nPower != 0 || p.m_nImpact != 0 || p.m_nDropKind != 0;
+    if (!harms || k.IsInvincible())
+        return 0;
+    if (k.TakeShotDamage(s)) {
+        if (k.IsComputer())
+            PlaySystemSound(9);
+        const int r = KillChara(k);
+        if (r == 1 || r == 2)
+            return r;
+    } else {
+        PlaySystemSound(7);
+        k.StartInvincible();
+    }
+    // Each character is hit once: a sword or a shot passing through
+    // characters remembers it, any other shot goes after the pass.
+    if (s.m_bShot && !p.m_bThroughCharas)
+        spent = true;
+    else
+        s.m_List.push_back(&k);
+    if (p.m_nDropKind != 0) {
+        if (const cEdItem* source = cEdItem::GetInheritSource(p.m_nDropKind, p.m_nDropItem)) {
+            cEdItem data = *source;
+            cItem item;
+            item.Init(0, data, 0);
+            item.m_bPresent = 1;
+            if (const int r = TakeItem(item, Player[0]))
+                return r;
+        }
+    }
+    return 0;
+}
+
 void cScenePlay::ShotsHitShots()
 {
+    // The shots of each faction with their boxes side by side; a removed
+    // one is marked gone.
     const size_t factions = m_vFactionShot.size();
+    m_vShotPassShots.clear();
+    m_vShotPassStart.assign(factions + 1, 0);
+    for (size_t f = 0; f < factions; ++f) {
+        m_vShotPassStart[f] = m_vShotPassShots.size();
+        for (cShot* s : m_vFactionShot[f])
+            m_vShotPassShots.push_back({{s->m_dX, s->m_dY, s->m_dRight, s->m_dBottom}, s,
+                                        s->m_Shot.m_bVanishByShot != 0, s->m_Shot.m_nVanishValue, true});
+    }
+    m_vShotPassStart[factions] = m_vShotPassShots.size();
+    sShotPassShot* all = m_vShotPassShots.data();
     for (size_t j = 0; j < factions; ++j) {
         for (size_t k = j + 1; k < factions; ++k) {
-            cList<cShot*>& pl = m_vFactionShot[j];
-            cList<cShot*>& rl = m_vFactionShot[k];
-            for (auto pit = pl.begin(); pit != pl.end() && !rl.empty();) {
-                cShot* p = *pit++;
-                const bool pv = p->m_Shot.m_bVanishByShot != 0;
+            for (size_t a = m_vShotPassStart[j]; a < m_vShotPassStart[j + 1]; ++a) {
+                sShotPassShot& p = all[a];
                 bool spent = false;
-                for (auto rit = rl.begin(); rit != rl.end();) {
-                    cShot* r = *rit++;
-                    const bool rv = r->m_Shot.m_bVanishByShot != 0;
-                    if ((!pv && !rv) || !BoxesMeet(*p, *r))
+                for (size_t b = m_vShotPassStart[k]; b < m_vShotPassStart[k + 1] && p.bLive; ++b) {
+                    sShotPassShot& r = all[b];
+                    if (!r.bLive || (!p.bVanish && !r.bVanish) || !p.rc.Intersects(r.rc))
                         continue;
-                    bool removeR = rv && !pv;
-                    if (pv && rv) {
-                        spent = spent || r->m_Shot.m_nVanishValue >= p->m_Shot.m_nVanishValue;
-                        removeR = p->m_Shot.m_nVanishValue >= r->m_Shot.m_nVanishValue;
-                    } else if (pv) {
+                    bool removeR = r.bVanish && !p.bVanish;
+                    if (p.bVanish && r.bVanish) {
+                        spent = spent || r.nValue >= p.nValue;
+                        removeR = p.nValue >= r.nValue;
+                    } else if (p.bVanish) {
                         spent = true;
                     }
-                    if (removeR)
-                        RemoveShot(r);
+                    if (removeR) {
+                        r.bLive = false;
+                        RemoveShot(r.lpShot);
+                    }
                 }
-                if (spent)
-                    RemoveShot(p);
+                if (spent && p.bLive) {
+                    p.bLive = false;
+                    RemoveShot(p.lpShot);
+                }
             }
         }
     }

@@ -167,6 +167,16 @@ public:
     // iterator's next is returned).
     cList<cShot>::iterator RemoveShot(cList<cShot>::iterator it);
     void RemoveShot(const cShot* shot);
+    // Step 10 of a sub-step: every shot's step, motion, vanish rules (on
+    // sub-step 1) and block test.
+    void StepShots();
+    // The shot passes of StepCharas: shots against characters (its
+    // results), shots against shots.
+    int ShotsHitCharas();
+    void ShotsHitShots();
+    // A shot whose hit box meets a character's: the event, the damage and
+    // its sounds, the item it carries; spent when the shot is to go.
+    int ShotMeetsChara(cShot& shot, cChara& chara, bool& spent);
 
     // --- Drawing -----------------------------------------------------------------
     // One frame of the scene: playing in the play state (frozen
@@ -360,6 +370,21 @@ public:
     int32_t m_nNextCharaId = 0, m_nNextItemId = 0, m_nNextShotId = 0;
     int32_t m_bVanishChara = 0, m_bVanishBlockChara = 0, m_bVanishItem = 0;
     cVector<int32_t> m_vToggledCells;
+    // The shot passes' working lists, kept to spare allocations.
+    struct sShotPassChara {
+        DRECT rc;
+        cChara* lpChara;
+    };
+    struct sShotPassShot {
+        DRECT rc;
+        cShot* lpShot;
+        bool bVanish;
+        int8_t nValue;
+        bool bLive;
+    };
+    cVector<sShotPassChara> m_vShotPassCharas;
+    cVector<sShotPassShot> m_vShotPassShots;
+    cVector<size_t> m_vShotPassStart, m_vShotPassCharaStart;
     int32_t m_nNextStage = 0;
     int32_t m_bNewRank = 0;
     cVector<int32_t> m_vRankPos;   // place per ranking kind, -1 none
@@ -417,11 +442,6 @@ private:
     bool StepBlockCharas();
     bool StepPlayer1();
     bool StepOtherCharas();
-    void StepShots();
-    // The shot passes of StepCharas: shots against characters, shots
-    // against shots (same results as StepCharas).
-    int ShotsHitCharas();
-    void ShotsHitShots();
     void ApplyVanishRules();
     // Whether the pause menu offers a retry.
     bool RetryAllowed() const;

@@ -6,6 +6,7 @@
 #include "data/EdFlow.h"
 #include "data/EdKeyCond.h"
 #include "data/EdMove.h"
+#include "data/EdShot.h"
 #include "data/EdStage.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
@@ -541,4 +542,79 @@ TEST_F(PlayProgramTest, TheHerosShotKillsASlime)
     EXPECT_GT(deaths[0], 300);
     EXPECT_LE(deaths[0], 300 + 24) << "within the shot's flight";
     EXPECT_EQ(p.vFrames[329].nHp, 3) << "the hero was not touched";
+}
+
+// Pictures of the six formations (kept as shots-<name>.bmp when
+// ZMB_KEEP_SHOTS names a folder): an enemy in the middle of the view fires
+// one volley of each at player 1 on the floor; each picture differs from
+// the frame without the volley.
+TEST_F(PlayProgramTest, PicturesOfTheFormations)
+{
+    struct sCase {
+        const char* name;
+        int formation, count, dir;
+        int p1, p2, p3;
+    };
+    const sCase cases[] = {
+        {"straight-a", 0, 5, 3, 1, 0, 0}, {"straight-b", 1, 4, 3, 1, 0, 0},  {"spread", 2, 7, 3, 20, 0, 0},
+        {"lightning", 3, 4, 7, 0, 3, 2},  {"explosion", 4, 12, 2, 0, 0, 0}, {"surround", 5, 8, 2, 6, 0, 0},
+    };
+    auto frame = [this](const std::string& stage) {
+        std::filesystem::remove("frame.bmp");
+        Play(stage, 72, {"ZMB_DUMP_FRAME=70:frame.bmp"});
+        cBmpImage img;
+        EXPECT_EQ(ReadBmpFile("frame.bmp", img), eBmpResult::Ok);
+        return img;
+    };
+    static sCase current;
+    for (const sCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        current = k;
+        WriteStage("volley.stg4_441", 10, 6, 13, {}, [](cEdStage& s) {
+            cEdChara& e = s.m_Chara[s.CellIndex(12, 7)];
+            e.m_nGraphic = 2;
+            e.m_nControl = 1;
+            e.m_nFaction = 1;
+            e.m_nFlying = 1;
+            cEdCommand shot;
+            shot.m_nKind = 11;
+            shot.m_spShot = std::make_shared<cEdShot>();
+            cEdShot& p = *shot.m_spShot;
+            p.m_nCount = static_cast<int8_t>(current.count);
+            p.m_nFormation = static_cast<int8_t>(current.formation);
+            p.m_nFormationParam[0] = static_cast<int16_t>(current.p1);
+            p.m_nFormationParam[1] = static_cast<int16_t>(current.p2);
+            p.m_nFormationParam[2] = static_cast<int16_t>(current.p3);
+            p.m_nDir = static_cast<int8_t>(current.dir);
+            p.m_nGraphic = 1 + current.formation % 3;
+            p.m_nSpeed = 15;
+            p.m_nPower = 0;
+            cEdCommand wait;
+            wait.m_nKind = 1;
+            wait.m_nTime = 9999;
+            cEdFlow f;
+            f.m_nTiming = 0;
+            f.m_Command.push_back(shot);
+            f.m_Command.push_back(wait);
+            e.m_Flow.push_back(f);
+        });
+        cBmpImage with = frame("data\\stg4\\volley.stg4_441");
+        WriteStage("still.stg4_441", 10, 6, 13, {}, [](cEdStage& s) {
+            cEdChara& e = s.m_Chara[s.CellIndex(12, 7)];
+            e.m_nGraphic = 2;
+            e.m_nControl = 1;
+            e.m_nFaction = 1;
+            e.m_nFlying = 1;
+        });
+        cBmpImage without = frame("data\\stg4\\still.stg4_441");
+        ASSERT_EQ(with.m_nWidth, 640);
+        ASSERT_EQ(without.m_nWidth, 640);
+        int differ = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                differ += !(with.Color(x, y) == without.Color(x, y));
+        EXPECT_GT(differ, 40 * k.count) << "the volley shows";
+        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
+            WriteBmpFile(std::string(keep) + "/shots-" + k.name + ".bmp", with);
+    }
 }
