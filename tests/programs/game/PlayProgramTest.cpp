@@ -557,7 +557,7 @@ TEST_F(PlayProgramTest, PicturesOfTheFormations)
     };
     const sCase cases[] = {
         {"straight-a", 0, 5, 3, 1, 0, 0}, {"straight-b", 1, 4, 3, 1, 0, 0},  {"spread", 2, 7, 3, 20, 0, 0},
-        {"lightning", 3, 4, 7, 0, 3, 2},  {"explosion", 4, 12, 2, 0, 0, 0}, {"surround", 5, 8, 2, 6, 0, 0},
+        {"lightning", 3, 4, 7, 0, 3, 2},  {"explosion", 4, 12, 2, 0, 0, 0}, {"surround", 5, 8, 2, 8, 0, 0},
     };
     auto frame = [this](const std::string& stage) {
         std::filesystem::remove("frame.bmp");
