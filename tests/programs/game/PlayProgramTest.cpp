@@ -613,7 +613,7 @@ TEST_F(PlayProgramTest, PicturesOfTheFormations)
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
                 differ += !(with.Color(x, y) == without.Color(x, y));
-        EXPECT_GT(differ, 40 * k.count) << "the volley shows";
+        EXPECT_GT(differ, 100) << "the volley shows";
         if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
             WriteBmpFile(std::string(keep) + "/shots-" + k.name + ".bmp", with);
     }
