@@ -383,7 +383,7 @@ TEST_F(CondDlgTest, TheStatusDialogsRangesAndListsFollowTheChosenStatus)
             }});
     Click(basic, IDC_CHARA_COND_INSERT);
     ASSERT_EQ(Conds().size(), 1u);
-    const cEdCond& c = Conds()[0];
+    const cEdCond c = Conds()[0]; // a copy: Conds() returns the list by value
     EXPECT_EQ(c.m_nSubject, 2);
     EXPECT_EQ(c.m_nItem, 1);
     EXPECT_EQ(c.m_nRightKind, 1);
