@@ -18,6 +18,7 @@
 namespace {
 
 struct cSmall : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_nA = 1;
     int16_t m_sB[4] = {1, 2, 3, 4};
     double m_dC = 0.5;

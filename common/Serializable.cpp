@@ -229,8 +229,9 @@ void cSerializable::RegisterString(std::string* p, int count, int group)
 // g_nDummy, at the same address). The plan of a class and version records
 // that once, so an operation on a record finds its members without running
 // the declaration again. The plan is taken from one record and confirmed on
-// a second one at another address: each member must lie at the same
-// distance from both, or at the same address in both; a class for which
+// a second one at another address: each member must lie inside both
+// records (SizeOfRecord) at the same distance from each, or at the same
+// address in both; a class for which
 // that fails keeps building its declaration per operation. Plans belong to
 // the class, never to a record, and live until the process ends.
 
@@ -315,11 +316,16 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
     if (b.m_vMember.size() != plan.vFirstMember.size() || b.m_vString.size() != plan.vFirstString.size())
         return fail();
     // How a member of both records is found: at a distance, at an address,
-    // or not at all.
-    auto place = [&](const void* pa, const void* pb, ptrdiff_t& off, bool& abs) {
+    // or not at all. A distance holds only inside the record's own bytes:
+    // members held elsewhere (on the heap, in a neighbour) can lie at one
+    // distance from two records by chance of allocation, and a plan built on
+    // that would reach into other memory for the next record.
+    const ptrdiff_t recordBytes = static_cast<ptrdiff_t>(rec.SizeOfRecord());
+    auto place = [&](const void* pa, const void* pb, size_t bytes, ptrdiff_t& off, bool& abs) {
         const char* a = static_cast<const char*>(pa);
         const char* q = static_cast<const char*>(pb);
-        if (a - baseA == q - baseB) {
+        const ptrdiff_t d = a - baseA;
+        if (d == q - baseB && d >= 0 && d + static_cast<ptrdiff_t>(bytes) <= recordBytes) {
             off = a - baseA;
             abs = false;
             return true;
@@ -337,11 +343,12 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         const MEMBERINFO& y = b.m_vMember[i];
         ptrdiff_t off = 0;
         bool abs = false;
-        if (x.nCount != y.nCount || x.nSize != y.nSize || x.nGroup != y.nGroup || !place(x.lpData, y.lpData, off, abs))
+        const size_t bytes = static_cast<size_t>(x.nCount) * static_cast<size_t>(x.nSize);
+        if (x.nCount != y.nCount || x.nSize != y.nSize || x.nGroup != y.nGroup ||
+            !place(x.lpData, y.lpData, bytes, off, abs))
             return fail();
-        members.push_back(cPlanMember{off, abs ? static_cast<char*>(x.lpData) : nullptr,
-                                      static_cast<size_t>(x.nCount) * static_cast<size_t>(x.nSize), x.nCount,
-                                      x.nSize, x.nGroup});
+        members.push_back(
+            cPlanMember{off, abs ? static_cast<char*>(x.lpData) : nullptr, bytes, x.nCount, x.nSize, x.nGroup});
     }
     std::vector<cPlanString> strings;
     for (size_t i = 0; i < b.m_vString.size(); ++i) {
@@ -349,7 +356,7 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         const STRINGINFO& y = b.m_vString[i];
         ptrdiff_t off = 0;
         bool abs = false;
-        if (x.nGroup != y.nGroup || !place(x.lpString, y.lpString, off, abs))
+        if (x.nGroup != y.nGroup || !place(x.lpString, y.lpString, sizeof(std::string), off, abs))
             return fail();
         strings.push_back(cPlanString{off, abs ? x.lpString : nullptr, x.nGroup});
     }

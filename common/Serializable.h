@@ -94,6 +94,12 @@ public:
     cSerializable& operator=(cSerializable&&) noexcept { return *this; }
     virtual ~cSerializable() = default;
 
+    // The size of the record's own object (sizeof(*this) in its class). A
+    // class's member plan locates members by their distance from the record
+    // only where they lie inside these bytes; 0, the default, allows only
+    // members at one fixed address, so a class that does not tell its size
+    // builds its declaration per operation.
+    virtual size_t SizeOfRecord() const { return 0; }
     virtual void RegisterBase(int) {}
     virtual void RegisterMembers(int) {}
     // The parts stored after the body, in file order (common/RecordTail.h).

@@ -9,6 +9,7 @@
 
 class cEdBackLayer : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdBackLayer() { Init(); }
 
     // Files of version 61 and older lack some numbers and hold two dropped

@@ -24,6 +24,7 @@
 
 class cEdBlock : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kInheritGroups = 11;
 
     cEdBlock() { Init(); }

@@ -27,6 +27,7 @@
 
 class cEdChara : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kInheritGroups = 37;
 
     cEdChara() { Init(); }

@@ -30,6 +30,7 @@ class cEdFlow;
 
 class cEdCommand : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdCommand();
     cEdCommand(const cEdCommand& other);
     cEdCommand(cEdCommand&& other) noexcept;

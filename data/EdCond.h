@@ -11,6 +11,7 @@
 
 class cEdCond : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdCond() { Init(); }
 
     void RegisterMembers(int version) override;

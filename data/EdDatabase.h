@@ -17,6 +17,7 @@
 
 class cEdDatabase : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     enum : int {
         kAnimeSet, kAnime, kBmpCharaExc, kSwordType, kEffect,
         kCharaEffect, kScrEffect, kPicture, kSound, kBgm,

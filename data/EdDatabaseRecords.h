@@ -17,6 +17,7 @@
 // One step of an animation.
 class cEdAnimePattern : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdAnimePattern() { Init(); }
     void RegisterMembers(int version) override;
     void Init();
@@ -31,6 +32,7 @@ public:
 // An animation (Anime.dat, and nested in animation sets).
 class cEdAnime : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdAnime() { Init(); }
     void RegisterMembers(int version) override;
     void DescribeTail(cTailVisitor& t) override { t.Records("m_Pattern", m_Pattern); }
@@ -49,6 +51,7 @@ public:
 // A basic animation set (AnimeSet.dat).
 class cEdAnimeSet : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kAnimeCount = 4;
 
     cEdAnimeSet() { Init(); }
@@ -72,6 +75,7 @@ public:
 // A dedicated character bitmap (Bmp_CharaExc.dat).
 class cEdBmpCharaExc : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdBmpCharaExc() { Init(); }
     void RegisterMembers(int version) override;
     void Load(FILE* fp) override;
@@ -89,6 +93,7 @@ public:
 // One position of a sword.
 class cEdSwordPos : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdSwordPos() { Init(); }
     void RegisterMembers(int version) override;
     void Init();
@@ -110,6 +115,7 @@ public:
 // A sword type (SwordType.dat).
 class cEdSwordType : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdSwordType() { Init(); }
     void RegisterMembers(int version) override;
     void DescribeTail(cTailVisitor& t) override { t.Records("m_SwordPos", m_SwordPos); }
@@ -129,6 +135,7 @@ public:
 // One frame of an effect animation.
 class cEdEffectFrame : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdEffectFrame() { Init(); }
     void RegisterMembers(int version) override;
     void Init();
@@ -142,6 +149,7 @@ public:
 // An effect animation (Effect.dat).
 class cEdEffect : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdEffect() { Init(); }
     void RegisterMembers(int version) override;
     void DescribeTail(cTailVisitor& t) override { t.Records("m_Frame", m_Frame); }
@@ -164,6 +172,7 @@ public:
 // parameters whose meaning the type gives.
 class cEdTypedEffect : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kParamCount = 5;
 
     void RegisterMembers(int version) override;
@@ -185,6 +194,7 @@ class cEdScrEffect : public cEdTypedEffect {};   // ScrEffect.dat
 // Pictures, sound effects and music: a name and a file.
 class cEdFileEntry : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     void RegisterMembers(int version) override;
     void Load(FILE* fp) override;
     void Init();

@@ -17,6 +17,7 @@
 
 class cEdFlow : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdFlow() { Init(); }
 
     void RegisterMembers(int version) override;

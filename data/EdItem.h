@@ -26,6 +26,7 @@
 
 class cEdItem : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kInheritGroups = 13;
 
     cEdItem() { Init(); }

@@ -15,6 +15,7 @@
 
 class cEdKeyCond : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kKeyCount = 19;
 
     cEdKeyCond() { Init(); }

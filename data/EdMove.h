@@ -15,6 +15,7 @@
 
 class cEdMove : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdMove() { Init(); }
 
     void RegisterMembers(int version) override;

@@ -21,6 +21,7 @@
 
 class cEdPalette : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdPalette() { Init(); }
 
     void RegisterMembers(int) override { ClearMembers(); }

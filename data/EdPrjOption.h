@@ -33,6 +33,7 @@ extern const std::string InheritSrcStageNames[3];
 
 class cEdPrjOption : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdPrjOption() { Init(); }
 
     void RegisterMembers(int version) override;

@@ -15,6 +15,7 @@
 
 class cEdShot : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdShot() { Init(); }
 
     void RegisterMembers(int version) override;

@@ -72,6 +72,7 @@ enum class eStageForm { Editor, Game };
 
 class cEdStage : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdStage() : cEdStage(eStageForm::Editor) {}
     explicit cEdStage(eStageForm form);
 

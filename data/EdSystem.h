@@ -22,6 +22,7 @@
 // One item of the status window.
 class cEdSysItem : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_bShow = 0;       // "表示"
     int32_t m_bSymbol = 0;     // "シンボルを表示"
     int32_t m_nDigits = 0;     // "最大桁数"; 1..9 for the scores, 1..2 for the lives
@@ -37,6 +38,7 @@ public:
 // One menu entry: whether it is offered, and its text.
 class cEdSysText : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_bShow = 1;
     std::string m_strText;
 
@@ -55,6 +57,7 @@ public:
 // The column bytes follow the record base as a counted byte vector.
 class cEdSysFlags : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_bOn = 0;          // "ランキングON"
     cVector<char> m_bbItems;    // five column switches
 
@@ -70,6 +73,7 @@ public:
 // and the default used when the key is missing.
 class cEdSysTextPair : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_nKind = 0;      // 0 integer, 1 string
     int32_t m_nDefault = 0;   // integer default, 0..99
     std::string m_strKey;     // "識別文字列", at most 64 characters
@@ -88,6 +92,7 @@ public:
 
 class cEdSystem : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     // Fixed sizes of the position-addressed vectors.
     static constexpr int kStockNum = 25;
     static constexpr int kStatusItemNum = 5;

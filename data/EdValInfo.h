@@ -8,6 +8,7 @@
 
 class cEdValInfo : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdValInfo() = default;
     void RegisterMembers(int) override
     {

@@ -10,6 +10,7 @@
 
 class cEdVanishRule : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdVanishRule() { Init(); }
 
     // Files before version 125 hold the left switch and the four distances

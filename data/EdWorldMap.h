@@ -20,6 +20,7 @@
 // One chip type.
 class cEdMapChip : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_nReserved = 0;    // kept as read; 0 in new data
     int32_t m_bImpassable = 0;  // 1: the player cannot enter the cell
     int32_t m_nGraphic = 0;     // cell of bmp\WorldMapChip.bmp: x = 32 (g % 5), y = 32 (g / 5)
@@ -35,6 +36,7 @@ public:
 // page whose conditions all hold.
 class cEdEventPage : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     enum { kWorld = 0, kRoad = 1, kWall = 2 };
 
     int32_t m_nType = 0;         // kWorld, kRoad, kWall
@@ -61,6 +63,7 @@ public:
 // An event standing on one cell (or a template of the event palette).
 class cEdEvent : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_nX = 0;
     int32_t m_nY = 0;
     std::string m_strName; // up to 20 characters
@@ -81,6 +84,7 @@ public:
 
 class cEdWorldMap : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     // The sizes the editor allows, in cells.
     static constexpr int kMinWidth = 20, kMaxWidth = 200;
     static constexpr int kMinHeight = 15, kMaxHeight = 150;

@@ -35,6 +35,7 @@ constexpr cPlacedRect kStageEditDefaultRect{50, 50, 640, 480};
 
 class cEditConfig : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEditConfig() { Init(); }
 
     void RegisterMembers(int version) override;

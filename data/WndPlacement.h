@@ -35,6 +35,7 @@ struct cPlacedRect {
 
 class cWndPlacement : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cWndPlacement() { Init(); }
 
     void RegisterMembers(int version) override;

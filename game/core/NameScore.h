@@ -8,6 +8,7 @@
 
 class cNameScore : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     std::string m_strName;
     int32_t m_nValue = 0;
 

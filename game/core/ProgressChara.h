@@ -10,6 +10,7 @@
 
 class cProgressChara : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cEdChara m_Chara;   // the player's definition when the status was stored
     int32_t m_nHP = 0;  // remaining HP
     int32_t m_nSP = 0;  // remaining SP

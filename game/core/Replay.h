@@ -39,6 +39,7 @@ extern const char* const kReplayFolder;   // "user_data\\rpl4\\"
 
 class cReplay : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     cReplay() = default;
     cReplay(const cReplay& other) : cSerializable() { *this = other; }
     // The recording and the seed; the playback counters stay as they are.

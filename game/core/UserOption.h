@@ -9,6 +9,7 @@
 
 class cUserOption : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_nPaletteTheme = 0; // 0..23, palette theme of 8-bit screens
     int32_t m_bBgm = 1;          // music on
     int32_t m_nSeVolume = 7;     // 0..10, index into the volume table

@@ -27,6 +27,7 @@ class cEdEventPage;
 // A challenge world's result.
 class cChallengeWorld : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_bClear = 0;
     int32_t m_nBestScore = 0;
 
@@ -54,6 +55,7 @@ constexpr int32_t kUnlimitedLives = 999999;
 
 class cProgress : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kWorldClearCount = 1000;
     static constexpr int kCommonValCount = 256;
     static constexpr int kRankKinds = 5;

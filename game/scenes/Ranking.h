@@ -22,6 +22,7 @@ struct DDSURFACEDATA;
 
 class cRankEntry : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_bUsed = 0;
     std::string m_strName;
     int32_t m_nValue = 0;
@@ -36,6 +37,7 @@ public:
 
 class cRanking : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kEntries = 20;
 
     int32_t m_bDescend = 0; // 1: larger values first; 0: smaller first
@@ -64,6 +66,7 @@ public:
 
 class cRankingFile : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     static constexpr int kTables = 5;
 
     cVector<cRanking> m_vTable;

@@ -29,6 +29,7 @@ struct DDSURFACEDATA;
 
 class cSlotInfo : public cSerializable {
 public:
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_bUsed = 0;
     SYSTEMTIME m_stSaveTime;
 

@@ -16,6 +16,7 @@ namespace {
 
 // The worked example: an int, three shorts, a char and a string.
 struct cSample : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int32_t m_nA = 0;
     int16_t m_sB[3] = {};
     int8_t m_cC = 0;
@@ -581,6 +582,7 @@ namespace {
 
 // Members registered out of their order in memory, with a gap between them.
 struct cScattered : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
     int8_t m_cFirst = 1;
     double m_dGap = 2.5;
     int16_t m_sPair[2] = {3, 4};
@@ -620,6 +622,31 @@ struct cOutside : cSerializable {
         RegisterShort(&m_sNear, 1);
         RegisterInt(m_pValue.get(), 1);
     }
+};
+
+// A member held just past the record, in the struct that holds it: in an
+// array of such pairs every record finds its value at one distance, so two
+// records alone cannot tell the value is not the record's own.
+struct cPointed : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
+    int32_t* m_pValue = nullptr;
+    int16_t m_sNear = 0;
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterShort(&m_sNear, 1);
+        RegisterInt(m_pValue, 1);
+    }
+};
+struct cPointedPair {
+    cPointed rec;
+    int32_t value = 0;
+};
+// The same record with something else at that distance.
+struct cPointedLone {
+    cPointed rec;
+    int32_t decoy = 99;
+    int32_t value = 5;
 };
 
 // Records that differ in every member, so a member read into the wrong
@@ -714,6 +741,31 @@ TEST_F(SerializableTest, PlansWriteAndReadTheBytesTheDeclarationDoes)
     d.CopyMembers(c);
     EXPECT_EQ(*d.m_pValue, 42) << "each record's own outside member";
     EXPECT_EQ(*outside[3].m_pValue, 43);
+}
+
+// A member outside the record is never located by its distance, however
+// the records met so far happened to lie.
+TEST_F(SerializableTest, AMemberOutsideTheRecordIsFoundWhereTheRecordSays)
+{
+    std::vector<cPointedPair> pairs(4);
+    cPointedLone lone;
+    auto at = [](const void* p, const void* base) { return static_cast<const char*>(p) - static_cast<const char*>(base); };
+    ASSERT_EQ(at(&lone.decoy, &lone.rec), at(&pairs[0].value, &pairs[0].rec));
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i].rec.m_pValue = &pairs[i].value;
+        pairs[i].value = static_cast<int32_t>(10 + i);
+    }
+    for (size_t i = 1; i < pairs.size(); ++i)
+        EXPECT_FALSE(pairs[i].rec.EqualMembers(pairs[i - 1].rec));
+    lone.rec.m_pValue = &lone.value;
+    lone.value = 12;
+    EXPECT_TRUE(lone.rec.EqualMembers(pairs[2].rec));
+    lone.rec.CopyMembers(pairs[3].rec);
+    EXPECT_EQ(lone.value, 13);
+    EXPECT_EQ(lone.decoy, 99);
+    lone.rec.Init();
+    EXPECT_EQ(lone.value, 0);
+    EXPECT_EQ(lone.decoy, 99);
 }
 
 // A file cut anywhere reads the same with the plans as block by block: the
