@@ -19,6 +19,7 @@
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct cSampleProjectTest : ::testing::Test {
 
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", project.Root(),
+        fs::copy(fs::path(TestSourceDir()) / "sample", project.Root(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         SetDataVersion(kDataVersion, 1);
         ctx.lpDatabase = &db;

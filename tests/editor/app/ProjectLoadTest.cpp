@@ -15,6 +15,7 @@
 #include "editor/app/ProjectLoad.h"
 #include "platform/system/HostPath.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ class ProjectLoadTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
         SysSetMessageBoxAnswers("");
         SetDataVersion(441, 0);
         RecordContext() = {&Database, CommonPalette.Entries(), Stage.PaletteEntries()};

@@ -17,6 +17,7 @@
 #include "editor/database/GraphicCellDlg.h"
 #include "platform/qt/QtPlatform.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_F(GraphicCellDlgTest, ADedicatedBitmapOrAnUnknownSourceOpensNothing)
 // in cell 30, the top of the chooser's third column.
 TEST_F(GraphicCellDlgTest, TheShotSheetShowsEachPictureCentredInItsCell)
 {
-    fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+    fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
     SetDataVersion(441, 0);
     RecordContext() = {&Database, CommonPalette.Entries(), Stage.PaletteEntries()};
     ASSERT_TRUE(LoadProject()) << m_Prj.ReadLog();

@@ -9,6 +9,7 @@
 #include "data/EdStage.h"
 #include "data/LabelTables.h"
 #include "platform/system/Text.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ namespace {
 TEST_F(CmdSummaryTest, TheSampleCharactersFlows)
 {
     cEdPalette palette;
-    ASSERT_TRUE(palette.LoadFile(ZMB_SOURCE_DIR "/sample/data/CommonPalette.cplt4"));
+    ASSERT_TRUE(palette.LoadFile(TestSourceDir() + "/sample/data/CommonPalette.cplt4"));
     auto lines = [&](const char* name) {
         std::vector<std::string> out;
         for (const cEdChara& c : palette.m_Chara)

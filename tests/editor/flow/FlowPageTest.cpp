@@ -9,6 +9,7 @@
 #include "editor/flow/CmdGameWaitDlg.h"
 #include "editor/flow/CmdPicker.h"
 #include "editor/flow/FlowPage.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -342,7 +343,7 @@ namespace {
 TEST(FlowPageSampleTest, TheHerosFlowsAndKeys)
 {
     cEdPalette palette;
-    ASSERT_TRUE(palette.LoadFile(ZMB_SOURCE_DIR "/sample/data/CommonPalette.cplt4"));
+    ASSERT_TRUE(palette.LoadFile(TestSourceDir() + "/sample/data/CommonPalette.cplt4"));
     ASSERT_GT(palette.m_Chara.size(), 1u);
     cEdChara& hero = palette.m_Chara[1];
     ASSERT_EQ(hero.m_Flow.size(), 4u);

@@ -18,6 +18,7 @@
 #include "editor/ui/SoundCombo.h"
 #include "platform/system/Text.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -126,9 +127,9 @@ protected:
     // The database's sound table of the sample with the one file it plays.
     void LoadSampleSounds()
     {
-        ASSERT_TRUE(LoadTableFile(Database.m_Sound, ZMB_SOURCE_DIR "/sample/data/database/Sound.dat"));
+        ASSERT_TRUE(LoadTableFile(Database.m_Sound, TestSourceDir() + "/sample/data/database/Sound.dat"));
         fs::create_directories("wave");
-        fs::copy_file(ZMB_SOURCE_DIR "/sample/wave/Jump.wav", "wave/Jump.wav", fs::copy_options::overwrite_existing);
+        fs::copy_file(TestSourceDir() + "/sample/wave/Jump.wav", "wave/Jump.wav", fs::copy_options::overwrite_existing);
         InitMCISound(SoundPreview);
         ASSERT_TRUE(OpenMCISound(SoundPreview, "waveaudio", {"wave\\Jump.wav"}));
     }

@@ -7,6 +7,7 @@
 
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ struct cSampleSurfacesTest : ::testing::TestWithParam<sGfxMode> {
     cGfxFixture fx;
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", fx.m_Prj.Root(),
+        fs::copy(fs::path(TestSourceDir()) / "sample", fx.m_Prj.Root(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 };

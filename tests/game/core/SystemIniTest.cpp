@@ -3,6 +3,7 @@
 #include "data/EdSystem.h"
 #include "data/PathTable.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST(SystemIniTest, TheSampleProjectsFileReadsToItsEnd)
     namespace fs = std::filesystem;
     cTempProject project;
     fs::create_directories(project.Root() / "data");
-    fs::copy_file(fs::path(ZMB_SOURCE_DIR) / "sample/data/System.dat", project.Root() / "data/System.dat");
-    fs::copy_file(fs::path(ZMB_SOURCE_DIR) / "sample/System.ini", project.Root() / "System.ini");
+    fs::copy_file(fs::path(TestSourceDir()) / "sample/data/System.dat", project.Root() / "data/System.dat");
+    fs::copy_file(fs::path(TestSourceDir()) / "sample/System.ini", project.Root() / "System.ini");
     cEdSystem system;
     ASSERT_TRUE(system.LoadFile(ProjectPath(kPathSystem)));
     SYSTEMINI s;

@@ -15,6 +15,7 @@
 #include "game/scenes/SceneWorldMap.h"
 #include "platform/system/Text.h"
 #include "tests/game/core/GraphicsFixture.h"
+#include "tests/support/SourceDir.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,7 +28,7 @@ class cMenuScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", gfx.m_Prj.Root(),
+        fs::copy(fs::path(TestSourceDir()) / "sample", gfx.m_Prj.Root(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         ASSERT_TRUE(gfx.Init(kGfxModes[5])); // DirectDraw, 8 bits, a window
         gfx.LoadPalette();

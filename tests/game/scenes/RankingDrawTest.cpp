@@ -9,6 +9,7 @@
 #include "game/scenes/Ranking.h"
 #include "game/scenes/ScenePlay.h"
 #include "tests/game/core/GraphicsFixture.h"
+#include "tests/support/SourceDir.h"
 
 #include <filesystem>
 
@@ -270,7 +271,7 @@ TEST_P(RankingPictureTest, SamplePictures)
         SCOPED_TRACE(name);
         cSavedGlobals saved;
         cGfxFixture gfx(true);
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", gfx.m_Prj.Root(),
+        fs::copy(fs::path(TestSourceDir()) / "sample", gfx.m_Prj.Root(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         ASSERT_TRUE(gfx.Init(GetParam()));
         gfx.LoadPalette();

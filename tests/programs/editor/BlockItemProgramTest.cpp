@@ -10,6 +10,7 @@
 #include "platform/system/Text.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ class BlockItemProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
         cEditConfig config;
         config.m_strLastStage = kStagePath;
         ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));

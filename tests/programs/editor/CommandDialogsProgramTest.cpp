@@ -9,6 +9,7 @@
 #include "data/PathTable.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ class CommandDialogsProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
         cEditConfig config;
         config.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
         ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));

@@ -12,6 +12,7 @@
 #include "platform/system/Text.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,11 @@ std::vector<std::string> States(const std::string& log)
 
 class DatabaseProgramTest : public testing::Test {
 protected:
-    void SetUp() override { fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive); }
+    void SetUp() override { fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive); }
     static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
     static std::string SampleTable(int table)
     {
-        return Bytes(fs::path(ZMB_SOURCE_DIR) / "sample" / HostPath(cEdDatabase::DataPath(table)));
+        return Bytes(fs::path(TestSourceDir()) / "sample" / HostPath(cEdDatabase::DataPath(table)));
     }
     static std::string Table(int table) { return Bytes(HostPath(cEdDatabase::DataPath(table))); }
     cTempProject m_Prj;
@@ -118,7 +119,7 @@ TEST_F(DatabaseProgramTest, OkWritesTheEditsAndTheOtherTablesUnchanged)
         SCOPED_TRACE(cEdDatabase::DataPath(t));
         cVector<cEdCharaEffect> written, sample;
         ASSERT_TRUE(LoadTableFile(written, cEdDatabase::DataPath(t)));
-        ASSERT_TRUE(LoadTableFile(sample, (fs::path(ZMB_SOURCE_DIR) / "sample" / HostPath(cEdDatabase::DataPath(t))).string()));
+        ASSERT_TRUE(LoadTableFile(sample, (fs::path(TestSourceDir()) / "sample" / HostPath(cEdDatabase::DataPath(t))).string()));
         ASSERT_EQ(written.size(), sample.size());
         EXPECT_EQ(written[0].m_nType, 0);
         written[0].m_nType = sample[0].m_nType;

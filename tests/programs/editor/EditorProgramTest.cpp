@@ -7,6 +7,7 @@
 #include "data/PathTable.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ class EditorProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
         // A project folder without the editor's own folders and the
         // player's files: the start-up makes them.
         for (const char* folder : {"e_data", "e_bmp", "user_data", "data/plt4", "data/work", "bmp/convert"})
@@ -112,7 +113,7 @@ TEST_F(EditorProgramTest, StartsMakesItsFoldersAndWritesItsFilesAtExit)
     before.m_Placement = after.m_Placement;
     EXPECT_TRUE(after.EqualRecord(before)) << "last stage " << after.m_strLastStage;
     cVector<cEdValInfo> sample, written;
-    ASSERT_TRUE(LoadTableFile(sample, (fs::path(ZMB_SOURCE_DIR) / "sample/data/GValInfo.dat").string()));
+    ASSERT_TRUE(LoadTableFile(sample, (fs::path(TestSourceDir()) / "sample/data/GValInfo.dat").string()));
     ASSERT_TRUE(LoadTableFile(written, ProjectPath(kPathGValInfo)));
     ASSERT_EQ(written.size(), sample.size());
     for (size_t i = 0; i < sample.size(); ++i)

@@ -7,6 +7,7 @@
 #include "data/PathTable.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class OptionSheetsProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
     }
     static int RunEditor(const std::string& script)
     {

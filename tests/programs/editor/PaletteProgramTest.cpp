@@ -12,6 +12,7 @@
 #include "platform/system/Text.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ class PaletteProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
         cEditConfig config;
         config.m_strLastStage = kStagePath;
         ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
@@ -107,7 +108,7 @@ TEST_F(PaletteProgramTest, AnEntryPickedPaintsWithThePenChosenInEitherWindow)
     cEdStage stage;
     ASSERT_TRUE(stage.LoadFile(kStagePath));
     cEdStage before;
-    ASSERT_TRUE(before.LoadFile((fs::path(ZMB_SOURCE_DIR) / "sample" / "data" / "stg4" / "c01-1.stg4_441").string()));
+    ASSERT_TRUE(before.LoadFile((fs::path(TestSourceDir()) / "sample" / "data" / "stg4" / "c01-1.stg4_441").string()));
     const std::string slime = Utf8ToCp932("スライム");
     int top = 0, left = 0;
     // The view opened centred on the player: find the offset from a cell
@@ -194,7 +195,7 @@ TEST_F(PaletteProgramTest, TheDataMoveDialogOpensOnTheFirstEntry)
     cEdPalette palette;
     ASSERT_TRUE(palette.LoadFile(ProjectPath(kPathCommonPalette)));
     cEdPalette sample;
-    ASSERT_TRUE(sample.LoadFile((fs::path(ZMB_SOURCE_DIR) / "sample" / "data" / "CommonPalette.cplt4").string()));
+    ASSERT_TRUE(sample.LoadFile((fs::path(TestSourceDir()) / "sample" / "data" / "CommonPalette.cplt4").string()));
     ASSERT_EQ(palette.m_Chara.size(), sample.m_Chara.size());
     // 2..3 moved in front of 5.
     EXPECT_EQ(palette.m_Chara[2].m_strName, sample.m_Chara[4].m_strName);

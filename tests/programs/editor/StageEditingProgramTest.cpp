@@ -5,6 +5,7 @@
 #include "data/EdStage.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(StageEditingProgramTest, ARegionPaintedIntoThePitIsSavedOrUndone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         cTempProject prj;
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", prj.Root(), fs::copy_options::recursive);
         const std::string path = "data\\stg4\\c01-1.stg4_441";
         cEdStage before;
         ASSERT_TRUE(before.LoadFile(path));

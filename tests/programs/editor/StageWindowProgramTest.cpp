@@ -6,6 +6,7 @@
 #include "data/PathTable.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ class StageWindowProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
     }
     // Starts with the sample's stage c01-1 as the last stage.
     static void OpenSampleStage()

@@ -4,6 +4,7 @@
 #include "data/EdStage.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ class TestPlayProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
         // An old time on the palette, so a write shows.
         fs::last_write_time("data/CommonPalette.cplt4", fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
     }
@@ -172,7 +173,7 @@ TEST_F(TestPlayProgramTest, F5SavesStartsTheGameOnTheStageAndComesBackAtItsEnd)
     cEdStage seen;
     ASSERT_TRUE(seen.LoadFile("standin-stage-" + runs[0].strPid + ".bin"));
     cEdStage sample;
-    ASSERT_TRUE(sample.LoadFile((fs::path(ZMB_SOURCE_DIR) / "sample/data/stg4/c01-1.stg4_441").string()));
+    ASSERT_TRUE(sample.LoadFile((fs::path(TestSourceDir()) / "sample/data/stg4/c01-1.stg4_441").string()));
     EXPECT_TRUE(sample.m_Block[sample.CellIndex(11, 12)].IsEmpty());
     EXPECT_EQ(seen.m_Block[seen.CellIndex(11, 12)].m_nGraphic, sample.m_Block[sample.CellIndex(0, 12)].m_nGraphic);
 }

@@ -7,6 +7,7 @@
 #include "data/PathTable.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ class WorldMapProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
     }
     static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
     cTempProject m_Prj;

@@ -12,6 +12,7 @@
 #include "platform/system/Text.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ class CommandProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::copy(ZMB_SOURCE_DIR "/sample", m_Prj.Root(),
+        std::filesystem::copy(TestSourceDir() + "/sample", m_Prj.Root(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
     }

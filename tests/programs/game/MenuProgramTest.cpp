@@ -17,6 +17,7 @@
 #include "game/scenes/SceneWorldMap.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ class MenuProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::copy(ZMB_SOURCE_DIR "/sample", m_Prj.Root(),
+        std::filesystem::copy(TestSourceDir() + "/sample", m_Prj.Root(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
     }

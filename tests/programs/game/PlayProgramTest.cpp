@@ -10,6 +10,7 @@
 #include "data/EdStage.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ class PlayProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::copy(ZMB_SOURCE_DIR "/sample", m_Prj.Root(),
+        std::filesystem::copy(TestSourceDir() + "/sample", m_Prj.Root(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
     }
