@@ -244,10 +244,7 @@ void cCmdStatusDlg::Rename(const SIDE& side)
     if (!RenameCondVariable(this, scope, n, FindCtrl(this, side.nRenameButton)))
         return;
     cVector<std::string>& names = scope == 0 ? m_vCommonNames : m_vStageNames;
-    if (scope == 0)
-        MakeNoNameList(names, GValInfo);
-    else
-        MakeNoNameList(names, Stage.m_ValInfo);
+    MakeScopeVarNames(names, scope);
     // Either variable combo may show the list renamed.
     for (int id : {IDC_CMDST_LEFT_VAR, IDC_CMDST_RIGHT_VAR})
         if (auto* c = dynamic_cast<cCtrlCombo<int32_t>*>(FindCtrl(this, id)); c && c->m_lpList == &names)

@@ -257,6 +257,14 @@ bool RenameCondVariable(cDlg* dlg, int scope, int n, cCtrl* button)
     return true;
 }
 
+void MakeScopeVarNames(cVector<std::string>& names, int scope)
+{
+    if (scope == 0)
+        MakeNoNameList(names, GValInfo);
+    else
+        MakeNoNameList(names, Stage.m_ValInfo);
+}
+
 void SaveCommonVarNames()
 {
     if (!SaveTableFile(GValInfo, ProjectPath(kPathGValInfo)))
@@ -282,10 +290,7 @@ cCondVarDlg::cCondVarDlg(int resID, cDlg* parent, int kind, void* params, cWndMa
 
 void cCondVarDlg::MakeNames()
 {
-    if (m_nScope == 0)
-        MakeNoNameList(m_vNames, GValInfo);
-    else
-        MakeNoNameList(m_vNames, Stage.m_ValInfo);
+    MakeScopeVarNames(m_vNames, m_nScope);
 }
 
 void cCondVarDlg::AttachControls()

@@ -135,6 +135,9 @@ using cCondButton = cCtrlGroup<cCtrlButton, CTRL_ID_INFO>;
 // nothing was renamed: n outside the list (0: nothing selected, which
 // beeps) or the input cancelled.
 bool RenameCondVariable(cDlg* dlg, int scope, int n, cCtrl* button);
+// The numbered name list of a scope's variables (0 common, 1 stage), made
+// again after a rename.
+void MakeScopeVarNames(cVector<std::string>& names, int scope);
 // The common variable names written to their file at once; a failure is
 // reported in a box naming the file, and the names stay in memory (the
 // editor writes them again when it closes).

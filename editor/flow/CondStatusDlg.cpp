@@ -295,10 +295,7 @@ void cCondStatusDlg::Rename(const SIDE& side)
     if (!RenameCondVariable(this, scope, Shown16(side.nVarCombo, 0), FindCtrl(this, side.nRenameButton)))
         return;
     cVector<std::string>& names = scope == 0 ? m_vCommonNames : m_vStageNames;
-    if (scope == 0)
-        MakeNoNameList(names, GValInfo);
-    else
-        MakeNoNameList(names, Stage.m_ValInfo);
+    MakeScopeVarNames(names, scope);
     // Both variable combos may show the list renamed.
     for (int id : {IDC_SUBJECT_VAR, IDC_OPERAND_VAR})
         if (auto* combo = Control<cCtrlCombo<int16_t>>(id); combo && combo->m_lpList == &names)
