@@ -1,6 +1,6 @@
 // One 640 x 480 game frame in each personality: a full-screen background and
 // 300 colour-keyed 32 x 32 sprite blits onto the back buffer, then the page
-// flip or present. And the conversion of a finished frame for the presenter,
+// flip or present, against a memcpy of the same bytes in the same run. And the conversion of a finished frame for the presenter,
 // alone and through an (offscreen) game window in the game's window mode,
 // against a bare SDL present in the same run.
 #include "game/core/DDraw.h"
@@ -77,13 +77,67 @@ private:
     DDSURFACEDATA m_Back, m_Sheet;
 };
 
+// The bytes of the same frame moved by memcpy: the background's rows, then
+// each sprite's visible rows from its sheet cell, at the mode's pixel size.
+class cFrameBytes {
+public:
+    explicit cFrameBytes(int nBytesPerPixel)
+        : m_nBpp(size_t(nBytesPerPixel)), m_vBack(640 * 480 * m_nBpp, 1), m_vSheet(256 * 256 * m_nBpp, 2),
+          m_vTarget(640 * 480 * m_nBpp)
+    {
+    }
+    void Copy()
+    {
+        std::memcpy(m_vTarget.data(), m_vBack.data(), m_vBack.size());
+        for (int i = 0; i < 300; ++i) {
+            int cell = i % 64;
+            int x = (i * 37) % 620 - 10, y = (i * 53) % 470 - 10;
+            int sx = (cell % 8) * 32 - std::min(x, 0), sy = (cell / 8) * 32 - std::min(y, 0);
+            int x0 = std::max(x, 0), y0 = std::max(y, 0);
+            int w = std::min(x + 32, 640) - x0, h = std::min(y + 32, 480) - y0;
+            for (int r = 0; r < h; ++r)
+                std::memcpy(&m_vTarget[(size_t(y0 + r) * 640 + size_t(x0)) * m_nBpp],
+                            &m_vSheet[(size_t(sy + r) * 256 + size_t(sx)) * m_nBpp], size_t(w) * m_nBpp);
+        }
+        benchmark::DoNotOptimize(m_vTarget.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    size_t m_nBpp;
+    std::vector<uint8_t> m_vBack, m_vSheet, m_vTarget;
+};
+
+double Median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The frame's time is reported; each iteration also moves the frame's bytes
+// by memcpy right after it, and vs_memcpy is the median frame over the
+// median copy (a busy machine slows both alike).
 void BM_Frame(benchmark::State& state)
 {
-    cFrameScene scene(kModes[state.range(0)]);
-    for (auto _ : state)
+    const sMode& m = kModes[state.range(0)];
+    cFrameScene scene(m);
+    cFrameBytes bytes(m.bUseD3D ? 4 : m.nDepth / 8);
+    using clock = std::chrono::steady_clock;
+    std::vector<double> frames, copies;
+    for (auto _ : state) {
+        auto t0 = clock::now();
         scene.Frame();
+        auto t1 = clock::now();
+        bytes.Copy();
+        auto t2 = clock::now();
+        frames.push_back(std::chrono::duration<double>(t1 - t0).count());
+        copies.push_back(std::chrono::duration<double>(t2 - t1).count());
+        state.SetIterationTime(frames.back());
+    }
+    if (!copies.empty())
+        state.counters["vs_memcpy"] = Median(frames) / Median(copies);
 }
-BENCHMARK(BM_Frame)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->ArgName("mode")->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PresentConvert(benchmark::State& state)
 {
@@ -100,46 +154,55 @@ void BM_PresentConvert(benchmark::State& state)
 }
 BENCHMARK(BM_PresentConvert)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// What a bare SDL present of one 640 x 480 frame costs on this machine and
-// driver: the frame copied into a streaming texture, copied to the target and
-// presented (seconds per frame, the best of a few runs).
-double BarePresentSeconds(int frames)
-{
-    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
-    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480) : nullptr;
-    double best = 0;
-    if (t) {
-        std::vector<uint32_t> frame(640 * 480, 0xFF336699u);
-        for (int run = 0; run < 3; ++run) {
-            auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < frames; ++i) {
-                void* dst = nullptr;
-                int pitch = 0;
-                if (SDL_LockTexture(t, nullptr, &dst, &pitch) == 0) {
-                    for (int y = 0; y < 480; ++y)
-                        std::memcpy(static_cast<uint8_t*>(dst) + size_t(y) * size_t(pitch), &frame[size_t(y) * 640], 640 * 4);
-                    SDL_UnlockTexture(t);
-                }
-                SDL_RenderCopy(r, t, nullptr, nullptr);
-                SDL_RenderPresent(r);
-            }
-            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
-            best = run == 0 ? s : std::min(best, s);
-        }
+// A bare SDL present of one 640 x 480 frame on this machine and driver: the
+// frame copied into a streaming texture, copied to the target and presented.
+class cBarePresent {
+public:
+    cBarePresent()
+    {
+        m_pWindow = SDL_CreateWindow("bare", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+        m_pRenderer = m_pWindow ? SDL_CreateRenderer(m_pWindow, -1, 0) : nullptr;
+        m_pTexture = m_pRenderer ? SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                                 : nullptr;
     }
-    if (t)
-        SDL_DestroyTexture(t);
-    if (r)
-        SDL_DestroyRenderer(r);
-    if (w)
-        SDL_DestroyWindow(w);
-    return best;
-}
+    ~cBarePresent()
+    {
+        if (m_pTexture)
+            SDL_DestroyTexture(m_pTexture);
+        if (m_pRenderer)
+            SDL_DestroyRenderer(m_pRenderer);
+        if (m_pWindow)
+            SDL_DestroyWindow(m_pWindow);
+    }
+    bool Ok() const { return m_pTexture != nullptr; }
+    void Present()
+    {
+        void* dst = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_pTexture, nullptr, &dst, &pitch) == 0) {
+            for (int y = 0; y < 480; ++y)
+                std::memcpy(static_cast<uint8_t*>(dst) + size_t(y) * size_t(pitch), &m_vFrame[size_t(y) * 640],
+                            640 * 4);
+            SDL_UnlockTexture(m_pTexture);
+        }
+        SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
+        SDL_RenderPresent(m_pRenderer);
+    }
+
+private:
+    SDL_Window* m_pWindow = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;
+    SDL_Texture* m_pTexture = nullptr;
+    std::vector<uint32_t> m_vFrame = std::vector<uint32_t>(640 * 480, 0xFF336699u);
+};
 
 // Conversion, hand-over and upload to the window's streaming texture, in
-// the game's window mode; vs_bare is a frame's time over a bare SDL present's
-// in the same run (1.0: no cost beyond it).
+// the game's window mode (the time reported). Each iteration also runs a
+// bare SDL present of the same size right after it, so a busy machine slows
+// both alike; vs_bare is the median frame's time over the median bare
+// present's (1.0: no cost beyond it; the medians leave out the frames a
+// busy machine held up).
 void BM_PresentWindow(benchmark::State& state)
 {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -148,23 +211,33 @@ void BM_PresentWindow(benchmark::State& state)
         state.SkipWithError("no window");
         return;
     }
+    cBarePresent bare;
+    if (!bare.Ok()) {
+        state.SkipWithError("no bare renderer");
+        return;
+    }
     const sMode& m = kModes[state.range(0)];
     DDInit(m.bUseD3D, &wnd, 640, 480, m.nDepth, 0, 1, 1, 60, 0, nullptr, nullptr, 0);
     Paint(&g_sdBackBuffer, false);
-    auto t0 = std::chrono::steady_clock::now();
+    using clock = std::chrono::steady_clock;
+    std::vector<double> ours, theirs;
     for (auto _ : state) {
+        auto t0 = clock::now();
         if (g_lpD3DData)
             DDPresent_D3D();
         else
             DDFlip();
+        auto t1 = clock::now();
+        bare.Present();
+        auto t2 = clock::now();
+        ours.push_back(std::chrono::duration<double>(t1 - t0).count());
+        theirs.push_back(std::chrono::duration<double>(t2 - t1).count());
+        state.SetIterationTime(ours.back());
     }
-    double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                  static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     DDRelease();
-    double bare = BarePresentSeconds(200);
-    if (bare > 0)
-        state.counters["vs_bare"] = ours / bare;
+    if (!theirs.empty())
+        state.counters["vs_bare"] = Median(ours) / Median(theirs);
 }
-BENCHMARK(BM_PresentWindow)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentWindow)->ArgName("mode")->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

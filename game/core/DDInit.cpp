@@ -387,10 +387,10 @@ void DDShowSurface(const DDSURFACEDATA* lpSD)
     const cPixelBuffer* buf = lpSD->lpDT ? lpSD->lpDT->lpSurface : lpSD->lpDD ? lpSD->lpDD->lpDDSurface : nullptr;
     if (!buf || buf->nWidth <= 0 || buf->nHeight <= 0)
         return;
-    static std::vector<uint32_t> s_vFrame;
-    s_vFrame.resize(size_t(buf->nWidth) * size_t(buf->nHeight));
-    DDConvertToArgb(*buf, g_lpDDPalette ? g_lpDDPalette->entries : g_PalCurrent, s_vFrame.data(), buf->nWidth);
-    g_hDisplayWnd->SubmitFrame(s_vFrame.data(), buf->nWidth, buf->nHeight, buf->nWidth);
+    // Converted straight into the memory the window shows it from.
+    const PALETTEENTRY* pal = g_lpDDPalette ? g_lpDDPalette->entries : g_PalCurrent;
+    g_hDisplayWnd->SubmitFrame(buf->nWidth, buf->nHeight,
+                               [buf, pal](uint32_t* dst, int32_t pitch) { DDConvertToArgb(*buf, pal, dst, pitch); });
 }
 
 namespace {

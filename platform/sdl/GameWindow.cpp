@@ -23,10 +23,14 @@ struct cGameWindow::sImpl {
     std::thread::id uiThread;
     std::string strError;
 
-    // The frame handed over by the game thread.
+    // The frame handed over by the game thread; the two buffers trade
+    // places at each hand-over, so no frame allocates.
     mutable std::mutex mtx;
     std::vector<uint32_t> vPending;
     std::vector<uint32_t> vShown; // UI thread only
+    // The last game frame was written straight into the texture: vShown is
+    // stale until ReadBackShown takes the frame from there.
+    bool bShownInTexture = false;
     bool bPending = false;
     uint32_t nSubmitted = 0;
 
@@ -39,6 +43,13 @@ struct cGameWindow::sImpl {
     void FrameToWindow(int32_t& x, int32_t& y) const;
     bool CreateRenderer();
     void Upload(const uint32_t* pixels);
+    // Writes a frame of the window's size into the locked texture and shows
+    // it; false when the texture cannot be locked.
+    bool WriteToTexture(const FrameWriter& write);
+    void Render();
+    // Keeps a frame written into the texture in vShown before anything else
+    // is shown there or the texture goes.
+    void ReadBackShown();
     void Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
 };
 
@@ -60,6 +71,7 @@ bool cGameWindow::sImpl::InitVideo()
 
 bool cGameWindow::sImpl::CreateRenderer()
 {
+    ReadBackShown();
     if (pTexture)
         SDL_DestroyTexture(pTexture), pTexture = nullptr;
     if (pRenderer)
@@ -80,6 +92,9 @@ bool cGameWindow::sImpl::CreateRenderer()
         strError = SDL_GetError();
         return false;
     }
+    // The frame replaces what was shown: the alpha byte is ignored, and no
+    // clear is needed where the frame covers the whole output.
+    SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -95,11 +110,56 @@ void cGameWindow::sImpl::Upload(const uint32_t* pixels)
                         size_t(nWidth) * 4);
         SDL_UnlockTexture(pTexture);
     }
-    SDL_SetRenderDrawColor(pRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(pRenderer);
+    Render();
+}
+
+bool cGameWindow::sImpl::WriteToTexture(const FrameWriter& write)
+{
+    void* dst = nullptr;
+    int pitch = 0;
+    if (!pTexture || SDL_LockTexture(pTexture, nullptr, &dst, &pitch) != 0)
+        return false;
+    write(static_cast<uint32_t*>(dst), pitch / 4);
+    SDL_UnlockTexture(pTexture);
+    Render();
+    bShownInTexture = true;
+    return true;
+}
+
+void cGameWindow::sImpl::Render()
+{
+    // Only a scaled frame leaves bars of the output to clear (full screen).
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(pRenderer, &ow, &oh) != 0 || ow != nWidth || oh != nHeight) {
+        SDL_SetRenderDrawColor(pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(pRenderer);
+    }
     SDL_RenderCopy(pRenderer, pTexture, nullptr, nullptr);
     SDL_RenderPresent(pRenderer);
     ++nShown;
+}
+
+void cGameWindow::sImpl::ReadBackShown()
+{
+    if (!bShownInTexture)
+        return;
+    bShownInTexture = false;
+    // The texture itself is written only; its picture is drawn into a
+    // target of the frame's size and read from there.
+    SDL_Texture* target =
+        pRenderer ? SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, nWidth, nHeight)
+                  : nullptr;
+    bool ok = target && SDL_SetRenderTarget(pRenderer, target) == 0;
+    if (ok) {
+        vShown.resize(size_t(nWidth) * size_t(nHeight));
+        ok = SDL_RenderCopy(pRenderer, pTexture, nullptr, nullptr) == 0
+            && SDL_RenderReadPixels(pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, vShown.data(), nWidth * 4) == 0;
+        SDL_SetRenderTarget(pRenderer, nullptr);
+    }
+    if (target)
+        SDL_DestroyTexture(target);
+    if (!ok)
+        vShown.clear();
 }
 
 void cGameWindow::sImpl::Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
@@ -165,6 +225,7 @@ bool cGameWindow::Open(const std::string& titleUtf8, int32_t width, int32_t heig
 void cGameWindow::Close()
 {
     sImpl& m = *m_pImpl;
+    m.ReadBackShown();
     if (m.pTexture)
         SDL_DestroyTexture(m.pTexture), m.pTexture = nullptr;
     if (m.pRenderer)
@@ -219,45 +280,72 @@ void cGameWindow::ShowCursor(bool bShow)
 
 void cGameWindow::SubmitFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
 {
+    // The window's size is fixed; a frame of another size is cut or padded
+    // with black.
+    const int32_t w = std::clamp(width, 0, m_pImpl->nWidth), h = std::clamp(height, 0, m_pImpl->nHeight);
+    const int32_t fw = m_pImpl->nWidth, fh = m_pImpl->nHeight;
+    SubmitFrame(fw, fh, [pixels, pitch, w, h, fw, fh](uint32_t* dst, int32_t dstPitch) {
+        for (int32_t y = 0; y < fh; ++y) {
+            uint32_t* row = dst + size_t(y) * size_t(dstPitch);
+            int32_t n = y < h ? w : 0;
+            if (n > 0)
+                std::memcpy(row, pixels + size_t(y) * size_t(pitch), size_t(n) * 4);
+            std::fill(row + n, row + fw, 0xFF000000u);
+        }
+    });
+}
+
+void cGameWindow::SubmitFrame(int32_t width, int32_t height, const FrameWriter& write)
+{
     sImpl& m = *m_pImpl;
-    uint32_t frame;
-    {
-        std::lock_guard<std::mutex> lock(m.mtx);
-        frame = ++m.nSubmitted;
-        // The window's size is fixed; a frame of another size is cut or
-        // padded with black.
-        m.vPending.assign(size_t(m.nWidth) * size_t(m.nHeight), 0xFF000000u);
-        int32_t w = std::min(width, m.nWidth), h = std::min(height, m.nHeight);
-        for (int32_t y = 0; y < h; ++y)
-            std::memcpy(m.vPending.data() + size_t(y) * size_t(m.nWidth), pixels + size_t(y) * size_t(pitch),
-                        size_t(std::max(w, 0)) * 4);
-        m.bPending = true;
+    if (width != m.nWidth || height != m.nHeight) {
+        std::vector<uint32_t> frame(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
+        if (!frame.empty())
+            write(frame.data(), width);
+        SubmitFrame(frame.data(), width, height, width);
+        return;
     }
-    if (m.nDumpFrame != 0 && frame == m.nDumpFrame)
-        m.Dump(pixels, width, height, pitch);
-    if (std::this_thread::get_id() == m.uiThread)
+    const bool onUi = std::this_thread::get_id() == m.uiThread;
+    std::unique_lock<std::mutex> lock(m.mtx);
+    const uint32_t frame = ++m.nSubmitted;
+    const bool dump = m.nDumpFrame != 0 && frame == m.nDumpFrame;
+    if (onUi && !dump && m.pWindow) {
+        // Shown at once: a frame still waiting from another thread is older.
+        m.bPending = false;
+        lock.unlock();
+        if (m.WriteToTexture(write))
+            return;
+        lock.lock();
+    }
+    m.vPending.resize(size_t(m.nWidth) * size_t(m.nHeight));
+    write(m.vPending.data(), m.nWidth);
+    m.bPending = true;
+    if (dump)
+        m.Dump(m.vPending.data(), m.nWidth, m.nHeight, m.nWidth);
+    lock.unlock();
+    if (onUi)
         ShowPendingFrame();
 }
 
 bool cGameWindow::ShowPendingFrame()
 {
     sImpl& m = *m_pImpl;
-    std::vector<uint32_t> frame;
     {
         std::lock_guard<std::mutex> lock(m.mtx);
         if (!m.bPending)
             return false;
-        frame.swap(m.vPending);
+        m.vShown.swap(m.vPending);
         m.bPending = false;
     }
+    m.bShownInTexture = false;
     if (m.pWindow)
-        m.Upload(frame.data());
-    m.vShown.swap(frame);
+        m.Upload(m.vShown.data());
     return true;
 }
 
 bool cGameWindow::CopyShownFrame(std::vector<uint32_t>& out) const
 {
+    m_pImpl->ReadBackShown();
     if (m_pImpl->vShown.empty())
         return false;
     out = m_pImpl->vShown;
@@ -266,8 +354,10 @@ bool cGameWindow::CopyShownFrame(std::vector<uint32_t>& out) const
 
 void cGameWindow::ShowOverlay(const uint32_t* pixels)
 {
-    if (m_pImpl->pWindow)
+    if (m_pImpl->pWindow) {
+        m_pImpl->ReadBackShown();
         m_pImpl->Upload(pixels);
+    }
 }
 
 void cGameWindow::sImpl::FrameToWindow(int32_t& x, int32_t& y) const

@@ -7,17 +7,18 @@
 //
 // Threads: Open, Close, SetMode and ShowPendingFrame belong to the UI thread
 // (the thread that opened the window). SubmitFrame may be called from any
-// thread: on the UI thread it shows the frame at once, elsewhere it keeps the
-// latest frame for the UI thread's next ShowPendingFrame.
+// thread: on the UI thread it shows the frame at once (a frame of the
+// window's size is written straight into the streaming texture), elsewhere
+// it keeps the latest frame for the UI thread's next ShowPendingFrame.
 //
 // Test hook: ZMB_DUMP_FRAME=N:path writes the N-th submitted frame (counted
 // from 1) to path as a 24-bit BMP.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 #include <vector>
 
 class cGameWindow {
@@ -40,6 +41,13 @@ public:
     // pixels: width x height of 0x??RRGGBB (alpha ignored), rows `pitch`
     // pixels apart. Copied before the call returns.
     void SubmitFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
+    // Writes every pixel of a width x height frame as 0x??RRGGBB into dst,
+    // rows `pitch` pixels apart.
+    using FrameWriter = std::function<void(uint32_t* dst, int32_t pitch)>;
+    // The frame `write` makes, written where it is shown without a copy of
+    // its own: on the UI thread into the window's texture, elsewhere into
+    // the buffer handed to the UI thread. Called before this returns.
+    void SubmitFrame(int32_t width, int32_t height, const FrameWriter& write);
     // Shows the latest submitted frame; false when there was none new.
     bool ShowPendingFrame();
     // What the renderer shows (UI thread): the last shown frame drawn again
