@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 // --- cPixelBuffer ----------------------------------------------------------------
 
@@ -338,16 +339,69 @@ void CoveredRange(float lo, float hi, int32_t n, int32_t& first, int32_t& last)
     last = std::min<int32_t>(n, int32_t(std::ceil(hi)));
 }
 
-// Texel index of every covered pixel along one axis.
-std::vector<int32_t> TexelMap(int32_t first, int32_t last, float lo, float hi, float t0, float t1, int32_t texN)
-{
-    std::vector<int32_t> map(size_t(std::max(last - first, 0)));
-    double scale = (double(t1) - double(t0)) / (double(hi) - double(lo));
-    for (int32_t p = first; p < last; ++p) {
-        double t = (double(t0) + (double(p) - double(lo)) * scale) * texN;
-        map[size_t(p - first)] = Wrap(int32_t(std::floor(t)), texN);
+// Texel index of every covered pixel along one axis, held on the stack for
+// the sizes a screen has (a quad is drawn hundreds of times a frame).
+class cTexelMap {
+public:
+    cTexelMap(int32_t first, int32_t last, float lo, float hi, float t0, float t1, int32_t texN)
+    {
+        const size_t n = size_t(std::max(last - first, 0));
+        m_pMap = m_Local;
+        if (n > std::size(m_Local)) {
+            m_vHeap.resize(n);
+            m_pMap = m_vHeap.data();
+        }
+        double scale = (double(t1) - double(t0)) / (double(hi) - double(lo));
+        for (int32_t p = first; p < last; ++p) {
+            double t = (double(t0) + (double(p) - double(lo)) * scale) * texN;
+            // floor(t) for a texel coordinate: the cut towards zero, one
+            // lower for a negative fraction.
+            int32_t i = int32_t(t);
+            i -= double(i) > t;
+            m_pMap[size_t(p - first)] = i >= 0 && i < texN ? i : Wrap(i, texN);
+        }
+        m_nSize = n;
     }
-    return map;
+    cTexelMap(const cTexelMap&) = delete;
+    cTexelMap& operator=(const cTexelMap&) = delete;
+    int32_t operator[](size_t i) const { return m_pMap[i]; }
+    int32_t front() const { return m_pMap[0]; }
+    int32_t back() const { return m_pMap[m_nSize - 1]; }
+
+private:
+    int32_t m_Local[1024];
+    std::vector<int32_t> m_vHeap;
+    int32_t* m_pMap;
+    size_t m_nSize = 0;
+};
+
+// One row of a sprite drawn as it is, alpha blended: opaque texels are
+// copied, clear ones leave the target, the rest are blended. One pass takes
+// the opaque texels and notes whether any is partly transparent; only then
+// a second pass blends those over the target they left as it was.
+void BlendRowPlain(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    // A long row (a background) is worth a look for opaque texels alone:
+    // then it is a copy that need not read the target.
+    if (n >= 64) {
+        uint32_t all = 0xFFFFFFFFu;
+        for (int32_t i = 0; i < n; ++i)
+            all &= s[i];
+        if (all >> 24 == 255) {
+            std::memcpy(d, s, size_t(n) * 4);
+            return;
+        }
+    }
+    uint32_t partial = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t a = s[i] >> 24;
+        partial |= uint32_t(a - 1u < 254u);
+        d[i] = a == 255 ? s[i] : d[i];
+    }
+    if (partial)
+        for (int32_t i = 0; i < n; ++i)
+            if ((s[i] >> 24) - 1u < 254u)
+                d[i] = Blend(s[i], d[i]);
 }
 
 void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
@@ -365,8 +419,8 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
     CoveredRange(top, bottom, rt.nHeight, y0, y1);
     if (x0 >= x1 || y0 >= y1)
         return;
-    std::vector<int32_t> cols = TexelMap(x0, x1, left, right, u0, u1, tex.nWidth);
-    std::vector<int32_t> rows = TexelMap(y0, y1, top, bottom, v0, v1, tex.nHeight);
+    const cTexelMap cols(x0, x1, left, right, u0, u1, tex.nWidth);
+    const cTexelMap rows(y0, y1, top, bottom, v0, v1, tex.nHeight);
     uint32_t diffuse = v[0].diffuse;
     bool plain = IsPlainStage(dev.m_Stage, diffuse);
     int32_t n = x1 - x0;
@@ -376,21 +430,7 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
         for (int32_t y = y0; y < y1; ++y) {
             uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
             const uint32_t* s = reinterpret_cast<const uint32_t*>(tex.Row(rows[size_t(y - y0)])) + cols.front();
-            // Runs of opaque texels are copied whole.
-            for (int32_t i = 0; i < n;) {
-                uint32_t a = s[i] >> 24;
-                if (a == 255) {
-                    int32_t j = i + 1;
-                    while (j < n && (s[j] >> 24) == 255)
-                        ++j;
-                    std::memcpy(d + i, s + i, size_t(j - i) * 4);
-                    i = j;
-                    continue;
-                }
-                if (a != 0)
-                    d[i] = Blend(s[i], d[i]);
-                ++i;
-            }
+            BlendRowPlain(d, s, n);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -210,6 +211,60 @@ TEST(PixelCoreTest, AlignedQuadsBlendEveryChannelWithRounding)
                     want |= (k == 24 ? channel(a, d >> 24, a) : channel((src >> k) & 0xFF, (d >> k) & 0xFF, a)) << k;
                 ASSERT_EQ(r.At(x, y), want) << x << "," << y;
             }
+    }
+}
+
+// The unscaled sprite blit with alpha blending, row by row: opaque texels
+// replace the target, clear ones keep it, the others blend with rounding,
+// in short rows (a sprite) and long ones (a background), wherever in the
+// row the odd texel lies.
+TEST(PixelCoreTest, SpriteRowsCopyKeepOrBlendEachTexel)
+{
+    auto channel = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
+    struct sRow {
+        const char* name;
+        uint32_t (*alpha)(int x, int n);
+    };
+    const sRow kinds[] = {
+        {"opaque", [](int, int) { return 255u; }},
+        {"keyed", [](int x, int) { return x % 7 == 3 ? 0u : 255u; }},
+        {"clear", [](int, int) { return 0u; }},
+        {"last clear", [](int x, int n) { return x == n - 1 ? 0u : 255u; }},
+        {"last half", [](int x, int n) { return x == n - 1 ? 128u : 255u; }},
+        {"first half", [](int x, int) { return x == 0 ? 77u : 255u; }},
+        {"mixed", [](int x, int) { return x % 3 == 0 ? 0u : x % 3 == 1 ? 255u : uint32_t(x * 37 % 254 + 1); }},
+    };
+    for (int n : {32, 100}) {
+        cSoftDevice dev;
+        dev.Create(n, int(std::size(kinds)));
+        cPixelBuffer tex;
+        tex.Create(128, int(std::size(kinds)), 32);
+        for (int y = 0; y < int(std::size(kinds)); ++y)
+            for (int x = 0; x < 128; ++x) {
+                tex.SetPixel(x, y, kinds[y].alpha(x, n) << 24 | uint32_t(x * 2 + y) << 16 | uint32_t(x * 5) << 8 | 0x40u);
+                dev.m_BackBuffer.SetPixel(x % n, y, 0x11000000u * uint32_t(y) | uint32_t(x * 3 + 9) << 8 | 0x990000u);
+            }
+        const cPixelBuffer before = dev.m_BackBuffer;
+        cVertexBuffer vb;
+        SetQuad(vb, 0, 0, float(n), float(std::size(kinds)), 0, 0, float(n), float(std::size(kinds)), 128,
+                int(std::size(kinds)), 0xFFFFFFFF);
+        dev.m_pTexture = &tex;
+        dev.m_pStream = &vb;
+        dev.m_bAlphaBlend = true;
+        ASSERT_EQ(dev.DrawQuad(), DD_OK);
+        for (int y = 0; y < int(std::size(kinds)); ++y) {
+            SCOPED_TRACE(testing::Message() << kinds[y].name << ", " << n << " texels");
+            for (int x = 0; x < n; ++x) {
+                uint32_t t = tex.GetPixel(x, y), d = before.GetPixel(x, y), a = t >> 24, want = 0;
+                if (a == 255 || a == 0) {
+                    want = a ? t : d;
+                } else {
+                    for (int k = 0; k < 32; k += 8)
+                        want |= (k == 24 ? channel(a, d >> 24, a) : channel((t >> k) & 0xFF, (d >> k) & 0xFF, a)) << k;
+                }
+                ASSERT_EQ(dev.m_BackBuffer.GetPixel(x, y), want) << x;
+            }
+        }
     }
 }
 
