@@ -1,5 +1,5 @@
-// A 512 x 512 stage with every cell of the three layers used, saved and
-// loaded through the stage file (the load on the stage-loading thread, as
+// A 512 x 512 stage with every cell of the three layers used, saved (with
+// and without the file's sync) and loaded through the stage file (the load on the stage-loading thread, as
 // the editor opens a stage). Each benchmark reports the peak resident memory
 // of the process while it ran (peak_MB), measured after resetting the peak;
 // the load also what is resident with the stage loaded (loaded_MB).
@@ -51,11 +51,14 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// A working folder of its own, so the stored path is relative to it.
+// A working folder of its own, so the stored path is relative to it; in
+// memory (where a file's sync costs nothing) or in the temporary folder.
 struct cBenchFolder {
     fs::path prev = fs::current_path();
-    fs::path root = fs::temp_directory_path() / ("zmb-stage-bench-" + std::to_string(::getpid()));
-    cBenchFolder()
+    fs::path root;
+    explicit cBenchFolder(bool bInMemory = false)
+        : root((bInMemory ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+               ("zmb-stage-bench-" + std::to_string(::getpid())))
     {
         fs::create_directories(root / "data" / "stg4");
         fs::current_path(root);
@@ -83,9 +86,15 @@ void FillFullStage(cEdStage& s)
         i.m_nGraphic = 3;
 }
 
+// range(0) 1: the file is synced to the disk as every save does; 0: the
+// same save into a folder in memory, the time without the sync.
 void BM_SaveFullStage(benchmark::State& state)
 {
-    cBenchFolder folder;
+    if (state.range(0) == 0 && !fs::is_directory("/dev/shm")) {
+        state.SkipWithError("no folder in memory");
+        return;
+    }
+    cBenchFolder folder(state.range(0) == 0);
     auto stage = std::make_unique<cEdStage>();
     FillFullStage(*stage);
     ResetPeak();
@@ -94,7 +103,7 @@ void BM_SaveFullStage(benchmark::State& state)
     state.counters["peak_MB"] = PeakResidentMB();
     state.counters["file_MB"] = static_cast<double>(fs::file_size(folder.root / "data/stg4/big.stg4_441")) / 1e6;
 }
-BENCHMARK(BM_SaveFullStage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveFullStage)->ArgName("sync")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadFullStage(benchmark::State& state)
 {
