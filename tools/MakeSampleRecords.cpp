@@ -728,9 +728,9 @@ const cStageLayout kStage1 = {
         "..........................................LRR.........................ss...........|......",
         ".....S........................bbb.................................ss....ss.........|......",
         "...................uu.....................................^......ss.......ss........|..uu..",
-        "L#########R...L###########R...L###R..........L######R....L#####R.....L###########R..L####R",
-        "dddddddddd....ddddddddddddd...ddddd..........dddddddd....ddddddd.....ddddddddddddd..dddddd",
-        "dddddddddd....ddddddddddddd...ddddd..........dddddddd....ddddddd.....ddddddddddddd..dddddd",
+        "L#########R...L###########R...L###R..........L#######R...L#####R.....L###########R..L####R",
+        "dddddddddd....ddddddddddddd...ddddd..........ddddddddd...ddddddd.....ddddddddddddd..dddddd",
+        "dddddddddd....ddddddddddddd...ddddd..........ddddddddd...ddddddd.....ddddddddddddd..dddddd",
     },
     {
         ".",
