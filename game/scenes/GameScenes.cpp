@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
+#include "game/core/NameEntryDlg.h"
 #include "game/core/Replay.h"
 #include "game/core/StartUp.h"
 #include "game/core/TestHooks.h"
@@ -49,6 +50,8 @@ void ReadTrace(sTraceValues& v)
 void InstallGameScenes()
 {
     SetTraceReader(ReadTrace);
+    // A ranking's name entry edits the name the play scene registers.
+    SetRankingNameSource([] { return &PlayScene().m_strRankName; });
     InitObjConstants();
     cSceneManager::SetSceneFactory(MakeGameScene);
     // The command-line stage names its stage regardless of version (newest

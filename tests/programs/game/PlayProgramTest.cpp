@@ -8,6 +8,8 @@
 #include "data/EdMove.h"
 #include "data/EdShot.h"
 #include "data/EdStage.h"
+#include "game/scenes/Ranking.h"
+#include "tests/programs/game/KeyScript.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -269,6 +271,105 @@ TEST_F(PlayProgramTest, ASeedAndTheKeysRepeatAPlay)
     Play("data\\stg4\\c01-1.stg4_441", 220, env);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(cTempProject::ReadText("trace.txt"), first);
+}
+
+// The sample's first stage from the command line, played with seed 1 by
+// the committed key script: the goal orb is taken on frame 1890 (the goal
+// sound, state 4) and "CLEAR！" shows from the word image at (256, 192)
+// with the result panel. F3 registers the play under the name typed into
+// the name entry, in every table; the ranking display stays until Z, and
+// the confirmation after it plays the stage again from READY. Kept as
+// play-stage-clear.bmp and play-ranking.bmp when ZMB_KEEP_SHOTS names a
+// folder.
+TEST_F(PlayProgramTest, TheFirstStagePlaysToItsGoalAndRegistersItsRanking)
+{
+    constexpr int kGoalSound = 16 + 10, kRegisterSound = 16, kDecideSound = 1, kKeyF3 = 114;
+    constexpr size_t kGoal = 1890;
+    const std::string stage = "data\\stg4\\c01-1.stg4_441";
+    const std::string keys = ReadKeyScript("Stage1Goal.keys");
+    ASSERT_FALSE(keys.empty());
+    auto dumped = [] {
+        cBmpImage img;
+        EXPECT_EQ(ReadBmpFile("frame.bmp", img), eBmpResult::Ok);
+        std::filesystem::remove("frame.bmp");
+        return img;
+    };
+
+    std::filesystem::remove("frame.bmp");
+    sPlay goal = Play(stage, 1952, {"ZMB_RAND_SEED=1", "ZMB_KEY_SCRIPT=" + keys, "ZMB_DUMP_FRAME=1950:frame.bmp"});
+    ASSERT_EQ(goal.nExit, 0);
+    ASSERT_GE(goal.vFrames.size(), 1950u);
+    EXPECT_EQ(goal.vFrames[kGoal - 2].nState, kStatePlay);
+    EXPECT_EQ(goal.vFrames[kGoal - 1].nState, 4) << "the orb ends the stage";
+    EXPECT_TRUE(HasSound(goal.vFrames[kGoal - 1], kGoalSound)) << goal.vFrames[kGoal - 1].strSounds;
+    EXPECT_GT(goal.vFrames[kGoal - 1].dX, 82 * 32 + 320.0) << "over the last pit";
+    for (size_t i = kGoal; i < 1950; ++i)
+        ASSERT_EQ(goal.vFrames[i].nState, 4) << "frame " << i + 1;
+    const cBmpImage clear = dumped();
+    cBmpImage word;
+    ASSERT_EQ(ReadBmpFile("bmp/Word.bmp", word), eBmpResult::Ok);
+    ASSERT_EQ(clear.m_nWidth, 640);
+    const BMPRGB key = word.Color(0, 0);
+    int shown = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const BMPRGB c = word.Color(x, 64 + y);
+            if (c == key)
+                continue;
+            ++shown;
+            ASSERT_EQ(clear.Color(256 + x, 192 + y), c) << "CLEAR at " << x << "," << y;
+        }
+    EXPECT_GT(shown, 500);
+
+    // The name entry's frames count for the key script but leave no trace
+    // lines: the rest is read by frame number.
+    sPlay rank = Play(stage, 2420,
+                      {"ZMB_RAND_SEED=1", "ZMB_NAME_ANSWERS=abc", "ZMB_DUMP_FRAME=2050:frame.bmp",
+                       "ZMB_KEY_SCRIPT=" + keys + "," + Keys({{1960, kKeyF3}, {2100, kKeyZ}, {2300, kKeyZ}})});
+    ASSERT_EQ(rank.nExit, 0);
+    ASSERT_FALSE(rank.vFrames.empty());
+    ASSERT_EQ(rank.vFrames.back().nFrame, 2420);
+    EXPECT_NE(cTempProject::ReadText("Report_Game.txt").find("NameEntry -> abc"), std::string::npos);
+    EXPECT_EQ(cTempProject::ReadBytes("user_data/free/c01.rkg").size(), 2116u) << "2096 and 4 for each name";
+    cRankingFile file;
+    ASSERT_EQ(file.LoadFile("user_data\\free\\c01.rkg"), 1);
+    ASSERT_EQ(file.m_vTable.size(), 5u);
+    for (size_t t = 0; t < file.m_vTable.size(); ++t) {
+        ASSERT_FALSE(file.m_vTable[t].m_vEntry.empty()) << "table " << t;
+        EXPECT_EQ(file.m_vTable[t].m_vEntry[0].m_strName, "abc") << "table " << t;
+    }
+    std::vector<int> registered, decided;
+    size_t again = 0;
+    for (size_t i = 0; i < rank.vFrames.size(); ++i) {
+        const sFrame& f = rank.vFrames[i];
+        if (f.nFrame < 1960)
+            continue;
+        if (HasSound(f, kRegisterSound))
+            registered.push_back(f.nFrame);
+        if (HasSound(f, kDecideSound))
+            decided.push_back(f.nFrame);
+        if (f.nFrame < 2300) {
+            ASSERT_EQ(f.nState, 4) << "the result waits for its confirmation, frame " << f.nFrame;
+        }
+        if (!again && f.nState == kStatePlay)
+            again = i;
+    }
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_LE(registered[0], 1965) << "once the name is confirmed";
+    EXPECT_EQ(decided, (std::vector<int>{2100, 2300})) << "Z ends the display, then confirms the result";
+    const cBmpImage table = dumped();
+    int changed = 0;
+    for (int y = 64; y < 416; ++y)
+        for (int x = 184; x < 456; ++x)
+            changed += !(table.Color(x, y) == clear.Color(x, y));
+    EXPECT_GT(changed, 272 * 352 / 2) << "the ranking display is up";
+    ASSERT_NE(again, 0u) << "the stage plays again";
+    EXPECT_EQ(rank.vFrames[again - 1].nState, 1) << "after READY";
+    EXPECT_DOUBLE_EQ(rank.vFrames[again - 1].dX, 392.5) << "from the start";
+    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
+        WriteBmpFile(std::string(keep) + "/play-stage-clear.bmp", clear);
+        WriteBmpFile(std::string(keep) + "/play-ranking.bmp", table);
+    }
 }
 
 // Falling from row 2 of a stage without blocks: the same fall per frame at
