@@ -711,11 +711,15 @@ TEST_F(PlayProgramTest, PicturesOfTheFormations)
         cBmpImage without = frame("data\\stg4\\still.stg4_441");
         ASSERT_EQ(with.m_nWidth, 640);
         ASSERT_EQ(without.m_nWidth, 640);
+        // The frame counter in the bottom right corner shows the rate the
+        // machine's load gave each run, so it is left out; what remains is
+        // the volley alone, the same in every run. Each shot shows at least
+        // 30 pixels (the smallest picture, the seed, has 38).
         int differ = 0;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
-                differ += !(with.Color(x, y) == without.Color(x, y));
-        EXPECT_GT(differ, 100) << "the volley shows";
+                differ += !(x >= 494 && y >= 462) && !(with.Color(x, y) == without.Color(x, y));
+        EXPECT_GT(differ, 30 * k.count) << "every shot of the volley shows";
         if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
             WriteBmpFile(std::string(keep) + "/shots-" + k.name + ".bmp", with);
     }
