@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int32_t DDCircleBlt(DDSURFACEDATA* lpDest, int cx, int cy, int halfW, int halfH, int r, DDSURFACEDATA* lpSrc,
                     int scx, int scy, int flags)
@@ -145,6 +150,220 @@ void LensPixels(const cEffectLock& lock, const sLens& L)
     }
 }
 
+// The lens read by rows. On one axis the source offset of a destination
+// offset x (the other at y) is x * m / sqrt(n), n = D^2 - x^2 - y^2,
+// rounded half up. Rows cy + b and cy - b and both halves of a row share
+// these offsets, so each |dy| = b is computed once along |dx| = a. A row
+// estimates them in single precision from a reciprocal square root, four
+// at a time, which is within 2^-20 of the value; the rare estimate that
+// lies too close to a half for that is computed as the pair path computes
+// it, so both give the same pixels.
+//
+// The estimate is exact in its inputs while D^2 < 2^24 (then a, b, a * m,
+// b * m and n are whole numbers below 2^24); the source centre bounds the
+// offsets a row keeps. A lens past these goes by pairs.
+constexpr int64_t kRowsMaxD = 4095, kRowsMaxCentre = 4096;
+
+// The rounded offset x * m / sqrt(n) as the pair path computes it, or
+// limit + 1 when it is past limit (a half-way value is exact below 2^51).
+int32_t ExactLensOffset(int64_t x, int64_t m, int64_t n, int32_t limit)
+{
+    const double f = double(x) * double(m) / std::sqrt(double(n));
+    return f < double(limit) + 1 ? int32_t(f + 0.5) : limit + 1;
+}
+
+// Integer square root.
+int64_t ISqrt(int64_t n)
+{
+    int64_t s = int64_t(std::sqrt(double(n)));
+    while (s * s > n)
+        --s;
+    while ((s + 1) * (s + 1) <= n)
+        ++s;
+    return s;
+}
+
+struct sLensSpan {
+    int64_t lo, hi; // inclusive, empty when lo > hi
+    bool Empty() const { return lo > hi; }
+    bool Has(int64_t a) const { return a >= lo && a <= hi; }
+};
+
+// The offsets 0..reach from centre c that land in [0, n) on the far side
+// (c + a) and on the near side (c - a, a >= nearLo), and both together
+// (contiguous: when both sides have some, they start at 0 and nearLo).
+struct sLensSides {
+    sLensSpan far, nearSide, both;
+};
+sLensSides SidesOf(int64_t c, int64_t n, int64_t reach, int64_t nearLo)
+{
+    const sLensSpan f{std::max<int64_t>(0, -c), std::min(reach, n - 1 - c)};
+    const sLensSpan s{std::max(nearLo, c - (n - 1)), std::min(reach, c)};
+    const sLensSpan both = f.Empty() ? s : s.Empty() ? f : sLensSpan{std::min(f.lo, s.lo), std::max(f.hi, s.hi)};
+    return {f, s, both};
+}
+
+// The offsets of one b along a in [lo, end): u right and left of the
+// centre, v below and above it. A negative offset -d rounds -f + 0.5
+// towards zero, which is 1 - k for the k of +d (0 for k = 0).
+struct sLensRow {
+    std::vector<int32_t> uRight, uLeft, vDown, vUp;
+    int lo = 0, end = 0;
+};
+
+// Fills four offsets from their estimates g = f + 0.5; an estimate past
+// `top`, two past the last offset that reads anything, is clamped there
+// (its value is past that offset, too). Returns a bit for each lane whose
+// estimate is too close to a whole number to round.
+#if defined(__SSE2__)
+int RoundLensOffsets(__m128 g, __m128 top, int32_t* pos, int32_t* neg)
+{
+    const __m128 c = _mm_min_ps(g, top); // NaN and infinity become top
+    const __m128i k = _mm_cvttps_epi32(c);
+    const __m128 fr = _mm_sub_ps(c, _mm_cvtepi32_ps(k)), tol = _mm_mul_ps(c, _mm_set1_ps(0x1p-19f));
+    const __m128 close = _mm_or_ps(_mm_cmplt_ps(fr, tol), _mm_cmpgt_ps(fr, _mm_sub_ps(_mm_set1_ps(1), tol)));
+    const __m128i km1 = _mm_sub_epi32(k, _mm_set1_epi32(1));
+    const __m128i below = _mm_andnot_si128(_mm_srai_epi32(km1, 31), km1); // max(k - 1, 0)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pos), k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(neg), _mm_sub_epi32(_mm_setzero_si128(), below));
+    return _mm_movemask_ps(_mm_and_ps(close, _mm_cmplt_ps(g, top)));
+}
+#endif
+
+template <class T>
+class cLensRows {
+public:
+    cLensRows(const cEffectLock& lock, const sLens& L)
+        : m_lpDst(lock.Dest<T>()), m_lpSrc(lock.Src<T>()), m_nDstPitch(size_t(lock.DestPitch())),
+          m_nSrcPitch(size_t(lock.SrcPitch())), m_L(L),
+          m_nMaxU(std::max(0, std::min(g_nScreenWidth, L.srcW))),
+          m_nMaxV(std::max(0, std::min(g_nScreenHeight, L.srcH))),
+          m_nLimitU(std::max(m_nMaxU - 1 - L.scx, L.scx + 1)), m_nLimitV(std::max(m_nMaxV - 1 - L.scy, L.scy + 1))
+    {
+        const size_t n = size_t(std::max(L.dstW, 0)) + 4;
+        for (auto* v : {&m_Row.uRight, &m_Row.uLeft, &m_Row.vDown, &m_Row.vUp})
+            v->resize(n);
+    }
+    void Draw()
+    {
+        const sLensSpan rows = SidesOf(m_L.cy, m_L.dstH, m_L.r, 0).both;
+        for (int64_t b = rows.lo; b <= rows.hi; ++b)
+            DrawB(int(b));
+    }
+
+private:
+    void DrawB(int b)
+    {
+        const int64_t r = m_L.r, cx = m_L.cx;
+        const int64_t disc = ISqrt(r * r - int64_t(b) * b);
+        const sLensSides x = SidesOf(cx, m_L.dstW, disc, 1);
+        if (x.both.Empty())
+            return;
+        // Where D = r the rim's points have n = 0 and keep their own offsets.
+        const bool flatRim = m_L.D == r && disc == x.both.hi && disc * disc + int64_t(b) * b == r * r;
+        Fill(b, int(x.both.lo), int(x.both.hi) - flatRim);
+        for (int side = 0; side < (b ? 2 : 1); ++side) {
+            const int64_t py = side ? m_L.cy - b : m_L.cy + b;
+            if (py < 0 || py >= m_L.dstH)
+                continue;
+            const int32_t* vo = side ? m_Row.vUp.data() : m_Row.vDown.data();
+            T* row = m_lpDst + size_t(py) * m_nDstPitch;
+            Span(row + cx, x.far, +1, m_Row.uRight.data(), vo);
+            Span(row + cx, x.nearSide, -1, m_Row.uLeft.data(), vo);
+            if (flatRim) {
+                const int64_t v = m_L.scy + (side ? -b : b);
+                if (x.far.Has(disc))
+                    Plot(row + cx + disc, m_L.scx + disc, v);
+                if (x.nearSide.Has(disc))
+                    Plot(row + cx - disc, m_L.scx - disc, v);
+            }
+        }
+    }
+    // The offsets for a = lo..hi, up to a block past which they read
+    // nothing (they never fall along a row).
+    void Fill(int b, int lo, int hi)
+    {
+        m_Row.lo = m_Row.end = lo;
+        const int64_t c = m_L.D * m_L.D - int64_t(b) * b;
+        for (int a = lo; a <= hi; a += 4) {
+            const size_t i = size_t(a - lo);
+            int close = Estimate(a, b, c, i);
+            m_Row.end = std::min(a + 4, hi + 1);
+            for (; close; close &= close - 1) {
+                const int lane = __builtin_ctz(unsigned(close));
+                if (a + lane <= hi)
+                    Exact(a + lane, b, c - int64_t(a + lane) * (a + lane), i + size_t(lane));
+            }
+            const int last = m_Row.end - 1 - lo;
+            if (m_Row.uRight[size_t(last)] > m_nLimitU || m_Row.vDown[size_t(last)] > m_nLimitV)
+                return;
+        }
+    }
+    int Estimate(int a, int b, int64_t c, size_t i)
+    {
+#if defined(__SSE2__)
+        const __m128 av = _mm_add_ps(_mm_set1_ps(float(a)), _mm_set_ps(3, 2, 1, 0));
+        const __m128 n = _mm_sub_ps(_mm_set1_ps(float(c)), _mm_mul_ps(av, av));
+        __m128 y = _mm_rsqrt_ps(n);
+        // One Newton step: y (3 - n y^2) / 2.
+        y = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.5f), y),
+                       _mm_sub_ps(_mm_set1_ps(3), _mm_mul_ps(n, _mm_mul_ps(y, y))));
+        const __m128 mf = _mm_set1_ps(float(m_L.m)), half = _mm_set1_ps(0.5f);
+        const __m128 gu = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(av, mf), y), half);
+        const __m128 gv = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(float(b) * float(m_L.m)), y), half);
+        return RoundLensOffsets(gu, _mm_set1_ps(float(m_nLimitU + 2)), &m_Row.uRight[i], &m_Row.uLeft[i]) |
+               RoundLensOffsets(gv, _mm_set1_ps(float(m_nLimitV + 2)), &m_Row.vDown[i], &m_Row.vUp[i]);
+#else
+        // Without SSE2 each offset is computed as the pair path does.
+        for (int lane = 0; lane < 4; ++lane)
+            Exact(a + lane, b, c - int64_t(a + lane) * (a + lane), i + size_t(lane));
+        return 0;
+#endif
+    }
+    void Exact(int a, int b, int64_t n, size_t i)
+    {
+        const int32_t ku = n > 0 ? ExactLensOffset(a, m_L.m, n, m_nLimitU) : m_nLimitU + 1;
+        const int32_t kv = n > 0 ? ExactLensOffset(b, m_L.m, n, m_nLimitV) : m_nLimitV + 1;
+        m_Row.uRight[i] = ku, m_Row.uLeft[i] = ku ? 1 - ku : 0;
+        m_Row.vDown[i] = kv, m_Row.vUp[i] = kv ? 1 - kv : 0;
+    }
+    // The pixels of one half row from its centre pixel (step +1 right of
+    // the centre, -1 left).
+    void Span(T* centre, const sLensSpan& s, int step, const int32_t* uo, const int32_t* vo) const
+    {
+        const int hi = int(std::min<int64_t>(s.hi, m_Row.end - 1)), lo = m_Row.lo;
+        const int32_t scx = m_L.scx, scy = m_L.scy;
+        const uint32_t maxU = uint32_t(m_nMaxU), maxV = uint32_t(m_nMaxV), key = m_L.key;
+        const T* src = m_lpSrc;
+        const size_t pitch = m_nSrcPitch;
+        for (int a = int(s.lo); a <= hi; ++a) {
+            // Offsets past the limits leave u or v outside the source, and
+            // the limits keep these sums within 32 bits.
+            const uint32_t u = uint32_t(scx + uo[a - lo]), v = uint32_t(scy + vo[a - lo]);
+            const bool in = u < maxU && v < maxV;
+            const T p = src[in ? size_t(v) * pitch + u : 0];
+            T& d = centre[step * a];
+            d = in && uint32_t(p) != key ? p : d;
+        }
+    }
+    void Plot(T* at, int64_t u, int64_t v) const
+    {
+        if (uint64_t(u) >= uint64_t(m_nMaxU) || uint64_t(v) >= uint64_t(m_nMaxV))
+            return;
+        const T p = m_lpSrc[size_t(v) * m_nSrcPitch + size_t(u)];
+        if (uint32_t(p) != m_L.key)
+            *at = p;
+    }
+
+    T* m_lpDst;
+    const T* m_lpSrc;
+    size_t m_nDstPitch, m_nSrcPitch;
+    const sLens& m_L;
+    int32_t m_nMaxU, m_nMaxV;
+    int32_t m_nLimitU, m_nLimitV; // offsets past these read nothing on either side
+    sLensRow m_Row;
+};
+
 } // namespace
 
 bool DDLensBlt(DDSURFACEDATA* lpDest, int cx, int cy, int r, int m, DDSURFACEDATA* lpSrc, int scx, int scy,
@@ -162,10 +381,11 @@ bool DDLensBlt(DDSURFACEDATA* lpDest, int cx, int cy, int r, int m, DDSURFACEDAT
     if (!lock.Lock(lpDest, lpSrc, EffectDepth()))
         return false;
     sLens L{cx, cy, r, scx, scy, m, D, lpSrc->nWidth, lpSrc->nHeight, lpDest->nWidth, lpDest->nHeight, EffectKey()};
+    const bool byRows = D <= kRowsMaxD && std::abs(scx) <= kRowsMaxCentre && std::abs(scy) <= kRowsMaxCentre;
     switch (EffectDepth()) {
-    case 8: LensPixels<uint8_t>(lock, L); break;
-    case 16: LensPixels<uint16_t>(lock, L); break;
-    case 32: LensPixels<uint32_t>(lock, L); break;
+    case 8: byRows ? cLensRows<uint8_t>(lock, L).Draw() : LensPixels<uint8_t>(lock, L); break;
+    case 16: byRows ? cLensRows<uint16_t>(lock, L).Draw() : LensPixels<uint16_t>(lock, L); break;
+    case 32: byRows ? cLensRows<uint32_t>(lock, L).Draw() : LensPixels<uint32_t>(lock, L); break;
     }
     return true;
 }

@@ -212,6 +212,11 @@ TEST(ShapedBlitTest, LensDrawsWhatEachPixelsMappingGives)
         {"wholly off the screen", -300, -300, 100, 50, 100, 100},
         {"a small lens in the corner", 2, 477, 10, 3, 2, 477},
         {"source centre elsewhere", 320, 240, 160, 80, 100, 50},
+        // Offsets of exactly a half (x * m / sqrt(n) = k + 1/2 on 36 of
+        // the lens's offsets) round up on the right and down on the left.
+        {"offsets of a half", 320, 240, 188, 25, 320, 240},
+        {"a lens wider than 4,095 with its rim far off", 320, 240, 5000, 3000, 320, 240},
+        {"a source centre far right of the source", 320, 240, 900, 3000, 5000, 240},
     };
     for (const sEffectMode* m : {&kD3DSoft, &kDD8, &kDD16, &kDD32}) {
         cEffectFixture fx(*m, {640, 480, 640, 480});
