@@ -10,8 +10,9 @@
 // "allocs" (heap allocations per sub-step) is to stay 0.
 //
 // BM_ShotPasses: the shot passes of StepCharas, 1,000 shots of 8
-// factions against 200 characters of 8 factions, none of them meeting (so
-// every pair is tested and nothing leaves). The target is under 1 ms.
+// factions side by side (each beside shots of other factions) against 200
+// characters of 8 factions below them, none of them meeting, so nothing
+// leaves. The target is under 1 ms.
 #include "data/EdCommand.h"
 #include "data/EdDatabase.h"
 #include "data/EdPalette.h"

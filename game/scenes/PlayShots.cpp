@@ -71,36 +71,33 @@ int cScenePlay::ShotsHitCharas()
     const bool offScreen = g_PlayStage.m_bNoDamageOffScreen != 0;
     const size_t factions = std::min(m_vFactionShot.size(), m_vFactionChara.size());
     // The characters that take part, faction by faction, with their boxes
-    // side by side (nothing moves during the pass; a death is seen at the
-    // hit).
+    // indexed (nothing moves during the pass; a death is seen at the hit).
     m_vShotPassCharas.clear();
-    m_vShotPassCharaStart.assign(factions + 1, 0);
+    m_ShotPassCharaBoxes.Clear();
     for (size_t g = 0; g < factions; ++g) {
-        m_vShotPassCharaStart[g] = m_vShotPassCharas.size();
         for (cChara* k : m_vFactionChara[g])
-            if (k && (!offScreen || k->m_bOnScreen) && k->m_bPresent)
-                m_vShotPassCharas.push_back({k->m_HitShot.rc, k});
+            if (k && (!offScreen || k->m_bOnScreen) && k->m_bPresent) {
+                m_vShotPassCharas.push_back(k);
+                m_ShotPassCharaBoxes.Add(k->m_HitShot.rc);
+            }
+        m_ShotPassCharaBoxes.EndGroup();
     }
-    m_vShotPassCharaStart[factions] = m_vShotPassCharas.size();
-    const sShotPassChara* all = m_vShotPassCharas.data();
+    m_ShotPassCharaBoxes.Build();
+    cChara* const* all = m_vShotPassCharas.data();
     for (size_t f = 0; f < factions; ++f) {
         cList<cShot*>& shots = m_vFactionShot[f];
         for (size_t g = 0; g < factions && !shots.empty(); ++g) {
-            const size_t first = m_vShotPassCharaStart[g], end = m_vShotPassCharaStart[g + 1];
-            if (g == f || first == end)
+            if (g == f || m_ShotPassCharaBoxes.Begin(g) == m_ShotPassCharaBoxes.End(g))
                 continue;
             for (auto sit = shots.begin(); sit != shots.end();) {
                 cShot* s = *sit++;
                 if (offScreen && !s->m_bOnScreen)
                     continue;
                 bool spent = false;
-                const DRECT rc = s->m_Hit.rc;
-                for (size_t i = first; i < end; ++i) {
-                    if (!all[i].rc.Intersects(rc))
-                        continue;
-                    if (const int r = ShotMeetsChara(*s, *all[i].lpChara, spent))
+                m_ShotPassCharaBoxes.Meeting(g, s->m_Hit.rc, m_vShotPassMet);
+                for (const uint32_t i : m_vShotPassMet)
+                    if (const int r = ShotMeetsChara(*s, *all[i], spent))
                         return r;
-                }
                 if (spent)
                     RemoveShot(s);
             }
@@ -151,27 +148,34 @@ int cScenePlay::ShotMeetsChara(cShot& s, cChara& k, bool& spent)
 
 void cScenePlay::ShotsHitShots()
 {
-    // The shots of each faction with their boxes side by side; a removed
-    // one is marked gone.
+    // The shots of each faction with their boxes indexed; a removed one is
+    // marked gone.
     const size_t factions = m_vFactionShot.size();
     m_vShotPassShots.clear();
-    m_vShotPassStart.assign(factions + 1, 0);
+    m_ShotPassShotBoxes.Clear();
     for (size_t f = 0; f < factions; ++f) {
-        m_vShotPassStart[f] = m_vShotPassShots.size();
-        for (cShot* s : m_vFactionShot[f])
-            m_vShotPassShots.push_back({{s->m_dX, s->m_dY, s->m_dRight, s->m_dBottom}, s,
-                                        s->m_Shot.m_bVanishByShot != 0, s->m_Shot.m_nVanishValue, true});
+        for (cShot* s : m_vFactionShot[f]) {
+            m_vShotPassShots.push_back({s, s->m_Shot.m_bVanishByShot != 0, s->m_Shot.m_nVanishValue, true});
+            m_ShotPassShotBoxes.Add({s->m_dX, s->m_dY, s->m_dRight, s->m_dBottom});
+        }
+        m_ShotPassShotBoxes.EndGroup();
     }
-    m_vShotPassStart[factions] = m_vShotPassShots.size();
+    m_ShotPassShotBoxes.Build();
+    const cBoxIndex& boxes = m_ShotPassShotBoxes;
     sShotPassShot* all = m_vShotPassShots.data();
     for (size_t j = 0; j < factions; ++j) {
         for (size_t k = j + 1; k < factions; ++k) {
-            for (size_t a = m_vShotPassStart[j]; a < m_vShotPassStart[j + 1]; ++a) {
+            if (boxes.Begin(k) == boxes.End(k))
+                continue;
+            for (size_t a = boxes.Begin(j); a < boxes.End(j); ++a) {
                 sShotPassShot& p = all[a];
+                if (!p.bLive)
+                    continue;
                 bool spent = false;
-                for (size_t b = m_vShotPassStart[k]; b < m_vShotPassStart[k + 1] && p.bLive; ++b) {
+                boxes.Meeting(k, boxes.Box(a), m_vShotPassMet);
+                for (const uint32_t b : m_vShotPassMet) {
                     sShotPassShot& r = all[b];
-                    if (!r.bLive || (!p.bVanish && !r.bVanish) || !p.rc.Intersects(r.rc))
+                    if (!r.bLive || (!p.bVanish && !r.bVanish))
                         continue;
                     bool removeR = r.bVanish && !p.bVanish;
                     if (p.bVanish && r.bVanish) {
@@ -185,7 +189,7 @@ void cScenePlay::ShotsHitShots()
                         RemoveShot(r.lpShot);
                     }
                 }
-                if (spent && p.bLive) {
+                if (spent) {
                     p.bLive = false;
                     RemoveShot(p.lpShot);
                 }

@@ -13,6 +13,7 @@
 #include "game/core/Scene.h"
 #include "game/objects/DisplayEntries.h"
 #include "game/objects/Shot.h"
+#include "game/scenes/BoxIndex.h"
 #include "game/scenes/ScrollAxis.h"
 
 #include <atomic>
@@ -370,21 +371,19 @@ public:
     int32_t m_nNextCharaId = 0, m_nNextItemId = 0, m_nNextShotId = 0;
     int32_t m_bVanishChara = 0, m_bVanishBlockChara = 0, m_bVanishItem = 0;
     cVector<int32_t> m_vToggledCells;
-    // The shot passes' working lists, kept to spare allocations.
-    struct sShotPassChara {
-        DRECT rc;
-        cChara* lpChara;
-    };
+    // The shot passes' working lists, kept to spare allocations: the
+    // characters and the shots that take part, their boxes by faction, and
+    // the boxes one box meets.
     struct sShotPassShot {
-        DRECT rc;
         cShot* lpShot;
         bool bVanish;
         int8_t nValue;
         bool bLive;
     };
-    cVector<sShotPassChara> m_vShotPassCharas;
+    cVector<cChara*> m_vShotPassCharas;
     cVector<sShotPassShot> m_vShotPassShots;
-    cVector<size_t> m_vShotPassStart, m_vShotPassCharaStart;
+    cBoxIndex m_ShotPassCharaBoxes, m_ShotPassShotBoxes;
+    cVector<uint32_t> m_vShotPassMet;
     int32_t m_nNextStage = 0;
     int32_t m_bNewRank = 0;
     cVector<int32_t> m_vRankPos;   // place per ranking kind, -1 none
