@@ -92,6 +92,41 @@ TEST(GraphicsTest, EightBitFramePaletteIsTheColourTable)
     }
 }
 
+// Every 16-bit pixel of a channel layout reaches the presenter as each
+// channel scaled to 0..255 (v * 255 / max, rounded down), whatever the
+// layout: the common ones, narrow channels and one channel left out.
+TEST(GraphicsTest, SixteenBitPixelsExpandExactlyInEveryLayout)
+{
+    const DDCOLORFORMAT saved = g_ColorFormat;
+    struct sLayout {
+        const char* name;
+        int32_t sr, sg, sb, mr, mg, mb;
+    };
+    const sLayout layouts[] = {
+        {"5-6-5", 11, 5, 0, 31, 63, 31}, {"5-5-5", 10, 5, 0, 31, 31, 31}, {"4-4-4", 8, 4, 0, 15, 15, 15},
+        {"b-g-r", 0, 5, 11, 31, 63, 31}, {"3-3-2", 5, 2, 0, 7, 7, 3},    {"no blue", 8, 0, 0, 255, 255, 0},
+    };
+    cPixelBuffer buf;
+    buf.Create(256, 256, 16);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            buf.SetPixel(x, y, uint32_t(y * 256 + x));
+    std::vector<uint32_t> out(256 * 256);
+    auto expand = [](uint32_t p, int32_t shift, int32_t max) {
+        return max > 0 ? ((p >> shift) & uint32_t(max)) * 255 / uint32_t(max) : 0u;
+    };
+    for (const sLayout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        g_ColorFormat = DDCOLORFORMAT{l.sr, l.sg, l.sb, 0, l.mr, l.mg, l.mb, 0};
+        DDConvertToArgb(buf, g_PalCurrent, out.data(), 256);
+        for (uint32_t p = 0; p < 65536; ++p)
+            ASSERT_EQ(out[p], 0xFF000000u | expand(p, l.sr, l.mr) << 16 | expand(p, l.sg, l.mg) << 8
+                                  | expand(p, l.sb, l.mb))
+                << p;
+    }
+    g_ColorFormat = saved;
+}
+
 TEST(GraphicsTest, DisplaySetUpResultsAndColourFormats)
 {
     struct Case {
