@@ -4,16 +4,10 @@
 // palette copied, the three pages made, the basic page shown; target: under
 // 100 ms) and one "→" step on the basic page (the edits stored into the
 // palette copy, the next entry loaded; target: under 10 ms).
-#include "common/HeadlessPlatform.h"
-#include "common/MessageBox.h"
+#include "bench/SampleProjectBench.h"
 #include "data/DataGlobals.h"
-#include "data/EdDatabase.h"
 #include "data/EdPalette.h"
-#include "data/EdStage.h"
-#include "data/RecordContext.h"
-#include "editor/app/EditorState.h"
 #include "editor/app/PaletteWnd.h"
-#include "editor/app/ProjectLoad.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/flow/CharaBasicPage.h"
@@ -22,31 +16,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-#include <vector>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kEntries = 1000;
 constexpr int kFlows = 10;
 
-struct sProject {
-    sProject()
+struct sProject : cSampleProjectBench {
+    sProject() : cSampleProjectBench(true)
     {
-        std::string tmpl = (fs::temp_directory_path() / "zmbbench-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        m_Root = ::mkdtemp(buf.data());
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Root, fs::copy_options::recursive);
-        fs::current_path(m_Root);
-        SysSetWndPlatform(&m_Platform);
-        m_Platform.SetMessageFilter([](const MSG& msg) { return WndManager.TranslateMessage(msg); });
-        RecordContext() = {&Database, CommonPalette.Entries(), Stage.PaletteEntries()};
-        m_bLoaded = LoadProject();
-        RegisterStageEditTemplate();
+        if (!m_bLoaded)
+            return;
         RegisterListCommandResources();
         const cVector<cEdChara> sample = CommonPalette.m_Chara;
         if (sample.size() < 2) {
@@ -61,31 +40,17 @@ struct sProject {
             c.m_Flow.resize(kFlows, flow);
         }
         StageDoc.m_nEditLayer = 1;
-        m_lpWnd = new cStageEditWnd(IDD_STAGE_EDIT, nullptr, 1, &WndManager);
-        g_lpStageEditWnd = m_lpWnd;
-        m_lpWnd->Create(0, true);
+        m_lpWnd = OpenStageWindow();
         m_lpWnd->CreatePaletteWindows();
     }
-    ~sProject()
-    {
-        delete m_lpWnd;
-        g_lpStageEditWnd = nullptr;
-        SysSetWndPlatform(nullptr);
-        std::error_code ec;
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(m_Root, ec);
-    }
-    cPltWnd* Palette() const { return m_lpWnd->m_lpCommonCharaPlt; }
+    cPltWnd* Palette() const { return m_lpWnd ? m_lpWnd->m_lpCommonCharaPlt : nullptr; }
     void Close()
     {
         if (cCharaDataSheet* sheet = StageDoc.m_lpCharaSheet)
             SendMessage(sheet->m_hSheet, WM_COMMAND, MAKEWPARAM(unsigned(IDCANCEL), BN_CLICKED), 0);
         m_Platform.DispatchPosted();
     }
-    fs::path m_Root;
-    cHeadlessPlatform m_Platform;
     cStageEditWnd* m_lpWnd = nullptr;
-    bool m_bLoaded = false;
 };
 
 sProject& Project()
@@ -97,10 +62,8 @@ sProject& Project()
 void BM_CharaDataOpen(benchmark::State& state)
 {
     sProject& p = Project();
-    if (!p.m_bLoaded || !p.Palette()) {
-        state.SkipWithError("the sample project did not load");
+    if (!p.Ready(state, p.Palette() != nullptr, "the palette window did not open"))
         return;
-    }
     for (auto _ : state) {
         p.Palette()->EditEntry(kEntries / 2);
         state.PauseTiming();
@@ -115,10 +78,8 @@ BENCHMARK(BM_CharaDataOpen)->Unit(benchmark::kMillisecond);
 void BM_CharaDataStep(benchmark::State& state)
 {
     sProject& p = Project();
-    if (!p.m_bLoaded || !p.Palette()) {
-        state.SkipWithError("the sample project did not load");
+    if (!p.Ready(state, p.Palette() != nullptr, "the palette window did not open"))
         return;
-    }
     p.Palette()->EditEntry(1);
     cCharaDataSheet* sheet = StageDoc.m_lpCharaSheet;
     if (!sheet || !sheet->m_lpBasic->m_hWnd) {

@@ -4,16 +4,11 @@
 // target: under 200 ms), and the idle pass's repaint of the animation-set
 // page's moving sample, UpdateSample(1) (target: under 0.5 ms, as it runs
 // 60 times a second).
-#include "common/HeadlessPlatform.h"
+#include "bench/SampleProjectBench.h"
 #include "common/PropSheet.h"
 #include "common/WndManager.h"
 #include "data/DataGlobals.h"
 #include "data/EdDatabase.h"
-#include "data/EdPalette.h"
-#include "data/EdStage.h"
-#include "data/RecordContext.h"
-#include "editor/app/EditorState.h"
-#include "editor/app/ProjectLoad.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/database/DatabaseSheet.h"
 #include "editor/ui/CommonDlg.h"
@@ -21,13 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-#include <vector>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 // Grows a table to n records by repeating its listed records.
 template <class V>
@@ -39,19 +28,11 @@ void Fill(V& table, size_t n, size_t first)
         table[i] = sample[first + (i - first) % (sample.size() - first)];
 }
 
-struct sProject {
+struct sProject : cSampleProjectBench {
     sProject()
     {
-        std::string tmpl = (fs::temp_directory_path() / "zmbbench-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        m_Root = ::mkdtemp(buf.data());
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Root, fs::copy_options::recursive);
-        fs::current_path(m_Root);
-        SysSetWndPlatform(&m_Platform);
-        RecordContext() = {&Database, CommonPalette.Entries(), Stage.PaletteEntries()};
-        m_bLoaded = LoadProject();
-        RegisterStageEditTemplate();
+        if (!m_bLoaded)
+            return;
         RegisterCommonDialogTemplates();
         RegisterListCommandResources();
         Fill(Database.m_AnimeSet, 999, 0);
@@ -64,27 +45,17 @@ struct sProject {
         Fill(Database.m_Picture, 1000, 1);
         Fill(Database.m_Sound, 1000, 1);
         Fill(Database.m_Bgm, 1000, 1);
-        m_lpWnd = new cStageEditWnd(IDD_STAGE_EDIT, nullptr, 1, &WndManager);
-        g_lpStageEditWnd = m_lpWnd;
-        m_lpWnd->Create(0, true);
+        m_lpWnd = OpenStageWindow();
     }
-    ~sProject()
-    {
-        Close();
-        delete m_lpWnd;
-        g_lpStageEditWnd = nullptr;
-        SysSetWndPlatform(nullptr);
-        std::error_code ec;
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(m_Root, ec);
-    }
+    ~sProject() { Close(); }
     void Open() { SendMessage(m_lpWnd->m_hWnd, WM_COMMAND, MAKEWPARAM(unsigned(ID_DATABASE), 0), 0); }
-    void Close() { WndManager.ReleaseSheetOwner(reinterpret_cast<cPropSheet**>(&m_lpWnd->m_lpDatabaseSheet)); }
+    void Close()
+    {
+        if (m_lpWnd)
+            WndManager.ReleaseSheetOwner(reinterpret_cast<cPropSheet**>(&m_lpWnd->m_lpDatabaseSheet));
+    }
 
-    fs::path m_Root;
-    cHeadlessPlatform m_Platform;
     cStageEditWnd* m_lpWnd = nullptr;
-    bool m_bLoaded = false;
 };
 
 sProject& Project()
@@ -96,10 +67,8 @@ sProject& Project()
 void BM_DatabaseOpen(benchmark::State& state)
 {
     sProject& p = Project();
-    if (!p.m_bLoaded) {
-        state.SkipWithError("the sample project did not load");
+    if (!p.Ready(state))
         return;
-    }
     for (auto _ : state) {
         p.Open();
         state.PauseTiming();
@@ -114,12 +83,12 @@ BENCHMARK(BM_DatabaseOpen)->Unit(benchmark::kMillisecond);
 void BM_UpdateSample(benchmark::State& state)
 {
     sProject& p = Project();
+    if (!p.Ready(state))
+        return;
     p.Open();
     cDatabaseSheet* sheet = p.m_lpWnd->m_lpDatabaseSheet;
-    if (!p.m_bLoaded || !sheet || sheet->GetCurSel() != 0) {
-        state.SkipWithError("the database window did not open on its first tab");
+    if (!p.Ready(state, sheet && sheet->GetCurSel() == 0, "the database window did not open on its first tab"))
         return;
-    }
     // Any command of the page sets the sample running its current animation.
     SendMessage(sheet->m_vPages[0]->m_hWnd, WM_COMMAND, MAKEWPARAM(9999u, 0), 0);
     for (auto _ : state)

@@ -1,48 +1,28 @@
 // The stage editor window's view on the headless window platform, with the
 // sample project's image sheets: one repaint of a 640 x 480 view of a stage
-// whose three layers are full (target: under 2 ms, as the view repaints on
-// every mouse move), the same while a rectangle is dragged, and scrolling across a 512 x 512 stage one cell per
-// wheel notch, each step repainted.
-#include "common/HeadlessPlatform.h"
+// whose three layers are full, put on the view's window as the program puts
+// it (target: 1 ms, as the view repaints on every mouse move), the same
+// while a rectangle is dragged, and scrolling across a 512 x 512 stage one
+// cell per wheel notch, each step repainted.
+#include "bench/SampleProjectBench.h"
 #include "data/DataGlobals.h"
-#include "data/EdDatabase.h"
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
-#include "data/RecordContext.h"
 #include "editor/app/EditorState.h"
-#include "editor/app/ProjectLoad.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-#include <vector>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-// The sample project copied and loaded once; a 512 x 512 stage with every
-// cell of every layer taken from the common palette's entries.
-struct sProject {
+// The sample project loaded once; a 512 x 512 stage with every cell of every
+// layer taken from the common palette's entries.
+struct sProject : cSampleProjectBench {
     sProject()
     {
-        std::string tmpl = (fs::temp_directory_path() / "zmbbench-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        m_Root = ::mkdtemp(buf.data());
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Root, fs::copy_options::recursive);
-        fs::current_path(m_Root);
-        SysSetWndPlatform(&m_Platform);
-        cRecordContext& ctx = RecordContext();
-        ctx.lpDatabase = &Database;
-        ctx.Common = CommonPalette.Entries();
-        ctx.Stage = Stage.PaletteEntries();
-        m_bLoaded = LoadProject();
-        RegisterStageEditTemplate();
-        cDlg::SetAutoScrollIds(IDC_STAGE_HSCROLL, IDC_STAGE_VSCROLL);
+        if (!m_bLoaded)
+            return;
         Stage.SetSize(512, 512, false, false);
         auto pick = [](const auto& entries, int n) {
             for (size_t i = 1; i < entries.size(); ++i)
@@ -59,23 +39,9 @@ struct sProject {
                 Stage.m_Item[i] = pick(CommonPalette.m_Item, x + 5 * y);
             }
         StageDoc.m_bStageOpen = 1;
-        m_lpWnd = new cStageEditWnd(IDD_STAGE_EDIT, nullptr, 1, &WndManager);
-        g_lpStageEditWnd = m_lpWnd;
-        m_lpWnd->Create(0, true);
+        m_lpWnd = OpenStageWindow();
     }
-    ~sProject()
-    {
-        delete m_lpWnd;
-        g_lpStageEditWnd = nullptr;
-        SysSetWndPlatform(nullptr);
-        std::error_code ec;
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(m_Root, ec);
-    }
-    fs::path m_Root;
-    cHeadlessPlatform m_Platform;
     cStageEditWnd* m_lpWnd = nullptr;
-    bool m_bLoaded = false;
 };
 
 sProject& Project()
@@ -87,10 +53,8 @@ sProject& Project()
 void BM_RepaintFullView(benchmark::State& state)
 {
     sProject& p = Project();
-    if (!p.m_bLoaded) {
-        state.SkipWithError("the sample project did not load");
+    if (!p.Ready(state))
         return;
-    }
     for (auto _ : state) {
         p.m_lpWnd->Redraw();
         benchmark::DoNotOptimize(p.m_lpWnd->ViewSurface().Bits8());
@@ -103,10 +67,8 @@ BENCHMARK(BM_RepaintFullView)->Unit(benchmark::kMillisecond);
 void BM_RepaintWhileDragging(benchmark::State& state)
 {
     sProject& p = Project();
-    if (!p.m_bLoaded) {
-        state.SkipWithError("the sample project did not load");
+    if (!p.Ready(state))
         return;
-    }
     HWND wnd = p.m_lpWnd->m_hWnd;
     StageDoc.SetPenTool(2);
     StageDoc.m_nBrushW = 2;
@@ -135,10 +97,8 @@ BENCHMARK(BM_RepaintWhileDragging)->Unit(benchmark::kMillisecond);
 void BM_ScrollAcrossTheStage(benchmark::State& state)
 {
     sProject& p = Project();
-    if (!p.m_bLoaded) {
-        state.SkipWithError("the sample project did not load");
+    if (!p.Ready(state))
         return;
-    }
     HWND wnd = p.m_lpWnd->m_hWnd;
     int steps = 0;
     for (auto _ : state) {

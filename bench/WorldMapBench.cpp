@@ -3,48 +3,24 @@
 // 500 events of two pages each: one repaint of a 640 x 480 view (target:
 // under 2 ms, as the view repaints on every mouse move), an undo snapshot
 // of the whole map and one undo (targets: under 1 ms each).
-#include "common/HeadlessPlatform.h"
+#include "bench/SampleProjectBench.h"
 #include "data/DataGlobals.h"
-#include "data/EdDatabase.h"
-#include "data/EdPalette.h"
-#include "data/EdStage.h"
 #include "data/EdWorldMap.h"
 #include "data/EditConfig.h"
-#include "data/RecordContext.h"
 #include "editor/app/EditorState.h"
-#include "editor/app/ProjectLoad.h"
-#include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/WorldMapDoc.h"
 #include "editor/app/WorldMapEditWnd.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-#include <vector>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-struct sProject {
+struct sProject : cSampleProjectBench {
     sProject()
     {
-        std::string tmpl = (fs::temp_directory_path() / "zmbbench-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        m_Root = ::mkdtemp(buf.data());
-        fs::copy(fs::path(ZMB_SOURCE_DIR) / "sample", m_Root, fs::copy_options::recursive);
-        fs::current_path(m_Root);
-        SysSetWndPlatform(&m_Platform);
-        cRecordContext& ctx = RecordContext();
-        ctx.lpDatabase = &Database;
-        ctx.Common = CommonPalette.Entries();
-        ctx.Stage = Stage.PaletteEntries();
-        m_bLoaded = LoadProject();
-        RegisterStageEditTemplate();
-        cDlg::SetAutoScrollIds(IDC_STAGE_HSCROLL, IDC_STAGE_VSCROLL);
+        if (!m_bLoaded)
+            return;
         WorldMap.SetSize(cEdWorldMap::kMaxWidth, cEdWorldMap::kMaxHeight);
         for (int y = 0; y < WorldMap.m_nHeight; ++y)
             for (int x = 0; x < WorldMap.m_nWidth; ++x)
@@ -60,28 +36,12 @@ struct sProject {
             WorldMap.m_Event.push_back(ev);
         }
         EditConfig.Init();
-        m_lpStage = new cStageEditWnd(IDD_STAGE_EDIT, nullptr, 1, &WndManager);
-        g_lpStageEditWnd = m_lpStage;
-        m_lpStage->Create(0, true);
-        m_lpStage->OpenWorldMap();
-        m_lpWnd = m_lpStage->m_lpWorldMapWnd;
+        OpenStageWindow()->OpenWorldMap();
+        m_lpWnd = m_lpStageWnd->m_lpWorldMapWnd;
         if (m_lpWnd)
             m_lpWnd->SetClientSize(640, 480);
     }
-    ~sProject()
-    {
-        delete m_lpStage;
-        g_lpStageEditWnd = nullptr;
-        SysSetWndPlatform(nullptr);
-        std::error_code ec;
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(m_Root, ec);
-    }
-    fs::path m_Root;
-    cHeadlessPlatform m_Platform;
-    cStageEditWnd* m_lpStage = nullptr;
     cWorldMapEditWnd* m_lpWnd = nullptr;
-    bool m_bLoaded = false;
 };
 
 sProject& Project()
@@ -93,11 +53,7 @@ sProject& Project()
 bool Ready(benchmark::State& state)
 {
     sProject& p = Project();
-    if (!p.m_bLoaded || !p.m_lpWnd) {
-        state.SkipWithError("the sample project or the window did not load");
-        return false;
-    }
-    return true;
+    return p.Ready(state, p.m_lpWnd != nullptr);
 }
 
 void BM_RepaintWorldMapView(benchmark::State& state)

@@ -114,7 +114,8 @@ cDibSurface::~cDibSurface()
 bool cDibSurface::Create(int width, int height, int bits, int withMask, int, int)
 {
     Release();
-    if (width <= 0 || height <= 0 || width > kBmpMaxSide || height > kBmpMaxSide || (bits != 8 && bits != 24))
+    if (width <= 0 || height <= 0 || width > kBmpMaxSide || height > kBmpMaxSide ||
+        (bits != 8 && bits != 24 && bits != 32))
         return false;
     m_nWidth = width;
     m_nHeight = height;
@@ -125,7 +126,7 @@ bool cDibSurface::Create(int width, int height, int bits, int withMask, int, int
         m_ColorTable[255] = RGBQUAD{255, 255, 255, g_Palette[255].rgbReserved};
     }
     size_t size = size_t(Stride()) * size_t(height);
-    // White: index 255 at 8 bits, all bytes 255 at 24.
+    // White: index 255 at 8 bits, all bytes 255 at 24 and 32.
     m_vBits.assign(size, 255);
     if (withMask)
         m_vMask.assign(size, 255);
@@ -212,7 +213,7 @@ void cDibSurface::MirrorCells(int cellW, int cellH)
 {
     if (cellW <= 0 && cellH <= 0)
         return;
-    int bpp = m_nBits == 24 ? 3 : 1;
+    int bpp = PixelBytes();
     int cw = cellW > 0 ? cellW : m_nWidth;
     int ch = cellH > 0 ? cellH : m_nHeight;
     bool flipX = cellW > 0;
@@ -246,9 +247,10 @@ void cDibSurface::BuildMask()
         return;
     }
     uint8_t b = g_dwTransColorRGB & 0xFF, g = (g_dwTransColorRGB >> 8) & 0xFF, r = (g_dwTransColorRGB >> 16) & 0xFF;
-    for (size_t i = 0; i + 2 < m_vBits.size(); i += 3) {
+    const size_t bpp = size_t(PixelBytes());
+    for (size_t i = 0; i + bpp - 1 < m_vBits.size(); i += bpp) {
         bool trans = m_vBits[i] == b && m_vBits[i + 1] == g && m_vBits[i + 2] == r;
-        std::memset(&m_vMask[i], trans ? 255 : 0, 3);
+        std::memset(&m_vMask[i], trans ? 255 : 0, bpp);
     }
 }
 
@@ -256,28 +258,30 @@ uint32_t cDibSurface::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return 0;
-    const uint8_t* p = &m_vBits[size_t(y) * Stride() + size_t(x) * (m_nBits == 24 ? 3 : 1)];
-    return m_nBits == 24 ? (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) : p[0];
+    const uint8_t* p = &m_vBits[size_t(y) * Stride() + size_t(x) * size_t(PixelBytes())];
+    return m_nBits != 8 ? (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) : p[0];
 }
 
 uint32_t cDibSurface::GetMaskPixel(int x, int y) const
 {
     if (m_vMask.empty() || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return 0;
-    const uint8_t* p = &m_vMask[size_t(y) * Stride() + size_t(x) * (m_nBits == 24 ? 3 : 1)];
-    return m_nBits == 24 ? (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) : p[0];
+    const uint8_t* p = &m_vMask[size_t(y) * Stride() + size_t(x) * size_t(PixelBytes())];
+    return m_nBits != 8 ? (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) : p[0];
 }
 
-// value: an index at 8 bits, 0xRRGGBB at 24.
+// value: an index at 8 bits, 0xRRGGBB at 24 and 32.
 void cDibSurface::PutRaw(int x, int y, uint32_t value)
 {
     if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return;
-    uint8_t* p = &m_vBits[size_t(y) * Stride() + size_t(x) * (m_nBits == 24 ? 3 : 1)];
-    if (m_nBits == 24) {
+    uint8_t* p = &m_vBits[size_t(y) * Stride() + size_t(x) * size_t(PixelBytes())];
+    if (m_nBits != 8) {
         p[0] = value & 0xFF;
         p[1] = (value >> 8) & 0xFF;
         p[2] = (value >> 16) & 0xFF;
+        if (m_nBits == 32)
+            p[3] = 255;
     } else {
         p[0] = static_cast<uint8_t>(value);
     }
@@ -286,7 +290,7 @@ void cDibSurface::PutRaw(int x, int y, uint32_t value)
 uint32_t cDibSurface::PixelFromColour(uint32_t colour) const
 {
     int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-    if (m_nBits == 24)
+    if (m_nBits != 8)
         return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
     int best = 0;
     int bestDist = 1 << 30;
@@ -335,7 +339,7 @@ void cDibSurface::StretchBlt(int x, int y, int w, int h, const cDibSurface* src,
     if (!src || src->IsEmpty() || IsEmpty() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
     bool masked = src->HasMask() && !noMask;
-    uint32_t clear = src->m_nBits == 24 ? 0xFFFFFF : 255;
+    uint32_t clear = src->m_nBits != 8 ? 0xFFFFFF : 255;
     for (int dy = 0; dy < h; ++dy) {
         int ty = y + dy;
         int py = sy + static_cast<int>((long long)dy * sh / h);
@@ -353,9 +357,19 @@ void cDibSurface::StretchBlt(int x, int y, int w, int h, const cDibSurface* src,
     }
 }
 
+// The first row pixel by pixel, the others copies of it: what FillLines
+// draws over the whole surface, at the speed of a memory copy.
 void cDibSurface::Clear(uint32_t colour)
 {
-    FillLines(0, 0, m_nWidth, m_nHeight, colour);
+    SetPen(PS_SOLID, 1, colour);
+    if (IsEmpty())
+        return;
+    const uint32_t value = PixelFromColour(colour);
+    for (int x = 0; x < m_nWidth; ++x)
+        PutRaw(x, 0, value);
+    const size_t stride = size_t(Stride());
+    for (int y = 1; y < m_nHeight; ++y)
+        std::memcpy(m_vBits.data() + size_t(y) * stride, m_vBits.data(), stride);
 }
 
 void cDibSurface::ClearRGBQuad(const RGBQUAD& entry)

@@ -1,6 +1,8 @@
 // Memory drawing surfaces of the editor: 8-bit indexed (with the
-// program-wide 256-colour palette) or 24-bit pixel buffers, top-down, with an
-// optional transparency mask of the same size. The Qt back end shows them
+// program-wide 256-colour palette), 24-bit or 32-bit pixel buffers, top-down,
+// with an optional transparency mask of the same size. A 32-bit pixel is
+// blue, green, red and 255: its bytes are already what a window shows, so
+// putting it on a window copies rows. The Qt back end shows them
 // through QImage; nothing here depends on a toolkit (text is rasterised by
 // the window platform).
 //
@@ -69,8 +71,9 @@ public:
     cDibSurface(const cDibSurface&) = delete;
     cDibSurface& operator=(const cDibSurface&) = delete;
 
-    // A white surface; 8-bit ones take a copy of the GDI palette with entry 0
-    // black and entry 255 white. The two trailing arguments are unused.
+    // A white surface of 8, 24 or 32 bits; 8-bit ones take a copy of the GDI
+    // palette with entry 0 black and entry 255 white. The two trailing
+    // arguments are unused.
     bool Create(int width, int height, int bits, int withMask, int = 0, int = 0);
     bool LoadBmp(const std::string& path, int bits, int withMask, int cellW, int cellH);
     // Shows "%s が読み込めません！" or the unsupported-format message on failure.
@@ -84,6 +87,7 @@ public:
     void StretchBlt(int x, int y, int w, int h, const cDibSurface* src, int sx, int sy, int sw, int sh,
                     int noMask);
 
+    // Every pixel in the colour; the solid pen of that colour stays selected.
     void Clear(uint32_t colour);
     void ClearRGBQuad(const RGBQUAD& entry);
     // Rows 0 .. rows - 1 from x to x2 (x2 excluded) in the colour; the solid
@@ -112,19 +116,21 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     int Bits() const { return m_nBits; }
-    int Stride() const { return m_nWidth * (m_nBits == 24 ? 3 : 1); }
-    // Top-down rows; 24-bit pixels are blue, green, red.
+    int Stride() const { return m_nWidth * PixelBytes(); }
+    // Top-down rows; 24-bit pixels are blue, green, red; 32-bit ones blue,
+    // green, red, 255.
     uint8_t* Bits8() { return m_vBits.data(); }
     const uint8_t* Bits8() const { return m_vBits.data(); }
     bool HasMask() const { return !m_vMask.empty(); }
     const uint8_t* MaskBits() const { return m_vMask.data(); }
     const RGBQUAD* ColorTable() const { return m_ColorTable; }
-    // Pixel value: the index at 8 bits, 0xRRGGBB at 24 bits; 0 outside.
+    // Pixel value: the index at 8 bits, 0xRRGGBB at 24 and 32 bits; 0 outside.
     uint32_t GetPixel(int x, int y) const;
     uint32_t GetMaskPixel(int x, int y) const;
     void SetPixel(int x, int y, uint32_t colour);
 
 private:
+    int PixelBytes() const { return m_nBits / 8; }
     bool ReadPixels(const struct LOADBMPPARAM& param, int& bits);
     void MirrorCells(int cellW, int cellH);
     void BuildMask();

@@ -5,6 +5,8 @@
 #include "platform/system/Text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -341,22 +343,35 @@ std::vector<int> cNativeWnd::GetSelectedItems() const
 
 namespace {
 
-// One pixel of a surface as 0xFFRRGGBB.
-uint32_t ViewPixel(const SURFACEVIEW& v, int x, int y)
+// Pixels x0 .. x1 - 1 of one surface row as 0xFFRRGGBB, a row at a time: a
+// 32-bit row (blue, green, red, then any byte) is copied with its fourth
+// byte made 255, which the compiler does many pixels at a time.
+void ViewRow(const SURFACEVIEW& v, int y, int x0, int x1, uint32_t* out)
 {
     const uint8_t* row = v.lpBits + size_t(y) * size_t(v.nStride);
+    const size_t n = size_t(x1 - x0);
     switch (v.nBits) {
     case 8: {
-        const RGBQUAD& q = v.lpPalette ? v.lpPalette[row[x]] : RGBQUAD{row[x], row[x], row[x], 0};
-        return 0xFF000000u | (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
+        const uint8_t* p = row + x0;
+        for (size_t i = 0; i < n; ++i) {
+            const RGBQUAD& q = v.lpPalette ? v.lpPalette[p[i]] : RGBQUAD{p[i], p[i], p[i], 0};
+            out[i] = 0xFF000000u | (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
+        }
+        break;
     }
     case 24: {
-        const uint8_t* p = row + size_t(x) * 3;
-        return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        const uint8_t* p = row + size_t(x0) * 3;
+        for (size_t i = 0; i < n; ++i, p += 3)
+            out[i] = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        break;
     }
     default: {
-        const uint8_t* p = row + size_t(x) * 4;
-        return 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        static_assert(std::endian::native == std::endian::little, "blue, green, red, alpha is 0xAARRGGBB");
+        const uint8_t* p = row + size_t(x0) * 4;
+        std::memcpy(out, p, n * 4);
+        for (size_t i = 0; i < n; ++i)
+            out[i] |= 0xFF000000u;
+        break;
     }
     }
 }
@@ -428,11 +443,8 @@ void cNativeWnd::PutSurface(int x, int y, const SURFACEVIEW& src, RECT srcRect)
     ey = std::min(ey, sy + (ch - dy));
     if (ex <= sx || ey <= sy)
         return;
-    for (int row = sy; row < ey; ++row) {
-        uint32_t* out = m_vClientPixels.data() + size_t(dy + row - sy) * size_t(cw) + size_t(dx);
-        for (int col = sx; col < ex; ++col)
-            *out++ = ViewPixel(src, col, row);
-    }
+    for (int row = sy; row < ey; ++row)
+        ViewRow(src, row, sx, ex, m_vClientPixels.data() + size_t(dy + row - sy) * size_t(cw) + size_t(dx));
     if (!m_bPainting)
         ShowClientPixels(RECT{dx, dy, dx + (ex - sx), dy + (ey - sy)});
 }

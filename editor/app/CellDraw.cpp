@@ -12,19 +12,41 @@
 
 namespace {
 
-// A sheet as the 24-bit surfaces take it: blue, green, red and an opaque
-// flag per pixel, rows of the sheet's width.
+// A sheet as the 24- and 32-bit surfaces take it: blue, green, red and 255
+// per opaque pixel (0 in the fourth byte where the sheet is transparent),
+// rows of the sheet's width; and per pixel the run it starts: n > 0 opaque
+// pixels from it to the end of its opaque run, -n transparent ones (runs
+// are cut at kMaxRun, the next pixel starting a new one).
 struct sReadySheet {
     int nWidth = 0;
     int nHeight = 0;
     int nBits = 0;
     std::vector<uint8_t> vPixels;
+    std::vector<int16_t> vRuns;
 };
+
+constexpr int kMaxRun = 32767;
 
 std::unordered_map<const cDibSurface*, sReadySheet>& ReadySheets()
 {
     static std::unordered_map<const cDibSurface*, sReadySheet> sheets;
     return sheets;
+}
+
+void FindRuns(sReadySheet& r)
+{
+    r.vRuns.assign(size_t(r.nWidth) * size_t(r.nHeight), 0);
+    for (int y = 0; y < r.nHeight; ++y) {
+        const uint8_t* row = r.vPixels.data() + size_t(y) * size_t(r.nWidth) * 4;
+        int16_t* runs = r.vRuns.data() + size_t(y) * size_t(r.nWidth);
+        int n = 0;
+        for (int x = r.nWidth - 1; x >= 0; --x) {
+            const bool opaque = row[size_t(x) * 4 + 3] != 0;
+            const bool sameRun = x + 1 < r.nWidth && (runs[x + 1] > 0) == opaque && n < kMaxRun;
+            n = sameRun ? n + 1 : 1;
+            runs[x] = int16_t(opaque ? n : -n);
+        }
+    }
 }
 
 const sReadySheet& Ready(const cDibSurface& src)
@@ -37,7 +59,7 @@ const sReadySheet& Ready(const cDibSurface& src)
     r.nBits = src.Bits();
     r.vPixels.assign(size_t(r.nWidth) * size_t(r.nHeight) * 4, 0);
     const bool masked = src.HasMask();
-    const uint32_t clear = src.Bits() == 24 ? 0xFFFFFF : 255;
+    const uint32_t clear = src.Bits() == 8 ? 255 : 0xFFFFFF;
     const RGBQUAD* table = src.ColorTable();
     uint8_t* out = r.vPixels.data();
     for (int y = 0; y < r.nHeight; ++y)
@@ -53,8 +75,9 @@ const sReadySheet& Ready(const cDibSurface& src)
                 out[1] = (v >> 8) & 0xFF;
                 out[2] = (v >> 16) & 0xFF;
             }
-            out[3] = masked && src.GetMaskPixel(x, y) == clear ? 0 : 1;
+            out[3] = masked && src.GetMaskPixel(x, y) == clear ? 0 : 255;
         }
+    FindRuns(r);
     return r;
 }
 
@@ -148,58 +171,106 @@ void DrawCharaBitmap(cDibSurface* surface, int x, int y, int kind, int index, in
 
 } // namespace
 
+namespace {
+
+// One row of a sheet part on its destination row: the part's columns nX0 ..
+// nX1 - 1 lie inside the destination, the part's column dx at destination
+// column nX + dx; lpSrc and lpRuns are the sheet row it samples.
+struct sPartRow {
+    uint8_t* lpDest; // the destination row
+    const uint8_t* lpSrc;
+    const int16_t* lpRuns;
+    int nX;
+    int nX0;
+    int nX1;
+    uint8_t* At(int dx, int bytes) const { return lpDest + size_t(nX + dx) * size_t(bytes); }
+};
+
+// Whole opaque runs of an unscaled row copied at once, transparent runs
+// skipped: no pixel is tested.
+void CopyRuns32(const sPartRow& row, int sx, int sheetW)
+{
+    int i = sx + std::max(row.nX0, -sx);
+    const int end = sx + std::min(row.nX1, sheetW - sx);
+    while (i < end) {
+        const int n = row.lpRuns[i];
+        if (n > 0) {
+            const int k = std::min(n, end - i);
+            std::memcpy(row.At(i - sx, 4), row.lpSrc + size_t(i) * 4, size_t(k) * 4);
+            i += k;
+        } else {
+            i -= n;
+        }
+    }
+}
+
+void CopyKeyed24(const sPartRow& row, int sx, int sheetW)
+{
+    const int from = std::max(row.nX0, -sx);
+    const int to = std::min(row.nX1, sheetW - sx);
+    for (int dx = from; dx < to; ++dx) {
+        const uint8_t* p = row.lpSrc + size_t(sx + dx) * 4;
+        if (p[3]) {
+            uint8_t* d = row.At(dx, 3);
+            d[0] = p[0];
+            d[1] = p[1];
+            d[2] = p[2];
+        }
+    }
+}
+
+// Nearest-neighbour sampling, each sampled pixel tested.
+void CopyScaled(const sPartRow& row, int sx, int sw, int w, int sheetW, int bytes)
+{
+    for (int dx = row.nX0; dx < row.nX1; ++dx) {
+        const int px = sx + int((long long)dx * sw / w);
+        if (px < 0 || px >= sheetW)
+            continue;
+        const uint8_t* p = row.lpSrc + size_t(px) * 4;
+        if (p[3])
+            std::memcpy(row.At(dx, bytes), p, size_t(bytes));
+    }
+}
+
+} // namespace
+
 void DrawSheetPart(cDibSurface* surface, int x, int y, int w, int h, const cDibSurface* src, int sx, int sy, int sw,
                    int sh)
 {
     if (!surface || !src || surface->IsEmpty() || src->IsEmpty() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
-    if (surface->Bits() != 24) {
+    const int bits = surface->Bits();
+    if (bits != 24 && bits != 32) {
         surface->StretchBlt(x, y, w, h, src, sx, sy, sw, sh, 0);
         return;
     }
     const sReadySheet& r = Ready(*src);
+    const int bytes = bits / 8;
     const int dw = surface->Width();
     const int dh = surface->Height();
-    const int x0 = std::max(0, -x);
-    const int x1 = std::min(w, dw - x);
-    if (x0 >= x1)
+    sPartRow row{};
+    row.nX = x;
+    row.nX0 = std::max(0, -x);
+    row.nX1 = std::min(w, dw - x);
+    if (row.nX0 >= row.nX1)
         return;
-    uint8_t* bits = surface->Bits8();
+    uint8_t* pixels = surface->Bits8();
     const size_t stride = size_t(surface->Stride());
     for (int dy = 0; dy < h; ++dy) {
         const int ty = y + dy;
         const int py = sy + int((long long)dy * sh / h);
         if (ty < 0 || ty >= dh || py < 0 || py >= r.nHeight)
             continue;
-        const uint8_t* srow = r.vPixels.data() + size_t(py) * size_t(r.nWidth) * 4;
-        uint8_t* drow = bits + size_t(ty) * stride + size_t(x) * 3;
-        if (sw == w) {
-            // One source pixel per pixel: no sampling arithmetic.
-            const int from = std::max(x0, -sx);
-            const int to = std::min(x1, r.nWidth - sx);
-            for (int dx = from; dx < to; ++dx) {
-                const uint8_t* p = srow + size_t(sx + dx) * 4;
-                if (p[3]) {
-                    uint8_t* d = drow + size_t(dx) * 3;
-                    d[0] = p[0];
-                    d[1] = p[1];
-                    d[2] = p[2];
-                }
-            }
-            continue;
-        }
-        for (int dx = x0; dx < x1; ++dx) {
-            const int px = sx + int((long long)dx * sw / w);
-            if (px < 0 || px >= r.nWidth)
-                continue;
-            const uint8_t* p = srow + size_t(px) * 4;
-            if (p[3]) {
-                uint8_t* d = drow + size_t(dx) * 3;
-                d[0] = p[0];
-                d[1] = p[1];
-                d[2] = p[2];
-            }
-        }
+        const size_t first = size_t(py) * size_t(r.nWidth);
+        row.lpSrc = r.vPixels.data() + first * 4;
+        row.lpRuns = r.vRuns.data() + first;
+        row.lpDest = pixels + size_t(ty) * stride;
+        if (sw != w)
+            CopyScaled(row, sx, sw, w, r.nWidth, bytes);
+        else if (bytes == 4)
+            CopyRuns32(row, sx, r.nWidth);
+        else
+            CopyKeyed24(row, sx, r.nWidth);
     }
 }
 

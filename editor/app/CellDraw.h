@@ -10,9 +10,11 @@
 // Sheets hold 15 rows of 32-pixel cells per column: index n is column
 // n / 15, row n % 15 (the shot sheet: 30 rows of 16 pixels).
 //
-// Onto 24-bit surfaces the sheets are copied from a ready-to-draw form made
-// once per sheet (colours resolved, transparency as one flag per pixel);
-// ForgetReadySheets drops those forms after the sheets were reloaded.
+// Onto 24- and 32-bit surfaces the sheets are copied from a ready-to-draw
+// form made once per sheet (colours resolved, transparency as one flag per
+// pixel, each row's opaque and transparent runs found): an unscaled part
+// drawn onto a 32-bit surface copies its rows' opaque runs whole, testing no
+// pixel. ForgetReadySheets drops those forms after the sheets were reloaded.
 #pragma once
 
 #include "common/DibSurface.h"

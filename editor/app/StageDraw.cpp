@@ -1,7 +1,7 @@
 // The stage view's picture: the visible cells of the three layers, the
 // white cell grid, the centre of a 640 x 480 screen and the stage's scroll
-// limits, drawn into the view's surface and put on the view in one copy;
-// the status bar's cell text; the window title.
+// limits, drawn into the view's 32-bit surface and put on the view in one
+// copy; the status bar's cell text; the window title.
 #include "common/DibSurface.h"
 #include "data/DataGlobals.h"
 #include "data/EdStage.h"
@@ -11,7 +11,6 @@
 #include "platform/system/Text.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -50,11 +49,7 @@ void cStageEditWnd::Redraw()
     cDibSurface& s = ViewSurface();
     if (s.IsEmpty())
         return;
-    // Black: all bytes 0 at 24 bits, where a byte fill beats drawing lines.
-    if (s.Bits() == 24)
-        std::memset(s.Bits8(), 0, size_t(s.Stride()) * size_t(s.Height()));
-    else
-        s.Clear(RGB(0, 0, 0));
+    s.Clear(RGB(0, 0, 0));
     if (!StageDoc.m_bStageOpen) {
         m_View.Present();
         return;

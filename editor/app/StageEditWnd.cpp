@@ -230,6 +230,7 @@ void cStageEditWnd::OnInitDialog(uintptr_t wParam, intptr_t lParam)
     SetClientSize(m_rcInitClient.right, m_rcInitClient.bottom);
     CTRL_BITMAP_INFO view;
     view.Set(IDC_STAGE_VIEW, 0, 0);
+    view.nBits = 32;
     m_View.Attach(this, view);
     m_Ctrls.push_back(&m_View);
     LayoutView();

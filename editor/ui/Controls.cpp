@@ -68,9 +68,10 @@ void cCtrlBitmap::Attach(cDlg* dlg, const CTRL_BITMAP_INFO& info)
             h = rc.Height();
         }
     }
+    m_nBits = info.nBits == 32 ? 32 : 24;
     m_Back.Release();
     if (w > 0 && h > 0)
-        m_Back.Create(w, h, 24, 0);
+        m_Back.Create(w, h, m_nBits, 0);
 }
 
 void cCtrlBitmap::Place(int x, int y, int width, int height)
@@ -81,7 +82,7 @@ void cCtrlBitmap::Place(int x, int y, int width, int height)
     UpdatePos();
     if (m_Back.Width() != width || m_Back.Height() != height) {
         m_Back.Release();
-        m_Back.Create(width, height, 24, 0);
+        m_Back.Create(width, height, m_nBits, 0);
     }
 }
 

@@ -177,12 +177,14 @@ struct CTRL_EDITSTR_INFO : CTRLEDITDESC {
 // --- Bitmap views ----------------------------------------------------------------
 
 // A view the page draws into: m_Back is an off-screen surface of the view's
-// size (24 bits: the surfaces have no 32-bit form); the page puts it on
-// the view's window when it has drawn.
+// size (24 bits unless the descriptor asks for 32, which the window takes
+// without converting its pixels); the page puts it on the view's window
+// when it has drawn.
 struct CTRL_BITMAP_INFO {
     int nID = 0;
     int nWidth = 0; // 0 x 0: the dialog item's own size
     int nHeight = 0;
+    int nBits = 24; // 24 or 32
     void Set(int id, int width, int height)
     {
         nID = id & 0xFFFF;
@@ -214,6 +216,9 @@ public:
     void Place(int x, int y, int width, int height);
 
     cDibSurface m_Back;
+
+private:
+    int m_nBits = 24;
 };
 
 // --- Check boxes: 0 unchecked, 1 checked, 2 partly checked ---------------------
