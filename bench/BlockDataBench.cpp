@@ -4,6 +4,7 @@
 // and shown; target: under 100 ms) and one "→" step (the edits stored into
 // the palette copy, the next entry loaded; target: under 10 ms).
 #include "bench/SampleProjectBench.h"
+#include "common/MessageBox.h"
 #include "data/DataGlobals.h"
 #include "data/EdPalette.h"
 #include "editor/app/PaletteWnd.h"

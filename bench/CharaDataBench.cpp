@@ -5,6 +5,7 @@
 // 100 ms) and one "→" step on the basic page (the edits stored into the
 // palette copy, the next entry loaded; target: under 10 ms).
 #include "bench/SampleProjectBench.h"
+#include "common/MessageBox.h"
 #include "data/DataGlobals.h"
 #include "data/EdPalette.h"
 #include "editor/app/PaletteWnd.h"

@@ -9,6 +9,7 @@
 #include "common/WndManager.h"
 #include "data/DataGlobals.h"
 #include "data/EdDatabase.h"
+#include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/database/DatabaseSheet.h"
 #include "editor/ui/CommonDlg.h"

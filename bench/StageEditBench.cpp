@@ -1,14 +1,18 @@
 // Editing the largest stage (512 x 512, every cell of the three layers
 // used) with a one-step history: a brush stroke of 100 cells with the undo
-// snapshot it saves first, and one undo.
-// The snapshot is the one the program takes for the stroke: the normal pen
-// (pen 0) saves all three layers, as any stroke with Shift held does; the
-// line, rectangle and fill pens (pen 1) save the layer they paint.
+// step it opens first, and one undo.
+// The step is the one the program opens for the stroke: the normal pen
+// (pen 0) opens it for all three layers, as any stroke with Shift held does;
+// the line, rectangle and fill pens (pen 1) for the layer they paint. The
+// step keeps the cells the stroke changed (the label says how many of each
+// layer, or "whole" for a layer kept whole).
 #include "data/EdStage.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEdit.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -36,10 +40,24 @@ void SaveUndoAll(int flags = kUndoAll)
     StageDoc.m_nRedoCount = 0;
 }
 
-// The layers the program's snapshot for a stroke saves.
+// The layers the program's undo step for a stroke covers.
 int StrokeUndoFlags(bool normalPen, bool shift)
 {
     return normalPen || shift ? kUndoAll : kUndoBlock;
+}
+
+// What the newest undo step holds: the cells it noted per layer.
+std::string StepLabel()
+{
+    if (StageDoc.m_nUndoCount != 1)
+        return "no undo step";
+    static const char* const kLayers[3] = {"blocks", "characters", "items"};
+    std::string label = "undo step:";
+    for (int layer = 0; layer < 3; ++layer) {
+        const long long cells = StageDoc.NewestStepCells(layer);
+        label += std::string(layer ? ", " : " ") + (cells < 0 ? "whole" : std::to_string(cells)) + " " + kLayers[layer];
+    }
+    return label;
 }
 
 void BM_BrushStroke100(benchmark::State& state)
@@ -53,7 +71,7 @@ void BM_BrushStroke100(benchmark::State& state)
             PaintBrush(100 + i, 200, shift);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(StageDoc.m_nUndoCount == 1 ? "snapshot saved" : "no snapshot");
+    state.SetLabel(StepLabel());
 }
 BENCHMARK(BM_BrushStroke100)
     ->ArgNames({"pen", "shift"})

@@ -274,6 +274,71 @@ TEST_F(DibSurfaceTest, GridAndLinesDrawInThePenColour)
     EXPECT_EQ(s.GetPixel(7, 7), 0x0000FFu);
 }
 
+// The same drawing onto a 24- and a 32-bit surface gives the same pixels;
+// every 32-bit pixel keeps 255 in its fourth byte, which windows show as
+// it stands.
+TEST_F(DibSurfaceTest, ThirtyTwoBitSurfacesDrawWhatTwentyFourBitOnesDraw)
+{
+    cDibSurface masked; // 8 bits: index 9 transparent
+    GetGdiPalette()[9] = RGBQUAD{1, 2, 3, 0};
+    SetTransColor(0x030201);
+    cBmpImage img = Numbered(6, 5, 8);
+    img.Row(1)[2] = 9;
+    img.Row(3)[0] = 9;
+    ASSERT_TRUE(masked.LoadBmp(Write("m.bmp", img), 8, 1, 0, 0));
+    cDibSurface colour;
+    ASSERT_TRUE(colour.LoadBmp(Write("c.bmp", Numbered(7, 3, 24)), 24, 0, 0, 0));
+
+    auto draw = [&](cDibSurface& s, int bits) {
+        SCOPED_TRACE(bits);
+        ASSERT_TRUE(s.Create(20, 12, bits, 0));
+        EXPECT_EQ(s.Stride(), 20 * bits / 8);
+        s.Clear(RGB(10, 20, 30));
+        s.Grid(0, 0, 20, 12, 5, 4, RGB(255, 255, 255));
+        s.SetPen(PS_SOLID, 2, RGB(128, 0, 255));
+        s.FrameRect(3, 2, 9, 6);
+        s.SetPen(PS_DOT, 1, RGB(1, 2, 3));
+        s.Line(0, 11, 19, 0);
+        s.DeletePen();
+        s.SetPixel(19, 11, RGB(200, 100, 50));
+        s.Blt(-2, 6, 6, 5, &masked, 0, 0, 0);
+        s.Blt(14, -1, 6, 5, &masked, 0, 0, 1);
+        s.StretchBlt(6, 5, 10, 6, &colour, 1, 0, 5, 3, 0);
+    };
+    cDibSurface s24, s32;
+    draw(s24, 24);
+    draw(s32, 32);
+    int wrong = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (s32.GetPixel(x, y) != s24.GetPixel(x, y) && ++wrong <= 3)
+                ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << s32.GetPixel(x, y) << " instead of "
+                              << s24.GetPixel(x, y);
+            EXPECT_EQ(s32.Bits8()[size_t(y) * size_t(s32.Stride()) + size_t(x) * 4 + 3], 255) << x << ", " << y;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(s32.GetPixel(0, 9), s24.GetPixel(0, 9)) << "the masked copy's transparent pixel";
+
+    // Either way between the two depths, and onto 8 bits by the palette.
+    cDibSurface back24, back8;
+    ASSERT_TRUE(back24.Create(20, 12, 24, 0));
+    ASSERT_TRUE(back8.Create(20, 12, 8, 0));
+    back24.Blt(0, 0, 20, 12, &s32, 0, 0, 0);
+    back8.Blt(0, 0, 20, 12, &s32, 0, 0, 0);
+    cDibSurface eight24;
+    ASSERT_TRUE(eight24.Create(20, 12, 8, 0));
+    eight24.Blt(0, 0, 20, 12, &s24, 0, 0, 0);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) {
+            ASSERT_EQ(back24.GetPixel(x, y), s24.GetPixel(x, y)) << x << ", " << y;
+            ASSERT_EQ(back8.GetPixel(x, y), eight24.GetPixel(x, y)) << x << ", " << y;
+        }
+
+    cDibSurface odd;
+    EXPECT_FALSE(odd.Create(4, 4, 16, 0));
+    EXPECT_TRUE(odd.IsEmpty());
+}
+
 TEST_F(DibSurfaceTest, ColorTableOfAShortPaletteIsPaddedWithBlack)
 {
     cBmpImage img;

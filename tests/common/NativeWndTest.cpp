@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class NativeWndTest : public ::testing::Test {
@@ -260,10 +262,13 @@ struct PUTCASE {
     POINT ptUntouched;
 };
 
-TEST_F(PaintTest, PartsOfASurfaceLandClippedToBothSides)
+// Parts of an 8 x 8 surface of the depth put on a window, whatever part of
+// them leaves either side.
+void ExpectPartsClipped(int bits)
 {
+    SCOPED_TRACE(bits);
     cDibSurface s;
-    ASSERT_TRUE(s.Create(8, 8, 24, 0));
+    ASSERT_TRUE(s.Create(8, 8, bits, 0));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             s.SetPixel(x, y, RGB(x * 10, y * 10, 200));
@@ -282,7 +287,25 @@ TEST_F(PaintTest, PartsOfASurfaceLandClippedToBothSides)
         w.m_hWnd->PutSurface(c.x, c.y, s.View(), c.rcSrc);
         EXPECT_EQ(w.m_hWnd->GetClientPixel(c.ptProbe.x, c.ptProbe.y), pixel(c.ptSource));
         EXPECT_EQ(w.m_hWnd->GetClientPixel(c.ptUntouched.x, c.ptUntouched.y), 0u);
+        // Every client pixel: its source pixel where the put reached it,
+        // nothing elsewhere.
+        int wrong = 0;
+        for (int cy = 0; cy < 32; ++cy)
+            for (int cx = 0; cx < 64; ++cx) {
+                const POINT src{cx - c.x + c.rcSrc.left, cy - c.y + c.rcSrc.top};
+                const bool inside = src.x >= std::max(0, int(c.rcSrc.left)) && src.x < std::min(8, int(c.rcSrc.right)) &&
+                                    src.y >= std::max(0, int(c.rcSrc.top)) && src.y < std::min(8, int(c.rcSrc.bottom));
+                if (w.m_hWnd->GetClientPixel(cx, cy) != (inside ? pixel(src) : 0u) && ++wrong <= 3)
+                    ADD_FAILURE() << "client pixel (" << cx << ", " << cy << ")";
+            }
+        EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST_F(PaintTest, PartsOfASurfaceLandClippedToBothSides)
+{
+    for (int bits : {24, 32})
+        ExpectPartsClipped(bits);
 }
 
 TEST_F(PaintTest, ThirtyTwoBitPixelsAndTheKeptPictureAfterAResize)

@@ -92,7 +92,8 @@ void WriteSheet(const std::string& path, int w, int h)
 
 constexpr uint32_t kBackground = 0x123456; // what the surface held before
 
-class CellDrawTest : public testing::Test {
+// Drawn onto a surface of the parameter's depth (24 or 32 bits).
+class CellDrawTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -131,7 +132,7 @@ protected:
         Database.m_BmpCharaExc[2].m_strPath = "bmp\\chara_sp\\Plain.bmp";
         ASSERT_TRUE(CreateBmpCharaExc(BmpCharaExcSheets, Database.m_BmpCharaExc));
         ForgetReadySheets();
-        ASSERT_TRUE(m_Surface.Create(128, 96, 24, 0));
+        ASSERT_TRUE(m_Surface.Create(128, 96, GetParam(), 0));
         m_Surface.Clear(RGB(0x12, 0x34, 0x56));
     }
     void TearDown() override
@@ -208,7 +209,7 @@ protected:
 constexpr int X = 40; // where the cells are drawn
 constexpr int Y = 8;
 
-TEST_F(CellDrawTest, EachSourceTakesItsCellFromItsSheet)
+TEST_P(CellDrawTest, EachSourceTakesItsCellFromItsSheet)
 {
     struct sCase {
         const char* szName;
@@ -245,7 +246,7 @@ TEST_F(CellDrawTest, EachSourceTakesItsCellFromItsSheet)
     }
 }
 
-TEST_F(CellDrawTest, CharacterRecordsAddTheirAnimationSetOffsetsAndFaceTheirWay)
+TEST_P(CellDrawTest, CharacterRecordsAddTheirAnimationSetOffsetsAndFaceTheirWay)
 {
     struct sCase {
         const char* szName;
@@ -282,7 +283,7 @@ TEST_F(CellDrawTest, CharacterRecordsAddTheirAnimationSetOffsetsAndFaceTheirWay)
     ExpectDrawn(0, 0, 0, 0, Cell(0, 0));
 }
 
-TEST_F(CellDrawTest, MarksLieOverThePictureAndIndexZeroDrawsNothing)
+TEST_P(CellDrawTest, MarksLieOverThePictureAndIndexZeroDrawsNothing)
 {
     // The mark sheet's cell 16 over block 0's cell: where the mark is
     // transparent the block shows.
@@ -314,7 +315,7 @@ TEST_F(CellDrawTest, MarksLieOverThePictureAndIndexZeroDrawsNothing)
     ExpectDrawn(0, 0, 0, 0, Cell(0, 0));
 }
 
-TEST_F(CellDrawTest, CellsAtTheSurfaceEdgeAreClippedAndBadIndicesDrawNothing)
+TEST_P(CellDrawTest, CellsAtTheSurfaceEdgeAreClippedAndBadIndicesDrawNothing)
 {
     DrawGraphicCell(&m_Surface, -20, -20, CELL_BLOCK, 0, 16, 0, nullptr, 0, 0, 0);
     ExpectDrawn(-20, -20, 32, 32, Cell(32, 32));
@@ -341,7 +342,7 @@ TEST_F(CellDrawTest, CellsAtTheSurfaceEdgeAreClippedAndBadIndicesDrawNothing)
     ExpectDrawn(X, Y, 32, 32, Cell(64, 160));
 }
 
-TEST_F(CellDrawTest, EightBitSurfacesGetTheSameCells)
+TEST_P(CellDrawTest, EightBitSurfacesGetTheSameCells)
 {
     cDibSurface eight;
     ASSERT_TRUE(eight.Create(128, 96, 8, 0));
@@ -357,5 +358,8 @@ TEST_F(CellDrawTest, EightBitSurfacesGetTheSameCells)
         }
     EXPECT_EQ(int(eight.GetPixel(16 + 5, 7)), PatternIndex(32 + 5, 16 + 7));
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, CellDrawTest, testing::Values(24, 32),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Bits"; });
 
 } // namespace
