@@ -4,23 +4,20 @@
 // changed volume and a registration name. Read through the per-frame trace,
 // the files written and dumped frames.
 #include "common/BmpFile.h"
-#include "data/EdCommand.h"
-#include "data/EdFlow.h"
-#include "data/EdItem.h"
-#include "data/EdKeyCond.h"
-#include "data/EdMove.h"
 #include "data/EdStage.h"
 #include "data/EdSystem.h"
 #include "data/EdWorldMap.h"
 #include "data/PathTable.h"
 #include "game/scenes/Progress.h"
 #include "game/scenes/SceneWorldMap.h"
+#include "tests/programs/game/KeyScript.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +27,7 @@
 
 namespace {
 
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kZ = 90, kX = 88;
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kZ = 90, kX = 88, kC = 67;
 
 struct sFrame {
     int nFrame = 0, nScene = 0, nState = 0, nLives = 0;
@@ -81,6 +78,33 @@ std::vector<uint8_t> FrameAbove460(const std::string& path)
     return out;
 }
 
+// Two dumped frames above the frame counter's line: how many pixels differ
+// and the box around them (left 640 when none).
+struct sDiff {
+    int n = 0, left = 640, top = 480, right = -1, bottom = -1;
+};
+sDiff Compare(const std::string& a, const std::string& b)
+{
+    cBmpImage x, y;
+    EXPECT_EQ(ReadBmpFile(a, x), eBmpResult::Ok);
+    EXPECT_EQ(ReadBmpFile(b, y), eBmpResult::Ok);
+    sDiff d;
+    if (x.m_nWidth != 640 || y.m_nWidth != 640 || x.m_nHeight < 460 || y.m_nHeight < 460) {
+        ADD_FAILURE() << "not two frames";
+        return d;
+    }
+    for (int j = 0; j < 460; ++j)
+        for (int i = 0; i < 640; ++i)
+            if (!(x.Color(i, j) == y.Color(i, j))) {
+                ++d.n;
+                d.left = std::min(d.left, i);
+                d.right = std::max(d.right, i);
+                d.top = std::min(d.top, j);
+                d.bottom = std::max(d.bottom, j);
+            }
+    return d;
+}
+
 int32_t IntAt(const std::vector<unsigned char>& b, size_t at)
 {
     return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
@@ -125,51 +149,6 @@ protected:
         p.m_vWorldClear[1] = 1;
         p.m_nSaveSlot = n;
         ASSERT_EQ(p.SaveSlot(n), 1);
-    }
-
-    // World 1's first stage replaced by a 20 x 15 floor with player 1 at
-    // (2, 13), walking right while → is held, and at (8, 13) an item whose
-    // "ステージクリア" ends the world.
-    static void WriteGoalStage()
-    {
-        cEdStage s;
-        s.Init();
-        ASSERT_TRUE(s.SetSize(20, 15, false, false));
-        for (int x = 0; x < 20; ++x) {
-            cEdBlock& b = s.m_Block[s.CellIndex(x, 14)];
-            b.m_nGraphic = 1;
-            b.m_nBlockType = 1;
-        }
-        cEdChara& p = s.m_Chara[s.CellIndex(2, 13)];
-        p.m_nGraphic = 1;
-        p.m_nControl = 0;
-        cEdCommand walk;
-        walk.m_nKind = 2; // "直線移動"
-        walk.m_nTime = 1;
-        walk.m_spMove = std::make_shared<cEdMove>();
-        walk.m_spMove->m_nDir = 3;
-        walk.m_spMove->m_nSpeed = 20;
-        cEdFlow f;
-        f.m_nTiming = 0;
-        f.m_bKeyRepeat = 1;
-        f.m_Command.push_back(walk);
-        cEdKeyCond k;
-        k.m_Key[2] = 1;
-        k.m_bPressUnbounded = 1;
-        k.m_nPressMin = 1;
-        k.m_nPressMax = 999;
-        f.m_KeyCond.push_back(k);
-        p.m_Flow.push_back(f);
-        cEdItem& goal = s.m_Item[s.CellIndex(8, 13)];
-        goal.m_nGraphic = 1;
-        cEdCommand clear;
-        clear.m_nCategory = 1;
-        clear.m_nKind = 2; // "ステージクリア"
-        clear.m_Param = {2, 0, 0, 0, 0};
-        goal.m_Effect.push_back(clear);
-        s.m_bShowStageImage = 0;
-        s.m_bShowReady = 0;
-        ASSERT_EQ(s.SaveFile("data\\stg4\\c01-1.stg4_441"), 1);
     }
 
     static int FirstFrame(const std::vector<sFrame>& t, int scene, int state, int from = 0)
@@ -337,34 +316,41 @@ TEST_F(MenuProgramTest, PicturesOfTheMenus)
 }
 
 // The whole loop from the title: a new story fades into the map and enters
-// world 1, whose stage is played to its goal; after the clear the map shows
-// world 1 cleared, and the game menu saves the story to slot 1.
+// world 1, whose first stage (the sample's) is played to its goal orb by the
+// key script that plays it from the command line (seed 1), 50 frames later:
+// the play scene starts on frame 51 here, on frame 1 there. After the clear
+// the map shows world 1 cleared, and the game menu saves the story to
+// slot 1.
 TEST_F(MenuProgramTest, TheStoryLoopFromTheTitleThroughAStageToTheSave)
 {
-    WriteGoalStage();
-    // Z: はじめから. → held walks to the goal; Z confirms the clear. On the
-    // map again: X, セーブ, slot 1, up to セーブする, Z; X back to the menu;
-    // もどる.
+    constexpr int kPlayFrom = 50, kGoalSound = 16 + 10;
+    const std::string stage = ReadKeyScript("Stage1Goal.keys", kPlayFrom);
+    ASSERT_FALSE(stage.empty());
+    // Z: はじめから; the stage; Z confirms the clear. On the map again: X,
+    // セーブ, slot 1, up to セーブする, Z; X back to the menu; もどる.
     const std::vector<std::pair<int, int>> keys = {
-        {20, kZ},  {220, kZ},  {245, kZ},   {270, kZ},   {330, kX},   {370, kZ},  {380, kZ},
-        {390, kUp}, {400, kZ}, {410, kX},   {420, kDown}, {430, kDown}, {440, kZ},
+        {20, kZ},    {2010, kZ},   {2080, kX},   {2120, kZ},   {2130, kZ}, {2140, kUp},
+        {2150, kZ},  {2160, kX},   {2170, kDown}, {2180, kDown}, {2190, kZ},
     };
-    const std::string hold = "70:" + std::to_string(kRight) + "+,200:" + std::to_string(kRight) + "-";
-    const std::vector<sFrame> t = Run(500, keys, {}, hold);
-    ASSERT_EQ(t.size(), 500u);
+    const std::vector<sFrame> t = Run(2250, keys, {"ZMB_RAND_SEED=1"}, stage);
+    ASSERT_EQ(t.size(), 2250u);
     EXPECT_EQ(t[19].vSounds, std::vector<int>{1});
     const int map = FirstFrame(t, 1, 0);
+    const int start = FirstFrame(t, 4, 0);
     const int play = FirstFrame(t, 4, 2);
     ASSERT_GT(map, 20);
-    ASSERT_GT(play, map) << "world 1 entered from the map's fade-in";
+    ASSERT_GT(start, map) << "world 1 entered from the map's fade-in";
+    EXPECT_EQ(start, kPlayFrom + 1) << "the key script's frames are shifted to this start";
+    ASSERT_GT(play, start);
     EXPECT_EQ(t[size_t(play)].nLives, 4) << "story lives 5: start 5, one in play";
     const int clear = FirstFrame(t, 4, 4, play);
-    ASSERT_GT(clear, play) << "the goal reached";
+    ASSERT_EQ(clear, 1890 + kPlayFrom) << "the goal orb reached as from the command line";
+    EXPECT_EQ(t[size_t(clear - 1)].vSounds, std::vector<int>{kGoalSound});
     const int back = FirstFrame(t, 1, 1, clear);
-    ASSERT_GT(back, clear) << "the clear confirmed, the map again";
-    ASSERT_LT(back, 330);
-    EXPECT_EQ(t[329].vSounds, std::vector<int>{4}) << "X calls the game menu";
-    EXPECT_EQ(t[399].vSounds, std::vector<int>{5}) << "セーブする";
+    ASSERT_GT(back, 2010) << "the clear confirmed, the map again";
+    ASSERT_LT(back, 2080);
+    EXPECT_EQ(t[2079].vSounds, std::vector<int>{4}) << "X calls the game menu";
+    EXPECT_EQ(t[2149].vSounds, std::vector<int>{5}) << "セーブする";
     EXPECT_EQ(t.back().nScene, 1) << "もどる: the map";
 
     const std::vector<unsigned char> b = cTempProject::ReadBytes("user_data/story/Story01.dat");
@@ -384,4 +370,24 @@ TEST_F(MenuProgramTest, TheStoryLoopFromTheTitleThroughAStageToTheSave)
     gate = cSceneWorldMap::GetActivePage(WorldMap.GetEventAt(5, 8));
     EXPECT_TRUE(gate && gate->m_nType == cEdEventPage::kWall) << "closed before";
     Progress = saved;
+}
+
+// On a cleared world C shows the ranking panel, 272 x 352 at (367, 64): the
+// map's frame changes only inside that box, from its top-left corner.
+TEST_F(MenuProgramTest, TheRankingPanelShowsAtItsPlaceOnTheMap)
+{
+    WriteSlot(1);
+    // つづきから, slot 2: the walker on world 1, cleared.
+    std::vector<std::pair<int, int>> keys = {{20, kDown}, {30, kZ}, {40, kDown}, {50, kZ}};
+    Run(101, keys, {"ZMB_DUMP_FRAME=100:plain.bmp"});
+    keys.push_back({90, kC});
+    const std::vector<sFrame> t = Run(101, keys, {"ZMB_DUMP_FRAME=100:panel.bmp"});
+    ASSERT_GE(t.size(), 100u);
+    EXPECT_EQ(t[89].nScene, 1) << "on the map";
+    const sDiff d = Compare("plain.bmp", "panel.bmp");
+    EXPECT_GT(d.n, 1000) << "the panel shows";
+    EXPECT_EQ(d.left, 367);
+    EXPECT_EQ(d.top, 64);
+    EXPECT_LE(d.right, 367 + 271);
+    EXPECT_LE(d.bottom, 64 + 351);
 }
