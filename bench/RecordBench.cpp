@@ -3,7 +3,9 @@
 // patterns, saved and loaded through the record format. Each load also runs
 // a hand-written bounded parse of the same bytes into the same records in
 // the same run; vs_hand is the hand parse's time over the load's (1.0: as
-// fast as the hand parse), so the figure holds on a busy machine.
+// fast as the hand parse), so the figure holds on a busy machine. Each
+// parse starts with the other's records freed and reads into memory it
+// does not clear first, so neither pays for pages the other does not.
 #include "common/Serializable.h"
 #include "data/EdDatabaseRecords.h"
 
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -40,16 +43,28 @@ std::string TablePath()
     return (std::filesystem::temp_directory_path() / ("zmb-bench-" + std::to_string(::getpid()) + ".dat")).string();
 }
 
+// The whole file in memory of its own, not cleared before it is read.
+struct cHandBytes {
+    std::unique_ptr<char[]> pData;
+    size_t nSize = 0;
+    const char* data() const { return pData.get(); }
+    size_t size() const { return nSize; }
+};
+
 // The hand parse's reader: the whole file, then bounded reads from it.
 struct cHandReader {
-    std::vector<char> bytes;
+    cHandBytes bytes;
     size_t pos = 0;
     bool ok = true;
     explicit cHandReader(const std::string& path)
     {
         if (FILE* fp = std::fopen(path.c_str(), "rb")) {
-            bytes.resize(std::filesystem::file_size(path));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), fp));
+            std::error_code ec;
+            size_t n = static_cast<size_t>(std::filesystem::file_size(path, ec));
+            if (!ec) {
+                bytes.pData.reset(new char[n]);
+                bytes.nSize = std::fread(bytes.pData.get(), 1, n, fp);
+            }
             std::fclose(fp);
         }
     }
@@ -186,11 +201,15 @@ void LoadBench(benchmark::State& state, V table, Hand hand)
     bool same = true;
     for (auto _ : state) {
         auto t0 = clock::now();
-        V back;
-        LoadTableFile(back, path);
-        benchmark::DoNotOptimize(back.data());
+        auto back = std::make_unique<V>();
+        LoadTableFile(*back, path);
+        benchmark::DoNotOptimize(back->data());
         auto t1 = clock::now();
         state.PauseTiming();
+        // Each parse starts from the same heap: the other's records are gone.
+        const size_t count = back->size();
+        const auto last = back->back();
+        back.reset();
         auto t2 = clock::now();
         V parsed;
         hand(path, parsed);
@@ -198,7 +217,7 @@ void LoadBench(benchmark::State& state, V table, Hand hand)
         auto t3 = clock::now();
         ours += t1 - t0;
         theirs += t3 - t2;
-        same = same && parsed.size() == back.size() && parsed.back().EqualRecord(back.back());
+        same = same && parsed.size() == count && parsed.back().EqualRecord(last);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
