@@ -219,8 +219,10 @@ void CopyKeyed24(const sPartRow& row, int sx, int sheetW)
     }
 }
 
-// Nearest-neighbour sampling, each sampled pixel tested.
-void CopyScaled(const sPartRow& row, int sx, int sw, int w, int sheetW, int bytes)
+// Nearest-neighbour sampling, each sampled pixel tested; Bytes per
+// destination pixel.
+template <int Bytes>
+void CopyScaled(const sPartRow& row, int sx, int sw, int w, int sheetW)
 {
     for (int dx = row.nX0; dx < row.nX1; ++dx) {
         const int px = sx + int((long long)dx * sw / w);
@@ -228,7 +230,7 @@ void CopyScaled(const sPartRow& row, int sx, int sw, int w, int sheetW, int byte
             continue;
         const uint8_t* p = row.lpSrc + size_t(px) * 4;
         if (p[3])
-            std::memcpy(row.At(dx, bytes), p, size_t(bytes));
+            std::memcpy(row.At(dx, Bytes), p, Bytes);
     }
 }
 
@@ -265,8 +267,10 @@ void DrawSheetPart(cDibSurface* surface, int x, int y, int w, int h, const cDibS
         row.lpSrc = r.vPixels.data() + first * 4;
         row.lpRuns = r.vRuns.data() + first;
         row.lpDest = pixels + size_t(ty) * stride;
-        if (sw != w)
-            CopyScaled(row, sx, sw, w, r.nWidth, bytes);
+        if (sw != w && bytes == 4)
+            CopyScaled<4>(row, sx, sw, w, r.nWidth);
+        else if (sw != w)
+            CopyScaled<3>(row, sx, sw, w, r.nWidth);
         else if (bytes == 4)
             CopyRuns32(row, sx, r.nWidth);
         else
