@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,7 +14,9 @@
 
 namespace {
 
-const char* const kClass = "ZembrintokalNoticeTest";
+// One socket name per test process: ctest runs the cases of this suite side
+// by side, each in a process of its own, in one runtime folder.
+const std::string kClass = "ZembrintokalNoticeTest" + std::to_string(::getpid());
 
 TEST(NoticeChannelTest, FramesArriveInOrderWithTheirPayload)
 {
