@@ -2,19 +2,13 @@
 // command of a flow of 999 commands was edited, the list builds the
 // summary of every command again and puts back the lines that changed, as
 // the page does after every change. Target: under 20 ms.
+#include "bench/ListPageBench.h"
 #include "data/EdDatabase.h"
 #include "data/LabelTables.h"
 #include "editor/flow/FlowPage.h"
 #include "editor/ui/CtrlList.h"
 
-#include "common/WndManager.h"
-#include "platform/qt/QtPlatform.h"
-
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -22,29 +16,14 @@ constexpr int kPage = 7410;
 constexpr int kListID = 1095;
 constexpr int kCommands = 999;
 
-class cBenchPage : public cDlg {
-public:
-    explicit cBenchPage(cWndManager* manager) { Init(kPage, nullptr, 1, manager); }
-    intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override { return BaseProc(hwnd, msg, wp, lp); }
-    void OnInitDialog(uintptr_t wp, intptr_t lp) override
-    {
-        cDlg::OnInitDialog(wp, lp);
-        m_bInitialized = 1;
-    }
-};
-
 struct BENCHENV {
     QApplication* lpApp;
     cWndManager manager;
     cBenchPage* lpPage;
     BENCHENV()
     {
-        static int argc = 1;
         static char name[] = "bench_flow_page";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        lpApp = new QApplication(argc, argv);
-        InstallQtPlatform(&manager);
+        lpApp = StartOffscreenQt(name, manager);
         InitScrollStates();
         RegisterDialogTemplate(kPage, [] {
             DLGTEMPLATE t;
@@ -61,7 +40,7 @@ struct BENCHENV {
             Database.m_Effect[i].m_Frame.resize(20);
             Database.m_Anime[i].m_Pattern.resize(20);
         }
-        lpPage = new cBenchPage(&manager);
+        lpPage = new cBenchPage(kPage, &manager);
         lpPage->Create(0, true);
     }
 };

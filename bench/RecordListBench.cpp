@@ -2,16 +2,11 @@
 // binding and loading the whole list, and the redraw after one record was
 // edited through the work copy. Long lists must stay responsive: both
 // should take well under 50 ms.
+#include "bench/ListPageBench.h"
 #include "editor/ui/CtrlList.h"
-
-#include "common/WndManager.h"
-#include "platform/qt/QtPlatform.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -25,29 +20,14 @@ void TextOf(std::string& out, int, std::string* record)
     out = *record;
 }
 
-class cBenchPage : public cDlg {
-public:
-    explicit cBenchPage(cWndManager* manager) { Init(kPage, nullptr, 1, manager); }
-    intptr_t WndProc(HWND hwnd, uint32_t msg, uintptr_t wp, intptr_t lp) override { return BaseProc(hwnd, msg, wp, lp); }
-    void OnInitDialog(uintptr_t wp, intptr_t lp) override
-    {
-        cDlg::OnInitDialog(wp, lp);
-        m_bInitialized = 1;
-    }
-};
-
 struct BENCHENV {
     QApplication* lpApp;
     cWndManager manager;
     cBenchPage* lpPage;
     BENCHENV()
     {
-        static int argc = 1;
         static char name[] = "bench_record_list";
-        static char* argv[] = {name, nullptr};
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        lpApp = new QApplication(argc, argv);
-        InstallQtPlatform(&manager);
+        lpApp = StartOffscreenQt(name, manager);
         RegisterDialogTemplate(kPage, [] {
             DLGTEMPLATE t;
             t.strCaption = "リスト";
@@ -56,7 +36,7 @@ struct BENCHENV {
             t.vItems.push_back({kListID, eCtrlKind::ListBox, "", 8, 8, 180, 140, LBS_EXTENDEDSEL});
             return t;
         });
-        lpPage = new cBenchPage(&manager);
+        lpPage = new cBenchPage(kPage, &manager);
         lpPage->Create(0, true);
     }
 };
