@@ -364,11 +364,16 @@ bool DDCheckTextureSize(int32_t nWidth, int32_t nHeight)
 bool DDCreateOffScreen(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey, int nMemory, int bSystemMemory,
                        int bDDrawOnly, int bRecreate)
 {
+    const bool fresh = g_bUseD3D ? !lpSD->lpDT : !lpSD->lpDD;
     DDAllocSurfaceParts(lpSD);
-    if (g_bUseD3D)
-        return g_lpD3DData && CreateOffScreenD3D(lpSD, nWidth, nHeight, bColorKey, nMemory, bSystemMemory,
-                                                 bDDrawOnly, bRecreate);
-    return CreateOffScreenDD(lpSD, nWidth, nHeight, bColorKey, nMemory);
+    const bool made = g_bUseD3D ? g_lpD3DData && CreateOffScreenD3D(lpSD, nWidth, nHeight, bColorKey, nMemory,
+                                                                    bSystemMemory, bDDrawOnly, bRecreate)
+                                : CreateOffScreenDD(lpSD, nWidth, nHeight, bColorKey, nMemory);
+    // A surface that could not be made keeps no parts this call gave it: the
+    // caller never releases a surface it was told does not exist.
+    if (!made && fresh)
+        DDFreeSurface(lpSD);
+    return made;
 }
 
 int DDCreateOffScreenFromFile(DDSURFACEDATA* lpSD, const std::string& strFile, int bColorKey, int nDepth,

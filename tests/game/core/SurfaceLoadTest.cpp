@@ -3,6 +3,7 @@
 #include "tests/support/BmpWriter.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace bmptest;
@@ -128,6 +129,34 @@ TEST_P(SurfaceLoad8Test, OnlyEightBitKindsLoadAsTheirIndices)
             for (int x = 0; x < kW; ++x)
                 ASSERT_EQ(ReadPixel(&sd, x, y), IndexAt(x, y, 256)) << "x=" << x << " y=" << y;
         DDReleaseSurface(&sd);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A surface that cannot be made is left as it was: its caller, told it does
+// not exist, never releases it, so nothing may stay allocated in it.
+TEST(OffScreenTest, ASurfaceThatCannotBeMadeHoldsNoParts)
+{
+    for (const sGfxMode& m : kGfxModes) {
+        if (m.bUseD3D)
+            continue;
+        SCOPED_TRACE(m.name);
+        cGfxFixture fx(false);
+        ASSERT_TRUE(fx.Init(m));
+        for (auto [w, h] : {std::pair{0, 16}, std::pair{16, -1}}) {
+            DDSURFACEDATA sd;
+            EXPECT_FALSE(DDCreateOffScreen(&sd, w, h, 1, 0, 0, 0, 0));
+            EXPECT_EQ(sd.lpDD, nullptr);
+            EXPECT_EQ(sd.lpDT, nullptr);
+        }
+        DDSURFACEDATA made;
+        ASSERT_TRUE(DDCreateOffScreen(&made, 16, 16, 1, 0, 0, 0, 0));
+        EXPECT_FALSE(DDCreateOffScreen(&made, 0, 16, 1, 0, 0, 0, 0)) << "a surface made before keeps its parts";
+        EXPECT_NE(made.lpDD, nullptr);
+        DDReleaseSurface(&made);
     }
 }
 
