@@ -3,7 +3,8 @@
 // the editor opens a stage). Each benchmark reports the peak resident memory
 // of the process while it ran (peak_MB), measured after resetting the peak;
 // the load also what is resident with the stage loaded (loaded_MB), what the
-// three grids of cell records take of it (grids_MB), and how fast a
+// three grids of cell records take of it (grids_MB), what the process held
+// before the first load (base_MB), and how fast a
 // hand-written bounded parse of the same file into compact grids is in the
 // same run (vs_hand: the hand parse's time over the load's; 1.0 is as fast
 // as the hand parse, so the figure holds on a busy machine).
@@ -477,6 +478,8 @@ void BM_LoadFullStage(benchmark::State& state)
     const fs::path host = folder.root / "data/stg4/big.stg4_441";
     Stage.Init();
     ResetPeak();
+    // What the process holds without a large stage.
+    const double baseMB = StatusMB("VmRSS:");
     int ok = 1;
     bool same = true;
     clock::duration ours{}, theirs{};
@@ -513,6 +516,7 @@ void BM_LoadFullStage(benchmark::State& state)
                                                      Stage.m_Chara.capacity() * sizeof(cEdChara) +
                                                      Stage.m_Item.capacity() * sizeof(cEdItem)) /
                                  (1024.0 * 1024.0);
+    state.counters["base_MB"] = baseMB;
     if (!ok)
         state.SkipWithError("the stage did not load");
     else if (!same)
