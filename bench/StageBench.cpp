@@ -4,7 +4,8 @@
 // of the process while it ran (peak_MB), measured after resetting the peak;
 // the load also what is resident with the stage loaded (loaded_MB), what the
 // three grids of cell records take of it (grids_MB), what the process held
-// before the first load (base_MB), and how fast a
+// before the first load (base_MB), what the hand parse's compact grids take
+// (hand_grids_MB), and how fast a
 // hand-written bounded parse of the same file into compact grids is in the
 // same run (vs_hand: the hand parse's time over the load's; 1.0 is as fast
 // as the hand parse, so the figure holds on a busy machine).
@@ -483,6 +484,7 @@ void BM_LoadFullStage(benchmark::State& state)
     int ok = 1;
     bool same = true;
     clock::duration ours{}, theirs{};
+    double handMB = 0;
     for (auto _ : state) {
         auto t0 = clock::now();
         ok &= LoadStageFile(kPath, 0, nullptr);
@@ -497,6 +499,10 @@ void BM_LoadFullStage(benchmark::State& state)
             benchmark::DoNotOptimize(hand->vItem.data());
             auto t3 = clock::now();
             theirs += t3 - t2;
+            handMB = static_cast<double>(hand->vBlock.capacity() * sizeof(cHandBlock) +
+                                         hand->vChara.capacity() * sizeof(cHandChara) +
+                                         hand->vItem.capacity() * sizeof(cHandItem)) /
+                     (1024.0 * 1024.0);
             const cHandChara& c = hand->vChara.back();
             same &= c.nGraphic == last.m_nGraphic && c.nControl == last.m_nControl && c.nX == last.m_nX &&
                     c.nY == last.m_nY && c.nHP == last.m_nHP;
@@ -517,6 +523,7 @@ void BM_LoadFullStage(benchmark::State& state)
                                                      Stage.m_Item.capacity() * sizeof(cEdItem)) /
                                  (1024.0 * 1024.0);
     state.counters["base_MB"] = baseMB;
+    state.counters["hand_grids_MB"] = handMB;
     if (!ok)
         state.SkipWithError("the stage did not load");
     else if (!same)
