@@ -451,6 +451,81 @@ TEST_F(StageTest, CellOutsideTheGridIsDroppedAndCounted)
     EXPECT_NE(m_Project.ReadLog().find("25"), std::string::npos);
 }
 
+// Cells stored out of order or twice land where their indices say, the
+// cells the file skips are empty, and a file that ends inside a layer still
+// leaves three whole grids.
+TEST_F(StageTest, CellsInAnyOrderLandInPlaceAndTheGridsStayWhole)
+{
+    cEdStage empty;
+    const auto emptyBytes = SavedBytes(empty, "e.stg4_441");
+    const size_t blocks = BlockListOffset(emptyBytes);
+    cEdStage one;
+    one.m_Block[0].m_nGraphic = 4;
+    const size_t entry = SavedBytes(one, "o.stg4_441").size() - emptyBytes.size();
+    cEdStage s;
+    const long long cells[3] = {s.CellIndex(0, 0), s.CellIndex(5, 3), s.CellIndex(19, 14)};
+    s.m_Block[cells[0]].m_nGraphic = 4;
+    s.m_Block[cells[1]].m_nGraphic = 6;
+    s.m_Block[cells[2]].m_nGraphic = 7;
+    s.m_Item[s.CellIndex(2, 2)].m_nGraphic = 3;
+    const auto good = SavedBytes(s);
+    ASSERT_EQ(IntAt(good, blocks), 3);
+    auto entryAt = [&](const std::vector<unsigned char>& b, int k) {
+        auto from = b.begin() + static_cast<ptrdiff_t>(blocks + 4 + k * entry);
+        return std::vector<unsigned char>(from, from + static_cast<ptrdiff_t>(entry));
+    };
+    auto withEntries = [&](std::initializer_list<int> order) {
+        auto b = good;
+        size_t at = blocks + 4;
+        for (int k : order) {
+            auto e = entryAt(good, k);
+            std::copy(e.begin(), e.end(), b.begin() + static_cast<ptrdiff_t>(at));
+            at += entry;
+        }
+        return b;
+    };
+    auto duplicate = good;
+    PutInt(duplicate, blocks + 4 + entry, static_cast<int32_t>(cells[0])); // the second entry names cell 0 again
+    auto cut = good;
+    cut.resize(blocks + 4 + entry + 10);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool damaged;
+        int16_t graphic[3]; // the three block cells after the load
+        int16_t item;       // the item at (2, 2)
+    } cases[] = {
+        {"descending", withEntries({2, 1, 0}), false, {4, 6, 7}, 3},
+        {"middle first", withEntries({1, 2, 0}), false, {4, 6, 7}, 3},
+        {"twice", duplicate, false, {6, 0, 7}, 3},
+        {"cut inside the blocks", cut, true, {4, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cTempProject::WriteBytes(m_Project.Root() / "order.stg4_441", c.bytes);
+        cEdStage back;
+        ASSERT_EQ(back.LoadFile("order.stg4_441"), 1);
+        EXPECT_EQ(LastLoadDamaged(), c.damaged);
+        EXPECT_EQ(back.m_nDroppedCells, 0);
+        ASSERT_EQ(back.m_Block.size(), 32u * 15u);
+        ASSERT_EQ(back.m_Chara.size(), 32u * 15u);
+        ASSERT_EQ(back.m_Item.size(), 32u * 15u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(back.m_Block[cells[k]].m_nGraphic, c.graphic[k]) << k;
+        EXPECT_EQ(back.m_Item[back.CellIndex(2, 2)].m_nGraphic, c.item);
+        size_t used = 0;
+        for (const cEdBlock& b : back.m_Block)
+            used += b.IsEmpty() ? 0 : 1;
+        EXPECT_EQ(used, static_cast<size_t>((c.graphic[0] != 0) + (c.graphic[1] != 0) + (c.graphic[2] != 0)));
+        // The padding columns hold empty records.
+        for (int y = 0; y < 15; ++y)
+            for (int x = 20; x < 32; ++x)
+                EXPECT_TRUE(back.m_Block[back.CellIndex(x, y)].IsEmpty() &&
+                            back.m_Chara[back.CellIndex(x, y)].IsEmpty() &&
+                            back.m_Item[back.CellIndex(x, y)].IsEmpty());
+    }
+}
+
 TEST_F(StageTest, StoredSizeOutsideTheEditorsRangeIsDamaged)
 {
     cEdStage s;
