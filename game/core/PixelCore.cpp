@@ -5,6 +5,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // --- cPixelBuffer ----------------------------------------------------------------
 
 void cPixelBuffer::Create(int32_t width, int32_t height, int32_t depth)
@@ -375,6 +379,56 @@ private:
     size_t m_nSize = 0;
 };
 
+// Whether every texel of a row is opaque (alpha 255).
+bool AllOpaque(const uint32_t* s, int32_t n)
+{
+    int32_t i = 0;
+    uint32_t all = 0xFFFFFFFFu;
+#if defined(__SSE2__)
+    __m128i acc = _mm_set1_epi32(-1);
+    for (; i + 8 <= n; i += 8)
+        acc = _mm_and_si128(acc, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4))));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
+    acc = _mm_and_si128(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
+    all = uint32_t(_mm_cvtsi128_si32(acc));
+#endif
+    for (; i < n; ++i)
+        all &= s[i];
+    return all >> 24 == 255;
+}
+
+// Opaque texels of a row replace the target, the others leave it; true
+// when some texel is neither opaque nor clear (it still has to be blended).
+// The rows must not overlap.
+bool SelectOpaque(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    int32_t i = 0;
+    uint32_t partial = 0;
+#if defined(__SSE2__)
+    const __m128i k255 = _mm_set1_epi32(255), zero = _mm_setzero_si128();
+    __m128i part = zero;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i a = _mm_srli_epi32(sv, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(a, k255);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        // Lanes neither opaque nor clear stay all zeros in both masks.
+        part = _mm_or_si128(part, _mm_cmpeq_epi32(_mm_or_si128(opaque, clear), zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(opaque, sv), _mm_andnot_si128(opaque, dv)));
+    }
+    partial = uint32_t(_mm_movemask_epi8(part) != 0);
+#endif
+    for (; i < n; ++i) {
+        uint32_t a = s[i] >> 24;
+        partial |= uint32_t(a - 1u < 254u);
+        d[i] = a == 255 ? s[i] : d[i];
+    }
+    return partial != 0;
+}
+
 // One row of a sprite drawn as it is, alpha blended: opaque texels are
 // copied, clear ones leave the target, the rest are blended. One pass takes
 // the opaque texels and notes whether any is partly transparent; only then
@@ -383,20 +437,21 @@ void BlendRowPlain(uint32_t* d, const uint32_t* s, int32_t n)
 {
     // A long row (a background) is worth a look for opaque texels alone:
     // then it is a copy that need not read the target.
-    if (n >= 64) {
-        uint32_t all = 0xFFFFFFFFu;
-        for (int32_t i = 0; i < n; ++i)
-            all &= s[i];
-        if (all >> 24 == 255) {
-            std::memcpy(d, s, size_t(n) * 4);
-            return;
-        }
+    if (n >= 64 && AllOpaque(s, n)) {
+        std::memcpy(d, s, size_t(n) * 4);
+        return;
     }
-    uint32_t partial = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        uint32_t a = s[i] >> 24;
-        partial |= uint32_t(a - 1u < 254u);
-        d[i] = a == 255 ? s[i] : d[i];
+    bool partial = false;
+    if (d + n <= s || s + n <= d) {
+        partial = SelectOpaque(d, s, n);
+    } else {
+        // A row drawn over itself (a surface blitted onto itself) takes
+        // each texel after the ones before it were written.
+        for (int32_t i = 0; i < n; ++i) {
+            uint32_t a = s[i] >> 24;
+            partial |= a - 1u < 254u;
+            d[i] = a == 255 ? s[i] : d[i];
+        }
     }
     if (partial)
         for (int32_t i = 0; i < n; ++i)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -216,8 +217,8 @@ TEST(PixelCoreTest, AlignedQuadsBlendEveryChannelWithRounding)
 
 // The unscaled sprite blit with alpha blending, row by row: opaque texels
 // replace the target, clear ones keep it, the others blend with rounding,
-// in short rows (a sprite) and long ones (a background), wherever in the
-// row the odd texel lies.
+// in short rows (a sprite) and long ones (a background), of every length
+// modulo the pixels taken at once, wherever in the row the odd texel lies.
 TEST(PixelCoreTest, SpriteRowsCopyKeepOrBlendEachTexel)
 {
     auto channel = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
@@ -234,7 +235,7 @@ TEST(PixelCoreTest, SpriteRowsCopyKeepOrBlendEachTexel)
         {"first half", [](int x, int) { return x == 0 ? 77u : 255u; }},
         {"mixed", [](int x, int) { return x % 3 == 0 ? 0u : x % 3 == 1 ? 255u : uint32_t(x * 37 % 254 + 1); }},
     };
-    for (int n : {32, 100}) {
+    for (int n : {1, 3, 5, 6, 7, 32, 33, 64, 100, 127}) {
         cSoftDevice dev;
         dev.Create(n, int(std::size(kinds)));
         cPixelBuffer tex;
@@ -266,6 +267,34 @@ TEST(PixelCoreTest, SpriteRowsCopyKeepOrBlendEachTexel)
             }
         }
     }
+}
+
+// A sprite row drawn onto its own texture one texel to the right takes each
+// texel after the ones before it were written, as a texel-by-texel blit
+// does: an opaque run repeats its first texel, a clear texel keeps what the
+// texel before it left there.
+TEST(PixelCoreTest, SpriteRowDrawnOverItselfTakesTexelsInOrder)
+{
+    constexpr int kW = 40;
+    cSoftDevice dev;
+    dev.Create(kW, 1);
+    cPixelBuffer& buf = dev.m_BackBuffer;
+    for (int x = 0; x < kW; ++x)
+        buf.SetPixel(x, 0, (x % 5 == 2 ? 0u : 0xFF000000u) | uint32_t(x * 9 + 1));
+    std::vector<uint32_t> want(kW);
+    for (int x = 0; x < kW; ++x)
+        want[size_t(x)] = buf.GetPixel(x, 0);
+    for (int x = 0; x < kW - 1; ++x)
+        if (want[size_t(x)] >> 24 == 255)
+            want[size_t(x) + 1] = want[size_t(x)];
+    cVertexBuffer vb;
+    SetQuad(vb, 1, 0, float(kW - 1), 1, 0, 0, float(kW - 1), 1, kW, 1, 0xFFFFFFFF);
+    dev.m_pTexture = &buf;
+    dev.m_pStream = &vb;
+    dev.m_bAlphaBlend = true;
+    ASSERT_EQ(dev.DrawQuad(), DD_OK);
+    for (int x = 0; x < kW; ++x)
+        EXPECT_EQ(buf.GetPixel(x, 0), want[size_t(x)]) << x;
 }
 
 } // namespace
