@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 cSoftDirectDraw* g_lpDD = nullptr;
 int32_t g_bUseD3D = 0;
 int32_t g_bDisplayReady = 0;
@@ -395,8 +399,22 @@ void DDShowSurface(const DDSURFACEDATA* lpSD)
 
 namespace {
 
+// One channel of a 16-bit pixel, v = (p >> shift) & max, scaled to
+// v * 255 / max rounded down (0 when the layout has no such channel).
+inline uint32_t Expand16(uint32_t p, int32_t shift, int32_t max)
+{
+    return max > 0 ? ((p >> shift) & uint32_t(max)) * 255 / uint32_t(max) : 0u;
+}
+
+inline uint32_t Expand16Pixel(uint32_t p, const DDCOLORFORMAT& f)
+{
+    return 0xFF000000u | Expand16(p, f.nShiftR, f.nMaxR) << 16 | Expand16(p, f.nShiftG, f.nMaxG) << 8
+        | Expand16(p, f.nShiftB, f.nMaxB);
+}
+
 // Every 16-bit pixel expanded to 0xFFRRGGBB for the current channel layout
-// (rebuilt when the layout changes).
+// (rebuilt when the layout changes); for layouts the arithmetic below does
+// not take.
 const uint32_t* Expand16Table()
 {
     static std::vector<uint32_t> s_vTable;
@@ -408,14 +426,52 @@ const uint32_t* Expand16Table()
         return s_vTable.data();
     s_Format = f;
     s_vTable.resize(65536);
-    auto expand = [](uint32_t p, int32_t shift, int32_t max) {
-        return max > 0 ? ((p >> shift) & uint32_t(max)) * 255 / uint32_t(max) : 0u;
-    };
     for (uint32_t p = 0; p < 65536; ++p)
-        s_vTable[p] = 0xFF000000u | expand(p, f.nShiftR, f.nMaxR) << 16 | expand(p, f.nShiftG, f.nMaxG) << 8
-                      | expand(p, f.nShiftB, f.nMaxB);
+        s_vTable[p] = Expand16Pixel(p, f);
     return s_vTable.data();
 }
+
+#if defined(__SSE2__)
+// A channel of at most 8 bits scaled eight pixels at a time in 16-bit lanes.
+// With M = ceil(255 * 2^16 / max), v * 255 / max rounded down is
+// (v * M) >> 16 for every v <= max < 256 (the error v * (M - 255 * 2^16 /
+// max) / 2^16 stays below 1 / max), and that is v * (M >> 16) plus the high
+// half of v * (M & 0xFFFF), each of which fits 16 bits.
+struct sChannel16 {
+    __m128i shift, mask, mulHi, mulLo;
+    explicit sChannel16(int32_t nShift, int32_t nMax)
+    {
+        uint32_t m = nMax > 0 ? (255u * 65536u + uint32_t(nMax) - 1) / uint32_t(nMax) : 0;
+        shift = _mm_cvtsi32_si128(nMax > 0 ? nShift : 0);
+        mask = _mm_set1_epi16(int16_t(nMax > 0 ? nMax : 0));
+        mulHi = _mm_set1_epi16(int16_t(m >> 16));
+        mulLo = _mm_set1_epi16(int16_t(uint16_t(m)));
+    }
+    __m128i operator()(__m128i p) const
+    {
+        const __m128i v = _mm_and_si128(_mm_srl_epi16(p, shift), mask);
+        return _mm_add_epi16(_mm_mullo_epi16(v, mulHi), _mm_mulhi_epu16(v, mulLo));
+    }
+    static bool Takes(int32_t nShift, int32_t nMax) { return nMax <= 0 || (nMax < 256 && nShift >= 0 && nShift < 16); }
+};
+
+// One row of 16-bit pixels to 0xFFRRGGBB, eight at a time.
+void Expand16Row(const uint16_t* s, uint32_t* d, int32_t w, const sChannel16& r, const sChannel16& g,
+                 const sChannel16& b, const DDCOLORFORMAT& f)
+{
+    const __m128i alpha = _mm_set1_epi16(int16_t(0xFF00));
+    int32_t x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i gb = _mm_or_si128(_mm_slli_epi16(g(p), 8), b(p));
+        const __m128i ar = _mm_or_si128(r(p), alpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_unpacklo_epi16(gb, ar));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_unpackhi_epi16(gb, ar));
+    }
+    for (; x < w; ++x)
+        d[x] = Expand16Pixel(s[x], f);
+}
+#endif
 
 } // namespace
 
@@ -429,10 +485,29 @@ void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t*
         for (int32_t y = 0; y < h; ++y) {
             const uint8_t* s = src.Row(y);
             uint32_t* d = out + size_t(y) * size_t(pitch);
-            for (int32_t x = 0; x < w; ++x)
+            int32_t x = 0;
+#if defined(__SSE2__)
+            // Four looked-up pixels stored at once.
+            for (; x + 4 <= w; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                                 _mm_set_epi32(int32_t(lut[s[x + 3]]), int32_t(lut[s[x + 2]]), int32_t(lut[s[x + 1]]),
+                                               int32_t(lut[s[x]])));
+#endif
+            for (; x < w; ++x)
                 d[x] = lut[s[x]];
         }
     } else if (src.nDepth == 16) {
+        const DDCOLORFORMAT& f = g_ColorFormat;
+#if defined(__SSE2__)
+        if (sChannel16::Takes(f.nShiftR, f.nMaxR) && sChannel16::Takes(f.nShiftG, f.nMaxG)
+            && sChannel16::Takes(f.nShiftB, f.nMaxB)) {
+            const sChannel16 r(f.nShiftR, f.nMaxR), g(f.nShiftG, f.nMaxG), b(f.nShiftB, f.nMaxB);
+            for (int32_t y = 0; y < h; ++y)
+                Expand16Row(reinterpret_cast<const uint16_t*>(src.Row(y)), out + size_t(y) * size_t(pitch), w, r, g, b,
+                            f);
+            return;
+        }
+#endif
         const uint32_t* lut = Expand16Table();
         for (int32_t y = 0; y < h; ++y) {
             const uint16_t* s = reinterpret_cast<const uint16_t*>(src.Row(y));
@@ -444,7 +519,17 @@ void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t*
         for (int32_t y = 0; y < h; ++y) {
             const uint32_t* s = reinterpret_cast<const uint32_t*>(src.Row(y));
             uint32_t* d = out + size_t(y) * size_t(pitch);
-            for (int32_t x = 0; x < w; ++x)
+            int32_t x = 0;
+#if defined(__SSE2__)
+            const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+            for (; x + 8 <= w; x += 8) {
+                const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(p0, alpha));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_or_si128(p1, alpha));
+            }
+#endif
+            for (; x < w; ++x)
                 d[x] = s[x] | 0xFF000000u;
         }
     }

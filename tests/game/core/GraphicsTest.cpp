@@ -127,6 +127,49 @@ TEST(GraphicsTest, SixteenBitPixelsExpandExactlyInEveryLayout)
     g_ColorFormat = saved;
 }
 
+// The conversion for the presenter at every depth, for row lengths that
+// leave every count of pixels after the groups taken at once, into rows
+// wider than the frame: each pixel is its own colour, and what lies past
+// the frame's width is left as it was.
+TEST(GraphicsTest, ConvertedRowsOfEveryLengthKeepEachPixel)
+{
+    const DDCOLORFORMAT saved = g_ColorFormat;
+    g_ColorFormat = DDCOLORFORMAT{11, 5, 0, 0, 31, 63, 31, 0};
+    PALETTEENTRY pal[256];
+    for (int i = 0; i < 256; ++i)
+        pal[i] = PALETTEENTRY{uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13), 0};
+    auto want = [&](int depth, uint32_t v) {
+        if (depth == 8) {
+            const PALETTEENTRY& e = pal[v & 0xFF];
+            return 0xFF000000u | uint32_t(e.peRed) << 16 | uint32_t(e.peGreen) << 8 | e.peBlue;
+        }
+        if (depth == 16) {
+            v &= 0xFFFF;
+            return 0xFF000000u | ((v >> 11) & 31) * 255 / 31 << 16 | ((v >> 5) & 63) * 255 / 63 << 8
+                | (v & 31) * 255 / 31;
+        }
+        return v | 0xFF000000u;
+    };
+    constexpr uint32_t kUntouched = 0x12345678u;
+    for (int depth : {8, 16, 32})
+        for (int w = 1; w <= 17; ++w) {
+            SCOPED_TRACE(testing::Message() << depth << " bits, " << w << " wide");
+            cPixelBuffer buf;
+            buf.Create(w, 3, depth);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < w; ++x)
+                    buf.SetPixel(x, y, uint32_t(x * 2654435761u + y * 40503u));
+            const int pitch = w + 3;
+            std::vector<uint32_t> out(size_t(pitch) * 3, kUntouched);
+            DDConvertToArgb(buf, pal, out.data(), pitch);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < pitch; ++x)
+                    ASSERT_EQ(out[size_t(y * pitch + x)], x < w ? want(depth, buf.GetPixel(x, y)) : kUntouched)
+                        << x << "," << y;
+        }
+    g_ColorFormat = saved;
+}
+
 TEST(GraphicsTest, DisplaySetUpResultsAndColourFormats)
 {
     struct Case {
