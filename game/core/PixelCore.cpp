@@ -344,39 +344,55 @@ void CoveredRange(float lo, float hi, int32_t n, int32_t& first, int32_t& last)
 }
 
 // Texel index of every covered pixel along one axis, held on the stack for
-// the sizes a screen has (a quad is drawn hundreds of times a frame).
+// the sizes a screen has (a quad is drawn hundreds of times a frame). The
+// two ends are known at once; the rest only after Fill (an unscaled copy
+// needs no more than the first).
 class cTexelMap {
 public:
     cTexelMap(int32_t first, int32_t last, float lo, float hi, float t0, float t1, int32_t texN)
+        : m_nFirst(first), m_nSize(size_t(std::max(last - first, 0))), m_nTexN(texN), m_dLo(lo), m_dT0(t0),
+          m_dScale((double(t1) - double(t0)) / (double(hi) - double(lo)))
     {
-        const size_t n = size_t(std::max(last - first, 0));
         m_pMap = m_Local;
-        if (n > std::size(m_Local)) {
-            m_vHeap.resize(n);
-            m_pMap = m_vHeap.data();
+        if (m_nSize > 0) {
+            m_nFront = Texel(first);
+            m_nBack = Texel(last - 1);
         }
-        double scale = (double(t1) - double(t0)) / (double(hi) - double(lo));
-        for (int32_t p = first; p < last; ++p) {
-            double t = (double(t0) + (double(p) - double(lo)) * scale) * texN;
-            // floor(t) for a texel coordinate: the cut towards zero, one
-            // lower for a negative fraction.
-            int32_t i = int32_t(t);
-            i -= double(i) > t;
-            m_pMap[size_t(p - first)] = i >= 0 && i < texN ? i : Wrap(i, texN);
-        }
-        m_nSize = n;
     }
     cTexelMap(const cTexelMap&) = delete;
     cTexelMap& operator=(const cTexelMap&) = delete;
+    void Fill()
+    {
+        if (m_nSize > std::size(m_Local)) {
+            m_vHeap.resize(m_nSize);
+            m_pMap = m_vHeap.data();
+        }
+        for (size_t i = 0; i < m_nSize; ++i)
+            m_pMap[i] = Texel(m_nFirst + int32_t(i));
+    }
     int32_t operator[](size_t i) const { return m_pMap[i]; }
-    int32_t front() const { return m_pMap[0]; }
-    int32_t back() const { return m_pMap[m_nSize - 1]; }
+    int32_t front() const { return m_nFront; }
+    int32_t back() const { return m_nBack; }
 
 private:
+    int32_t Texel(int32_t p) const
+    {
+        double t = (m_dT0 + (double(p) - m_dLo) * m_dScale) * m_nTexN;
+        // floor(t) for a texel coordinate: the cut towards zero, one lower
+        // for a negative fraction.
+        int32_t i = int32_t(t);
+        i -= double(i) > t;
+        return i >= 0 && i < m_nTexN ? i : Wrap(i, m_nTexN);
+    }
+
+    int32_t m_nFirst;
+    size_t m_nSize;
+    int32_t m_nTexN;
+    double m_dLo, m_dT0, m_dScale;
+    int32_t m_nFront = 0, m_nBack = 0;
     int32_t m_Local[1024];
     std::vector<int32_t> m_vHeap;
     int32_t* m_pMap;
-    size_t m_nSize = 0;
 };
 
 // Whether every texel of a row is opaque (alpha 255).
@@ -474,14 +490,15 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
     CoveredRange(top, bottom, rt.nHeight, y0, y1);
     if (x0 >= x1 || y0 >= y1)
         return;
-    const cTexelMap cols(x0, x1, left, right, u0, u1, tex.nWidth);
-    const cTexelMap rows(y0, y1, top, bottom, v0, v1, tex.nHeight);
+    cTexelMap cols(x0, x1, left, right, u0, u1, tex.nWidth);
+    cTexelMap rows(y0, y1, top, bottom, v0, v1, tex.nHeight);
     uint32_t diffuse = v[0].diffuse;
     bool plain = IsPlainStage(dev.m_Stage, diffuse);
     int32_t n = x1 - x0;
     // Unscaled, unwrapped and unmodulated: the common sprite blit.
     bool contiguous = cols.back() - cols.front() == n - 1 && cols.front() + n <= tex.nWidth;
     if (plain && contiguous && dev.m_bAlphaBlend) {
+        rows.Fill();
         for (int32_t y = y0; y < y1; ++y) {
             uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
             const uint32_t* s = reinterpret_cast<const uint32_t*>(tex.Row(rows[size_t(y - y0)])) + cols.front();
@@ -506,6 +523,9 @@ void DrawAlignedQuad(cSoftDevice& dev, const sQuadVertex* v)
     // Only the alpha changes (a half-transparent white quad): the colour
     // bytes pass through.
     bool alphaOnly = !plain && shade.ColourPasses();
+    rows.Fill();
+    if (!(alphaOnly && contiguous && dev.m_bAlphaBlend))
+        cols.Fill();
     for (int32_t y = y0; y < y1; ++y) {
         uint32_t* d = reinterpret_cast<uint32_t*>(rt.Row(y)) + x0;
         const uint32_t* s = reinterpret_cast<const uint32_t*>(tex.Row(rows[size_t(y - y0)]));
