@@ -61,6 +61,42 @@ void cPixelBuffer::Restore()
 
 namespace {
 
+#if defined(__SSE2__)
+// The key's value in every lane of a vector, and the lanes of a vector of
+// pixels that hold it.
+inline __m128i KeyVector(uint8_t k) { return _mm_set1_epi8(int8_t(k)); }
+inline __m128i KeyVector(uint16_t k) { return _mm_set1_epi16(int16_t(k)); }
+inline __m128i KeyVector(uint32_t k) { return _mm_set1_epi32(int32_t(k)); }
+inline __m128i KeyLanes(__m128i v, __m128i k, uint8_t) { return _mm_cmpeq_epi8(v, k); }
+inline __m128i KeyLanes(__m128i v, __m128i k, uint16_t) { return _mm_cmpeq_epi16(v, k); }
+inline __m128i KeyLanes(__m128i v, __m128i k, uint32_t) { return _mm_cmpeq_epi32(v, k); }
+#endif
+
+// Source pixels other than the key k replace the target's; rows apart in
+// memory, or the same row (then each pixel is taken after the ones before
+// it were written).
+template <class T>
+void CopyKeyedRow(T* d, const T* s, int32_t w, T k)
+{
+    int32_t c = 0;
+#if defined(__SSE2__)
+    if (d + w <= s || s + w <= d) {
+        constexpr int32_t kLanes = int32_t(16 / sizeof(T));
+        const __m128i kv = KeyVector(k);
+        for (; c + kLanes <= w; c += kLanes) {
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+            const __m128i keyed = KeyLanes(sv, kv, T());
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c),
+                             _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, sv)));
+        }
+    }
+#endif
+    for (; c < w; ++c)
+        if (s[c] != k)
+            d[c] = s[c];
+}
+
 template <class T>
 void CopyRows(cPixelBuffer& dest, int32_t x, int32_t y, const cPixelBuffer& src, const RECT& rc, bool key)
 {
@@ -73,9 +109,7 @@ void CopyRows(cPixelBuffer& dest, int32_t x, int32_t y, const cPixelBuffer& src,
             std::memmove(d, s, size_t(w) * sizeof(T));
             continue;
         }
-        for (int32_t c = 0; c < w; ++c)
-            if (s[c] != k)
-                d[c] = s[c];
+        CopyKeyedRow(d, s, w, k);
     }
 }
 

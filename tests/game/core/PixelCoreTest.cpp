@@ -32,6 +32,58 @@ TEST(PixelCoreTest, BltFastRefusesRectanglesOutsideEitherSurface)
     }
 }
 
+// The keyed fast blit at every depth: source pixels holding the key leave
+// the target, all others replace it, for row lengths that leave every count
+// of pixels after the groups taken at once; and a row blitted onto itself
+// one pixel to the right takes each pixel after the ones before it were
+// written (a run of non-key pixels repeats its first).
+TEST(PixelCoreTest, KeyedBltFastKeepsTargetUnderKeyPixels)
+{
+    for (int depth : {8, 16, 32}) {
+        const uint32_t key = depth == 8 ? 0xC3u : depth == 16 ? 0xF81Fu : 0x00FF00FFu;
+        const uint32_t mask = depth == 32 ? 0xFFFFFFFFu : (1u << depth) - 1;
+        // Every fifth pixel the key, the others anything else.
+        auto value = [&](int x, int y, uint32_t salt) {
+            uint32_t v = (uint32_t(x) * 2654435761u + uint32_t(y) * salt) & mask;
+            return (x + 2 * y) % 5 == 1 ? key : v == key ? v ^ 1u : v;
+        };
+        for (int w = 1; w <= 35; ++w) {
+            SCOPED_TRACE(testing::Message() << depth << " bits, " << w << " wide");
+            cPixelBuffer src, dst;
+            src.Create(w, 3, depth);
+            dst.Create(w + 2, 3, depth);
+            src.bHasColorKey = true;
+            src.dwColorKey = key;
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < w; ++x)
+                    src.SetPixel(x, y, value(x, y, 40503u));
+                for (int x = 0; x < w + 2; ++x)
+                    dst.SetPixel(x, y, value(x + 1, y, 977u));
+            }
+            const cPixelBuffer before = dst;
+            ASSERT_EQ(SoftBltFast(dst, 1, 0, src, RECT{0, 0, w, 3}, DDBLTFAST_SRCCOLORKEY), DD_OK);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < w + 2; ++x) {
+                    bool inside = x >= 1 && x <= w;
+                    uint32_t s = inside ? src.GetPixel(x - 1, y) : key;
+                    ASSERT_EQ(dst.GetPixel(x, y), s != key ? s : before.GetPixel(x, y)) << x << "," << y;
+                }
+            // The same buffer as source and target, one pixel apart.
+            std::vector<uint32_t> want(size_t(w) + 2);
+            for (int x = 0; x < w + 2; ++x)
+                want[size_t(x)] = dst.GetPixel(x, 0);
+            for (int x = 0; x < w; ++x)
+                if (want[size_t(x)] != key)
+                    want[size_t(x) + 1] = want[size_t(x)];
+            dst.bHasColorKey = true;
+            dst.dwColorKey = key;
+            ASSERT_EQ(SoftBltFast(dst, 1, 0, dst, RECT{0, 0, w, 1}, DDBLTFAST_SRCCOLORKEY), DD_OK);
+            for (int x = 0; x < w + 2; ++x)
+                ASSERT_EQ(dst.GetPixel(x, 0), want[size_t(x)]) << "over itself, " << x;
+        }
+    }
+}
+
 // A device drawing into a black 32 x 32 target from a texture whose texel
 // (x, y) holds (x, y) in its low bytes, opaque.
 struct sRaster {
