@@ -456,20 +456,21 @@ bool SelectOpaque(uint32_t* d, const uint32_t* s, int32_t n)
     int32_t i = 0;
     uint32_t partial = 0;
 #if defined(__SSE2__)
-    const __m128i k255 = _mm_set1_epi32(255), zero = _mm_setzero_si128();
-    __m128i part = zero;
+    const __m128i k255 = _mm_set1_epi32(255), one = _mm_set1_epi32(1);
+    // Alpha + 1 is 1 (clear) or 256 (opaque) or has a bit of 0xFE: the
+    // lanes' sums OR-ed together keep such a bit if any texel is partial.
+    __m128i part = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         const __m128i a = _mm_srli_epi32(sv, 24);
         const __m128i opaque = _mm_cmpeq_epi32(a, k255);
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
-        // Lanes neither opaque nor clear stay all zeros in both masks.
-        part = _mm_or_si128(part, _mm_cmpeq_epi32(_mm_or_si128(opaque, clear), zero));
+        part = _mm_or_si128(part, _mm_add_epi32(a, one));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
                          _mm_or_si128(_mm_and_si128(opaque, sv), _mm_andnot_si128(opaque, dv)));
     }
-    partial = uint32_t(_mm_movemask_epi8(part) != 0);
+    part = _mm_and_si128(part, _mm_set1_epi32(0xFE));
+    partial = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(part, _mm_setzero_si128())) != 0xFFFF);
 #endif
     for (; i < n; ++i) {
         uint32_t a = s[i] >> 24;
