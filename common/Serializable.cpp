@@ -3,11 +3,13 @@
 #include "common/Log.h"
 #include "common/Path.h"
 #include "platform/system/HostFile.h"
+#include "platform/system/HostMemory.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +39,50 @@ void SetDataVersion(int version, int removeCR)
 
 namespace {
 
+// The memory a file is read into.
+struct cReadBuffer {
+    std::unique_ptr<char[]> pData;
+    size_t nCapacity = 0;
+};
+
+// Files are read into the buffer the last file read gave back, when it is
+// large enough, so that a program reading its files one after another
+// faults in the pages of the largest one only, instead of fresh pages for
+// every file (on some hosts a page fault costs more than reading the page).
+// One buffer is kept, of at most this size; a larger one is freed at its
+// file's close. Guarded by the file lock; never destroyed, so files read
+// from static destructors still find it.
+constexpr size_t kKeepReadBuffer = size_t(32) << 20;
+
+cReadBuffer& SpareReadBuffer()
+{
+    static auto* spare = new cReadBuffer;
+    return *spare;
+}
+
+// A buffer of at least `size` bytes, not cleared.
+cReadBuffer TakeReadBuffer(size_t size)
+{
+    cReadBuffer& spare = SpareReadBuffer();
+    if (spare.pData && spare.nCapacity >= size)
+        return std::exchange(spare, cReadBuffer{});
+    cReadBuffer b;
+    b.pData.reset(new char[size]);
+    b.nCapacity = size;
+    AdviseLargeBlock(b.pData.get(), size);
+    return b;
+}
+
+// A closed file's buffer: kept for the next file when it is the larger of
+// it and the one kept.
+void GiveBackReadBuffer(cReadBuffer&& b)
+{
+    cReadBuffer& spare = SpareReadBuffer();
+    if (b.pData && b.nCapacity <= kKeepReadBuffer && b.nCapacity > spare.nCapacity)
+        spare = std::move(b);
+    b = cReadBuffer{};
+}
+
 struct cFileState {
     FILE* fp = nullptr;
     bool bSave = false;
@@ -51,7 +97,7 @@ struct cFileState {
     bool bSkipNoted = false; // the skipped members were logged (load)
     // Load: the whole file, read at the open (or the caller's memory), so
     // that a read is a bounds check and a copy.
-    cHostFileBytes Owned;
+    cReadBuffer Owned;
     const char* lpData = nullptr;
     // Save: the bytes not yet handed to stdio (nFill of them).
     std::unique_ptr<char[]> pBuf;
@@ -273,6 +319,7 @@ struct cRecordPlan {
     std::vector<cPlanMember> vMember;
     std::vector<cPlanString> vString;
     std::vector<cPlanRun> vRun;
+    size_t nBodyBytes = 0; // of all members
 };
 
 inline char* BaseOf(const cSerializable& rec)
@@ -376,6 +423,9 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         }
         runs.push_back(cPlanRun{m.nOff, m.lpAbs, m.nBytes, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1)});
     }
+    plan.nBodyBytes = 0;
+    for (const cPlanMember& m : members)
+        plan.nBodyBytes += m.nBytes;
     plan.vMember = std::move(members);
     plan.vString = std::move(strings);
     plan.vRun = std::move(runs);
@@ -793,6 +843,184 @@ void cSerializable::LoadBody(FILE* fp)
     LoadStringsOf(fp, d);
 }
 
+// --- Runs of records ----------------------------------------------------------
+
+namespace {
+
+// Copies the n bytes of a run of members from the file's bytes (the two
+// never overlap): small runs by a few moves of fixed size, each byte of the
+// run written once or twice with its own value, none outside it.
+inline void CopyRun(char* to, const char* from, size_t n)
+{
+    auto move = [](char* d, const char* s, auto word) {
+        std::memcpy(&word, s, sizeof(word));
+        std::memcpy(d, &word, sizeof(word));
+    };
+    if (n >= 8 && n <= 16) {
+        move(to, from, uint64_t{});
+        move(to + n - 8, from + n - 8, uint64_t{});
+    } else if (n > 16 && n <= 32) {
+        move(to, from, uint64_t{});
+        move(to + 8, from + 8, uint64_t{});
+        move(to + n - 16, from + n - 16, uint64_t{});
+        move(to + n - 8, from + n - 8, uint64_t{});
+    } else if (n >= 4 && n < 8) {
+        move(to, from, uint32_t{});
+        move(to + n - 4, from + n - 4, uint32_t{});
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+// The length of a stored text of `len` bytes up to its first zero byte
+// (all of them without one), as strnlen finds it; `readable` bytes from
+// text on may be read (at least len).
+inline size_t TextLength(const char* text, size_t len, size_t readable)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // Up to 16 bytes in two words: the lowest byte flagged in a word is
+        // its first zero byte (bytes above a zero may be flagged falsely).
+        if (len <= 16 && readable >= 16) {
+            constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+            uint64_t w[2];
+            std::memcpy(w, text, 16);
+            size_t n = 16;
+            if (uint64_t z = (w[0] - kLow) & ~w[0] & kHigh)
+                n = static_cast<size_t>(std::countr_zero(z)) / 8;
+            else if (uint64_t z1 = (w[1] - kLow) & ~w[1] & kHigh)
+                n = 8 + static_cast<size_t>(std::countr_zero(z1)) / 8;
+            return std::min(n, len);
+        }
+    }
+    return ::strnlen(text, len);
+}
+
+inline int32_t Int32At(const char* at)
+{
+    int32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+
+} // namespace
+
+rec_detail::cRecordReader::cRecordReader(FILE* fp, bool readsAsBase, bool describesTail)
+    : m_fp(fp), m_pState(StateOf(fp)), m_nVersion(g_nLoadVersion), m_nAsk(readsAsBase && m_pState ? 3 : 0),
+      m_bTail(describesTail)
+{
+}
+
+bool rec_detail::cRecordReader::Read(cSerializable* first, size_t stride, size_t count)
+{
+    char* at = reinterpret_cast<char*>(first);
+    size_t i = 0;
+    while (i < count) {
+        cSerializable& rec = *reinterpret_cast<cSerializable*>(at);
+        // The first records of a class settle its plan (one gives the
+        // candidate, another confirms it); the vector then reads through it.
+        if (!m_pPlan && m_nAsk > 0) {
+            --m_nAsk;
+            m_pPlan = PlanFor(rec, m_nVersion);
+            if (m_pPlan)
+                m_nAsk = 0;
+        }
+        if (m_pPlan) {
+            bool damaged = false;
+            const size_t done = ReadPlanned(at, stride, count - i, damaged);
+            if (damaged)
+                return false;
+            i += done;
+            at += done * stride;
+            if (i == count)
+                break;
+        }
+        // A record the plan does not read (or every record without one).
+        reinterpret_cast<cSerializable*>(at)->Load(m_fp);
+        if (RecIsDamaged(m_fp))
+            return false;
+        ++i;
+        at += stride;
+    }
+    return true;
+}
+
+size_t rec_detail::cRecordReader::ReadPlanned(char* at, size_t stride, size_t count, bool& damaged)
+{
+    cFileState& st = *static_cast<cFileState*>(m_pState);
+    const cRecordPlan& plan = *static_cast<const cRecordPlan*>(m_pPlan);
+    // Damage, or a file of another version opened meanwhile: Load decides.
+    if (st.bDamaged || g_nLoadVersion != m_nVersion)
+        return 0;
+    const char* const data = st.lpData;
+    const char* const end = data + st.nSize;
+    // The fewest bytes a record can take: the two counts, the blocks and
+    // the length of every string.
+    const ptrdiff_t leastBytes = static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size());
+    const int32_t blocks = static_cast<int32_t>(plan.vMember.size());
+    const int32_t strings = static_cast<int32_t>(plan.vString.size());
+    const cPlanRun* const runs = plan.vRun.data();
+    const cPlanRun* const runsEnd = runs + plan.vRun.size();
+    const cPlanString* const texts = plan.vString.data();
+    const cPlanString* const textsEnd = texts + plan.vString.size();
+    const char* p = data + st.nPos; // the start of the next record
+    size_t done = 0;
+    for (; done < count; ++done, at += stride) {
+        // The blocks: their count, then every run.
+        const char* q = p;
+        if (end - q < leastBytes || Int32At(q) != blocks)
+            break;
+        q += 4;
+        for (const cPlanRun* r = runs; r != runsEnd; ++r) {
+            CopyRun(At(at, r->nOff, r->lpAbs), q, r->nBytes);
+            q += r->nBytes;
+        }
+        // The strings: as many as declared, each within the file. When one
+        // sends the record to Load, Load reads the members and strings read
+        // here again, from the same bytes into the same places.
+        if (Int32At(q) != strings)
+            break;
+        q += 4;
+        // The lengths of the strings after the one being read are in the
+        // file too: `later` bytes of them.
+        ptrdiff_t later = 4 * static_cast<ptrdiff_t>(strings);
+        const cPlanString* t = texts;
+        for (; t != textsEnd; ++t) {
+            const int32_t len = Int32At(q);
+            q += 4;
+            later -= 4;
+            std::string& target = *At(at, t->nOff, t->lpAbs);
+            if (len == 1) {
+                target.clear();
+                continue;
+            }
+            if (len <= 0 || len > end - q - later)
+                break;
+            // Cut at the first zero byte, as RecReadString cuts.
+            target.clear();
+            target.append(q, TextLength(q, static_cast<size_t>(len), static_cast<size_t>(end - q)));
+            q += len;
+            if (g_bRemoveCR)
+                target.erase(std::remove(target.begin(), target.end(), '\r'), target.end());
+        }
+        if (t != textsEnd)
+            break;
+        p = q;
+        if (m_bTail) {
+            st.nPos = p - data;
+            reinterpret_cast<cSerializable*>(at)->LoadTail(m_fp);
+            if (st.bDamaged) {
+                damaged = true;
+                return done + 1;
+            }
+            p = data + st.nPos;
+            if (g_nLoadVersion != m_nVersion)
+                return done + 1;
+        }
+    }
+    st.nPos = p - data;
+    return done;
+}
+
 void cSerializable::LoadStrings(FILE* fp)
 {
     LoadStringsOf(fp, cDecl(*this, g_nLoadVersion));
@@ -945,10 +1173,10 @@ FILE* OpenLoadFile(const std::string& pathIn)
     // The whole file at once; a file that ends sooner than it said ends
     // where the reading stopped.
     if (size > 0) {
-        st->Owned = cHostFileBytes(fp, static_cast<size_t>(size));
-        st->nSize = static_cast<long long>(st->Owned.Size());
+        st->Owned = TakeReadBuffer(static_cast<size_t>(size));
+        st->nSize = static_cast<long long>(std::fread(st->Owned.pData.get(), 1, static_cast<size_t>(size), fp));
+        st->lpData = st->Owned.pData.get();
     }
-    st->lpData = st->Owned.Bytes();
     g_Files.push_back(std::move(st));
     g_bLastDamaged = false;
     int32_t version = 0;
@@ -1039,6 +1267,7 @@ bool CloseFile(FILE* fp)
     } else {
         std::fclose(fp);
         g_bLastDamaged = st->bDamaged;
+        GiveBackReadBuffer(std::move(st->Owned));
     }
     if (t_pLast == st) {
         t_fpLast = nullptr;

@@ -33,9 +33,11 @@
 #include "common/RecordTail.h"
 #include "common/Vector.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 constexpr int kDataVersion = 441;
@@ -329,6 +331,91 @@ int SaveTableFile(V& v, const std::string& path);
 namespace rec_detail {
 // Every record body holds at least its two counts.
 constexpr size_t kMinRecordBytes = 8;
+
+// Whether records of class T read themselves as the base reads them (the
+// body, then the described tail): T declares no Load of its own, nor does
+// any class between it and the base.
+template <class T>
+constexpr bool ReadsAsBase()
+{
+    if constexpr (requires { &T::Load; })
+        return std::is_same_v<decltype(&T::Load), void (cSerializable::*)(FILE*)>;
+    else
+        return false;
+}
+// Whether records of class T describe a tail (or may: a class that does not
+// name the base's DescribeTail counts as one that does).
+template <class T>
+constexpr bool DescribesTail()
+{
+    if constexpr (requires { &T::DescribeTail; })
+        return !std::is_same_v<decltype(&T::DescribeTail), void (cSerializable::*)(cTailVisitor&)>;
+    else
+        return true;
+}
+
+// Reads the records of one vector, all of one class, one after another
+// from one file. A class that reads as the base does (ReadsAsBase) is read
+// through its member plan once the plan is confirmed: the plan is looked up
+// once for the vector, not per record, and each record's body goes from the
+// file's bytes straight into the record (a run of members by one copy, each
+// string assigned from the bytes). A record whose bytes are anything but
+// what the plan expects, whole (another member count, a string count other
+// than the declared one, a length out of range, the end of the file), is
+// read by its own Load from its first byte, as without the reader, so
+// damage, skipped members and their log lines are those of that Load. Other
+// classes, and every record while its class has no plan, are read by Load.
+class cRecordReader {
+public:
+    cRecordReader(FILE* fp, bool readsAsBase, bool describesTail);
+    cRecordReader(const cRecordReader&) = delete;
+    cRecordReader& operator=(const cRecordReader&) = delete;
+    // Reads `count` records of the vector's class, the first at `first`,
+    // each `stride` bytes after the one before (the records of an array, by
+    // their base); false as soon as the file is found damaged, the records
+    // after that one not read.
+    bool Read(cSerializable* first, size_t stride, size_t count);
+
+private:
+    // Reads records from `at` on through the plan for as long as each one's
+    // body is what the plan expects: how many were read (the next one is
+    // then left whole to its Load). `damaged` when a tail found damage, the
+    // last record counted being the one it was found in.
+    size_t ReadPlanned(char* at, size_t stride, size_t count, bool& damaged);
+
+    FILE* m_fp;
+    void* m_pState;             // the file's state
+    const void* m_pPlan = nullptr;
+    int m_nVersion;
+    int m_nAsk;                 // records still to ask for the class's plan
+    bool m_bTail;
+};
+
+// Reads the n records of a stored vector into v, whose first `have`
+// records (at most n) are there already and are read in place; the others
+// are made in place a few at a time, each batch read right after it is
+// made. When damage ends the reading, every record not read is a default
+// one (or, among the first `have`, keeps its value), and v holds n.
+template <class V>
+void ReadRecordsInto(V& v, FILE* fp, size_t have, size_t n)
+{
+    using T = typename V::value_type;
+    cRecordReader reader(fp, ReadsAsBase<T>(), DescribesTail<T>());
+    constexpr size_t kBatch = sizeof(T) >= 4096 ? 1 : 4096 / sizeof(T);
+    bool ok = have == 0 || reader.Read(v.data(), sizeof(T), have);
+    for (size_t i = have; ok && i < n;) {
+        const size_t k = std::min(kBatch, n - i);
+        for (size_t j = 0; j < k; ++j)
+            v.emplace_back();
+        ok = reader.Read(v.data() + i, sizeof(T), k);
+        i += k;
+    }
+    // Damage keeps the stored count: the elements not read are defaults, so
+    // the positions other records refer to stay where they were.
+    if (v.size() < n)
+        v.resize(n);
+}
+
 // How many elements to reserve for a stored count: all of them, unless that
 // would take more than 64 MB before a single element has been read (a
 // damaged count must not allocate what the file cannot back).
@@ -351,16 +438,7 @@ void cSerializable::LoadVector(V& v, FILE* fp)
         return;
     // Each element is made in its place and read there.
     v.reserve(rec_detail::ReserveFor<T>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        v.emplace_back();
-        v.back().Load(fp);
-        if (RecIsDamaged(fp))
-            break;
-    }
-    // Damage keeps the stored count: the elements not read are defaults, so
-    // the positions other records refer to stay where they were.
-    if (v.size() < static_cast<size_t>(n))
-        v.resize(static_cast<size_t>(n));
+    rec_detail::ReadRecordsInto(v, fp, 0, static_cast<size_t>(n));
 }
 
 template <class V>
@@ -438,11 +516,7 @@ struct cCappedRecordsOps {
                 return;
             auto& v = *static_cast<V*>(t.lpData);
             v.resize(static_cast<size_t>(n));
-            for (auto& r : v) {
-                r.Load(fp);
-                if (RecIsDamaged(fp))
-                    return;
-            }
+            rec_detail::ReadRecordsInto(v, fp, v.size(), v.size());
         },
         cRecordsOps<V>::kOps.Save,
         EqualAs<V>,
@@ -481,15 +555,7 @@ void cVector<T>::LoadRecords(FILE* fp)
     size_t keep = std::min(static_cast<size_t>(n), this->size());
     this->resize(keep);
     this->reserve(rec_detail::ReserveFor<T>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        if (static_cast<size_t>(i) >= this->size())
-            this->emplace_back();
-        std::vector<T>::operator[](static_cast<size_t>(i)).Load(fp);
-        if (RecIsDamaged(fp))
-            break;
-    }
-    if (this->size() < static_cast<size_t>(n))
-        this->resize(static_cast<size_t>(n));
+    rec_detail::ReadRecordsInto(static_cast<std::vector<T>&>(*this), fp, keep, static_cast<size_t>(n));
 }
 
 template <class T>

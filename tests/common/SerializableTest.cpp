@@ -813,6 +813,250 @@ TEST_F(SerializableTest, ACutFileReadsAlikeWithAndWithoutPlans)
     }
 }
 
+// --- Runs of records read through a plan ----------------------------------------
+
+// A nested record of a run's records.
+struct cRunItem : cScattered {
+    bool operator==(const cRunItem& o) const { return EqualMembers(o); }
+};
+
+// A record of every kind of member, two strings and a tail of nested
+// records, with a gap between its members (two runs).
+struct cRunRecord : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
+    int32_t m_nId = 0;
+    int16_t m_sPair[2] = {};
+    double m_dValue = 0;
+    int8_t m_cFlags[3] = {};
+    std::string m_strA = "default a";
+    std::string m_strB;
+    cVector<cRunItem> m_Items;
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterInt(&m_nId, 1);
+        RegisterShort(m_sPair, 2);
+        RegisterDouble(&m_dValue, 1);
+        RegisterChar(m_cFlags, 3);
+        RegisterString(&m_strA);
+        RegisterString(&m_strB);
+    }
+    void DescribeTail(cTailVisitor& t) override { t.Records("m_Items", m_Items); }
+};
+
+template <class T>
+bool SameRecords(const cVector<T>& a, const cVector<T>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!a[i].EqualRecord(b[i]))
+            return false;
+    return true;
+}
+
+// Every record differs from its neighbours in every member; the strings
+// take every length up to 40 (the short ones read a word at a time, the
+// others by their bytes), some empty, some with CRs.
+cVector<cRunRecord> RunTable(int n)
+{
+    cVector<cRunRecord> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        cRunRecord& r = v[static_cast<size_t>(i)];
+        r.m_nId = 1000 + i;
+        r.m_sPair[0] = static_cast<int16_t>(i * 3);
+        r.m_sPair[1] = static_cast<int16_t>(-i);
+        r.m_dValue = i / 8.0;
+        r.m_cFlags[0] = static_cast<int8_t>(i);
+        r.m_cFlags[2] = static_cast<int8_t>(i * 7);
+        r.m_strA.clear();
+        for (int k = 0; k < i % 41; ++k)
+            r.m_strA += static_cast<char>('a' + (i + k) % 26);
+        r.m_strB = i % 5 == 0 ? std::string() : "b" + std::to_string(i) + (i % 3 == 0 ? "\r\nx" : "");
+        r.m_Items.resize(static_cast<size_t>(i % 3));
+        for (size_t k = 0; k < r.m_Items.size(); ++k)
+            r.m_Items[k].m_nLast = i * 10 + static_cast<int>(k);
+    }
+    return v;
+}
+
+// The body and tail of one record as a table holds it.
+Bytes RecordBytes(cRunRecord& r, const std::filesystem::path& root)
+{
+    EXPECT_EQ(r.SaveFile("one.dat"), 1);
+    Bytes b = cTempProject::ReadBytes(root / "one.dat");
+    return Bytes(b.begin() + 4, b.end());
+}
+
+// A table read through its class's plan reads each record's own bytes into
+// that record, across the batches it is made in, as reading record by
+// record without the plan does; strings lose their CRs where the flag says.
+TEST_F(SerializableTest, ARunOfRecordsReadsEachRecordsOwnBytes)
+{
+    const cVector<cRunRecord> table = RunTable(700);
+    cVector<cRunRecord> copy = table;
+    ASSERT_EQ(SaveTableFile(copy, "run.dat"), 1);
+    for (int removeCR : {0, 1}) {
+        SCOPED_TRACE(removeCR);
+        cVector<cRunRecord> back[2];
+        for (bool plans : {false, true}) {
+            UseMemberPlans(plans);
+            SetDataVersion(kDataVersion, removeCR);
+            ASSERT_EQ(LoadTableFile(back[plans], "run.dat"), 1);
+            EXPECT_FALSE(LastLoadDamaged());
+        }
+        UseMemberPlans(true);
+        SetDataVersion(kDataVersion, 0);
+        EXPECT_TRUE(SameRecords(back[0], back[1]));
+        if (!removeCR) {
+            EXPECT_TRUE(SameRecords(back[1], table));
+        }
+        ASSERT_EQ(back[1].size(), table.size());
+        EXPECT_EQ(back[1][123].m_strB, removeCR ? "b123\nx" : "b123\r\nx");
+        EXPECT_EQ(back[1][699].m_strA.size(), 699u % 41);
+        EXPECT_EQ(back[1][698].m_Items[1].m_nLast, 6981);
+    }
+
+    // Read again into the table read before: its records are read in place.
+    cVector<cRunRecord> again = table;
+    for (auto& r : again)
+        r.m_strA = "an old value much longer than sixteen bytes";
+    ASSERT_EQ(LoadTableFile(again, "run.dat"), 1);
+    EXPECT_TRUE(SameRecords(again, table));
+}
+
+// Records whose bytes the plan does not expect, among records it reads: each
+// is read as its Load reads it (extra blocks and strings skipped, one log
+// line for the file; a text cut at its first zero byte), and the records
+// after it through the plan again.
+TEST_F(SerializableTest, RecordsThePlanDoesNotExpectAreReadByTheirLoad)
+{
+    cVector<cRunRecord> table = RunTable(9);
+    std::vector<Bytes> records;
+    for (auto& r : table)
+        records.push_back(RecordBytes(r, m_Project.Root()));
+    // Record 3: a fifth block (sized like the first) before its strings.
+    Bytes& third = records[3];
+    third[0] = 5;
+    third.insert(third.begin() + 4 + 4 + 4 + 8 + 3, {0x55, 0x55, 0x55, 0x55});
+    // Record 6: a third string after its two (its tail is an empty vector).
+    table[6].m_strB = "b6";
+    records[6] = RecordBytes(table[6], m_Project.Root());
+    Bytes& sixth = records[6];
+    const size_t stringCount = 4 + 4 + 4 + 8 + 3;
+    sixth[stringCount] = 3;
+    const size_t afterStrings = sixth.size() - 4; // the tail's count
+    sixth.insert(sixth.begin() + static_cast<ptrdiff_t>(afterStrings), {4, 0, 0, 0, 'z', 'z', 'z', 0});
+    // Record 7: its first text holds a zero byte in the middle.
+    table[7].m_strA = "abcdefgh";
+    records[7] = RecordBytes(table[7], m_Project.Root());
+    records[7][stringCount + 4 + 4 + 3] = 0;
+    Bytes file = Cat({Le32(kDataVersion), Le32(static_cast<int32_t>(records.size()))});
+    for (const Bytes& r : records)
+        file.insert(file.end(), r.begin(), r.end());
+    cTempProject::WriteBytes(m_Project.Root() / "mixed.dat", file);
+
+    size_t logMark = m_Project.ReadLog().size();
+    cVector<cRunRecord> back[2];
+    std::string log[2];
+    for (bool plans : {false, true}) {
+        UseMemberPlans(plans);
+        ASSERT_EQ(LoadTableFile(back[plans], "mixed.dat"), 1);
+        EXPECT_FALSE(LastLoadDamaged());
+        std::string all = m_Project.ReadLog();
+        log[plans] = all.substr(logMark);
+        logMark = all.size();
+    }
+    UseMemberPlans(true);
+    EXPECT_TRUE(SameRecords(back[0], back[1]));
+    EXPECT_EQ(log[0], log[1]);
+    EXPECT_NE(log[1].find("mixed.dat : member blocks 5"), std::string::npos) << log[1];
+    ASSERT_EQ(back[1].size(), 9u);
+    EXPECT_EQ(back[1][3].m_nId, 1003) << "an extra block never lands on the members";
+    EXPECT_EQ(back[1][3].m_strB, table[3].m_strB);
+    EXPECT_EQ(back[1][6].m_strB, "b6");
+    EXPECT_TRUE(back[1][6].m_Items.empty()) << "the tail after the skipped string";
+    EXPECT_EQ(back[1][5].m_Items.size(), 2u);
+    EXPECT_EQ(back[1][7].m_strA, "abc");
+    EXPECT_EQ(back[1][8].m_nId, 1008);
+    EXPECT_EQ(back[1][8].m_Items.size(), 2u);
+    EXPECT_EQ(back[1][8].m_strA, table[8].m_strA);
+}
+
+// A table of records with tails cut anywhere: the same records kept and the
+// same damage at the same offset in the log with the plan as without it.
+TEST_F(SerializableTest, ACutRunOfRecordsWithTailsReadsAlikeWithAndWithoutPlans)
+{
+    cVector<cRunRecord> table = RunTable(6);
+    ASSERT_EQ(SaveTableFile(table, "whole.dat"), 1);
+    const Bytes whole = cTempProject::ReadBytes(m_Project.Root() / "whole.dat");
+    size_t logMark = m_Project.ReadLog().size();
+    for (size_t cut = 4; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        cTempProject::WriteBytes(m_Project.Root() / "cut.dat",
+                                 Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
+        cVector<cRunRecord> got[2];
+        std::string log[2];
+        for (bool plans : {false, true}) {
+            UseMemberPlans(plans);
+            got[plans] = RunTable(2);
+            LoadTableFile(got[plans], "cut.dat");
+            EXPECT_TRUE(LastLoadDamaged());
+            std::string all = m_Project.ReadLog();
+            log[plans] = all.substr(logMark);
+            logMark = all.size();
+        }
+        UseMemberPlans(true);
+        EXPECT_EQ(log[0], log[1]);
+        EXPECT_TRUE(SameRecords(got[0], got[1]));
+    }
+}
+
+// A file read after a larger one, into the memory the larger one was read
+// into, reads only its own bytes; so does a file read while another is open.
+TEST_F(SerializableTest, AFileReadsOnlyItsOwnBytesWhateverWasReadBefore)
+{
+    cVector<cRunRecord> table = RunTable(400);
+    ASSERT_EQ(SaveTableFile(table, "large.dat"), 1);
+    cVector<cRunRecord> large;
+    ASSERT_EQ(LoadTableFile(large, "large.dat"), 1);
+    ASSERT_TRUE(SameRecords(large, table));
+
+    const Bytes whole = cTempProject::ReadBytes(m_Project.Root() / "large.dat");
+    const Bytes half(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(whole.size() / 2));
+    cTempProject::WriteBytes(m_Project.Root() / "half.dat", half);
+    cVector<cRunRecord> fromFile, fromMemory;
+    ASSERT_EQ(LoadTableFile(fromFile, "half.dat"), 1);
+    EXPECT_TRUE(LastLoadDamaged()) << "the bytes past the half are not the file's";
+    {
+        cRecordFile memory(half.data(), half.size(), "half in memory");
+        ASSERT_TRUE(memory);
+        fromMemory.LoadRecords(memory.get());
+        EXPECT_TRUE(RecIsDamaged(memory.get()));
+    }
+    EXPECT_TRUE(SameRecords(fromFile, fromMemory));
+    ASSERT_EQ(fromFile.size(), table.size());
+    EXPECT_EQ(fromFile[399].m_nId, 0) << "a record past the cut is a default one";
+
+    // A file opened and read while another is open.
+    cVector<cRunRecord> small = RunTable(3);
+    ASSERT_EQ(SaveTableFile(small, "small.dat"), 1);
+    cVector<cRunRecord> outer, inner;
+    {
+        cRecordFile file("large.dat", cRecordFile::eMode::Load);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(LoadTableFile(inner, "small.dat"), 1);
+        outer.LoadRecords(file.get());
+        EXPECT_FALSE(RecIsDamaged(file.get()));
+    }
+    EXPECT_TRUE(SameRecords(inner, small));
+    EXPECT_TRUE(SameRecords(outer, table));
+    cVector<cRunRecord> smallAgain;
+    ASSERT_EQ(LoadTableFile(smallAgain, "small.dat"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_TRUE(SameRecords(smallAgain, small));
+}
+
 // A record used after its thread's own storage is gone (from a destructor
 // at the end of the thread or of the program) still works.
 TEST_F(SerializableTest, RecordsWorkFromDestructorsAtThreadExit)
