@@ -3,6 +3,11 @@
 // bytes. More than N flags (a file may store more than a record declares)
 // move to the heap, so whatever was read is kept and written back.
 //
+// It takes N + 1 bytes (at least 9) with an alignment of 1, so it packs
+// between its owner's byte members: one byte holds the inline count, or
+// kOnHeap when the flags live in a heap block (its count and capacity in
+// the block's head, the block's address in the inline bytes).
+//
 // It behaves as a std::vector<int8_t> where the records use one: size,
 // resize, assign, indexing, iteration, Fill, and comparison and assignment
 // with a std::vector<int8_t> (or cVector<int8_t>).
@@ -32,7 +37,7 @@ public:
     cFlagVector(const std::vector<int8_t>& v) { CopyFrom(v.data(), v.size()); }
     cFlagVector(const cFlagVector& o) { CopyFrom(o.data(), o.size()); }
     cFlagVector(cFlagVector&& o) noexcept { MoveFrom(o); }
-    ~cFlagVector() { delete[] m_pHeap; }
+    ~cFlagVector() { FreeHeap(); }
 
     cFlagVector& operator=(const cFlagVector& o)
     {
@@ -43,8 +48,7 @@ public:
     cFlagVector& operator=(cFlagVector&& o) noexcept
     {
         if (this != &o) {
-            delete[] m_pHeap;
-            m_pHeap = nullptr;
+            FreeHeap();
             MoveFrom(o);
         }
         return *this;
@@ -55,40 +59,41 @@ public:
         return *this;
     }
 
-    size_t size() const { return m_nSize; }
-    bool empty() const { return m_nSize == 0; }
-    int8_t* data() { return m_pHeap ? m_pHeap : m_Inline; }
-    const int8_t* data() const { return m_pHeap ? m_pHeap : m_Inline; }
+    size_t size() const { return OnHeap() ? Head()->nSize : m_nInline; }
+    bool empty() const { return size() == 0; }
+    int8_t* data() { return OnHeap() ? Head()->Flags() : m_Bytes; }
+    const int8_t* data() const { return OnHeap() ? Head()->Flags() : m_Bytes; }
     int8_t* begin() { return data(); }
-    int8_t* end() { return data() + m_nSize; }
+    int8_t* end() { return data() + size(); }
     const int8_t* begin() const { return data(); }
-    const int8_t* end() const { return data() + m_nSize; }
+    const int8_t* end() const { return data() + size(); }
     int8_t& operator[](size_t i) { return data()[i]; }
     const int8_t& operator[](size_t i) const { return data()[i]; }
 
-    void clear() { m_nSize = 0; }
+    void clear() { SetSize(0); }
     // New flags take v; flags past n are dropped.
     void resize(size_t n, int8_t v = 0)
     {
         Reserve(n);
-        if (n > m_nSize)
-            std::memset(data() + m_nSize, v, n - m_nSize);
-        m_nSize = n;
+        const size_t had = size();
+        if (n > had)
+            std::memset(data() + had, v, n - had);
+        SetSize(n);
     }
     void assign(size_t n, int8_t v)
     {
         Reserve(n);
         std::memset(data(), v, n);
-        m_nSize = n;
+        SetSize(n);
     }
     void push_back(int8_t v)
     {
-        resize(m_nSize + 1, v);
+        resize(size() + 1, v);
     }
     size_t Fill(int8_t v)
     {
-        std::memset(data(), v, m_nSize);
-        return m_nSize;
+        std::memset(data(), v, size());
+        return size();
     }
     operator std::vector<int8_t>() const { return std::vector<int8_t>(begin(), end()); }
 
@@ -104,42 +109,72 @@ private:
     {
         return na == nb && (na == 0 || std::memcmp(a, b, na) == 0);
     }
+    static_assert(N < 255, "the inline count is one byte");
+    static constexpr uint8_t kOnHeap = 255;
+    static constexpr size_t kBytes = N > sizeof(void*) ? N : sizeof(void*);
+    struct cHead {
+        uint32_t nSize;
+        uint32_t nCap;
+        int8_t* Flags() { return reinterpret_cast<int8_t*>(this + 1); }
+    };
+
+    bool OnHeap() const { return m_nInline == kOnHeap; }
+    cHead* Head() const
+    {
+        cHead* h;
+        std::memcpy(&h, m_Bytes, sizeof(h));
+        return h;
+    }
+    void SetHead(cHead* h)
+    {
+        std::memcpy(m_Bytes, &h, sizeof(h));
+        m_nInline = kOnHeap;
+    }
+    // n never exceeds the capacity Reserve made.
+    void SetSize(size_t n)
+    {
+        if (OnHeap())
+            Head()->nSize = static_cast<uint32_t>(n);
+        else
+            m_nInline = static_cast<uint8_t>(n);
+    }
+    size_t Capacity() const { return OnHeap() ? Head()->nCap : N; }
+    void FreeHeap()
+    {
+        if (OnHeap()) {
+            ::operator delete(Head());
+            m_nInline = 0;
+        }
+    }
     // Room for n flags; what is held stays.
     void Reserve(size_t n)
     {
         if (n <= Capacity())
             return;
-        size_t cap = std::max(n, Capacity() * 2);
-        int8_t* heap = new int8_t[cap];
-        if (m_nSize)
-            std::memcpy(heap, data(), m_nSize);
-        delete[] m_pHeap;
-        m_pHeap = heap;
-        m_nCap = static_cast<uint32_t>(cap);
+        const size_t cap = std::max(n, Capacity() * 2);
+        const size_t had = size();
+        auto* h = static_cast<cHead*>(::operator new(sizeof(cHead) + cap));
+        h->nSize = static_cast<uint32_t>(had);
+        h->nCap = static_cast<uint32_t>(cap);
+        if (had)
+            std::memcpy(h->Flags(), data(), had);
+        FreeHeap();
+        SetHead(h);
     }
-    size_t Capacity() const { return m_pHeap ? m_nCap : N; }
     void CopyFrom(const int8_t* p, size_t n)
     {
         Reserve(n);
         if (n)
             std::memmove(data(), p, n);
-        m_nSize = static_cast<uint32_t>(n);
+        SetSize(n);
     }
     void MoveFrom(cFlagVector& o) noexcept
     {
-        if (o.m_pHeap) {
-            m_pHeap = o.m_pHeap;
-            m_nCap = o.m_nCap;
-            o.m_pHeap = nullptr;
-        } else {
-            std::memcpy(m_Inline, o.m_Inline, o.m_nSize);
-        }
-        m_nSize = o.m_nSize;
-        o.m_nSize = 0;
+        std::memcpy(m_Bytes, o.m_Bytes, kBytes);
+        m_nInline = o.m_nInline;
+        o.m_nInline = 0;
     }
 
-    int8_t* m_pHeap = nullptr; // the flags once there are more than N
-    uint32_t m_nSize = 0;
-    uint32_t m_nCap = 0;       // heap capacity
-    int8_t m_Inline[N];
+    uint8_t m_nInline = 0; // the inline count, or kOnHeap
+    int8_t m_Bytes[kBytes];
 };

@@ -216,10 +216,16 @@ struct cListPool {
 };
 thread_local cListPool t_Pool;
 
+// The declaration being built on this thread: the record whose
+// RegisterMembers runs and the list it declares into. Only that record's
+// declarations count; any other record's Register calls declare nothing.
+thread_local const cSerializable* t_pDeclaring = nullptr;
+thread_local cMemberList* t_pDeclList = nullptr;
+
 } // namespace
 
 cMemberScope::cMemberScope(const cSerializable& rec, int version)
-    : m_Rec(const_cast<cSerializable&>(rec)), m_pPrev(rec.m_pList)
+    : m_Rec(const_cast<cSerializable&>(rec)), m_pPrevRec(t_pDeclaring), m_pPrev(t_pDeclList)
 {
     if (t_bPoolGone) {
         m_pList = new cMemberList;
@@ -229,29 +235,37 @@ cMemberScope::cMemberScope(const cSerializable& rec, int version)
         m_pList = t_Pool.lists[t_Pool.used++].get();
         m_pList->Clear();
     }
-    m_Rec.m_pList = m_pList;
+    t_pDeclaring = &m_Rec;
+    t_pDeclList = m_pList;
     m_Rec.RegisterMembers(version);
 }
 
 cMemberScope::~cMemberScope()
 {
-    m_Rec.m_pList = m_pPrev;
+    t_pDeclaring = m_pPrevRec;
+    t_pDeclList = m_pPrev;
     if (t_bPoolGone)
         delete m_pList;
     else
         --t_Pool.used;
 }
 
+cMemberList* cSerializable::DeclList() const
+{
+    return t_pDeclaring == this ? t_pDeclList : nullptr;
+}
+
 void cSerializable::ClearMembers()
 {
-    if (m_pList)
-        m_pList->Clear();
+    if (cMemberList* list = DeclList())
+        list->Clear();
 }
 
 void cSerializable::Declare(void* p, int count, int size, int group)
 {
-    if (m_pList && count > 0)
-        m_pList->m_vMember.push_back(
+    cMemberList* list = DeclList();
+    if (list && count > 0)
+        list->m_vMember.push_back(
             MEMBERINFO{this, p, count, static_cast<int8_t>(size), static_cast<int8_t>(group)});
 }
 
@@ -262,10 +276,11 @@ void cSerializable::RegisterDouble(void* p, int count, int group) { Declare(p, c
 
 void cSerializable::RegisterString(std::string* p, int count, int group)
 {
-    if (!m_pList)
+    cMemberList* list = DeclList();
+    if (!list)
         return;
     for (int i = 0; i < count; ++i)
-        m_pList->m_vString.push_back(STRINGINFO{this, p + i, static_cast<int8_t>(group)});
+        list->m_vString.push_back(STRINGINFO{this, p + i, static_cast<int8_t>(group)});
 }
 
 // --- Member plans -----------------------------------------------------------

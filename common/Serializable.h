@@ -176,8 +176,10 @@ protected:
 
 private:
     friend class cMemberScope;
+    // The list a running cMemberScope of this record declares into; null
+    // outside one (a record holds nothing of its declaration itself).
+    cMemberList* DeclList() const;
     void Declare(void* p, int count, int size, int group);
-    cMemberList* m_pList = nullptr;
 };
 
 // Builds a record's declaration for one version for the scope's lifetime.
@@ -192,6 +194,7 @@ public:
 private:
     cSerializable& m_Rec;
     cMemberList* m_pList;
+    const cSerializable* m_pPrevRec;
     cMemberList* m_pPrev;
 };
 
