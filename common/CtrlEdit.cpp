@@ -79,6 +79,7 @@ void cCtrlEdit::Attach(cDlg* dlg, const CTRLEDITDESC& desc)
     m_nEditKind = 2;
     cCtrl::Attach(dlg, desc.nID & 0xFFFF);
     m_lpStr = desc.lpStr;
+    m_lpShared = desc.lpStr ? nullptr : desc.lpShared;
     m_nLimit = desc.nLimit ? desc.nLimit : 0x1000;
     m_nCols = desc.nCols ? desc.nCols : 1024;
     m_nLines = desc.nLines ? desc.nLines : 32;
@@ -86,7 +87,7 @@ void cCtrlEdit::Attach(cDlg* dlg, const CTRLEDITDESC& desc)
     m_bChanging = 1; // showing the string is not a user change
     Load();
     m_bChanging = 0;
-    m_strLast = m_lpStr ? *m_lpStr : std::string();
+    m_strLast = Bound() ? BoundText() : std::string();
     m_bAttaching = 1;
     OnChange();
     m_bAttaching = 0;
@@ -94,14 +95,25 @@ void cCtrlEdit::Attach(cDlg* dlg, const CTRLEDITDESC& desc)
 
 void cCtrlEdit::Load()
 {
-    if (m_lpStr)
-        SetDlgItemString(m_hDlg, m_nID, *m_lpStr);
+    if (Bound())
+        SetDlgItemString(m_hDlg, m_nID, BoundText());
 }
 
 void cCtrlEdit::Store()
 {
+    if (Bound()) {
+        std::string text;
+        GetDlgItemString(m_hDlg, m_nID, text, ReadLimit());
+        SetBoundText(std::move(text));
+    }
+}
+
+void cCtrlEdit::SetBoundText(std::string text)
+{
     if (m_lpStr)
-        GetDlgItemString(m_hDlg, m_nID, *m_lpStr, ReadLimit());
+        *m_lpStr = std::move(text);
+    else if (m_lpShared && text != m_lpShared->str())
+        *m_lpShared = std::move(text);
 }
 
 void cCtrlEdit::GetString(std::string& out) const
@@ -112,8 +124,11 @@ void cCtrlEdit::GetString(std::string& out) const
 void cCtrlEdit::SetString(const std::string& text)
 {
     SetDlgItemString(m_hDlg, m_nID, text);
-    if (m_lpStr)
-        GetString(*m_lpStr);
+    if (Bound()) {
+        std::string read;
+        GetString(read);
+        SetBoundText(std::move(read));
+    }
     m_strLast = text;
 }
 

@@ -10,12 +10,14 @@
 #pragma once
 
 #include "common/Ctrl.h"
+#include "common/SharedString.h"
 
 #include <string>
 
 struct CTRLEDITDESC {
     int nID = 0;
     std::string* lpStr = nullptr;
+    cSharedString* lpShared = nullptr; // bound instead of lpStr
     int nLimit = 0; // 0 = 0x1000
     int nCols = 0;  // 0 = 1024
     int nLines = 0; // 0 = 32
@@ -56,8 +58,12 @@ private:
     size_t FitColumns(const std::string& text) const;
     bool RefuseBackspaceJoin(const std::string& text) const;
     void Wrap(std::string& text);
+    bool Bound() const { return m_lpStr || m_lpShared; }
+    const std::string& BoundText() const { return m_lpStr ? *m_lpStr : m_lpShared->str(); }
+    void SetBoundText(std::string text);
 
     std::string* m_lpStr = nullptr;
+    cSharedString* m_lpShared = nullptr;
     int m_nLimit = 0x1000;
     int m_bCountChars = 0;
     int m_nCols = 1024;

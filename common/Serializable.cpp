@@ -283,6 +283,15 @@ void cSerializable::RegisterString(std::string* p, int count, int group)
         list->m_vString.push_back(STRINGINFO{this, p + i, static_cast<int8_t>(group)});
 }
 
+void cSerializable::RegisterString(cSharedString* p, int count, int group)
+{
+    cMemberList* list = DeclList();
+    if (!list)
+        return;
+    for (int i = 0; i < count; ++i)
+        list->m_vString.push_back(STRINGINFO{this, nullptr, static_cast<int8_t>(group), p + i});
+}
+
 // --- Member plans -----------------------------------------------------------
 //
 // A class declares the same members for a data version in every record, at
@@ -309,8 +318,9 @@ struct cPlanMember {
 
 struct cPlanString {
     ptrdiff_t nOff;
-    std::string* lpAbs;
+    void* lpAbs;
     int8_t nGroup;
+    bool bShared; // a cSharedString, else a std::string
 };
 
 // Members that lie back to back in the record as in the file.
@@ -418,9 +428,13 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         const STRINGINFO& y = b.m_vString[i];
         ptrdiff_t off = 0;
         bool abs = false;
-        if (x.nGroup != y.nGroup || !place(x.lpString, y.lpString, sizeof(std::string), off, abs))
+        const bool shared = x.lpShared != nullptr;
+        void* px = shared ? static_cast<void*>(x.lpShared) : static_cast<void*>(x.lpString);
+        const void* py = shared ? static_cast<const void*>(y.lpShared) : static_cast<const void*>(y.lpString);
+        if (x.nGroup != y.nGroup || shared != (y.lpShared != nullptr) ||
+            !place(px, py, shared ? sizeof(cSharedString) : sizeof(std::string), off, abs))
             return fail();
-        strings.push_back(cPlanString{off, abs ? x.lpString : nullptr, x.nGroup});
+        strings.push_back(cPlanString{off, abs ? px : nullptr, x.nGroup, shared});
     }
     std::vector<cPlanRun> runs;
     for (size_t i = 0; i < members.size(); ++i) {
@@ -515,6 +529,45 @@ void UseMemberPlans(bool on)
 
 namespace {
 
+// One string member of a record, of either kind.
+struct cTextRef {
+    std::string* lpPlain;
+    cSharedString* lpShared;
+
+    const std::string& Get() const { return lpPlain ? *lpPlain : lpShared->str(); }
+    void Clear()
+    {
+        if (lpPlain)
+            lpPlain->clear();
+        else
+            lpShared->clear();
+    }
+    void Assign(const char* p, size_t n)
+    {
+        if (lpPlain)
+            lpPlain->assign(p, n);
+        else
+            lpShared->assign(std::string_view(p, n));
+    }
+    // Shared strings copy by sharing.
+    void CopyFrom(const cTextRef& o)
+    {
+        if (lpShared && o.lpShared)
+            *lpShared = *o.lpShared;
+        else if (lpPlain)
+            *lpPlain = o.Get();
+        else
+            *lpShared = o.Get();
+    }
+    std::string& Edit() { return lpPlain ? *lpPlain : lpShared->Edit(); }
+};
+
+inline cTextRef TextAt(char* base, const cPlanString& s)
+{
+    void* p = s.lpAbs ? s.lpAbs : base + s.nOff;
+    return s.bShared ? cTextRef{nullptr, static_cast<cSharedString*>(p)} : cTextRef{static_cast<std::string*>(p), nullptr};
+}
+
 // The declaration of one record for one operation: its class's plan, or a
 // list built for the operation while the class has no plan.
 class cDecl {
@@ -543,12 +596,13 @@ public:
     size_t Bytes(size_t i) const { return static_cast<size_t>(Count(i)) * static_cast<size_t>(Size(i)); }
 
     size_t Strings() const { return m_pPlan ? m_pPlan->vString.size() : m_pList->m_vString.size(); }
-    std::string* String(size_t i) const
+    cTextRef String(size_t i) const
     {
-        if (!m_pPlan)
-            return m_pList->m_vString[i].lpString;
-        const cPlanString& s = m_pPlan->vString[i];
-        return At(m_pBase, s.nOff, s.lpAbs);
+        if (!m_pPlan) {
+            const STRINGINFO& s = m_pList->m_vString[i];
+            return cTextRef{s.lpString, s.lpShared};
+        }
+        return TextAt(m_pBase, m_pPlan->vString[i]);
     }
     int StringGroup(size_t i) const { return m_pPlan ? m_pPlan->vString[i].nGroup : m_pList->m_vString[i].nGroup; }
 
@@ -574,7 +628,7 @@ void cSerializable::Init()
             std::memset(d.Data(i), 0, d.Bytes(i));
     }
     for (size_t i = 0; i < d.Strings(); ++i)
-        d.String(i)->clear();
+        d.String(i).Clear();
 }
 
 void cSerializable::CopyMembers(const cSerializable& other)
@@ -588,7 +642,7 @@ void cSerializable::CopyMembers(const cSerializable& other)
         std::memcpy(a.Data(i), b.Data(i), std::min(a.Bytes(i), b.Bytes(i)));
     size_t ns = std::min(a.Strings(), b.Strings());
     for (size_t i = 0; i < ns; ++i)
-        *a.String(i) = *b.String(i);
+        a.String(i).CopyFrom(b.String(i));
 }
 
 namespace {
@@ -633,7 +687,7 @@ bool cSerializable::EqualMembers(const cSerializable& other) const
             return false;
     }
     for (size_t i = 0; i < a.Strings(); ++i)
-        if (!EqualText(*a.String(i), *b.String(i)))
+        if (!EqualText(a.String(i).Get(), b.String(i).Get()))
             return false;
     return true;
 }
@@ -642,8 +696,11 @@ void cSerializable::RemoveCR()
 {
     cDecl d(*this, g_nDataVersion);
     for (size_t i = 0; i < d.Strings(); ++i) {
-        std::string* s = d.String(i);
-        s->erase(std::remove(s->begin(), s->end(), '\r'), s->end());
+        cTextRef t = d.String(i);
+        if (t.Get().find('\r') == std::string::npos)
+            continue;
+        std::string& s = t.Edit();
+        s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     }
 }
 
@@ -759,7 +816,7 @@ void cSerializable::CopyFlaggedGroups(const int8_t* flags, size_t n, const cSeri
             std::memcpy(a.Data(i), b.Data(i), a.Bytes(i));
     for (size_t i = 0; i < a.Strings() && i < b.Strings(); ++i)
         if (Flagged(flags, n, a.StringGroup(i)))
-            *a.String(i) = *b.String(i);
+            a.String(i).CopyFrom(b.String(i));
     cTailCopyGroups v(*this, src, flags, n);
     DescribeTail(v);
 }
@@ -790,9 +847,15 @@ void LoadStringsOf(FILE* fp, const cDecl& d)
     // Strings past those declared (a newer version's) are read and dropped.
     std::string scratch;
     for (int32_t i = 0; i < n; ++i) {
-        std::string* target = static_cast<size_t>(i) < declared ? d.String(static_cast<size_t>(i)) : &scratch;
-        if (!RecReadString(fp, *target))
-            return;
+        cTextRef target = static_cast<size_t>(i) < declared ? d.String(static_cast<size_t>(i)) : cTextRef{&scratch, nullptr};
+        if (target.lpPlain) {
+            if (!RecReadString(fp, *target.lpPlain))
+                return;
+        } else {
+            if (!RecReadString(fp, scratch))
+                return;
+            target.lpShared->assign(scratch);
+        }
     }
 }
 
@@ -1003,19 +1066,23 @@ size_t rec_detail::cRecordReader::ReadPlanned(char* at, size_t stride, size_t co
             const int32_t len = Int32At(q);
             q += 4;
             later -= 4;
-            std::string& target = *At(at, t->nOff, t->lpAbs);
+            cTextRef target = TextAt(at, *t);
             if (len == 1) {
-                target.clear();
+                target.Clear();
                 continue;
             }
             if (len <= 0 || len > end - q - later)
                 break;
             // Cut at the first zero byte, as RecReadString cuts.
-            target.clear();
-            target.append(q, TextLength(q, static_cast<size_t>(len), static_cast<size_t>(end - q)));
+            const size_t n = TextLength(q, static_cast<size_t>(len), static_cast<size_t>(end - q));
+            if (g_bRemoveCR && std::memchr(q, '\r', n)) {
+                std::string& text = target.Edit();
+                text.assign(q, n);
+                text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+            } else {
+                target.Assign(q, n);
+            }
             q += len;
-            if (g_bRemoveCR)
-                target.erase(std::remove(target.begin(), target.end(), '\r'), target.end());
         }
         if (t != textsEnd)
             break;
@@ -1053,8 +1120,18 @@ namespace {
 void SaveStringsOf(FILE* fp, const cDecl& d)
 {
     RecWriteInt(fp, static_cast<int32_t>(d.Strings()));
-    for (size_t i = 0; i < d.Strings(); ++i)
-        RecWriteString(fp, *d.String(i));
+    for (size_t i = 0; i < d.Strings(); ++i) {
+        cTextRef t = d.String(i);
+        if (t.lpPlain) {
+            RecWriteString(fp, *t.lpPlain);
+        } else {
+            // Written up to its first zero byte, as a std::string member is.
+            const std::string& s = t.Get();
+            RecWriteString(fp, s);
+            if (std::strlen(s.c_str()) != s.size())
+                t.Edit().resize(std::strlen(s.c_str()));
+        }
+    }
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 
 #include "common/FlagVector.h"
 #include "common/RecordTail.h"
+#include "common/SharedString.h"
 #include "common/Vector.h"
 
 #include <algorithm>
@@ -68,10 +69,13 @@ struct MEMBERINFO {
     int8_t nGroup; // inheritance group, kNoGroup for none
 };
 
+// A string member: a std::string (lpString) or a cSharedString (lpShared).
 struct STRINGINFO {
     const void* lpOwner;
     std::string* lpString;
     int8_t nGroup;
+    cSharedString* lpShared = nullptr;
+    const std::string& Text() const { return lpString ? *lpString : lpShared->str(); }
 };
 
 // The declaration of one record for one operation.
@@ -172,6 +176,7 @@ protected:
     void RegisterInt(void* p, int count, int group = kNoGroup);
     void RegisterDouble(void* p, int count, int group = kNoGroup);
     void RegisterString(std::string* p, int count = 1, int group = kNoGroup);
+    void RegisterString(cSharedString* p, int count = 1, int group = kNoGroup);
 
 
 private:

@@ -74,7 +74,7 @@ public:
     cFlagVector<kInheritGroups> m_bbInherit;
     // The declared members take their defaults from Init; their inheritance
     // groups are in the declaration (RegisterMembers, DescribeTail).
-    std::string m_strName;
+    cSharedString m_strName; // copies share the text
     cVector<cEdCond> m_Cond;
     int8_t m_nCondJudge;
     int8_t m_bCondLatch;

@@ -154,8 +154,19 @@ public:
 struct CTRL_EDITSTR_INFO : CTRLEDITDESC {
     void Set(int id, std::string* str, int maxChars, int doubleByte)
     {
-        nID = id & 0xFFFF;
+        SetLine(id, maxChars, doubleByte);
         lpStr = str;
+        lpShared = nullptr;
+    }
+    void Set(int id, cSharedString* str, int maxChars, int doubleByte)
+    {
+        SetLine(id, maxChars, doubleByte);
+        lpStr = nullptr;
+        lpShared = str;
+    }
+    void SetLine(int id, int maxChars, int doubleByte)
+    {
+        nID = id & 0xFFFF;
         nLimit = maxChars + 1;
         nCols = doubleByte ? maxChars : 0;
         nLines = 1;
@@ -167,6 +178,7 @@ struct CTRL_EDITSTR_INFO : CTRLEDITDESC {
     {
         nID = id & 0xFFFF;
         lpStr = str;
+        lpShared = nullptr;
         nLimit = 0;
         nCols = charsPerLine;
         nLines = lines;

@@ -587,7 +587,8 @@ struct cScattered : cSerializable {
     double m_dGap = 2.5;
     int16_t m_sPair[2] = {3, 4};
     int32_t m_nLast = 5;
-    std::string m_strA = "a", m_strB = "b";
+    std::string m_strA = "a";
+    cSharedString m_strB = "b"; // a string member of the shared kind
     void RegisterMembers(int) override
     {
         ClearMembers();
@@ -719,6 +720,10 @@ TEST_F(SerializableTest, PlansWriteAndReadTheBytesTheDeclarationDoes)
         r.m_sPair[1] = static_cast<int16_t>(i * 7);
         r.m_dGap = i / 4.0;
         r.m_strA = "a" + std::to_string(i);
+        if (i % 2)
+            r.m_strB = std::string(static_cast<size_t>(i) * 9, 'b');
+        else
+            r.m_strB.clear();
     });
     ExpectPlansMatchDeclarations(scattered, kDataVersion, m_Project.Root());
     auto outside = Varied<cOutside>(4, [](cOutside& r, int i) {
@@ -733,10 +738,15 @@ TEST_F(SerializableTest, PlansWriteAndReadTheBytesTheDeclarationDoes)
     EXPECT_EQ(b.m_nLast, 0);
     EXPECT_EQ(b.m_dGap, 0.0);
     EXPECT_EQ(b.m_strA, "");
+    EXPECT_TRUE(b.m_strB.empty());
     EXPECT_FALSE(a.EqualMembers(b));
     b.CopyMembers(a);
     EXPECT_TRUE(a.EqualMembers(b));
     EXPECT_EQ(b.m_strA, "a3");
+    EXPECT_TRUE(b.m_strB.SharesWith(a.m_strB)) << "a shared string is copied by sharing";
+    b.m_strB.Edit() += "!";
+    EXPECT_FALSE(a.EqualMembers(b));
+    EXPECT_EQ(a.m_strB, std::string(27, 'b')) << "changing a copy leaves the original";
     cOutside c = outside[2], d;
     d.CopyMembers(c);
     EXPECT_EQ(*d.m_pValue, 42) << "each record's own outside member";

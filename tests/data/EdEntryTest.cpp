@@ -202,6 +202,28 @@ TEST(EdBlock, InheritsTheFlaggedGroups)
     EXPECT_EQ(b.m_nInheritKind, 0) << "a missing source is dropped";
 }
 
+// Cells that inherit their name hold their entry's text rather than copies
+// of it, whether the inheritance is applied in place or by a load.
+TEST(EdBlock, InheritedNamesShareTheEntrysText)
+{
+    cWorld world;
+    cEdBlock& src = world.commonBlocks[2];
+    src.m_strName = std::string(40, 'n');
+    src.m_nGraphic = 40;
+    cEdBlock b;
+    b.m_nGraphic = 1;
+    b.m_nInheritKind = 1;
+    b.m_nInheritIndex = 2;
+    b.m_bbInherit[0] = 1;
+    b.ApplyInherit();
+    EXPECT_TRUE(b.m_strName.SharesWith(src.m_strName));
+    cEdBlock back = LoadFresh<cEdBlock>(SaveBytes(b));
+    EXPECT_EQ(back.m_strName, src.m_strName);
+    EXPECT_TRUE(back.m_strName.SharesWith(src.m_strName));
+    back.m_strName = "own";
+    EXPECT_EQ(src.m_strName, std::string(40, 'n'));
+}
+
 TEST(EdBlock, SourceKeptWhileThePaletteIsUnknown)
 {
     cRecordContextScope none{cRecordContext{}};
@@ -614,7 +636,7 @@ void Distinct(V& v, int k)
 {
     if constexpr (std::is_integral_v<V>)
         v = static_cast<V>(40 + k);
-    else if constexpr (std::is_same_v<V, std::string>)
+    else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, cSharedString>)
         v = "member " + std::to_string(k);
     else
         v.resize(static_cast<size_t>(2 + k % 3)); // a record vector

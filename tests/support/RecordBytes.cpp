@@ -30,7 +30,7 @@ cFileBytes& cFileBytes::Base(const cSerializable& rec, int version)
         Raw(m.lpData, static_cast<size_t>(m.nCount) * static_cast<size_t>(m.nSize));
     Int(static_cast<int32_t>(l.m_vString.size()));
     for (const STRINGINFO& s : l.m_vString)
-        RecWriteString(m_fp, static_cast<const std::string&>(*s.lpString));
+        RecWriteString(m_fp, s.Text());
     return *this;
 }
 

@@ -116,8 +116,8 @@ std::string FirstMemberDifference(const cSerializable& expected, const cSerializ
         }
     }
     for (size_t i = 0; i < a.m_vString.size(); ++i) {
-        const std::string& x = *a.m_vString[i].lpString;
-        const std::string& y = *b.m_vString[i].lpString;
+        const std::string& x = a.m_vString[i].Text();
+        const std::string& y = b.m_vString[i].Text();
         if (std::strcmp(x.c_str(), y.c_str()) != 0) {
             os << "string member " << i << ": expected \"" << x.c_str() << "\", actual \"" << y.c_str() << "\"";
             return os.str();
