@@ -49,6 +49,9 @@ struct cTailPartOps {
     // the first difference; null for values and flags.
     size_t (*Count)(const void* part);
     const cSerializable* (*At)(const void* part, size_t index);
+    // For a fixed-size value stored as its bytes: their number, so the walks
+    // that read and write a tail copy them in place; 0 for other parts.
+    size_t nValueBytes = 0;
 };
 
 struct cTailPart {
@@ -115,6 +118,7 @@ struct cValueOps {
         CopyAs<T>,
         nullptr,
         nullptr,
+        sizeof(T),
     };
 };
 

@@ -158,6 +158,36 @@ void FinishSave(cFileState& st)
         CopyHostPermissions(st.strHost, st.fp);
 }
 
+// Copies n bytes between a record and a file's bytes (the two never
+// overlap): small blocks by a few moves of fixed size, each byte of the
+// block written once or twice with its own value, none outside it.
+inline void CopyRun(char* to, const char* from, size_t n)
+{
+    auto move = [](char* d, const char* s, auto word) {
+        std::memcpy(&word, s, sizeof(word));
+        std::memcpy(d, &word, sizeof(word));
+    };
+    if (n >= 8 && n <= 16) {
+        move(to, from, uint64_t{});
+        move(to + n - 8, from + n - 8, uint64_t{});
+    } else if (n > 16 && n <= 32) {
+        move(to, from, uint64_t{});
+        move(to + 8, from + 8, uint64_t{});
+        move(to + n - 16, from + n - 16, uint64_t{});
+        move(to + n - 8, from + n - 8, uint64_t{});
+    } else if (n >= 4 && n < 8) {
+        move(to, from, uint32_t{});
+        move(to + n - 4, from + n - 4, uint32_t{});
+    } else if (n >= 2 && n < 4) {
+        move(to, from, uint16_t{});
+        move(to + n - 2, from + n - 2, uint16_t{});
+    } else if (n == 1) {
+        *to = *from;
+    } else if (n != 0) {
+        std::memcpy(to, from, n);
+    }
+}
+
 // Bytes a loaded file still holds for reading.
 inline long long Left(const cFileState& st)
 {
@@ -181,8 +211,33 @@ inline bool Append(cFileState& st, const void* p, size_t n)
             return true;
         }
     }
-    std::memcpy(st.pBuf.get() + st.nFill, p, n);
+    CopyRun(st.pBuf.get() + st.nFill, static_cast<const char*>(p), n);
     st.nFill += n;
+    return true;
+}
+
+// Whether `count` elements of `minBytes` (at least 1) each fit in `left`
+// bytes: count <= left / minBytes, by a multiplication where it cannot
+// overflow, as a division costs tens of cycles.
+inline bool CountFits(int32_t count, long long left, size_t minBytes)
+{
+    if (minBytes <= 0xffffffffu)
+        return static_cast<unsigned long long>(count) * minBytes <= static_cast<unsigned long long>(left);
+    return static_cast<long long>(count) <= left / static_cast<long long>(minBytes);
+}
+
+// Reads n bytes of a loaded file into p; false, the file marked damaged,
+// when fewer are left.
+inline bool Take(cFileState& st, FILE* fp, void* p, size_t n)
+{
+    if (st.bDamaged)
+        return false;
+    if (static_cast<long long>(n) > Left(st)) {
+        RecMarkDamaged(fp, "unexpected end of file");
+        return false;
+    }
+    CopyRun(static_cast<char*>(p), st.lpData + st.nPos, n);
+    st.nPos += static_cast<long long>(n);
     return true;
 }
 
@@ -493,6 +548,9 @@ struct cPlanCacheEntry {
 constexpr size_t kPlanCacheSize = 16;
 thread_local cPlanCacheEntry t_PlanCache[kPlanCacheSize];
 thread_local size_t t_nPlanCacheNext = 0;
+// The entry the last lookup found: a run of records of one class (a grid,
+// a table) finds its plan there at the first look.
+thread_local size_t t_nPlanCacheLast = 0;
 
 std::atomic<bool> g_bUsePlans{true};
 
@@ -501,8 +559,13 @@ const cRecordPlan* PlanFor(const cSerializable& rec, int version)
     if (!g_bUsePlans.load(std::memory_order_relaxed))
         return nullptr;
     const std::type_info* type = &typeid(rec);
+    const cPlanCacheEntry& last = t_PlanCache[t_nPlanCacheLast];
+    if (last.lpType == type && last.nVersion == version &&
+        last.lpPlan->nState.load(std::memory_order_acquire) == kPlanReady)
+        return last.lpPlan;
     for (const cPlanCacheEntry& e : t_PlanCache)
         if (e.lpType == type && e.nVersion == version) {
+            t_nPlanCacheLast = static_cast<size_t>(&e - t_PlanCache);
             int state = e.lpPlan->nState.load(std::memory_order_acquire);
             if (state == kPlanReady)
                 return e.lpPlan;
@@ -516,6 +579,7 @@ const cRecordPlan* PlanFor(const cSerializable& rec, int version)
     cRecordPlan*& slot = Plans()[cPlanKey(std::type_index(*type), version)];
     const cRecordPlan* ready = SettlePlan(slot, rec, version);
     t_PlanCache[t_nPlanCacheNext] = cPlanCacheEntry{type, version, slot};
+    t_nPlanCacheLast = t_nPlanCacheNext;
     t_nPlanCacheNext = (t_nPlanCacheNext + 1) % kPlanCacheSize;
     return ready;
 }
@@ -774,7 +838,7 @@ bool Flagged(const int8_t* flags, size_t n, int group)
 
 } // namespace
 
-cTailReader::cTailReader(FILE* fp) : cTailVisitor(g_nLoadVersion), m_fp(fp) {}
+cTailReader::cTailReader(FILE* fp) : cTailVisitor(g_nLoadVersion), m_fp(fp), m_pState(StateOf(fp)) {}
 
 bool cTailReader::Damaged() const
 {
@@ -785,6 +849,18 @@ void cTailReader::Visit(const cTailPart& part)
 {
     if (m_bStopAtDamage && RecIsDamaged(m_fp))
         return;
+    // A fixed-size value is copied here, by moves of its size.
+    if (const size_t n = part.lpOps->nValueBytes; n && m_pState) {
+        cFileState& st = *static_cast<cFileState*>(m_pState);
+        switch (n) {
+        case 1: Take(st, m_fp, part.lpData, 1); break;
+        case 2: Take(st, m_fp, part.lpData, 2); break;
+        case 4: Take(st, m_fp, part.lpData, 4); break;
+        case 8: Take(st, m_fp, part.lpData, 8); break;
+        default: Take(st, m_fp, part.lpData, n); break;
+        }
+        return;
+    }
     part.lpOps->Load(part, m_fp);
 }
 
@@ -859,6 +935,11 @@ void LoadStringsOf(FILE* fp, const cDecl& d)
     }
 }
 
+// Reads the body at the file's position into the record at `at` through
+// its class's plan when the body is what the plan expects whole (see
+// cPlannedBody); false, the position unchanged, otherwise.
+bool LoadPlannedBody(cFileState& st, const cRecordPlan& plan, char* at);
+
 // The blocks of a body as they are declared, the runs of a plan each read
 // at once; a run the file cannot hold whole is read block by block, so the
 // damage is found at the block it falls in and the blocks before it stay.
@@ -889,10 +970,12 @@ bool LoadDeclaredBlocks(FILE* fp, cFileState* st, const cDecl& d, size_t stored)
 void cSerializable::LoadBody(FILE* fp)
 {
     cDecl d(*this, g_nLoadVersion);
+    cFileState* st = StateOf(fp);
+    if (d.Plan() && st && !st->bDamaged && LoadPlannedBody(*st, *d.Plan(), d.Base()))
+        return;
     int32_t n = 0;
     if (!RecReadCount(fp, n, 0))
         return;
-    cFileState* st = StateOf(fp);
     size_t declared = d.Members();
     size_t stored = static_cast<size_t>(n);
     if (!LoadDeclaredBlocks(fp, st, d, stored))
@@ -924,31 +1007,6 @@ void cSerializable::LoadBody(FILE* fp)
 // --- Runs of records ----------------------------------------------------------
 
 namespace {
-
-// Copies the n bytes of a run of members from the file's bytes (the two
-// never overlap): small runs by a few moves of fixed size, each byte of the
-// run written once or twice with its own value, none outside it.
-inline void CopyRun(char* to, const char* from, size_t n)
-{
-    auto move = [](char* d, const char* s, auto word) {
-        std::memcpy(&word, s, sizeof(word));
-        std::memcpy(d, &word, sizeof(word));
-    };
-    if (n >= 8 && n <= 16) {
-        move(to, from, uint64_t{});
-        move(to + n - 8, from + n - 8, uint64_t{});
-    } else if (n > 16 && n <= 32) {
-        move(to, from, uint64_t{});
-        move(to + 8, from + 8, uint64_t{});
-        move(to + n - 16, from + n - 16, uint64_t{});
-        move(to + n - 8, from + n - 8, uint64_t{});
-    } else if (n >= 4 && n < 8) {
-        move(to, from, uint32_t{});
-        move(to + n - 4, from + n - 4, uint32_t{});
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
 
 // The length of a stored text of `len` bytes up to its first zero byte
 // (all of them without one), as strnlen finds it; `readable` bytes from
@@ -1022,47 +1080,51 @@ bool rec_detail::cRecordReader::Read(cSerializable* first, size_t stride, size_t
     return true;
 }
 
-size_t rec_detail::cRecordReader::ReadPlanned(char* at, size_t stride, size_t count, bool& damaged)
-{
-    cFileState& st = *static_cast<cFileState*>(m_pState);
-    const cRecordPlan& plan = *static_cast<const cRecordPlan*>(m_pPlan);
-    // Damage, or a file of another version opened meanwhile: Load decides.
-    if (st.bDamaged || g_nLoadVersion != m_nVersion)
-        return 0;
-    const char* const data = st.lpData;
-    const char* const end = data + st.nSize;
+namespace {
+
+// What a body read through a plan looks for, taken from the plan once for
+// a run of records.
+struct cPlannedBody {
+    explicit cPlannedBody(const cRecordPlan& plan)
+        : leastBytes(static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size())),
+          blocks(static_cast<int32_t>(plan.vMember.size())), strings(static_cast<int32_t>(plan.vString.size())),
+          runs(plan.vRun.data()), runsEnd(runs + plan.vRun.size()), texts(plan.vString.data()),
+          textsEnd(texts + plan.vString.size())
+    {
+    }
     // The fewest bytes a record can take: the two counts, the blocks and
     // the length of every string.
-    const ptrdiff_t leastBytes = static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size());
-    const int32_t blocks = static_cast<int32_t>(plan.vMember.size());
-    const int32_t strings = static_cast<int32_t>(plan.vString.size());
-    const cPlanRun* const runs = plan.vRun.data();
-    const cPlanRun* const runsEnd = runs + plan.vRun.size();
-    const cPlanString* const texts = plan.vString.data();
-    const cPlanString* const textsEnd = texts + plan.vString.size();
-    const char* p = data + st.nPos; // the start of the next record
-    size_t done = 0;
-    for (; done < count; ++done, at += stride) {
+    ptrdiff_t leastBytes;
+    int32_t blocks;
+    int32_t strings;
+    const cPlanRun* runs;
+    const cPlanRun* runsEnd;
+    const cPlanString* texts;
+    const cPlanString* textsEnd;
+
+    // Reads the body that starts at p (the file ends at `end`) into the
+    // record at `at` when it is what the plan expects whole: the byte after
+    // it, or null. A body read only in part has had nothing written that
+    // the record's own reading would not write the same from the same bytes.
+    const char* Read(char* at, const char* p, const char* end) const
+    {
         // The blocks: their count, then every run.
         const char* q = p;
         if (end - q < leastBytes || Int32At(q) != blocks)
-            break;
+            return nullptr;
         q += 4;
         for (const cPlanRun* r = runs; r != runsEnd; ++r) {
             CopyRun(At(at, r->nOff, r->lpAbs), q, r->nBytes);
             q += r->nBytes;
         }
-        // The strings: as many as declared, each within the file. When one
-        // sends the record to Load, Load reads the members and strings read
-        // here again, from the same bytes into the same places.
+        // The strings: as many as declared, each within the file.
         if (Int32At(q) != strings)
-            break;
+            return nullptr;
         q += 4;
         // The lengths of the strings after the one being read are in the
         // file too: `later` bytes of them.
         ptrdiff_t later = 4 * static_cast<ptrdiff_t>(strings);
-        const cPlanString* t = texts;
-        for (; t != textsEnd; ++t) {
+        for (const cPlanString* t = texts; t != textsEnd; ++t) {
             const int32_t len = Int32At(q);
             q += 4;
             later -= 4;
@@ -1072,7 +1134,7 @@ size_t rec_detail::cRecordReader::ReadPlanned(char* at, size_t stride, size_t co
                 continue;
             }
             if (len <= 0 || len > end - q - later)
-                break;
+                return nullptr;
             // Cut at the first zero byte, as RecReadString cuts.
             const size_t n = TextLength(q, static_cast<size_t>(len), static_cast<size_t>(end - q));
             if (g_bRemoveCR && std::memchr(q, '\r', n)) {
@@ -1084,7 +1146,38 @@ size_t rec_detail::cRecordReader::ReadPlanned(char* at, size_t stride, size_t co
             }
             q += len;
         }
-        if (t != textsEnd)
+        return q;
+    }
+};
+
+bool LoadPlannedBody(cFileState& st, const cRecordPlan& plan, char* at)
+{
+    const char* q = cPlannedBody(plan).Read(at, st.lpData + st.nPos, st.lpData + st.nSize);
+    if (!q)
+        return false;
+    st.nPos = q - st.lpData;
+    return true;
+}
+
+} // namespace
+
+size_t rec_detail::cRecordReader::ReadPlanned(char* at, size_t stride, size_t count, bool& damaged)
+{
+    cFileState& st = *static_cast<cFileState*>(m_pState);
+    const cRecordPlan& plan = *static_cast<const cRecordPlan*>(m_pPlan);
+    // Damage, or a file of another version opened meanwhile: Load decides.
+    if (st.bDamaged || g_nLoadVersion != m_nVersion)
+        return 0;
+    const char* const data = st.lpData;
+    const char* const end = data + st.nSize;
+    const cPlannedBody body(plan);
+    const char* p = data + st.nPos; // the start of the next record
+    size_t done = 0;
+    for (; done < count; ++done, at += stride) {
+        // A record the plan does not read whole goes to Load, which reads
+        // what was read here again, from the same bytes into the same places.
+        const char* q = body.Read(at, p, end);
+        if (!q)
             break;
         p = q;
         if (m_bTail) {
@@ -1487,16 +1580,7 @@ bool RecRead(FILE* fp, void* p, size_t n)
     cFileState* st = StateOf(fp);
     if (!st)
         return std::fread(p, 1, n, fp) == n;
-    if (st->bDamaged)
-        return false;
-    if (static_cast<long long>(n) > Left(*st)) {
-        RecMarkDamaged(fp, "unexpected end of file");
-        return false;
-    }
-    if (n > 0)
-        std::memcpy(p, st->lpData + st->nPos, n);
-    st->nPos += static_cast<long long>(n);
-    return true;
+    return Take(*st, fp, p, n);
 }
 
 bool RecReadInt(FILE* fp, int32_t& v)
@@ -1508,13 +1592,14 @@ bool RecReadCount(FILE* fp, int32_t& n, size_t minBytes)
 {
     int32_t v = 0;
     n = 0;
-    if (!RecReadInt(fp, v))
+    cFileState* st = StateOf(fp);
+    if (!(st ? Take(*st, fp, &v, 4) : RecReadInt(fp, v)))
         return false;
     if (v < 0) {
         RecMarkDamaged(fp, "negative count");
         return false;
     }
-    if (minBytes > 0 && static_cast<long long>(v) > RecBytesLeft(fp) / static_cast<long long>(minBytes)) {
+    if (minBytes > 0 && !CountFits(v, st ? Left(*st) : RecBytesLeft(fp), minBytes)) {
         RecMarkDamaged(fp, "count larger than the file");
         return false;
     }
@@ -1524,8 +1609,9 @@ bool RecReadCount(FILE* fp, int32_t& n, size_t minBytes)
 
 bool RecReadString(FILE* fp, std::string& s)
 {
+    cFileState* st = StateOf(fp);
     int32_t len = 0;
-    if (!RecReadInt(fp, len))
+    if (!(st ? Take(*st, fp, &len, 4) : RecReadInt(fp, len)))
         return false;
     if (len <= 0) {
         RecMarkDamaged(fp, "string length 0 or less");
@@ -1535,11 +1621,11 @@ bool RecReadString(FILE* fp, std::string& s)
         s.clear();
         return true;
     }
-    if (static_cast<long long>(len) > RecBytesLeft(fp)) {
+    if (static_cast<long long>(len) > (st ? Left(*st) : RecBytesLeft(fp))) {
         RecMarkDamaged(fp, "string longer than the file");
         return false;
     }
-    if (cFileState* st = StateOf(fp)) {
+    if (st) {
         // Cut at the first zero byte, straight from the file's bytes.
         const char* text = st->lpData + st->nPos;
         s.assign(text, ::strnlen(text, static_cast<size_t>(len)));
@@ -1568,18 +1654,19 @@ bool RecWrite(FILE* fp, const void* p, size_t n)
 
 bool RecWriteInt(FILE* fp, int32_t v)
 {
-    return RecWrite(fp, &v, 4);
+    cFileState* st = StateOf(fp);
+    if (!st)
+        return std::fwrite(&v, 1, 4, fp) == 4;
+    return Append(*st, &v, 4);
 }
 
 bool RecWriteString(FILE* fp, const std::string& s)
 {
-    size_t len = std::strlen(s.c_str());
-    int32_t stored = static_cast<int32_t>(len + 1);
+    const size_t len = s.empty() ? 0 : std::strlen(s.c_str());
+    const int32_t stored = static_cast<int32_t>(len + 1);
     if (!RecWriteInt(fp, stored))
         return false;
-    if (stored == 1)
-        return true;
-    return RecWrite(fp, s.c_str(), len + 1);
+    return stored == 1 || RecWrite(fp, s.c_str(), len + 1);
 }
 
 bool RecWriteString(FILE* fp, std::string& s)

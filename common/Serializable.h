@@ -215,6 +215,7 @@ public:
 
 private:
     FILE* m_fp;
+    void* m_pState; // the file's state
     bool m_bStopAtDamage = false;
 };
 
