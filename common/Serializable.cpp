@@ -159,31 +159,47 @@ void FinishSave(cFileState& st)
 }
 
 // Copies n bytes between a record and a file's bytes (the two never
-// overlap): small blocks by a few moves of fixed size, each byte of the
-// block written once or twice with its own value, none outside it.
-inline void CopyRun(char* to, const char* from, size_t n)
+// overlap): blocks of up to 16 bytes by moves of their own size, found by
+// one jump on the size, larger small ones by a few overlapping moves, each
+// byte written once or twice with its own value, none outside the block.
+template <size_t N>
+inline void MoveBytes(char* to, const char* from)
+{
+    std::memcpy(to, from, N);
+}
+
+[[gnu::always_inline]] inline void CopyRun(char* to, const char* from, size_t n)
 {
     auto move = [](char* d, const char* s, auto word) {
         std::memcpy(&word, s, sizeof(word));
         std::memcpy(d, &word, sizeof(word));
     };
-    if (n >= 8 && n <= 16) {
-        move(to, from, uint64_t{});
-        move(to + n - 8, from + n - 8, uint64_t{});
-    } else if (n > 16 && n <= 32) {
+    switch (n) {
+    case 0: return;
+    case 1: return MoveBytes<1>(to, from);
+    case 2: return MoveBytes<2>(to, from);
+    case 3: return MoveBytes<3>(to, from);
+    case 4: return MoveBytes<4>(to, from);
+    case 5: return MoveBytes<5>(to, from);
+    case 6: return MoveBytes<6>(to, from);
+    case 7: return MoveBytes<7>(to, from);
+    case 8: return MoveBytes<8>(to, from);
+    case 9: return MoveBytes<9>(to, from);
+    case 10: return MoveBytes<10>(to, from);
+    case 11: return MoveBytes<11>(to, from);
+    case 12: return MoveBytes<12>(to, from);
+    case 13: return MoveBytes<13>(to, from);
+    case 14: return MoveBytes<14>(to, from);
+    case 15: return MoveBytes<15>(to, from);
+    case 16: return MoveBytes<16>(to, from);
+    default: break;
+    }
+    if (n <= 32) {
         move(to, from, uint64_t{});
         move(to + 8, from + 8, uint64_t{});
         move(to + n - 16, from + n - 16, uint64_t{});
         move(to + n - 8, from + n - 8, uint64_t{});
-    } else if (n >= 4 && n < 8) {
-        move(to, from, uint32_t{});
-        move(to + n - 4, from + n - 4, uint32_t{});
-    } else if (n >= 2 && n < 4) {
-        move(to, from, uint16_t{});
-        move(to + n - 2, from + n - 2, uint16_t{});
-    } else if (n == 1) {
-        *to = *from;
-    } else if (n != 0) {
+    } else {
         std::memcpy(to, from, n);
     }
 }
@@ -939,6 +955,8 @@ void LoadStringsOf(FILE* fp, const cDecl& d)
 // its class's plan when the body is what the plan expects whole (see
 // cPlannedBody); false, the position unchanged, otherwise.
 bool LoadPlannedBody(cFileState& st, const cRecordPlan& plan, char* at);
+// LoadBody for a body its class's plan does not read: as it is declared.
+void LoadDeclaredBody(cSerializable& rec, FILE* fp, cFileState* st);
 
 // The blocks of a body as they are declared, the runs of a plan each read
 // at once; a run the file cannot hold whole is read block by block, so the
@@ -969,10 +987,21 @@ bool LoadDeclaredBlocks(FILE* fp, cFileState* st, const cDecl& d, size_t stored)
 
 void cSerializable::LoadBody(FILE* fp)
 {
-    cDecl d(*this, g_nLoadVersion);
+    // A body as its class's plan expects it is read straight through the plan.
     cFileState* st = StateOf(fp);
-    if (d.Plan() && st && !st->bDamaged && LoadPlannedBody(*st, *d.Plan(), d.Base()))
-        return;
+    if (st && !st->bDamaged) {
+        const cRecordPlan* plan = PlanFor(*this, g_nLoadVersion);
+        if (plan && LoadPlannedBody(*st, *plan, BaseOf(*this)))
+            return;
+    }
+    LoadDeclaredBody(*this, fp, st);
+}
+
+namespace {
+
+void LoadDeclaredBody(cSerializable& rec, FILE* fp, cFileState* st)
+{
+    cDecl d(rec, g_nLoadVersion);
     int32_t n = 0;
     if (!RecReadCount(fp, n, 0))
         return;
@@ -1003,6 +1032,8 @@ void cSerializable::LoadBody(FILE* fp)
     }
     LoadStringsOf(fp, d);
 }
+
+} // namespace
 
 // --- Runs of records ----------------------------------------------------------
 
