@@ -204,6 +204,14 @@ inline void MoveBytes(char* to, const char* from)
     }
 }
 
+// The int32 stored at `at`.
+inline int32_t Int32At(const char* at)
+{
+    int32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+
 // Bytes a loaded file still holds for reading.
 inline long long Left(const cFileState& st)
 {
@@ -211,7 +219,7 @@ inline long long Left(const cFileState& st)
 }
 
 // Appends bytes to a save's buffer, handing full pieces to stdio.
-inline bool Append(cFileState& st, const void* p, size_t n)
+[[gnu::noinline]] bool AppendPiece(cFileState& st, const void* p, size_t n)
 {
     if (st.bWriteFailed)
         return false;
@@ -227,6 +235,17 @@ inline bool Append(cFileState& st, const void* p, size_t n)
             return true;
         }
     }
+    CopyRun(st.pBuf.get() + st.nFill, static_cast<const char*>(p), n);
+    st.nFill += n;
+    return true;
+}
+
+// The same, the bytes that fit the buffer copied in place.
+[[gnu::always_inline]] inline bool Append(cFileState& st, const void* p, size_t n)
+{
+    if (st.bWriteFailed || st.nFill + n > kFileBufferSize)
+        return AppendPiece(st, p, n);
+    st.nPos += static_cast<long long>(n);
     CopyRun(st.pBuf.get() + st.nFill, static_cast<const char*>(p), n);
     st.nFill += n;
     return true;
@@ -880,7 +899,24 @@ void cTailReader::Visit(const cTailPart& part)
     part.lpOps->Load(part, m_fp);
 }
 
-cTailWriter::cTailWriter(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp) {}
+cTailWriter::cTailWriter(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp), m_pState(StateOf(fp)) {}
+
+void cTailWriter::Visit(const cTailPart& part)
+{
+    // A fixed-size value is appended here, by moves of its size.
+    if (const size_t n = part.lpOps->nValueBytes; n && m_pState) {
+        cFileState& st = *static_cast<cFileState*>(m_pState);
+        switch (n) {
+        case 1: Append(st, part.lpData, 1); break;
+        case 2: Append(st, part.lpData, 2); break;
+        case 4: Append(st, part.lpData, 4); break;
+        case 8: Append(st, part.lpData, 8); break;
+        default: Append(st, part.lpData, n); break;
+        }
+        return;
+    }
+    part.lpOps->Save(part, m_fp);
+}
 
 void cSerializable::CopyTail(const cSerializable& other)
 {
@@ -1060,13 +1096,6 @@ inline size_t TextLength(const char* text, size_t len, size_t readable)
         }
     }
     return ::strnlen(text, len);
-}
-
-inline int32_t Int32At(const char* at)
-{
-    int32_t v;
-    std::memcpy(&v, at, 4);
-    return v;
 }
 
 } // namespace
@@ -1621,9 +1650,21 @@ bool RecReadInt(FILE* fp, int32_t& v)
 
 bool RecReadCount(FILE* fp, int32_t& n, size_t minBytes)
 {
+    cFileState* st = StateOf(fp);
+    // The count of a file read from memory, when it is one.
+    if (st && !st->bDamaged && Left(*st) >= 4) {
+        const int32_t v = Int32At(st->lpData + st->nPos);
+        st->nPos += 4;
+        if (v >= 0 && (minBytes == 0 || CountFits(v, Left(*st), minBytes))) {
+            n = v;
+            return true;
+        }
+        n = 0;
+        RecMarkDamaged(fp, v < 0 ? "negative count" : "count larger than the file");
+        return false;
+    }
     int32_t v = 0;
     n = 0;
-    cFileState* st = StateOf(fp);
     if (!(st ? Take(*st, fp, &v, 4) : RecReadInt(fp, v)))
         return false;
     if (v < 0) {

@@ -222,10 +222,11 @@ private:
 class cTailWriter : public cTailVisitor {
 public:
     explicit cTailWriter(FILE* fp);
-    void Visit(const cTailPart& part) override { part.lpOps->Save(part, m_fp); }
+    void Visit(const cTailPart& part) override;
 
 private:
     FILE* m_fp;
+    void* m_pState; // the file's state
 };
 
 // --- Record file functions ------------------------------------------------
