@@ -854,6 +854,13 @@ struct cRunRecord : cSerializable {
     void DescribeTail(cTailVisitor& t) override { t.Records("m_Items", m_Items); }
 };
 
+// The same record read by a Load of its own, as the stage's cells are: each
+// body goes through the record's Load, not through the table's reader.
+struct cSelfLoaded : cRunRecord {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
+    void Load(FILE* fp) override { cSerializable::Load(fp); }
+};
+
 template <class T>
 bool SameRecords(const cVector<T>& a, const cVector<T>& b)
 {
@@ -868,11 +875,12 @@ bool SameRecords(const cVector<T>& a, const cVector<T>& b)
 // Every record differs from its neighbours in every member; the strings
 // take every length up to 40 (the short ones read a word at a time, the
 // others by their bytes), some empty, some with CRs.
-cVector<cRunRecord> RunTable(int n)
+template <class T = cRunRecord>
+cVector<T> RunTable(int n)
 {
-    cVector<cRunRecord> v(static_cast<size_t>(n));
+    cVector<T> v(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        cRunRecord& r = v[static_cast<size_t>(i)];
+        T& r = v[static_cast<size_t>(i)];
         r.m_nId = 1000 + i;
         r.m_sPair[0] = static_cast<int16_t>(i * 3);
         r.m_sPair[1] = static_cast<int16_t>(-i);
@@ -994,31 +1002,45 @@ TEST_F(SerializableTest, RecordsThePlanDoesNotExpectAreReadByTheirLoad)
 }
 
 // A table of records with tails cut anywhere: the same records kept and the
-// same damage at the same offset in the log with the plan as without it.
-TEST_F(SerializableTest, ACutRunOfRecordsWithTailsReadsAlikeWithAndWithoutPlans)
+// same damage at the same offset in the log with the plan as without it,
+// whether the table's reader or each record's own Load reads the bodies.
+template <class T>
+void ExpectCutRunsReadAlike(cTempProject& project)
 {
-    cVector<cRunRecord> table = RunTable(6);
+    cVector<T> table = RunTable<T>(6);
     ASSERT_EQ(SaveTableFile(table, "whole.dat"), 1);
-    const Bytes whole = cTempProject::ReadBytes(m_Project.Root() / "whole.dat");
-    size_t logMark = m_Project.ReadLog().size();
+    const Bytes whole = cTempProject::ReadBytes(project.Root() / "whole.dat");
+    size_t logMark = project.ReadLog().size();
     for (size_t cut = 4; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
-        cTempProject::WriteBytes(m_Project.Root() / "cut.dat",
+        cTempProject::WriteBytes(project.Root() / "cut.dat",
                                  Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
-        cVector<cRunRecord> got[2];
+        cVector<T> got[2];
         std::string log[2];
         for (bool plans : {false, true}) {
             UseMemberPlans(plans);
-            got[plans] = RunTable(2);
+            got[plans] = RunTable<T>(2);
             LoadTableFile(got[plans], "cut.dat");
             EXPECT_TRUE(LastLoadDamaged());
-            std::string all = m_Project.ReadLog();
+            std::string all = project.ReadLog();
             log[plans] = all.substr(logMark);
             logMark = all.size();
         }
         UseMemberPlans(true);
         EXPECT_EQ(log[0], log[1]);
         EXPECT_TRUE(SameRecords(got[0], got[1]));
+    }
+}
+
+TEST_F(SerializableTest, ACutRunOfRecordsWithTailsReadsAlikeWithAndWithoutPlans)
+{
+    {
+        SCOPED_TRACE("the table's reader");
+        ExpectCutRunsReadAlike<cRunRecord>(m_Project);
+    }
+    {
+        SCOPED_TRACE("each record's Load");
+        ExpectCutRunsReadAlike<cSelfLoaded>(m_Project);
     }
 }
 
