@@ -251,6 +251,17 @@ inline long long Left(const cFileState& st)
     return true;
 }
 
+// Appends a string as RecWriteString writes it, cut at its first zero byte:
+// the bytes written before it (the caller cuts the string to them).
+inline size_t AppendString(cFileState& st, const std::string& s)
+{
+    const size_t len = s.empty() ? 0 : std::strlen(s.c_str());
+    const int32_t stored = static_cast<int32_t>(len + 1);
+    if (Append(st, &stored, 4) && len > 0)
+        Append(st, s.c_str(), len + 1);
+    return len;
+}
+
 // Whether `count` elements of `minBytes` (at least 1) each fit in `left`
 // bytes: count <= left / minBytes, by a multiplication where it cannot
 // overflow, as a division costs tens of cycles.
@@ -1292,15 +1303,26 @@ void SaveStringsOf(FILE* fp, const cDecl& d)
 void cSerializable::SaveBody(FILE* fp)
 {
     cDecl d(*this, g_nDataVersion);
-    RecWriteInt(fp, static_cast<int32_t>(d.Members()));
     cFileState* st = StateOf(fp);
     if (const cRecordPlan* plan = d.Plan(); plan && st) {
+        // Straight into the save's buffer: the counts, the runs, the strings.
+        const int32_t members = static_cast<int32_t>(d.Members());
+        Append(*st, &members, 4);
         for (const cPlanRun& r : plan->vRun)
             Append(*st, At(d.Base(), r.nOff, r.lpAbs), r.nBytes);
-    } else {
-        for (size_t i = 0; i < d.Members(); ++i)
-            RecWrite(fp, d.Data(i), d.Bytes(i));
+        const int32_t strings = static_cast<int32_t>(d.Strings());
+        Append(*st, &strings, 4);
+        for (size_t i = 0; i < d.Strings(); ++i) {
+            cTextRef t = d.String(i);
+            const size_t len = AppendString(*st, t.Get());
+            if (len != t.Get().size())
+                t.Edit().resize(len);
+        }
+        return;
     }
+    RecWriteInt(fp, static_cast<int32_t>(d.Members()));
+    for (size_t i = 0; i < d.Members(); ++i)
+        RecWrite(fp, d.Data(i), d.Bytes(i));
     SaveStringsOf(fp, d);
 }
 
