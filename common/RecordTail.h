@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/LazyVector.h"
 #include "common/Vector.h"
 
 class cSerializable;
@@ -188,6 +189,35 @@ template <class V>
 struct cCappedRecordsOps;
 template <class T, class V>
 struct cCappedValuesOps;
+
+// A counted vector of records kept in a cLazyVector: read, written,
+// compared and copied as the cVector it holds (cRecordsOps). A holder
+// without a vector gets one only when the list read is not empty.
+template <class T>
+struct cLazyRecordsOps {
+    using L = cLazyVector<T>;
+    using V = cVector<T>;
+    static constexpr cTailPartOps kOps = {
+        [](const cTailPart& t, FILE* fp) {
+            auto& l = *static_cast<L*>(t.lpData);
+            V read;
+            cTailPart part = t;
+            part.lpData = l.HasVector() ? &l.Edit() : &read;
+            cRecordsOps<V>::kOps.Load(part, fp);
+            if (part.lpData == &read)
+                l = std::move(read);
+        },
+        [](const cTailPart& t, FILE* fp) {
+            cTailPart part = t;
+            part.lpData = const_cast<V*>(&static_cast<const L*>(t.lpData)->Get());
+            cRecordsOps<V>::kOps.Save(part, fp);
+        },
+        EqualAs<L>,
+        CopyAs<L>,
+        CountOf<L>,
+        ElementOf<L>,
+    };
+};
 
 template <class R>
 struct cRecordOps {
@@ -390,6 +420,12 @@ public:
     void Records(const char* name, V& v, int group = -1)
     {
         Visit({name, &v, &tail_detail::cRecordsOps<V>::kOps, group, 0});
+    }
+    // The same for a list that holds no vector while it is empty.
+    template <class T>
+    void Records(const char* name, cLazyVector<T>& v, int group = -1)
+    {
+        Visit({name, &v, &tail_detail::cLazyRecordsOps<T>::kOps, group, 0});
     }
     // A counted vector of records whose records may hold vectors of the same
     // kind again: reading deeper than maxDepth of them inside one another
