@@ -38,7 +38,7 @@ struct sProject : cSampleProjectBench {
             cEdChara& c = CommonPalette.m_Chara[i];
             c = sample[1 + (i - 1) % (sample.size() - 1)];
             const cEdFlow flow = c.m_Flow.empty() ? cEdFlow() : c.m_Flow[0];
-            c.m_Flow.resize(kFlows, flow);
+            c.m_Flow.Edit().resize(kFlows, flow);
         }
         StageDoc.m_nEditLayer = 1;
         m_lpWnd = OpenStageWindow();

@@ -15,6 +15,7 @@
 // RecordContext.
 #pragma once
 
+#include "common/LazyVector.h"
 #include "common/Serializable.h"
 #include "data/EdCond.h"
 #include "data/RecordContext.h"
@@ -60,7 +61,7 @@ public:
     // The declared members take their defaults from Init; their inheritance
     // groups are in the declaration (RegisterMembers, DescribeTail).
     cSharedString m_strName; // copies share the text
-    cVector<cEdCond> m_Cond;
+    cLazyVector<cEdCond> m_Cond;
     int8_t m_nCondJudge;
     int8_t m_bCondLatch;
     int16_t m_nGraphic;      // cell 1..119, 0 empty

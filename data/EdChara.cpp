@@ -138,8 +138,8 @@ void cEdChara::DescribeTail(cTailVisitor& t)
 void cEdChara::Load(FILE* fp)
 {
     LoadEntry(*this, fp, [](cEdChara& c) {
-        if (RecordContext().bDropTestPlayFlows)
-            RemoveTestPlayFlows(c.m_Flow);
+        if (RecordContext().bDropTestPlayFlows && !c.m_Flow.empty())
+            RemoveTestPlayFlows(c.m_Flow.Edit());
     });
 }
 

@@ -17,6 +17,7 @@
 // palettes and the database are found through RecordContext.
 #pragma once
 
+#include "common/LazyVector.h"
 #include "common/Serializable.h"
 #include "data/EdCond.h"
 #include "data/EdFlow.h"
@@ -75,7 +76,7 @@ public:
     // The declared members take their defaults from Init; their inheritance
     // groups are in the declaration (RegisterMembers, DescribeTail).
     cSharedString m_strName; // copies share the text
-    cVector<cEdCond> m_Cond;
+    cLazyVector<cEdCond> m_Cond;
     int8_t m_nCondJudge;
     int8_t m_bCondLatch;
     int8_t m_bFaceRight;
@@ -127,7 +128,7 @@ public:
     int16_t m_nActGroup;
     int8_t m_nActRange;
     int8_t m_nActJudge;
-    cVector<cEdFlow> m_Flow;
+    cLazyVector<cEdFlow> m_Flow;
 
 
 };

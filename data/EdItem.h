@@ -16,6 +16,7 @@
 // the database are found through RecordContext.
 #pragma once
 
+#include "common/LazyVector.h"
 #include "common/Serializable.h"
 #include "data/EdCommand.h"
 #include "data/EdCond.h"
@@ -67,7 +68,7 @@ public:
     // The declared members take their defaults from Init; their inheritance
     // groups are in the declaration (RegisterMembers, DescribeTail).
     cSharedString m_strName; // copies share the text
-    cVector<cEdCond> m_Cond;
+    cLazyVector<cEdCond> m_Cond;
     int8_t m_nCondJudge;
     int8_t m_bCondLatch;
     int16_t m_nOffsetX;      // dots
@@ -83,5 +84,5 @@ public:
     int8_t m_bShowOnPickup;
     int8_t m_nGiant;         // 1 none, 2..10 enlarged
     int16_t m_nSound;        // Sound index
-    cVector<cEdCommand> m_Effect; // item commands
+    cLazyVector<cEdCommand> m_Effect; // item commands
 };

@@ -210,7 +210,7 @@ protected:
                                int16_t(1));
         m_cgCell[2].m_Info.Set(IDC_ENTRY_MARK, &d.m_nMark, int16_t(0), int16_t(kEntryLastCell),
                                IDC_ENTRY_MARK_SPIN, int16_t(1));
-        m_cgConds.m_Info.Set(IDC_ENTRY_CONDS, nullptr, &d.m_Cond, nullptr, 1, CondText, 0, 0, 99, 0, 1, 0);
+        m_cgConds.m_Info.Set(IDC_ENTRY_CONDS, nullptr, &d.m_Cond.Edit(), nullptr, 1, CondText, 0, 0, 99, 0, 1, 0);
     }
     void AttachBasic()
     {

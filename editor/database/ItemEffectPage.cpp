@@ -71,7 +71,7 @@ void cItemEffectPage::DescribeControls()
     m_cgSound[0].m_Info.Set(IDC_ITEM_SOUND, &m_Data.m_nSound, nullptr, 0);
     m_cgSound[0].m_Info.lpList = &m_vSoundNames;
     m_cgShow.m_Info.Set(IDC_ITEM_SHOW_ON_PICKUP, &m_Data.m_bShowOnPickup);
-    m_cgCommands.m_Info.Set(IDC_ITEM_COMMANDS, nullptr, &m_Data.m_Effect, nullptr, 1, ItemCommandText, 0, 0, 999, 0,
+    m_cgCommands.m_Info.Set(IDC_ITEM_COMMANDS, nullptr, &m_Data.m_Effect.Edit(), nullptr, 1, ItemCommandText, 0, 0, 999, 0,
                             1, 0);
 }
 

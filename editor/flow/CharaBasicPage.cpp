@@ -155,7 +155,7 @@ void cCharaBasicPage::DescribeControls()
     m_cgCheck[1].m_Info.Set(IDC_CHARA_FACE_RIGHT, &m_Data.m_bFaceRight);
     m_cgCheck[2].m_Info.Set(IDC_CHARA_MIRROR_X, &m_Data.m_bMirrorX);
     m_cgCheck[3].m_Info.Set(IDC_CHARA_MIRROR_Y, &m_Data.m_bMirrorY);
-    m_cgConds.m_Info.Set(IDC_CHARA_CONDS, nullptr, &m_Data.m_Cond, nullptr, 1, CondText, 0, 0, 99, 0, 1, 0);
+    m_cgConds.m_Info.Set(IDC_CHARA_CONDS, nullptr, &m_Data.m_Cond.Edit(), nullptr, 1, CondText, 0, 0, 99, 0, 1, 0);
 }
 
 void cCharaBasicPage::AttachControls()

@@ -148,7 +148,7 @@ void cCharaFlowPage::SetData(cEdChara* rec)
 void cCharaFlowPage::DescribeControls()
 {
     DescribeInheritBoxes(kInheritFlag);
-    m_cgFlows.m_Info.Set(IDC_FLOW_LIST, &m_Data.m_Flow, &m_vFlows, &m_Flow, 1, FlowText, 1, 1, 999, 0, 1, 0);
+    m_cgFlows.m_Info.Set(IDC_FLOW_LIST, &m_Data.m_Flow.Edit(), &m_vFlows, &m_Flow, 1, FlowText, 1, 1, 999, 0, 1, 0);
     m_cgConds.m_Info.Set(IDC_FLOW_CONDS, nullptr, &m_Flow.m_Cond, nullptr, 1, CondText, 0, 0, 99, 0, 1, 0);
     m_cgKeys.m_Info.Set(IDC_FLOW_KEYS, nullptr, &m_Flow.m_KeyCond, nullptr, 1, KeyCondText, 0, 0, 99, 0, 1, 0);
     m_cgCommands.m_Info.Set(IDC_FLOW_COMMANDS, nullptr, &m_Flow.m_Command, nullptr, 1, CommandText, 0, 0, 999, 0, 1,

@@ -107,7 +107,7 @@ int cChara::BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, 
     }
     // Copies of the flows join the character's own list first, so that
     // the records point into it.
-    cVector<cEdFlow>& own = m_Data.m_Flow;
+    cVector<cEdFlow>& own = m_Data.m_Flow.Edit();
     size_t base = index >= 0 && static_cast<size_t>(index) < own.size() ? static_cast<size_t>(index) : own.size();
     own.insert(own.begin() + static_cast<long>(base), flows.begin(), flows.end());
     m_vFlowRun.insert(m_vFlowRun.begin() + static_cast<long>(std::min(base, m_vFlowRun.size())),

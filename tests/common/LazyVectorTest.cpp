@@ -2,6 +2,7 @@
 #include "common/Serializable.h"
 
 #include "platform/system/ThreadQueue.h"
+#include "tests/support/LeafRecord.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/TempProject.h"
 
@@ -212,18 +213,6 @@ TEST_F(LazyVectorAccessTest, AnEmptyHolderReadsAsOneSharedEmptyVectorAndIndexesA
     EXPECT_EQ(SysCloseRequestCount(), 3);
     EXPECT_TRUE(a.Get().empty());
 }
-
-struct cLeaf : cSerializable {
-    int32_t m_nV = 0;
-    cLeaf() = default;
-    explicit cLeaf(int32_t v) : m_nV(v) {}
-    void RegisterMembers(int) override
-    {
-        ClearMembers();
-        RegisterInt(&m_nV, 1);
-    }
-    bool operator==(const cLeaf& o) const { return EqualRecord(o); }
-};
 
 // A record with two lists in its tail, in inheritance groups 0 and 1: L is
 // the holder, or cVector for the twin whose files the holder's must match.

@@ -1,5 +1,6 @@
 #include "common/Serializable.h"
 
+#include "tests/support/LeafRecord.h"
 #include "tests/support/RecordBytes.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct cLeaf : cSerializable {
-    int32_t m_nV = 0;
-    cLeaf() = default;
-    explicit cLeaf(int32_t v) : m_nV(v) {}
-    void RegisterMembers(int) override
-    {
-        ClearMembers();
-        RegisterInt(&m_nV, 1);
-    }
-    bool operator==(const cLeaf& o) const { return EqualRecord(o); }
-};
 
 constexpr int32_t kEndMark = 0x454e44;  // "END"
 constexpr int kDroppedUntil = 300;      // versions before it hold two dropped leaves

@@ -67,7 +67,7 @@ protected:
     // conditions given.
     cDlg* OpenWith(const std::vector<cEdCond>& conds)
     {
-        CommonPalette.m_Chara[2].m_Cond.assign(conds.begin(), conds.end());
+        CommonPalette.m_Chara[2].m_Cond.Edit().assign(conds.begin(), conds.end());
         OpenFromPalette(false, 2);
         return Page(0);
     }
