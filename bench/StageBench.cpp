@@ -529,7 +529,7 @@ void BM_LoadFullStage(benchmark::State& state)
     else if (!same)
         state.SkipWithError("the hand parse read another stage");
 }
-BENCHMARK(BM_LoadFullStage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadFullStage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every cell of the three layers used, at the stage's current size.
 void FillLayers(cEdStage& s)
