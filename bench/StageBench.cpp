@@ -492,6 +492,10 @@ void BM_LoadFullStage(benchmark::State& state)
         state.PauseTiming();
         const cEdChara last = Stage.m_Chara.back();
         Stage.Init(); // each load starts from an empty stage, as the editor's open does
+        // Both parses fill memory the process has not touched yet: the heap
+        // the other one freed is given back first, so neither is timed on
+        // pages the other already faulted in.
+        malloc_trim(0);
         auto t2 = clock::now();
         {
             auto hand = std::make_unique<cHandStage>();
@@ -507,6 +511,7 @@ void BM_LoadFullStage(benchmark::State& state)
             same &= c.nGraphic == last.m_nGraphic && c.nControl == last.m_nControl && c.nX == last.m_nX &&
                     c.nY == last.m_nY && c.nHP == last.m_nHP;
         }
+        malloc_trim(0);
         ours += t1 - t0;
         state.ResumeTiming();
     }
