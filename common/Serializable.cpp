@@ -670,6 +670,13 @@ struct cTextRef {
             *lpShared = o.Get();
     }
     std::string& Edit() { return lpPlain ? *lpPlain : lpShared->Edit(); }
+    // A written string keeps only the bytes written: those before its first
+    // zero byte.
+    void CutAt(size_t len)
+    {
+        if (len != Get().size())
+            Edit().resize(len);
+    }
 };
 
 inline cTextRef TextAt(char* base, const cPlanString& s)
@@ -1286,15 +1293,8 @@ void SaveStringsOf(FILE* fp, const cDecl& d)
     RecWriteInt(fp, static_cast<int32_t>(d.Strings()));
     for (size_t i = 0; i < d.Strings(); ++i) {
         cTextRef t = d.String(i);
-        if (t.lpPlain) {
-            RecWriteString(fp, *t.lpPlain);
-        } else {
-            // Written up to its first zero byte, as a std::string member is.
-            const std::string& s = t.Get();
-            RecWriteString(fp, s);
-            if (std::strlen(s.c_str()) != s.size())
-                t.Edit().resize(std::strlen(s.c_str()));
-        }
+        RecWriteString(fp, t.Get());
+        t.CutAt(std::strlen(t.Get().c_str()));
     }
 }
 
@@ -1314,9 +1314,7 @@ void cSerializable::SaveBody(FILE* fp)
         Append(*st, &strings, 4);
         for (size_t i = 0; i < d.Strings(); ++i) {
             cTextRef t = d.String(i);
-            const size_t len = AppendString(*st, t.Get());
-            if (len != t.Get().size())
-                t.Edit().resize(len);
+            t.CutAt(AppendString(*st, t.Get()));
         }
         return;
     }

@@ -90,17 +90,8 @@ public:
     }
 
     const char* c_str() const { return str().c_str(); }
-    const char* data() const { return str().data(); }
     size_t size() const { return str().size(); }
-    size_t length() const { return str().size(); }
     bool empty() const { return str().empty(); }
-    std::string substr(size_t pos = 0, size_t n = std::string::npos) const { return str().substr(pos, n); }
-    size_t find(std::string_view s, size_t pos = 0) const { return str().find(s, pos); }
-    size_t find(char c, size_t pos = 0) const { return str().find(c, pos); }
-    int compare(const std::string& s) const { return str().compare(s); }
-    char operator[](size_t i) const { return str()[i]; }
-    std::string::const_iterator begin() const { return str().begin(); }
-    std::string::const_iterator end() const { return str().end(); }
 
     // Whether two holders share one block (tests and memory checks).
     bool SharesWith(const cSharedString& o) const { return m_pRep && m_pRep == o.m_pRep; }
@@ -116,7 +107,6 @@ public:
     friend std::string operator+(const std::string& a, const cSharedString& b) { return a + b.str(); }
     friend std::string operator+(const cSharedString& a, const char* b) { return a.str() + b; }
     friend std::string operator+(const char* a, const cSharedString& b) { return a + b.str(); }
-    friend std::string operator+(const cSharedString& a, char b) { return a.str() + b; }
     friend std::ostream& operator<<(std::ostream& os, const cSharedString& s) { return os << s.str(); }
 
 private:
