@@ -14,6 +14,7 @@
 // under 200 ms).
 #include "data/EdStage.h"
 #include "data/StageLoad.h"
+#include "game/core/GameStageLoad.h"
 
 #include "platform/system/HostFile.h"
 #include "platform/system/HostMemory.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,6 +64,24 @@ void ResetPeak()
 {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Touches `mb` megabytes in large pages and gives them back. On a virtual
+// machine the host backs guest memory only when it is first touched, which
+// costs many times the page zeroing itself and lands on whichever side of a
+// comparison happens to reach new memory first; touched once beforehand, the
+// pages both sides fault in cost what faulting in costs on a real machine.
+void WarmHostMemory(size_t mb)
+{
+    const size_t n = mb << 20;
+    void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return;
+    AdviseLargeBlock(p, n);
+    auto* bytes = static_cast<volatile char*>(p);
+    for (size_t i = 0; i < n; i += 4096)
+        bytes[i] = 1;
+    ::munmap(p, n);
 }
 
 // A working folder of its own, so the stored path is relative to it; in
@@ -442,6 +462,7 @@ void FillFullStage(cEdStage& s)
         c.m_nGraphic = 2;
         c.m_nControl = 1;
     }
+    s.m_Chara[0].m_nControl = 0; // the player, without whom the game plays no stage
     for (cEdItem& i : s.m_Item)
         i.m_nGraphic = 3;
 }
@@ -470,6 +491,8 @@ BENCHMARK(BM_SaveFullStage)->ArgName("sync")->Arg(1)->Arg(0)->Unit(benchmark::kM
 void BM_LoadFullStage(benchmark::State& state)
 {
     using clock = std::chrono::steady_clock;
+    const bool game = state.range(0) == 1;
+    cEdStage& loaded = game ? g_PlayStage : Stage;
     cBenchFolder folder;
     {
         auto stage = std::make_unique<cEdStage>();
@@ -478,6 +501,8 @@ void BM_LoadFullStage(benchmark::State& state)
     }
     const fs::path host = folder.root / "data/stg4/big.stg4_441";
     Stage.Init();
+    // Three times what one load holds at its peak.
+    WarmHostMemory(640);
     ResetPeak();
     // What the process holds without a large stage.
     const double baseMB = StatusMB("VmRSS:");
@@ -487,11 +512,15 @@ void BM_LoadFullStage(benchmark::State& state)
     double handMB = 0;
     for (auto _ : state) {
         auto t0 = clock::now();
-        ok &= LoadStageFile(kPath, 0, nullptr);
+        ok &= game ? LoadStageFileForPlay(kPath, 0, nullptr) : LoadStageFile(kPath, 0, nullptr);
         auto t1 = clock::now();
         state.PauseTiming();
-        const cEdChara last = Stage.m_Chara.back();
-        Stage.Init(); // each load starts from an empty stage, as the editor's open does
+        const cEdChara last = loaded.m_Chara.back();
+        // Each load starts from an empty stage, as the editor's open does.
+        if (game)
+            g_PlayStage = cEdStage(eStageForm::Game);
+        else
+            Stage.Init();
         // Both parses fill memory the process has not touched yet: the heap
         // the other one freed is given back first, so neither is timed on
         // pages the other already faulted in.
@@ -520,12 +549,12 @@ void BM_LoadFullStage(benchmark::State& state)
         std::chrono::duration<double>(theirs).count() / std::chrono::duration<double>(ours).count();
     // What the loaded stage holds, the file's bytes gone, and what of that
     // the three grids of cell records are.
-    ok &= LoadStageFile(kPath, 0, nullptr);
+    ok &= game ? LoadStageFileForPlay(kPath, 0, nullptr) : LoadStageFile(kPath, 0, nullptr);
     malloc_trim(0);
     state.counters["loaded_MB"] = StatusMB("VmRSS:");
-    state.counters["grids_MB"] = static_cast<double>(Stage.m_Block.capacity() * sizeof(cEdBlock) +
-                                                     Stage.m_Chara.capacity() * sizeof(cEdChara) +
-                                                     Stage.m_Item.capacity() * sizeof(cEdItem)) /
+    state.counters["grids_MB"] = static_cast<double>(loaded.m_Block.capacity() * sizeof(cEdBlock) +
+                                                     loaded.m_Chara.capacity() * sizeof(cEdChara) +
+                                                     loaded.m_Item.capacity() * sizeof(cEdItem)) /
                                  (1024.0 * 1024.0);
     state.counters["base_MB"] = baseMB;
     state.counters["hand_grids_MB"] = handMB;
@@ -534,7 +563,7 @@ void BM_LoadFullStage(benchmark::State& state)
     else if (!same)
         state.SkipWithError("the hand parse read another stage");
 }
-BENCHMARK(BM_LoadFullStage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadFullStage)->ArgName("game")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every cell of the three layers used, at the stage's current size.
 void FillLayers(cEdStage& s)

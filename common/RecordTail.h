@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -53,6 +54,11 @@ struct cTailPartOps {
     // For a fixed-size value stored as its bytes: their number, so the walks
     // that read and write a tail copy them in place; 0 for other parts.
     size_t nValueBytes = 0;
+    // Reads the part from a file held in memory, its bytes from p up to
+    // end, where that takes no more than a look at them (a flag vector, an
+    // empty list): the byte after the part, or null with nothing changed
+    // (Load then reads it, and finds any damage). Null for other parts.
+    const char* (*LoadFrom)(const cTailPart& part, const char* p, const char* end) = nullptr;
 };
 
 struct cTailPart {
@@ -145,6 +151,50 @@ void SaveFlagsOf(const V& flags, FILE* fp)
     SaveBytes(flags.data(), fp, flags.size());
 }
 
+// The int32 count at p when the bytes up to end hold it and `count`
+// elements of `elementBytes` after it; -1 otherwise.
+inline int32_t CountAt(const char* p, const char* end, size_t elementBytes)
+{
+    int32_t n = -1;
+    if (end - p >= 4) {
+        std::memcpy(&n, p, 4);
+        if (n < 0 || static_cast<unsigned long long>(n) * elementBytes > static_cast<unsigned long long>(end - p - 4))
+            n = -1;
+    }
+    return n;
+}
+
+// LoadFlagsOf from a file in memory: the byte after the flags, or null
+// with the flags unchanged.
+template <class V>
+const char* LoadFlagsFrom(V& flags, size_t groups, const char* p, const char* end)
+{
+    const int32_t n = CountAt(p, end, 1);
+    if (n < 0)
+        return nullptr;
+    flags.assign(static_cast<size_t>(n), 0);
+    if (n > 0)
+        std::memcpy(flags.data(), p + 4, static_cast<size_t>(n));
+    if (flags.size() < groups)
+        flags.resize(groups, 0);
+    return p + 4 + n;
+}
+template <class V>
+const char* LoadFlagsFrom(const cTailPart& t, const char* p, const char* end)
+{
+    return LoadFlagsFrom(*static_cast<V*>(t.lpData), static_cast<size_t>(t.nArg), p, end);
+}
+
+// An empty counted list from a file in memory: the list emptied.
+template <class L>
+const char* LoadEmptyFrom(const cTailPart& t, const char* p, const char* end)
+{
+    if (CountAt(p, end, 0) != 0)
+        return nullptr;
+    static_cast<L*>(t.lpData)->clear();
+    return p + 4;
+}
+
 template <class V>
 struct cFlagOps {
     static constexpr cTailPartOps kOps = {
@@ -154,6 +204,8 @@ struct cFlagOps {
         CopyAs<V>,
         nullptr,
         nullptr,
+        0,
+        LoadFlagsFrom<V>,
     };
 };
 
@@ -216,6 +268,8 @@ struct cLazyRecordsOps {
         CopyAs<L>,
         CountOf<L>,
         ElementOf<L>,
+        0,
+        LoadEmptyFrom<L>,
     };
 };
 

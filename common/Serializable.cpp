@@ -83,22 +83,20 @@ void GiveBackReadBuffer(cReadBuffer&& b)
     b = cReadBuffer{};
 }
 
-struct cFileState {
+// The cursor's bytes and position (lpData, nSize, nPos: bytes consumed by
+// a load or written by a save) and whether the file is damaged.
+struct cFileState : rec_detail::cReadCursor {
     FILE* fp = nullptr;
     bool bSave = false;
     std::string strPath;     // as the caller named it (CP932)
     std::string strHost;     // host path of the target
     std::string strTemp;     // host path being written
-    long long nSize = 0;     // bytes in the file (load)
-    long long nPos = 0;      // bytes consumed (load) or written (save)
-    bool bDamaged = false;
     bool bWriteFailed = false;
     bool bFinished = false; // save: written and on disk, not yet renamed
     bool bSkipNoted = false; // the skipped members were logged (load)
-    // Load: the whole file, read at the open (or the caller's memory), so
-    // that a read is a bounds check and a copy.
+    // Load: the whole file, read at the open (or the caller's memory, which
+    // lpData then points at), so that a read is a bounds check and a copy.
     cReadBuffer Owned;
-    const char* lpData = nullptr;
     // Save: the bytes not yet handed to stdio (nFill of them).
     std::unique_ptr<char[]> pBuf;
     size_t nFill = 0;
@@ -543,9 +541,12 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         if (!runs.empty()) {
             cPlanRun& r = runs.back();
             const cPlanMember& last = members[i - 1];
-            bool sameKind = (m.lpAbs != nullptr) == (r.lpAbs != nullptr);
-            bool adjacent = m.lpAbs ? m.lpAbs == last.lpAbs + last.nBytes : m.nOff == last.nOff + static_cast<ptrdiff_t>(last.nBytes);
-            if (sameKind && adjacent) {
+            // Of one kind as the run (and as its last member): both at a
+            // fixed address or both at a distance.
+            const bool sameKind = (m.lpAbs != nullptr) == (r.lpAbs != nullptr);
+            const bool adjacent = sameKind && (m.lpAbs ? m.lpAbs == last.lpAbs + last.nBytes
+                                                       : m.nOff == last.nOff + static_cast<ptrdiff_t>(last.nBytes));
+            if (adjacent) {
                 r.nBytes += m.nBytes;
                 r.nEnd = static_cast<uint32_t>(i + 1);
                 continue;
@@ -893,6 +894,11 @@ bool Flagged(const int8_t* flags, size_t n, int group)
 
 cTailReader::cTailReader(FILE* fp) : cTailVisitor(g_nLoadVersion), m_fp(fp), m_pState(StateOf(fp)) {}
 
+void cTailReader::MarkCut()
+{
+    RecMarkDamaged(m_fp, "unexpected end of file");
+}
+
 bool cTailReader::Damaged() const
 {
     return RecIsDamaged(m_fp);
@@ -902,9 +908,20 @@ void cTailReader::Visit(const cTailPart& part)
 {
     if (m_bStopAtDamage && RecIsDamaged(m_fp))
         return;
-    // A fixed-size value is copied here, by moves of its size.
-    if (const size_t n = part.lpOps->nValueBytes; n && m_pState) {
+    // A fixed-size value is copied here, by moves of its size; a part that
+    // takes no more than a look at its bytes is read from them in place.
+    if (m_pState) {
         cFileState& st = *static_cast<cFileState*>(m_pState);
+        const size_t n = part.lpOps->nValueBytes;
+        if (!n) {
+            if (part.lpOps->LoadFrom && !st.bDamaged)
+                if (const char* q = part.lpOps->LoadFrom(part, st.lpData + st.nPos, st.lpData + st.nSize)) {
+                    st.nPos = q - st.lpData;
+                    return;
+                }
+            part.lpOps->Load(part, m_fp);
+            return;
+        }
         switch (n) {
         case 1: Take(st, m_fp, part.lpData, 1); break;
         case 2: Take(st, m_fp, part.lpData, 2); break;

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -203,9 +204,25 @@ private:
     cMemberList* m_pPrev;
 };
 
+namespace rec_detail {
+// Where the reading of a loaded file stands: its bytes, all of them in
+// memory, and how many are consumed. Part of the file's state.
+struct cReadCursor {
+    const char* lpData = nullptr;
+    long long nSize = 0;
+    long long nPos = 0;
+    bool bDamaged = false;
+};
+} // namespace rec_detail
+
 // The walks that read and write a described tail, for data laid out like a
 // tail but not stored after one record's body (a file of entry vectors).
-class cTailReader : public cTailVisitor {
+//
+// A description walked with the reader's own type (a template that takes
+// its visitor as a parameter) reads values, flag vectors and empty lists
+// inline, where the walk through cTailVisitor& calls Visit for each part;
+// both read the same bytes into the same places.
+class cTailReader final : public cTailVisitor {
 public:
     explicit cTailReader(FILE* fp);
     void StopAtDamage() override { m_bStopAtDamage = true; }
@@ -213,7 +230,59 @@ public:
     bool Reading() const override { return true; }
     void Visit(const cTailPart& part) override;
 
+    using cTailVisitor::Flags;
+    using cTailVisitor::Records;
+    using cTailVisitor::Value;
+    template <class T>
+    void Value(const char* name, T& v, int group = -1)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (rec_detail::cReadCursor* c = Cursor()) {
+            if (c->bDamaged)
+                return;
+            if (c->nSize - c->nPos >= static_cast<long long>(sizeof(T))) {
+                std::memcpy(&v, c->lpData + c->nPos, sizeof(T));
+                c->nPos += static_cast<long long>(sizeof(T));
+            } else {
+                MarkCut();
+            }
+            return;
+        }
+        cTailVisitor::Value(name, v, group);
+    }
+    template <size_t N>
+    void Flags(const char* name, cFlagVector<N>& v, size_t groups)
+    {
+        if (rec_detail::cReadCursor* c = Cursor(); c && !c->bDamaged) {
+            const char* p = c->lpData + c->nPos;
+            if (const char* q = tail_detail::LoadFlagsFrom(v, groups, p, c->lpData + c->nSize)) {
+                c->nPos += q - p;
+                return;
+            }
+        }
+        cTailVisitor::Flags(name, v, groups);
+    }
+    template <class T>
+    void Records(const char* name, cLazyVector<T>& v, int group = -1)
+    {
+        if (rec_detail::cReadCursor* c = Cursor(); c && !c->bDamaged) {
+            const char* p = c->lpData + c->nPos;
+            if (tail_detail::CountAt(p, c->lpData + c->nSize, 0) == 0) {
+                v.clear();
+                c->nPos += 4;
+                return;
+            }
+        }
+        cTailVisitor::Records(name, v, group);
+    }
+
 private:
+    // The file's cursor where the inline reading applies, else null (the
+    // file is not one this process opened).
+    rec_detail::cReadCursor* Cursor() const { return static_cast<rec_detail::cReadCursor*>(m_pState); }
+    // Marks the file damaged where a part is cut off by its end.
+    void MarkCut();
+
     FILE* m_fp;
     void* m_pState; // the file's state
     bool m_bStopAtDamage = false;
@@ -469,6 +538,8 @@ struct cRecordsOps {
         CopyAs<V>,
         CountOf<V>,
         ElementOf<V>,
+        0,
+        LoadEmptyFrom<V>,
     };
 };
 

@@ -36,11 +36,6 @@ void cEdBlock::RegisterMembers(int)
     RegisterString(&m_strName, 1, 0);
 }
 
-void cEdBlock::DescribeTail(cTailVisitor& t)
-{
-    DescribeEntryTail(t, *this, 1);
-}
-
 void cEdBlock::Load(FILE* fp)
 {
     LoadEntry(*this, fp);

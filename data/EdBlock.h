@@ -31,7 +31,14 @@ public:
     cEdBlock() { Init(); }
 
     void RegisterMembers(int version) override;
-    void DescribeTail(cTailVisitor& t) override;
+    void DescribeTail(cTailVisitor& t) override { DescribeTailTo(t); }
+    // The tail for any visitor: every walk through cTailVisitor&, Load with
+    // the reader's own type (see cTailReader).
+    template <class Visitor>
+    void DescribeTailTo(Visitor& t)
+    {
+        DescribeEntryTail(t, *this, 1);
+    }
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
     // Brings a block read from an older file up to date.

@@ -129,12 +129,6 @@ void cEdChara::Migrate(int v)
         m_bInvincibleEffect = 1;
 }
 
-void cEdChara::DescribeTail(cTailVisitor& t)
-{
-    DescribeEntryTail(t, *this, 4);
-    t.Records("m_Flow", m_Flow, 36);
-}
-
 void cEdChara::Load(FILE* fp)
 {
     LoadEntry(*this, fp, [](cEdChara& c) {

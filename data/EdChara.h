@@ -34,7 +34,15 @@ public:
     cEdChara() { Init(); }
 
     void RegisterMembers(int version) override;
-    void DescribeTail(cTailVisitor& t) override;
+    void DescribeTail(cTailVisitor& t) override { DescribeTailTo(t); }
+    // The tail for any visitor: every walk through cTailVisitor&, Load with
+    // the reader's own type (see cTailReader).
+    template <class Visitor>
+    void DescribeTailTo(Visitor& t)
+    {
+        DescribeEntryTail(t, *this, 4);
+        t.Records("m_Flow", m_Flow, 36);
+    }
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
     // Brings a character read from an older file up to date, inserting the

@@ -36,12 +36,6 @@ void cEdItem::RegisterMembers(int)
     RegisterString(&m_strName, 1, 0);
 }
 
-void cEdItem::DescribeTail(cTailVisitor& t)
-{
-    DescribeEntryTail(t, *this, 1);
-    t.Records("m_Effect", m_Effect, 12);
-}
-
 void cEdItem::Load(FILE* fp)
 {
     LoadEntry(*this, fp);

@@ -33,7 +33,15 @@ public:
     cEdItem() { Init(); }
 
     void RegisterMembers(int version) override;
-    void DescribeTail(cTailVisitor& t) override;
+    void DescribeTail(cTailVisitor& t) override { DescribeTailTo(t); }
+    // The tail for any visitor: every walk through cTailVisitor&, Load with
+    // the reader's own type (see cTailReader).
+    template <class Visitor>
+    void DescribeTailTo(Visitor& t)
+    {
+        DescribeEntryTail(t, *this, 1);
+        t.Records("m_Effect", m_Effect, 12);
+    }
     void Load(FILE* fp) override;
     void Save(FILE* fp) override;
     // Brings an item read from an older file up to date.

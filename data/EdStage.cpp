@@ -198,6 +198,13 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
     int32_t n = 0;
     if (!RecReadCount(fp, n, 4 + rec_detail::kMinRecordBytes))
         return;
+    // The grid grows as the cells are read (a file holds them in ascending
+    // order): the empty cells before a used one and the used one itself are
+    // made just before it is read, while they are still in the cache. An
+    // index below the grid's size (a file written in another order) reads
+    // into the cell already there.
+    const size_t cells = GridCells();
+    const T empty;
     T scratch;
     for (int32_t i = 0; i < n; ++i) {
         if (m_lpCancel && (i & 1023) == 0 && m_lpCancel->load()) {
@@ -207,10 +214,14 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
         int32_t index = 0;
         if (!RecReadInt(fp, index))
             return;
-        bool inside = index >= 0 && static_cast<size_t>(index) < grid.size() &&
-                      (index & (m_nPitch - 1)) < m_nWidth;
+        bool inside = index >= 0 && static_cast<size_t>(index) < cells && (index & (m_nPitch - 1)) < m_nWidth;
         if (inside) {
-            grid[index].Load(fp);
+            const auto at = static_cast<size_t>(index);
+            if (at >= grid.size()) {
+                grid.resize(at, empty);
+                grid.push_back(empty);
+            }
+            grid[at].Load(fp);
         } else {
             // Read it anyway so the rest of the file stays aligned.
             if (m_nBadCells++ == 0)
@@ -231,7 +242,8 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
     int32_t n = 0;
     if (!RecReadCount(fp, n, 4 + rec_detail::kMinRecordBytes))
         return;
-    list.reserve(static_cast<size_t>(n));
+    // In large pages, as the editor's grids are.
+    stage_detail::ReserveGrid(list, static_cast<size_t>(n));
     const T empty;
     for (int32_t i = 0; i < n; ++i) {
         if (m_lpCancel && (i & 1023) == 0 && m_lpCancel->load()) {
@@ -248,38 +260,32 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
     }
 }
 
-bool cEdStage::BuildGridsForLoad(FILE* fp)
+void cEdStage::ReserveGridsForLoad()
 {
-    // What SetSize does for an empty stage, a few rows at a time so that a
-    // cancel is seen while the largest grids are built.
+    // Room for what SetSize makes for an empty stage; the layers' reading
+    // fills the grids (LoadLayer) and FinishGridsForLoad the cells after
+    // the last one read.
     m_Block.clear();
     m_Chara.clear();
     m_Item.clear();
     m_nPixelWidth = m_nWidth * 32;
     m_nPixelHeight = m_nHeight * 32;
     CalcPitch(m_nWidth, m_nPitch, m_nPitchShift);
-    const size_t cells = static_cast<size_t>(m_nPitch) * static_cast<size_t>(m_nHeight);
+    const size_t cells = GridCells();
     stage_detail::ReserveGrid(m_Block, cells);
     stage_detail::ReserveGrid(m_Chara, cells);
     stage_detail::ReserveGrid(m_Item, cells);
-    // Copies of one empty record each: copying costs far less than building
-    // every record anew.
-    const cEdBlock block;
-    const cEdChara chara;
-    const cEdItem item;
-    const size_t step = static_cast<size_t>(m_nPitch) * 16;
-    for (size_t n = 0; n < cells; n += step) {
-        if (Cancelled()) {
-            RecMarkDamaged(fp, "load cancelled");
-            return false;
-        }
-        size_t upTo = std::min(cells, n + step);
-        m_Block.resize(upTo, block);
-        m_Chara.resize(upTo, chara);
-        m_Item.resize(upTo, item);
-    }
     LowerScrollLimits();
-    return true;
+}
+
+void cEdStage::FinishGridsForLoad()
+{
+    // Every grid whole, however far its layer was read: copies of one empty
+    // record each, which costs far less than building every record anew.
+    const size_t cells = GridCells();
+    m_Block.resize(cells, cEdBlock());
+    m_Chara.resize(cells, cEdChara());
+    m_Item.resize(cells, cEdItem());
 }
 
 void cEdStage::SettlePaletteEntries()
@@ -377,10 +383,12 @@ void cEdStage::Load(FILE* fp)
     if (IsGameForm()) {
         m_nPixelWidth = m_nWidth * 32;
         m_nPixelHeight = m_nHeight * 32;
-    } else if (!BuildGridsForLoad(fp)) {
-        return;
+    } else {
+        ReserveGridsForLoad();
     }
     LoadTail(fp);
+    if (!IsGameForm())
+        FinishGridsForLoad();
     // Dropped cells alone leave a usable stage; with other damage or a
     // missing trailer the file is damaged.
     if (m_nBadCells > 0) {

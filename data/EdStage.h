@@ -268,7 +268,11 @@ private:
     template <class T>
     void SaveList(FILE* fp, cVector<T>& list);
     void ApplyLoadFixUps(int version);
-    bool BuildGridsForLoad(FILE* fp);
+    // The grids of the stage being read: reserved for its size before the
+    // layers are read, every cell there once they are.
+    void ReserveGridsForLoad();
+    void FinishGridsForLoad();
+    size_t GridCells() const { return static_cast<size_t>(m_nPitch) * static_cast<size_t>(m_nHeight); }
     // Entry 0 of each palette vector emptied, then the entries that inherit
     // from this palette apply their inheritance.
     void SettlePaletteEntries();

@@ -189,8 +189,8 @@ bool PalettePastEnd(int kind, long long index, const std::vector<T>* cPaletteEnt
 // The tail the three palette entries begin with: the cell position (and a
 // character's place value), the inheritance flags, and the conditions, which
 // belong to inheritance group condGroup.
-template <class E>
-void DescribeEntryTail(cTailVisitor& t, E& e, int condGroup)
+template <class Visitor, class E>
+void DescribeEntryTail(Visitor& t, E& e, int condGroup)
 {
     t.Value("m_nX", e.m_nX);
     t.Value("m_nY", e.m_nY);
@@ -209,7 +209,11 @@ void DescribeEntryTail(cTailVisitor& t, E& e, int condGroup)
 template <class E, class AfterBody = void (*)(E&)>
 void LoadEntry(E& e, FILE* fp, AfterBody afterBody = [](E&) {})
 {
-    e.cSerializable::Load(fp);
+    e.LoadBody(fp);
+    {
+        cTailReader tail(fp);
+        e.DescribeTailTo(tail);
+    }
     afterBody(e);
     if (g_nLoadVersion < kDataVersion)
         e.Migrate(g_nLoadVersion);

@@ -1044,6 +1044,112 @@ TEST_F(SerializableTest, ACutRunOfRecordsWithTailsReadsAlikeWithAndWithoutPlans)
     }
 }
 
+// A tail of every part the reader's own type reads inline: values of three
+// sizes, a flag vector, a list that is empty in some records and not in
+// others. cInlineTail reads it through cTailVisitor& (Visit for each part),
+// cInlineRead through the reader's type.
+struct cInlineTail : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
+    int32_t m_nId = -1;
+    int16_t m_nX = -2;
+    int32_t m_nValue = -3;
+    double m_dValue = -4.5;
+    cFlagVector<4> m_Flags;
+    cLazyVector<cRunItem> m_Items;
+    // A new record holds an item, so that reading an empty list must empty it.
+    cInlineTail() { m_Items.Edit().resize(1); }
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterInt(&m_nId, 1);
+    }
+    template <class Visitor>
+    void DescribeTailTo(Visitor& t)
+    {
+        t.Value("m_nX", m_nX);
+        t.Value("m_nValue", m_nValue);
+        t.Value("m_dValue", m_dValue);
+        t.Flags("m_Flags", m_Flags, 4);
+        t.Records("m_Items", m_Items);
+    }
+    void DescribeTail(cTailVisitor& t) override { DescribeTailTo(t); }
+};
+
+struct cInlineRead : cInlineTail {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
+    void Load(FILE* fp) override
+    {
+        LoadBody(fp);
+        cTailReader tail(fp);
+        DescribeTailTo(tail);
+    }
+};
+
+template <class T>
+cVector<T> InlineTable()
+{
+    // Flag vectors shorter than the groups, as long, longer; lists of 0-2.
+    cVector<T> v(5);
+    for (size_t i = 0; i < v.size(); ++i) {
+        T& r = v[i];
+        r.m_nId = static_cast<int32_t>(100 + i);
+        r.m_nX = static_cast<int16_t>(-static_cast<int>(i));
+        r.m_nValue = static_cast<int32_t>(i * 1000);
+        r.m_dValue = static_cast<double>(i) / 4;
+        r.m_Flags.assign((i * 3) % 7, static_cast<int8_t>(i + 1));
+        r.m_Items.Edit().resize(i % 3);
+    }
+    return v;
+}
+
+TEST_F(SerializableTest, ATailReadInlineReadsAsTheVisitorWalkWhereverTheFileIsCut)
+{
+    cVector<cInlineTail> table = InlineTable<cInlineTail>();
+    ASSERT_EQ(SaveTableFile(table, "whole.dat"), 1);
+    const Bytes whole = cTempProject::ReadBytes(m_Project.Root() / "whole.dat");
+    auto same = [](const cInlineTail& a, const cInlineTail& b) {
+        return a.m_nId == b.m_nId && a.m_nX == b.m_nX && a.m_nValue == b.m_nValue && a.m_dValue == b.m_dValue &&
+               a.m_Flags == b.m_Flags && a.m_Items == b.m_Items;
+    };
+    {
+        cVector<cInlineRead> back;
+        ASSERT_EQ(LoadTableFile(back, "whole.dat"), 1);
+        EXPECT_FALSE(LastLoadDamaged());
+        ASSERT_EQ(back.size(), table.size());
+        for (size_t i = 0; i < back.size(); ++i) {
+            // A flag vector shorter than the groups is filled up with cleared flags.
+            cInlineTail want = table[i];
+            if (want.m_Flags.size() < 4)
+                want.m_Flags.resize(4, 0);
+            EXPECT_TRUE(same(back[i], want)) << i;
+        }
+    }
+    size_t logMark = m_Project.ReadLog().size();
+    auto readLog = [&] {
+        std::string all = m_Project.ReadLog();
+        std::string mine = all.substr(logMark);
+        logMark = all.size();
+        return mine;
+    };
+    for (size_t cut = 4; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        cTempProject::WriteBytes(m_Project.Root() / "cut.dat",
+                                 Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
+        // Records the file does not reach keep what they held.
+        cVector<cInlineTail> walked(2);
+        LoadTableFile(walked, "cut.dat");
+        EXPECT_TRUE(LastLoadDamaged());
+        const std::string walkedLog = readLog();
+        cVector<cInlineRead> inlined(2);
+        LoadTableFile(inlined, "cut.dat");
+        EXPECT_TRUE(LastLoadDamaged());
+        EXPECT_EQ(readLog(), walkedLog);
+        ASSERT_EQ(inlined.size(), walked.size());
+        for (size_t i = 0; i < walked.size(); ++i)
+            EXPECT_TRUE(same(inlined[i], walked[i])) << i;
+    }
+}
+
 // A file read after a larger one, into the memory the larger one was read
 // into, reads only its own bytes; so does a file read while another is open.
 TEST_F(SerializableTest, AFileReadsOnlyItsOwnBytesWhateverWasReadBefore)
