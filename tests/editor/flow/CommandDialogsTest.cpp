@@ -17,6 +17,7 @@
 #include "editor/app/StageDoc.h"
 #include "editor/ui/CommonDlg.h"
 #include "platform/system/Text.h"
+#include "tests/editor/flow/CmdDialogFixture.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -29,93 +30,9 @@
 
 namespace {
 
-using Answer = std::function<void(HWND)>;
-
-class CommandDialogsTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        SysSetWndPlatform(&m_Platform);
-        SysSetMessageBoxAnswers("");
-        RegisterCommandTemplates();
-        RegisterCommonDialogTemplates();
-        std::filesystem::create_directories("data");
-        GValInfo.clear();
-        GValInfo.resize(256);
-        Stage.Init();
-        Stage.m_ValInfo.resize(256);
-        StageDoc.m_bModified = 0;
-        // Each modal dialog takes the next answer; the captions are kept.
-        m_Platform.SetModalRunner([this](HWND dlg) {
-            m_vShown.push_back(U8(dlg->GetText()));
-            if (m_Answers.empty())
-                return 0;
-            Answer a = std::move(m_Answers.front());
-            m_Answers.pop_front();
-            a(dlg);
-            return 0;
-        });
-    }
-    void TearDown() override
-    {
-        m_Platform.SetModalRunner(nullptr);
-        GValInfo.clear();
-        Stage.Init();
-        StageDoc.m_bModified = 0;
-        SysSetWndPlatform(nullptr);
-    }
-    // The picker on cmd (inserted for this edit when isNew), answered in turn.
-    int Edit(cEdCommand& cmd, int isNew, std::initializer_list<Answer> answers)
-    {
-        m_Answers.assign(answers.begin(), answers.end());
-        m_vShown.clear();
-        EDITINFO info;
-        info.lpData = &cmd;
-        info.bNew = isNew;
-        cCommandPickerDlg picker(IDD_CMD_PICKER, nullptr, 1, &info, nullptr, nullptr, 0);
-        const int result = picker.DoModal(0);
-        EXPECT_TRUE(m_Answers.empty()) << "every answer was used";
-        return result;
-    }
-    static Answer Click(int id)
-    {
-        return [id](HWND dlg) { GetDlgItem(dlg, id)->Click(); };
-    }
-    static void Choose(HWND dlg, int combo, int pos)
-    {
-        GetDlgItem(dlg, combo)->SetCurSel(pos);
-        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(combo), CBN_SELCHANGE),
-                    reinterpret_cast<intptr_t>(GetDlgItem(dlg, combo)));
-    }
-    static void Check(HWND dlg, int box, int state)
-    {
-        GetDlgItem(dlg, box)->SetCurSel(state);
-        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(box), BN_CLICKED), 0);
-    }
-    static void Type(HWND dlg, int id, const std::string& utf8)
-    {
-        GetDlgItem(dlg, id)->SetText(SJ(utf8));
-        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(unsigned(id), EN_UPDATE), 0);
-    }
-    static bool Enabled(HWND dlg, int id) { return GetDlgItem(dlg, id)->IsEnabled(); }
-    static std::string Text(HWND dlg, int id) { return U8(GetDlgItem(dlg, id)->GetText()); }
-    static std::string ComboText(HWND dlg, int id)
-    {
-        HWND c = GetDlgItem(dlg, id);
-        return c->GetCurSel() < 0 ? "" : U8(c->GetItemText(c->GetCurSel()));
-    }
-    static std::string Summary(const cEdCommand& cmd)
-    {
-        std::string line;
-        CommandSummary(line, cmd, g_apfnCharaCmdText, kCharaCmdTextCount);
-        return U8(line);
-    }
-
-    cTempProject m_Prj;
-    cHeadlessPlatform m_Platform;
-    std::deque<Answer> m_Answers;
-    std::vector<std::string> m_vShown;
-};
+// The picker and its answers, the headless platform, the small palettes
+// and tables, and the control helpers.
+class CommandDialogsTest : public CmdDialogFixture {};
 
 TEST_F(CommandDialogsTest, ANewGameWaitWaitsTwoSeconds)
 {

@@ -11,27 +11,6 @@
 
 namespace {
 
-cEdCommand ItemCmd(int kind, std::vector<int32_t> params = {})
-{
-    cEdCommand c;
-    c.m_nCategory = 1;
-    c.m_nKind = static_cast<int8_t>(kind);
-    for (int32_t p : params)
-        c.m_Param.push_back(p);
-    return c;
-}
-
-// "ステータスの操作": the game's score plus n.
-cEdCommand AddScore(int n)
-{
-    std::vector<int32_t> p(18, 0);
-    p[3] = 2; // the system
-    p[4] = 3; // its score
-    p[5] = 1; // add
-    p[7] = n;
-    return ItemCmd(7, p);
-}
-
 cEdFlow FlowWithId(int id, int timing = 19)
 {
     cEdFlow f;

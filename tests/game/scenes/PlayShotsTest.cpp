@@ -50,23 +50,6 @@ cEdChara& Shooter(cStageField& f, int column, int row, const cEdCommand& command
     return c;
 }
 
-// A standing shot of a faction with its box at (x, y), listed in the scene.
-cShot& PutShot(cScenePlay& scene, cChara& owner, int faction, double x, double y, const cEdShot& rec)
-{
-    cEdShot s = rec;
-    s.m_bSameFaction = 0;
-    s.m_nFaction = static_cast<int8_t>(faction);
-    SHOTLAUNCH l;
-    l.nX = static_cast<int>(x);
-    l.nY = static_cast<int>(y);
-    cShot shot;
-    shot.Init(scene.m_nNextShotId++, owner, cShot::kKindShot, s, l);
-    shot.m_lpTarget = nullptr;
-    cShot& added = AddShot(scene.m_ShotList, shot);
-    added.m_bOnScreen = 1;
-    return added;
-}
-
 // The common palette is put back after each test.
 class cPaletteGuard {
 public:

@@ -16,27 +16,6 @@
 
 namespace {
 
-cEdCommand ItemCmd(int kind, std::vector<int32_t> params)
-{
-    cEdCommand c;
-    c.m_nCategory = 1;
-    c.m_nKind = static_cast<int8_t>(kind);
-    for (int32_t p : params)
-        c.m_Param.push_back(p);
-    return c;
-}
-
-// "ステータスの操作": the game's score plus n.
-cEdCommand AddScore(int n)
-{
-    std::vector<int32_t> p(18, 0);
-    p[3] = 2; // the system
-    p[4] = 3; // its score
-    p[5] = 1; // add
-    p[7] = n;
-    return ItemCmd(7, p);
-}
-
 cEdItem ScoreItem(int n)
 {
     cEdItem i;
@@ -57,18 +36,7 @@ cComChara& Chara(size_t i)
 // scene.
 cShot& ShotOver(cScenePlay& scene, cChara& owner, int faction, const cChara& at, const cEdShot& rec)
 {
-    cEdShot s = rec;
-    s.m_bSameFaction = 0;
-    s.m_nFaction = static_cast<int8_t>(faction);
-    SHOTLAUNCH l;
-    l.nX = static_cast<int>(at.m_HitShot.rc.dLeft);
-    l.nY = static_cast<int>(at.m_HitShot.rc.dTop);
-    cShot shot;
-    shot.Init(scene.m_nNextShotId++, owner, cShot::kKindShot, s, l);
-    shot.m_lpTarget = nullptr;
-    cShot& added = AddShot(scene.m_ShotList, shot);
-    added.m_bOnScreen = 1;
-    return added;
+    return PutShot(scene, owner, faction, at.m_HitShot.rc.dLeft, at.m_HitShot.rc.dTop, rec);
 }
 
 // The palettes and the record context are put back after each test.

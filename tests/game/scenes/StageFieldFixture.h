@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/Log.h"
+#include "data/EdCommand.h"
 #include "data/EdStage.h"
 #include "data/EdSystem.h"
 #include "game/core/GameGlobals.h"
@@ -12,6 +13,7 @@
 #include "game/core/Replay.h"
 #include "game/core/Scene.h"
 #include "game/objects/ObjGlobals.h"
+#include "game/objects/Shot.h"
 #include "game/scenes/BlockCell.h"
 #include "game/scenes/ScenePlay.h"
 #include "platform/system/ThreadQueue.h"
@@ -138,3 +140,41 @@ private:
     std::vector<cInput> m_SavedInput = g_vInput;
 };
 
+// An item command (category 1) of a kind with its parameters.
+inline cEdCommand ItemCmd(int kind, std::vector<int32_t> params = {})
+{
+    cEdCommand c;
+    c.m_nCategory = 1;
+    c.m_nKind = static_cast<int8_t>(kind);
+    for (int32_t p : params)
+        c.m_Param.push_back(p);
+    return c;
+}
+
+// "ステータスの操作": the game's score plus n.
+inline cEdCommand AddScore(int n)
+{
+    std::vector<int32_t> p(18, 0);
+    p[3] = 2; // the system
+    p[4] = 3; // its score
+    p[5] = 1; // add
+    p[7] = n;
+    return ItemCmd(7, p);
+}
+
+// A standing shot of a faction with its box at (x, y), listed in the scene.
+inline cShot& PutShot(cScenePlay& scene, cChara& owner, int faction, double x, double y, const cEdShot& rec)
+{
+    cEdShot s = rec;
+    s.m_bSameFaction = 0;
+    s.m_nFaction = static_cast<int8_t>(faction);
+    SHOTLAUNCH l;
+    l.nX = static_cast<int>(x);
+    l.nY = static_cast<int>(y);
+    cShot shot;
+    shot.Init(scene.m_nNextShotId++, owner, cShot::kKindShot, s, l);
+    shot.m_lpTarget = nullptr;
+    cShot& added = AddShot(scene.m_ShotList, shot);
+    added.m_bOnScreen = 1;
+    return added;
+}

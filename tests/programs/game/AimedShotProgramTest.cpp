@@ -3,6 +3,7 @@
 // seed is fired and where the hero is; frames dumped while it flies show
 // where it goes.
 #include "common/BmpFile.h"
+#include "tests/programs/game/Trace.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/TempProject.h"
@@ -28,49 +29,6 @@ constexpr double kPi = 3.14159265358979323846;
 // on the way, stop in front of the lava gap and stand there while the
 // flower's first volleys come; then a jump whose top meets the next one.
 const char* const kKeys = "81:39+,110:88+,111:88-,130:88+,131:88-,150:88+,151:88-,230:39-,470:90+,500:90-";
-
-struct sFrame {
-    int nFrame = 0, nState = 0;
-    bool bPlayer = false;
-    double dX = 0, dY = 0;
-    std::vector<int> vSounds;
-    bool Has(int slot) const
-    {
-        for (int s : vSounds)
-            if (s == slot)
-                return true;
-        return false;
-    }
-};
-
-std::vector<sFrame> ReadTrace(const std::string& path)
-{
-    std::vector<sFrame> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        sFrame f;
-        int scene = 0;
-        std::string x, y, skip, sounds;
-        s >> f.nFrame >> scene >> f.nState >> x >> y;
-        for (int i = 0; i < 5; ++i)
-            s >> skip;
-        s >> sounds;
-        f.bPlayer = x != "-";
-        if (f.bPlayer) {
-            f.dX = std::stod(x);
-            f.dY = std::stod(y);
-        }
-        std::istringstream list(sounds);
-        std::string item;
-        while (std::getline(list, item, ','))
-            if (item != "-")
-                f.vSounds.push_back(std::stoi(item));
-        out.push_back(f);
-    }
-    return out;
-}
 
 struct sPoint {
     double x = 0, y = 0;
@@ -162,7 +120,7 @@ protected:
 
     // Plays stage 2 with the key script for `frames` frames; with dump > 0
     // that frame is written and read back.
-    std::vector<sFrame> Play(int frames, int dump = 0, cBmpImage* img = nullptr)
+    std::vector<sTraceFrame> Play(int frames, int dump = 0, cBmpImage* img = nullptr)
     {
         std::filesystem::remove("trace.txt");
         std::filesystem::remove("frame.bmp");
@@ -202,7 +160,7 @@ protected:
 // follows him with the box's left edge at x 312 once he is past the
 // stage's first 312 pixels; the stage is one screen high, so the view
 // stays at the top of the field (320 pixels of margin on each axis).
-sPoint HeroOnScreen(const sFrame& f)
+sPoint HeroOnScreen(const sTraceFrame& f)
 {
     EXPECT_GE(f.dX - 320, 312.0) << "the view follows the hero at frame " << f.nFrame;
     return {312 - 8 + 16, std::trunc(f.dY) - 320 - 8 + 16};
@@ -225,12 +183,12 @@ sPoint Nearest(const std::vector<sPoint>& seeds, sPoint to, bool farthest = fals
 // jump nearly level; each flies at 3 px a frame toward that point.
 TEST_F(AimedShotProgramTest, TheFlowersSeedsFlyAtTheHero)
 {
-    const std::vector<sFrame> trace = Play(510);
+    const std::vector<sTraceFrame> trace = Play(510);
     ASSERT_GE(trace.size(), 510u);
     ASSERT_EQ(trace[509].nFrame, 510) << "a line for every frame";
     int slimeDead = 0;
     std::vector<int> spits;
-    for (const sFrame& f : trace) {
+    for (const sTraceFrame& f : trace) {
         if (f.Has(kDeathSound) && !slimeDead)
             slimeDead = f.nFrame;
         if (f.Has(kSpitSound))

@@ -10,6 +10,7 @@
 #include "data/EdFlow.h"
 #include "data/EdStage.h"
 #include "platform/system/Text.h"
+#include "tests/programs/game/Trace.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -27,41 +28,6 @@ namespace {
 
 constexpr int kKeyZ = 90;
 constexpr int kSoundKey = 1, kSoundMessage = 11; // system sound slots in the trace
-
-// The frames of a trace with the sound slots each played.
-struct sTraceFrame {
-    int nFrame = 0;
-    std::vector<std::string> vSounds;
-    bool Has(int slot) const
-    {
-        for (const std::string& s : vSounds)
-            if (s == std::to_string(slot))
-                return true;
-        return false;
-    }
-};
-
-std::vector<sTraceFrame> ReadSounds(const std::string& path)
-{
-    std::vector<sTraceFrame> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        sTraceFrame f;
-        std::string skip, sounds;
-        s >> f.nFrame;
-        for (int i = 0; i < 9; ++i)
-            s >> skip;
-        s >> sounds;
-        std::istringstream list(sounds);
-        std::string item;
-        while (std::getline(list, item, ','))
-            f.vSounds.push_back(item);
-        out.push_back(f);
-    }
-    return out;
-}
 
 // The first frame at or after `from` that plays the slot; 0 when none.
 int FirstSound(const std::vector<sTraceFrame>& frames, int slot, int from = 0)
@@ -136,7 +102,7 @@ protected:
         env.push_back("ZMB_RAND_SEED=1");
         EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = env, .args = {"data\\stg4\\" + name}, .strStderr = "stderr.txt"}),
                   0);
-        return ReadSounds("trace.txt");
+        return ReadTrace("trace.txt");
     }
 
     // Frame n of a play of the stage.

@@ -11,6 +11,7 @@
 #include "game/scenes/Progress.h"
 #include "game/scenes/SceneWorldMap.h"
 #include "tests/programs/game/KeyScript.h"
+#include "tests/programs/game/Trace.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -28,44 +29,6 @@
 namespace {
 
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kZ = 90, kX = 88, kC = 67;
-
-struct sFrame {
-    int nFrame = 0, nScene = 0, nState = 0, nLives = 0;
-    std::vector<int> vSounds;
-};
-
-std::vector<sFrame> ReadTrace(const std::string& path)
-{
-    std::vector<sFrame> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        sFrame f;
-        std::string skip, lives, sounds;
-        s >> f.nFrame >> f.nScene >> f.nState >> skip >> skip >> skip >> skip >> skip >> skip >> lives >> sounds;
-        f.nLives = lives == "-" ? -1 : std::stoi(lives);
-        std::istringstream list(sounds);
-        for (std::string item; std::getline(list, item, ',');)
-            if (item != "-")
-                f.vSounds.push_back(std::stoi(item));
-        out.push_back(f);
-    }
-    return out;
-}
-
-// Each (frame, key) is pressed on its frame and released on the next.
-std::string Keys(const std::vector<std::pair<int, int>>& presses)
-{
-    std::string out;
-    for (auto [frame, key] : presses) {
-        if (!out.empty())
-            out += ",";
-        out += std::to_string(frame) + ":" + std::to_string(key) + "+," + std::to_string(frame + 1) + ":" +
-               std::to_string(key) + "-";
-    }
-    return out;
-}
 
 // A dumped frame without its bottom line (the frame counter's box).
 std::vector<uint8_t> FrameAbove460(const std::string& path)
@@ -120,7 +83,7 @@ protected:
     }
 
     // extra: further key-script entries (held keys).
-    std::vector<sFrame> Run(int frames, const std::vector<std::pair<int, int>>& keys,
+    std::vector<sTraceFrame> Run(int frames, const std::vector<std::pair<int, int>>& keys,
                             std::vector<std::string> env = {}, const std::string& extra = "")
     {
         std::filesystem::remove("trace.txt");
@@ -151,16 +114,16 @@ protected:
         ASSERT_EQ(p.SaveSlot(n), 1);
     }
 
-    static int FirstFrame(const std::vector<sFrame>& t, int scene, int state, int from = 0)
+    static int FirstFrame(const std::vector<sTraceFrame>& t, int scene, int state, int from = 0)
     {
-        for (const sFrame& f : t)
+        for (const sTraceFrame& f : t)
             if (f.nFrame >= from && f.nScene == scene && f.nState == state)
                 return f.nFrame;
         return -1;
     }
-    static bool Sounded(const std::vector<sFrame>& t, int sound)
+    static bool Sounded(const std::vector<sTraceFrame>& t, int sound)
     {
-        for (const sFrame& f : t)
+        for (const sTraceFrame& f : t)
             for (int s : f.vSounds)
                 if (s == sound)
                     return true;
@@ -174,7 +137,7 @@ protected:
 
 TEST_F(MenuProgramTest, ANewStoryFadesIntoTheMapAndEntersTheFirstWorld)
 {
-    const std::vector<sFrame> t = Run(260, {{20, kZ}});
+    const std::vector<sTraceFrame> t = Run(260, {{20, kZ}});
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t[19].nScene, 0);
     EXPECT_EQ(t[19].vSounds, std::vector<int>{1}) << "decide";
@@ -194,7 +157,7 @@ TEST_F(MenuProgramTest, AStoryIsContinuedSavedFromTheGameMenuAndTakenUpAgain)
         {20, kDown}, {30, kZ},  {40, kDown}, {50, kZ},    {90, kX},    {130, kZ},   {140, kUp},
         {150, kZ},   {160, kUp}, {170, kZ},  {180, kX},   {190, kDown}, {200, kDown}, {210, kZ},
     };
-    std::vector<sFrame> t = Run(260, keys, {"ZMB_DUMP_FRAME=85:continued.bmp"});
+    std::vector<sTraceFrame> t = Run(260, keys, {"ZMB_DUMP_FRAME=85:continued.bmp"});
     ASSERT_EQ(t.size(), 260u);
     EXPECT_EQ(t[89].nScene, 1) << "the map before X";
     EXPECT_EQ(t[89].vSounds, std::vector<int>{4}) << "the menu call";
@@ -222,7 +185,7 @@ TEST_F(MenuProgramTest, AStoryIsContinuedSavedFromTheGameMenuAndTakenUpAgain)
 
 TEST_F(MenuProgramTest, AnUnusedSlotOnlySoundsTheError)
 {
-    const std::vector<sFrame> t = Run(80, {{20, kDown}, {30, kZ}, {40, kZ}});
+    const std::vector<sTraceFrame> t = Run(80, {{20, kDown}, {30, kZ}, {40, kZ}});
     EXPECT_EQ(t[39].vSounds, std::vector<int>{3});
     EXPECT_EQ(t.back().nScene, 0);
     EXPECT_EQ(t.back().nState, 2) << "the list stays";
@@ -236,7 +199,7 @@ TEST_F(MenuProgramTest, OptionsStoreTheVolumeAndTheName)
         {20, kUp},   {30, kUp},   {40, kZ},  {70, kDown}, {80, kDown}, {90, kZ}, {100, kDown}, {110, kZ},
         {120, kDown}, {130, kDown}, {140, kZ}, {200, kX},
     };
-    const std::vector<sFrame> t = Run(240, keys, {"ZMB_NAME_ANSWERS=xyz"});
+    const std::vector<sTraceFrame> t = Run(240, keys, {"ZMB_NAME_ANSWERS=xyz"});
     EXPECT_EQ(t.back().nScene, 0) << "back on the title";
     EXPECT_TRUE(Sounded(t, 2));
     const std::vector<unsigned char> b = cTempProject::ReadBytes("user_data/Option.dat");
@@ -299,7 +262,7 @@ TEST_F(MenuProgramTest, PicturesOfTheMenus)
     for (const sShot& s : shots) {
         SCOPED_TRACE(s.name);
         std::filesystem::remove("shot.bmp");
-        const std::vector<sFrame> t =
+        const std::vector<sTraceFrame> t =
             Run(s.frame + 1, s.keys, {"ZMB_DUMP_FRAME=" + std::to_string(s.frame) + ":shot.bmp"});
         ASSERT_GE(t.size(), size_t(s.frame));
         EXPECT_EQ(t[size_t(s.frame - 1)].nScene, s.scene);
@@ -332,7 +295,7 @@ TEST_F(MenuProgramTest, TheStoryLoopFromTheTitleThroughAStageToTheSave)
         {20, kZ},    {2010, kZ},   {2080, kX},   {2120, kZ},   {2130, kZ}, {2140, kUp},
         {2150, kZ},  {2160, kX},   {2170, kDown}, {2180, kDown}, {2190, kZ},
     };
-    const std::vector<sFrame> t = Run(2250, keys, {"ZMB_RAND_SEED=1"}, stage);
+    const std::vector<sTraceFrame> t = Run(2250, keys, {"ZMB_RAND_SEED=1"}, stage);
     ASSERT_EQ(t.size(), 2250u);
     EXPECT_EQ(t[19].vSounds, std::vector<int>{1});
     const int map = FirstFrame(t, 1, 0);
@@ -381,7 +344,7 @@ TEST_F(MenuProgramTest, TheRankingPanelShowsAtItsPlaceOnTheMap)
     std::vector<std::pair<int, int>> keys = {{20, kDown}, {30, kZ}, {40, kDown}, {50, kZ}};
     Run(101, keys, {"ZMB_DUMP_FRAME=100:plain.bmp"});
     keys.push_back({90, kC});
-    const std::vector<sFrame> t = Run(101, keys, {"ZMB_DUMP_FRAME=100:panel.bmp"});
+    const std::vector<sTraceFrame> t = Run(101, keys, {"ZMB_DUMP_FRAME=100:panel.bmp"});
     ASSERT_GE(t.size(), 100u);
     EXPECT_EQ(t[89].nScene, 1) << "on the map";
     const sDiff d = Compare("plain.bmp", "panel.bmp");

@@ -10,6 +10,7 @@
 #include "data/EdStage.h"
 #include "game/scenes/Ranking.h"
 #include "tests/programs/game/KeyScript.h"
+#include "tests/programs/game/Trace.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -30,63 +31,9 @@ namespace {
 constexpr int kKeyRight = 39, kKeyUp = 38, kKeyDown = 40, kKeySpace = 32, kKeyEscape = 27, kKeyZ = 90;
 constexpr int kStatePlay = 2;
 
-struct sFrame {
-    int nFrame = 0, nScene = 0, nState = 0;
-    bool bPlayer = false;
-    double dX = 0, dY = 0, dVx = 0, dVy = 0;
-    int nHp = 0;
-    std::string strSounds;
-};
-
-std::vector<sFrame> ReadTrace(const std::string& path)
-{
-    std::vector<sFrame> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        sFrame f;
-        std::string x, y, vx, vy, hp, time, lives;
-        s >> f.nFrame >> f.nScene >> f.nState >> x >> y >> vx >> vy >> hp >> time >> lives >> f.strSounds;
-        f.bPlayer = x != "-";
-        if (f.bPlayer) {
-            f.dX = std::stod(x);
-            f.dY = std::stod(y);
-            f.dVx = std::stod(vx);
-            f.dVy = std::stod(vy);
-            f.nHp = std::stoi(hp);
-        }
-        out.push_back(f);
-    }
-    return out;
-}
-
-bool HasSound(const sFrame& f, int slot)
-{
-    std::istringstream s(f.strSounds);
-    std::string item;
-    while (std::getline(s, item, ','))
-        if (item == std::to_string(slot))
-            return true;
-    return false;
-}
-
-std::string Keys(std::vector<std::pair<int, int>> presses)
-{
-    // Each (frame, key) is pressed on its frame and released on the next.
-    std::string out;
-    for (auto [frame, key] : presses) {
-        if (!out.empty())
-            out += ",";
-        out += std::to_string(frame) + ":" + std::to_string(key) + "+," + std::to_string(frame + 1) + ":" +
-               std::to_string(key) + "-";
-    }
-    return out;
-}
-
 struct sPlay {
     int nExit = -1;
-    std::vector<sFrame> vFrames;
+    std::vector<sTraceFrame> vFrames;
     std::string strEC;
     // Frames that ran the start display (state 1) before play began: the
     // frame that ends the fade-in reports state 1 without running it.
@@ -217,7 +164,7 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
     EXPECT_DOUBLE_EQ(walk.vFrames[first - 1].dX, 392.5);
     size_t death = 0;
     for (size_t i = first; i < walk.vFrames.size() && !death; ++i)
-        if (HasSound(walk.vFrames[i], 8))
+        if (walk.vFrames[i].Has(8))
             death = i;
     ASSERT_NE(death, 0u) << "the player walks into the gap and dies";
     EXPECT_GT(walk.vFrames[death].dX, 11 * 32 + 320.0);
@@ -237,7 +184,7 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
         EXPECT_GE(bottom, 703.0) << "frame " << i + 1;
         EXPECT_LT(bottom, 704.0) << "frame " << i + 1;
     }
-    EXPECT_TRUE(HasSound(stand.vFrames[149], 17)) << stand.vFrames[149].strSounds;
+    EXPECT_TRUE(stand.vFrames[149].Has(17)) << testing::PrintToString(stand.vFrames[149].vSounds);
     double top = stand.vFrames[148].dY;
     for (size_t i = 149; i < 180; ++i)
         top = std::min(top, stand.vFrames[i].dY);
@@ -251,7 +198,7 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
                              {320, kKeyZ}})});
     EXPECT_EQ(menu.nExit, 0);
     ASSERT_GT(menu.vFrames.size(), 310u);
-    EXPECT_TRUE(HasSound(menu.vFrames[129], 4));
+    EXPECT_TRUE(menu.vFrames[129].Has(4));
     EXPECT_EQ(menu.vFrames[129].nState, 3);
     EXPECT_GT(menu.vFrames[148].dX, 392.5) << "it had walked";
     EXPECT_EQ(menu.vFrames[149].nState, 1);
@@ -301,7 +248,7 @@ TEST_F(PlayProgramTest, TheFirstStagePlaysToItsGoalAndRegistersItsRanking)
     ASSERT_GE(goal.vFrames.size(), 1950u);
     EXPECT_EQ(goal.vFrames[kGoal - 2].nState, kStatePlay);
     EXPECT_EQ(goal.vFrames[kGoal - 1].nState, 4) << "the orb ends the stage";
-    EXPECT_TRUE(HasSound(goal.vFrames[kGoal - 1], kGoalSound)) << goal.vFrames[kGoal - 1].strSounds;
+    EXPECT_TRUE(goal.vFrames[kGoal - 1].Has(kGoalSound)) << testing::PrintToString(goal.vFrames[kGoal - 1].vSounds);
     EXPECT_GT(goal.vFrames[kGoal - 1].dX, 82 * 32 + 320.0) << "over the last pit";
     for (size_t i = kGoal; i < 1950; ++i)
         ASSERT_EQ(goal.vFrames[i].nState, 4) << "frame " << i + 1;
@@ -341,12 +288,12 @@ TEST_F(PlayProgramTest, TheFirstStagePlaysToItsGoalAndRegistersItsRanking)
     std::vector<int> registered, decided;
     size_t again = 0;
     for (size_t i = 0; i < rank.vFrames.size(); ++i) {
-        const sFrame& f = rank.vFrames[i];
+        const sTraceFrame& f = rank.vFrames[i];
         if (f.nFrame < 1960)
             continue;
-        if (HasSound(f, kRegisterSound))
+        if (f.Has(kRegisterSound))
             registered.push_back(f.nFrame);
-        if (HasSound(f, kDecideSound))
+        if (f.Has(kDecideSound))
             decided.push_back(f.nFrame);
         if (f.nFrame < 2300) {
             ASSERT_EQ(f.nState, 4) << "the result waits for its confirmation, frame " << f.nFrame;
@@ -424,8 +371,8 @@ TEST_F(PlayProgramTest, WallsStopAndDeadlyBlocksKill)
     WriteStage("spike.stg4_441", 10, 2, 13, {}, [](cEdStage& s) { Block(s, 2, 14, 2); });
     sPlay spike = Play("data\\stg4\\spike.stg4_441", 40, {});
     bool died = false;
-    for (const sFrame& f : spike.vFrames)
-        died = died || HasSound(f, 8);
+    for (const sTraceFrame& f : spike.vFrames)
+        died = died || f.Has(8);
     EXPECT_TRUE(died);
     EXPECT_EQ(spike.strEC.find("In SetStage\nA\nB\n10\n11\n12\nC\nD\nOut SetStage\nDead 4\n") != std::string::npos,
               true)
@@ -455,7 +402,7 @@ TEST_F(PlayProgramTest, AStageStartFlowChangesHitPointsBeforePlay)
         ASSERT_EQ(p.nExit, 0);
         ASSERT_LT(p.FirstPlay(), p.vFrames.size());
         int shown = 0;
-        for (const sFrame& f : p.vFrames) {
+        for (const sTraceFrame& f : p.vFrames) {
             if (!f.bPlayer)
                 continue;
             EXPECT_EQ(f.nHp, 90) << "frame " << f.nFrame;
@@ -612,7 +559,7 @@ TEST_F(PlayProgramTest, TheTimeWarningSoundsOnceASecond)
     ASSERT_EQ(p.nExit, 0);
     std::vector<size_t> warned;
     for (size_t i = 0; i < p.vFrames.size(); ++i)
-        if (HasSound(p.vFrames[i], 13)) {
+        if (p.vFrames[i].Has(13)) {
             warned.push_back(i);
             EXPECT_EQ(p.vFrames[i].nState, kStatePlay) << "frame " << i + 1;
         }
@@ -633,10 +580,10 @@ TEST_F(PlayProgramTest, TheHerosShotKillsASlime)
     ASSERT_EQ(p.nExit, 0);
     ASSERT_GE(p.vFrames.size(), 330u);
     std::vector<int> volleys, deaths;
-    for (const sFrame& f : p.vFrames) {
-        if (HasSound(f, kShotSound))
+    for (const sTraceFrame& f : p.vFrames) {
+        if (f.Has(kShotSound))
             volleys.push_back(f.nFrame);
-        if (HasSound(f, 9))
+        if (f.Has(9))
             deaths.push_back(f.nFrame);
     }
     EXPECT_EQ(volleys, (std::vector<int>{300, 306, 312}));
