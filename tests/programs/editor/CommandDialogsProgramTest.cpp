@@ -5,11 +5,7 @@
 // command of a new flow and closed with OK, and the command list shows
 // the new commands' summaries. Pictures of the twelve dialogs are kept
 // with ZMB_KEEP_SHOTS.
-#include "data/EditConfig.h"
-#include "data/PathTable.h"
-#include "tests/support/SpawnProgram.h"
-#include "tests/support/TempProject.h"
-#include "tests/support/SourceDir.h"
+#include "tests/programs/editor/SampleStageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +40,7 @@ const sDialog kDialogs[] = {
     {"1303", "252", "cmd-code.png", "settext 1377 C1 = (2 + 3\nclick 1000\nwindow 252\nsettext 1377 hp = hp + 10\n"},
 };
 
-class CommandDialogsProgramTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
-        cEditConfig config;
-        config.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
-        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
-    }
-    cTempProject m_Prj;
-};
+class CommandDialogsProgramTest : public SampleStageTest {};
 
 TEST_F(CommandDialogsProgramTest, EachDialogMakesItsCommandOnTheSample)
 {
@@ -67,9 +53,7 @@ TEST_F(CommandDialogsProgramTest, EachDialogMakesItsCommandOnTheSample)
                   "\nwindow " + d.lpTemplate + "\n" + d.lpSteps + "shot " + d.lpShot + "\nclick 1000\nwindow キャラデータ\n";
     }
     script += "state 1095\nclick 2\nquit\n";
-    cTempProject::WriteText("cmd-script.txt", script);
-    ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=cmd-script.txt"}, .strStderr = "stderr.txt"}), 0)
-        << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script, "cmd-script.txt"), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_NE(log.find("UiHarness: state 1242 text=200 on"), std::string::npos) << log;
@@ -86,10 +70,7 @@ TEST_F(CommandDialogsProgramTest, EachDialogMakesItsCommandOnTheSample)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     for (const sDialog& d : kDialogs) {
         EXPECT_TRUE(fs::exists(d.lpShot)) << d.lpShot;
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
-            fs::create_directories(keep);
-            fs::copy_file(d.lpShot, fs::path(keep) / d.lpShot, fs::copy_options::overwrite_existing);
-        }
+        Keep(d.lpShot);
     }
 }
 

@@ -3,11 +3,7 @@
 // character data window's basic page: the chooser, each kind's dialog, a
 // distance condition kept by OK and shown in the list, a cancelled one
 // taken away again. Pictures of the dialogs are kept with ZMB_KEEP_SHOTS.
-#include "data/EditConfig.h"
-#include "data/PathTable.h"
-#include "tests/support/SpawnProgram.h"
-#include "tests/support/TempProject.h"
-#include "tests/support/SourceDir.h"
+#include "tests/programs/editor/SampleStageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +19,9 @@ namespace fs = std::filesystem;
 const std::string kOpenEntry2 = "window stage\ncommand 40055\nwindow common-chara-palette\n"
                                 "mouse rdown 80 43\nmouse rup 80 43\nwindow キャラデータ\n";
 
-class ConditionProgramTest : public testing::Test {
+class ConditionProgramTest : public SampleStageTest {
 protected:
-    void SetUp() override
-    {
-        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
-        cEditConfig config;
-        config.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
-        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
-    }
-    static int RunEditor(const std::string& script)
-    {
-        cTempProject::WriteText("cond-script.txt", script);
-        return RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=cond-script.txt"}, .strStderr = "stderr.txt"});
-    }
-    static void Keep(const std::string& shot)
-    {
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
-            fs::create_directories(keep);
-            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
-        }
-    }
-    cTempProject m_Prj;
+    static int RunEditor(const std::string& script) { return SampleStageTest::RunEditor(script, "cond-script.txt"); }
 };
 
 TEST_F(ConditionProgramTest, EachKindsDialogOpensFromTheChooserAndOkKeepsTheCondition)

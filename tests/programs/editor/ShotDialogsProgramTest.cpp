@@ -4,11 +4,7 @@
 // picker as new commands and kept by OK: the summaries the flow page lists
 // for them and a few values the sample's tables give. Pictures of the ten
 // dialogs are kept with ZMB_KEEP_SHOTS.
-#include "data/EditConfig.h"
-#include "data/PathTable.h"
-#include "tests/support/SpawnProgram.h"
-#include "tests/support/TempProject.h"
-#include "tests/support/SourceDir.h"
+#include "tests/programs/editor/SampleStageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +20,9 @@ namespace fs = std::filesystem;
 const std::string kOpenHero = "window stage\ncommand 40055\nwindow common-chara-palette\n"
                               "mouse rdown 48 43\nmouse rup 48 43\nwindow キャラデータ\ntab 3\n";
 
-class ShotDialogsProgramTest : public testing::Test {
+class ShotDialogsProgramTest : public SampleStageTest {
 protected:
-    void SetUp() override
-    {
-        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
-        cEditConfig config;
-        config.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
-        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
-    }
-    static int RunEditor(const std::string& script)
-    {
-        cTempProject::WriteText("shot-script.txt", script);
-        return RunProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=shot-script.txt"}, .strStderr = "stderr.txt"});
-    }
-    static void Keep(const std::string& shot)
-    {
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
-            fs::create_directories(keep);
-            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
-        }
-    }
-    cTempProject m_Prj;
+    static int RunEditor(const std::string& script) { return SampleStageTest::RunEditor(script, "shot-script.txt"); }
 };
 
 TEST_F(ShotDialogsProgramTest, EachDialogKeepsANewCommandThatTheFlowPageLists)
