@@ -185,14 +185,20 @@ const char* LoadFlagsFrom(const cTailPart& t, const char* p, const char* end)
     return LoadFlagsFrom(*static_cast<V*>(t.lpData), static_cast<size_t>(t.nArg), p, end);
 }
 
-// An empty counted list from a file in memory: the list emptied.
+// An empty counted list from a file in memory: the list emptied and the
+// byte after the count, or null with the list unchanged.
 template <class L>
-const char* LoadEmptyFrom(const cTailPart& t, const char* p, const char* end)
+const char* LoadEmptyFrom(L& list, const char* p, const char* end)
 {
     if (CountAt(p, end, 0) != 0)
         return nullptr;
-    static_cast<L*>(t.lpData)->clear();
+    list.clear();
     return p + 4;
+}
+template <class L>
+const char* LoadEmptyFrom(const cTailPart& t, const char* p, const char* end)
+{
+    return LoadEmptyFrom(*static_cast<L*>(t.lpData), p, end);
 }
 
 template <class V>

@@ -267,9 +267,8 @@ public:
     {
         if (rec_detail::cReadCursor* c = Cursor(); c && !c->bDamaged) {
             const char* p = c->lpData + c->nPos;
-            if (tail_detail::CountAt(p, c->lpData + c->nSize, 0) == 0) {
-                v.clear();
-                c->nPos += 4;
+            if (const char* q = tail_detail::LoadEmptyFrom(v, p, c->lpData + c->nSize)) {
+                c->nPos += q - p;
                 return;
             }
         }
