@@ -308,6 +308,10 @@ int EditorMain(int argc, char** argv)
         return RefuseSecondStart();
     if (!StartProgramLogs("Report_Editor.txt", "EC_Editor.txt"))
         return 0;
+    // Test hook: the free memory taken as this many bytes, so that pictures
+    // of the memory estimate repeat on any machine.
+    if (const char* bytes = std::getenv("ZMB_FREE_MEMORY"))
+        cStageDoc::SetFreeMemoryForTests(std::strtoull(bytes, nullptr, 10));
     SetWndScreenSizeProvider([] {
         QScreen* s = QGuiApplication::primaryScreen();
         return s ? cScreenSize{s->geometry().width(), s->geometry().height()} : cScreenSize{};
