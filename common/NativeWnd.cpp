@@ -1,4 +1,5 @@
 #include "common/NativeWnd.h"
+#include "common/DialogTemplateIds.h"
 
 #include "common/DibSurface.h"
 #include "common/HeadlessPlatform.h"
@@ -579,6 +580,15 @@ bool FindDialogTemplate(int resID, DLGTEMPLATE& out)
         return false;
     out = it->second();
     return true;
+}
+
+std::vector<int> DialogTemplateIds()
+{
+    std::vector<int> ids;
+    for (const auto& [id, builder] : Templates())
+        if (builder)
+            ids.push_back(id);
+    return ids;
 }
 
 void RegisterAccelTable(int tableID, std::vector<ACCEL> table)

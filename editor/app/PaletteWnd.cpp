@@ -287,6 +287,7 @@ void cPltWnd::Setup(int stage, int kind)
         SetSavedPos(m_lpPlacement->m_nX, m_lpPlacement->m_nY);
     else
         PlaceByDefault();
+    m_ptPlace = POINT{m_nSavedX, m_nSavedY};
 }
 
 // Right of the stage editor window: the common palette at its top, the
@@ -368,6 +369,14 @@ void cPltWnd::OnInitDialog(uintptr_t wParam, intptr_t lParam)
     // The menu and the toolbar changed the frame: the usable area asked for.
     SetClientSize(m_rcInitClient.right, m_rcInitClient.bottom);
     UpdateEntryCount();
+    // The window was first fitted into the work area at its full default
+    // height; at the height its entries need it opens where it was meant
+    // to (on a short screen the first fit pulls it up to the top).
+    if (m_ptPlace.x != -1000 && m_ptPlace.y != -1000) {
+        int x = m_ptPlace.x, y = m_ptPlace.y;
+        ClampToWorkArea(x, y);
+        Move(x, y);
+    }
     CTRL_BITMAP_INFO view;
     view.Set(IDC_PALETTE_VIEW, 0, 0);
     m_View.Attach(this, view);
@@ -418,8 +427,12 @@ void cPltWnd::UpdateEntryCount()
 void cPltWnd::OnSize()
 {
     UpdateLayout();
-    if (m_View.HasWindow())
+    // The view sits below the toolbar at the size of the usable area: the
+    // window's bars may have settled only once it was shown.
+    if (m_View.HasWindow()) {
+        m_View.Move(m_nClientX, m_nClientY);
         m_View.SetSize(m_nClientW, m_nClientH);
+    }
     // No empty space under the last row.
     const int maxH = m_rcMaxTrack.bottom;
     const int curH = m_rcClient.Height();

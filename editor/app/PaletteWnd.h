@@ -173,6 +173,9 @@ public:
     int m_nPopupMenu = 0; // the popup (the first submenu of menu 179)
 
 private:
+    // Where the window opens (saved or by default), before it is fitted
+    // into the work area; -1000 when it has no place yet.
+    POINT m_ptPlace{-1000, -1000};
     void Setup(int stage, int kind);
     void PlaceByDefault();
     void DrawEntries();

@@ -190,6 +190,12 @@ void cWorldMapEditWnd::ShowPopup()
     doc.m_lpHotEvent = WorldMap.GetEventAt(Cursor().nX, Cursor().nY);
     m_bPopupEdit = doc.m_lpHotEvent != nullptr;
     m_bPopupPaste = doc.m_bClipValid != 0;
+    // What acts on an event needs one under the cursor; paste a filled
+    // clipboard; a new event can always be made.
+    for (int id : {ID_WM_EDIT_EVENT, ID_WM_CUT_EVENT, ID_WM_COPY_EVENT, ID_WM_DELETE_EVENT})
+        EnableMenuTemplateItem(m_nPopupMenu, id, m_bPopupEdit);
+    EnableMenuTemplateItem(m_nPopupMenu, ID_WM_PASTE_EVENT, m_bPopupPaste);
+    EnableMenuTemplateItem(m_nPopupMenu, ID_WM_NEW_EVENT, true);
     MouseTrack.Push(1);
     const int cmd = SysWnd().TrackPopupMenu(m_nPopupMenu, m_ptCursorScreen.x,
                                             m_ptCursorScreen.y, m_hWnd);
@@ -204,7 +210,10 @@ void cWorldMapEditWnd::OnFrame()
     if (!m_bInitialized)
         return;
     UpdateMouse(1, 7);
-    if (WorldMapDoc.m_nMode == 1 && IsRightClick())
+    const bool rightDown = m_Mouse.m_bRDown != 0;
+    const bool released = m_bFrameRDown && !rightDown;
+    m_bFrameRDown = rightDown;
+    if (WorldMapDoc.m_nMode == 1 && released && !m_Mouse.m_bLDown && IsActive())
         ShowPopup();
     const bool inside = m_Mouse.m_nX >= 0 && m_Mouse.m_nY >= 0 && m_Mouse.m_nX < m_nViewW && m_Mouse.m_nY < m_nViewH;
     if (inside || !WorldMapDoc.m_bPicking)

@@ -5,6 +5,7 @@
 #include "common/Path.h"
 #include "common/PropSheet.h"
 #include "common/Wnd.h"
+#include "platform/qt/QtLayoutCheck.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWnd.h"
@@ -12,6 +13,11 @@
 #include "platform/system/Text.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QToolButton>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
@@ -27,7 +33,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestmouse.h>
 
 #include <deque>
 #include <fstream>
@@ -135,6 +144,7 @@ struct STEP {
     std::string strLine;
     std::string strRest;
     HWND hCurrent;
+    size_t nIndex; // its place in the script
 };
 
 // The control a step names by its first word (an id); fails the script when
@@ -317,6 +327,10 @@ bool StepKey(const STEP& step)
     return true;
 }
 
+void DeliverPointer(QWidget* top, QPoint local, QEvent::Type type, Qt::MouseButton button,
+                    Qt::KeyboardModifiers mods);
+void PressAt(QWidget* top, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers mods, bool second);
+
 // A list box of the current window; a click on it activates its window as
 // the user's would.
 QListWidget* StepList(const STEP& step, std::string& tail)
@@ -353,13 +367,18 @@ bool StepSelect(const STEP& step)
     }
     Qt::KeyboardModifiers mods = mod == "shift" ? Qt::ShiftModifier : mod == "ctrl" ? Qt::ControlModifier
                                                                                    : Qt::NoModifier;
-    l->setFocus();
-    QPoint pos = l->visualItemRect(it).center();
-    QPoint global = l->viewport()->mapToGlobal(pos);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, mods);
-    QCoreApplication::sendEvent(l->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, mods);
-    QCoreApplication::sendEvent(l->viewport(), &release);
+    // The row must be in sight: the click lands on the middle of the part
+    // of it that is drawn.
+    const QRect row = l->visualItemRect(it) & l->viewport()->rect();
+    const QPoint pos = row.center();
+    if (row.height() < 2 || !l->isVisible()) {
+        Fail("item " + std::to_string(item) + " is not in sight: " + step.strLine);
+        return true;
+    }
+    QWidget* top = l->window();
+    const QPoint local = l->viewport()->mapTo(top, pos);
+    PressAt(top, local, Qt::LeftButton, mods, false);
+    DeliverPointer(top, local, QEvent::MouseButtonRelease, Qt::LeftButton, mods);
     return true;
 }
 
@@ -482,13 +501,14 @@ bool StepToolBar(const STEP& step)
     return true;
 }
 
-// A mouse message to the current window: "mouse <ldown|lup|rdown|rup|rdbl|
-// move> <x> <y> [l|r]" at x, y pixels of its client area, with the buttons
-// named by the last word held (a press or a double click holds its own
-// button). The scripted cursor
-// and button state follow, so what reads the mouse between steps sees the
-// same.
-bool StepMouse(const STEP& step)
+// A mouse message straight to the current window object: "mousemsg
+// <ldown|lup|rdown|rup|rdbl|move> <x> <y> [l|r|lr]" at x, y pixels of its
+// client area, with the buttons named by the last word held (a press or a
+// double click holds its own button). No widget geometry is involved: the
+// window's procedure gets the message whatever lies at the point. The
+// scripted cursor and button state follow, so what reads the mouse between
+// steps sees the same.
+bool StepMouseMessage(const STEP& step)
 {
     std::istringstream a(step.strRest);
     std::string what, held;
@@ -520,6 +540,226 @@ bool StepMouse(const STEP& step)
     return true;
 }
 
+// --- Pointer input as the display delivers it ---------------------------------
+
+// The pointer's last place and buttons, and the clock of its events (Qt
+// makes a double click of two presses closer than its interval).
+struct POINTER {
+    QPoint ptGlobal{-1, -1};
+    Qt::MouseButtons nButtons;
+    ulong nTime = 1;
+    QPointer<QWidget> pPressed; // the window of a click's press
+};
+POINTER g_Pointer;
+
+// One pointer event handed to the window system of the window that holds
+// the point: Qt finds the widget under it (or the popup or the grabbing
+// widget, or drops it when a modal window blocks this one), as it does for
+// the display's own events. The scripted cursor and buttons change first,
+// so that what reads them while the event is handled sees the pointer.
+void DeliverPointer(QWidget* top, QPoint local, QEvent::Type type, Qt::MouseButton button,
+                    Qt::KeyboardModifiers mods)
+{
+    QWindow* window = top ? top->windowHandle() : nullptr;
+    if (!window) {
+        Fail("the window has no window-system surface");
+        return;
+    }
+    const QPoint global = top->mapToGlobal(local);
+    if (type == QEvent::MouseButtonPress)
+        g_Pointer.nButtons |= button;
+    else if (type == QEvent::MouseButtonRelease)
+        g_Pointer.nButtons &= ~button;
+    g_Pointer.ptGlobal = global;
+    g_Harness.lpPlatform->SetScriptCursor(POINT{global.x(), global.y()});
+    g_Harness.lpPlatform->OnKey(VK_LBUTTON, (g_Pointer.nButtons & Qt::LeftButton) != 0);
+    g_Harness.lpPlatform->OnKey(VK_RBUTTON, (g_Pointer.nButtons & Qt::RightButton) != 0);
+    g_Harness.lpPlatform->OnKey(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+    g_Harness.lpPlatform->OnKey(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
+    g_Pointer.nTime += 1;
+    // The point in the surface's own coordinates (the surface may be the
+    // native parent of the widget's window).
+    const QPointF inWindow = window->mapFromGlobal(QPointF(global));
+    qt_handleMouseEvent(window, inWindow, QPointF(global), g_Pointer.nButtons, button, type, mods,
+                        int(g_Pointer.nTime));
+    // The keys were held for this event only.
+    g_Harness.lpPlatform->OnKey(VK_SHIFT, false);
+    g_Harness.lpPlatform->OnKey(VK_CONTROL, false);
+}
+
+// A press comes after the pointer moved there, and activates its window as
+// a window manager does on a click.
+void PressAt(QWidget* top, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers mods, bool second)
+{
+    if (top->mapToGlobal(local) != g_Pointer.ptGlobal)
+        DeliverPointer(top, local, QEvent::MouseMove, Qt::NoButton, mods);
+    if (QApplication::activeWindow() != top && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        if (cQtWnd* wnd = cQtWnd::FromWidget(top))
+            g_Harness.lpPlatform->SetActiveWindow(wnd);
+    }
+    // Presses further apart than the double-click interval, unless a double
+    // click is meant.
+    g_Pointer.nTime += second ? 50 : 2000;
+    DeliverPointer(top, local, QEvent::MouseButtonPress, button, mods);
+}
+
+// Where a person clicks a control: the box of a check box or radio
+// button (beside its text, the rest of the control takes no click), the up
+// arrow of a spin, the middle of anything else.
+QPoint ClickPoint(QWidget* w)
+{
+    if (auto* b = qobject_cast<QCheckBox*>(w); b || qobject_cast<QRadioButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(w);
+        const QStyle::SubElement box = b ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
+        return w->style()->subElementRect(box, &opt, w).center();
+    }
+    if (auto* up = w->findChild<QToolButton*>(QStringLiteral("up")))
+        return up->mapTo(w, up->rect().center());
+    return w->rect().center();
+}
+
+// Where a pointer step points: "<x> <y>" client pixels of the current
+// window, or "@<id> [<x> <y>]" pixels of control id (its centre when no
+// pixels follow). Gives the top-level widget and the point in it; the rest
+// of the words stay in `in`.
+bool PointerTarget(const STEP& step, std::istringstream& in, QWidget*& top, QPoint& local)
+{
+    auto* cur = dynamic_cast<cQtWnd*>(step.hCurrent);
+    if (!cur || !cur->Widget()) {
+        Fail("mouse: no window");
+        return false;
+    }
+    std::string first;
+    in >> first;
+    QWidget* base = cur->Client();
+    QPoint at;
+    if (!first.empty() && first[0] == '@') {
+        const int id = std::atoi(first.c_str() + 1);
+        HWND c = FindControl(PropSheetCurrentPage(step.hCurrent), id);
+        if (!c)
+            c = FindControl(step.hCurrent, id);
+        auto* q = dynamic_cast<cQtWnd*>(c);
+        if (!q || !q->Widget()) {
+            Fail("no control " + std::to_string(id) + " in the current window");
+            return false;
+        }
+        base = q->Widget();
+        const std::streampos mark = in.tellg();
+        int x = 0, y = 0;
+        if (in >> x >> y) {
+            at = QPoint(x, y);
+        } else {
+            in.clear();
+            in.seekg(mark);
+            at = ClickPoint(base);
+        }
+    } else {
+        int y = 0;
+        in >> y;
+        at = QPoint(std::atoi(first.c_str()), y);
+    }
+    top = base->window();
+    local = base->mapTo(top, at);
+    return true;
+}
+
+Qt::KeyboardModifiers ParseMods(const std::string& words)
+{
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    if (words.find("shift") != std::string::npos)
+        mods |= Qt::ShiftModifier;
+    if (words.find("ctrl") != std::string::npos)
+        mods |= Qt::ControlModifier;
+    return mods;
+}
+
+// "mouse <m> <x> <y> [l|r|lr] [shift] [ctrl]" or "mouse <m> @<id> [<x> <y>]
+// ...": pointer input at a point of the current window as the display
+// delivers it (the widget under the point gets it). m is ldown, lup, rdown,
+// rup, move, ldbl, rdbl (a double click: press, release, press, the button
+// held until the next lup or rup), or lclick, rclick (press,
+// then an idle pass of the editor's loop, then release). For move, the
+// buttons named are held.
+bool StepMouse(const STEP& step)
+{
+    std::istringstream a(step.strRest);
+    std::string what;
+    a >> what;
+    if (what.empty()) {
+        Fail("mouse: no action: " + step.strLine);
+        return true;
+    }
+    QWidget* top = nullptr;
+    QPoint local;
+    // The second half of a click runs on the tick after its press, where
+    // the pointer still is (the press may have closed its window).
+    if (g_Harness.bWaiting) {
+        g_Harness.bWaiting = false;
+        // The script goes on from the next step, also inside a modal loop
+        // the release opens.
+        g_Harness.nNext = step.nIndex + 1;
+        const Qt::MouseButton button = what == "lclick" ? Qt::LeftButton : Qt::RightButton;
+        QWidget* pressed = g_Pointer.pPressed;
+        if (!pressed || !pressed->isVisible())
+            pressed = QApplication::topLevelAt(g_Pointer.ptGlobal);
+        if (pressed) {
+            DeliverPointer(pressed, pressed->mapFromGlobal(g_Pointer.ptGlobal), QEvent::MouseButtonRelease, button,
+                           Qt::NoModifier);
+        } else {
+            g_Pointer.nButtons &= ~button;
+            g_Harness.lpPlatform->OnKey(button == Qt::LeftButton ? VK_LBUTTON : VK_RBUTTON, false);
+        }
+        return true;
+    }
+    if (!PointerTarget(step, a, top, local))
+        return true;
+    std::string rest;
+    std::getline(a, rest);
+    const Qt::KeyboardModifiers mods = ParseMods(rest);
+    const Qt::MouseButton button = what[0] == 'r' ? Qt::RightButton : Qt::LeftButton;
+    // The script goes on from the next step, also inside a modal loop this
+    // input opens (a click's release comes on the next tick instead).
+    if (what != "lclick" && what != "rclick")
+        g_Harness.nNext = step.nIndex + 1;
+    if (what == "ldown" || what == "rdown") {
+        PressAt(top, local, button, mods, false);
+    } else if (what == "lup" || what == "rup") {
+        DeliverPointer(top, local, QEvent::MouseButtonRelease, button, mods);
+    } else if (what == "move") {
+        Qt::MouseButtons want = Qt::NoButton;
+        std::istringstream words(rest);
+        for (std::string w; words >> w;) {
+            if (w == "l" || w == "lr")
+                want |= Qt::LeftButton;
+            if (w == "r" || w == "lr")
+                want |= Qt::RightButton;
+        }
+        // A move holds what the script says it holds.
+        g_Pointer.nButtons = want;
+        DeliverPointer(top, local, QEvent::MouseMove, Qt::NoButton, mods);
+    } else if (what == "ldbl" || what == "rdbl") {
+        // The second press makes the double click; its button stays held
+        // until an lup or rup step.
+        PressAt(top, local, button, mods, false);
+        DeliverPointer(top, local, QEvent::MouseButtonRelease, button, mods);
+        PressAt(top, local, button, mods, true);
+    } else if (what == "lclick" || what == "rclick") {
+        // Waiting before the press: a modal loop the press opens runs the
+        // release from its own ticks.
+        g_Harness.bWaiting = true;
+        g_Pointer.pPressed = top;
+        PressAt(top, local, button, mods, false);
+        return false;
+    } else {
+        Fail("unknown mouse action: " + step.strLine);
+    }
+    return true;
+}
+
 // A control's state in one line: "state <id> text=<text> on|grey
 // [checked=<0|1|2>] [sel=<n> items=<a>|<b>|...]" (a status bar: its parts'
 // texts as items). Texts are UTF-8.
@@ -547,6 +787,17 @@ bool StepState(const STEP& step)
     return true;
 }
 
+// "layout": the current window's layout faults, one line each ("UiHarness:
+// layout fault <fault>"), then "UiHarness: layout <n> faults".
+bool StepLayout(const STEP& step)
+{
+    const std::vector<std::string> faults = CheckWindowLayout(step.hCurrent);
+    for (const std::string& f : faults)
+        ReportLog("UiHarness: layout fault %s", f.c_str());
+    ReportLog("UiHarness: layout %zu faults", faults.size());
+    return true;
+}
+
 struct VERB {
     const char* szName;
     bool bNeedsWindow; // works on the current window
@@ -566,8 +817,9 @@ const VERB kVerbs[] = {
     {"rclick", true, false, StepRightClick}, {"scroll", true, false, StepScroll},
     {"slide", true, false, StepSlide},
     {"menu", true, false, StepMenu},        {"toolbar", true, false, StepToolBar},
-    {"mouse", true, false, StepMouse},      {"drop", true, false, StepDrop},
-    {"state", true, false, StepState},
+    {"mouse", true, true, StepMouse},       {"mousemsg", true, false, StepMouseMessage},
+    {"drop", true, false, StepDrop},
+    {"state", true, false, StepState},      {"layout", true, false, StepLayout},
 };
 
 const VERB* FindVerb(const std::string& line)
@@ -580,7 +832,7 @@ const VERB* FindVerb(const std::string& line)
 }
 
 // Runs one step; false while it waits (the same step is tried again).
-bool RunStep(const std::string& line)
+bool RunStep(const std::string& line, size_t index)
 {
     const VERB* verb = FindVerb(line);
     if (!verb) {
@@ -593,6 +845,7 @@ bool RunStep(const std::string& line)
     size_t rest = space == std::string::npos ? std::string::npos : line.find_first_not_of(' ', space);
     step.strRest = rest == std::string::npos ? std::string() : line.substr(rest);
     step.hCurrent = cNativeWnd::IsLiveWnd(g_Harness.hCurrent) ? g_Harness.hCurrent : nullptr;
+    step.nIndex = index;
     if (verb->bNeedsWindow && !step.hCurrent) {
         Fail("no current window for: " + line);
         return true;
@@ -621,7 +874,8 @@ void Tick()
     if (!wasWaitStep)
         h.nNext = index + 1;
     Schedule();
-    if (RunStep(line) && wasWaitStep)
+    // A step that ran others from a nested loop has moved on already.
+    if (RunStep(line, index) && wasWaitStep && h.nNext == index)
         h.nNext = index + 1;
 }
 

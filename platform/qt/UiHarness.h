@@ -21,7 +21,9 @@
 //                        taken from the project folder)
 //   popup <cmd>          command chosen in the next popup menu (0 = none)
 //   select <id> <item> [shift|ctrl]
-//                        left click on an item of list box id
+//                        left click on an item of list box id, through
+//                        the pointer at the row's centre (it must be in
+//                        sight)
 //   rclick <id> <x> <y>  right click at x, y pixels from the list box's
 //                        top-left corner (WM_CONTEXTMENU to its parent)
 //   scroll <id> <n>      scroll list box id by n lines through its bar
@@ -31,9 +33,29 @@
 //                        on|grey [checked]", "-" for a separator, "> <title>"
 //                        and "<" around a submenu
 //   toolbar              the same for its toolbar buttons ("UiHarness: toolbar")
-//   mouse <m> <x> <y> [l|r|lr]  a mouse message to the current window at x, y
-//                        pixels of its client area: m is ldown, lup, rdown,
-//                        rup or move; the last word names the buttons held
+//   mouse <m> <x> <y> [l|r|lr] [shift] [ctrl]
+//   mouse <m> @<id> [<x> <y>] ...
+//                        pointer input as the display delivers it, at x, y
+//                        pixels of the current window's client area (or of
+//                        control id; its centre without x, y): the window
+//                        system hands it to the widget under the point (a
+//                        popup or the widget that holds the mouse first; a
+//                        window a modal one blocks gets nothing), and a press
+//                        activates its window. m is ldown, lup, rdown, rup,
+//                        move (with the buttons l, r or lr held), ldbl or
+//                        rdbl (press, release and the second press, whose
+//                        button stays held), lclick or rclick (press, one
+//                        idle pass of the editor's loop, release where the
+//                        pointer is)
+//   mousemsg <m> <x> <y> [l|r|lr]  a mouse message straight to the current
+//                        window's procedure at x, y pixels of its client
+//                        area, whatever widget lies there: m is ldown, lup,
+//                        rdown, rup, rdbl or move
+//   layout               the current window's layout faults: "UiHarness:
+//                        layout fault <fault>" each (a control outside the
+//                        client area, a text wider than its control shows
+//                        it, a window larger than the work area that does
+//                        not scroll), then "UiHarness: layout <n> faults"
 //   drop <path> ...      files dropped on the current window (relative
 //                        paths from the project folder)
 //   shot <file.png>      save a picture of the current window

@@ -89,9 +89,9 @@ TEST_F(CharaDataProgramTest, APaletteEntryOpensAndEveryPageStepsThroughThePalett
                                "state 1023\nstate 1002\nstate 1256\nstate 1261\nshot chara-basic.png\n"
                                "tab 2\nstate 1061\nstate 1071\nshot chara-status.png\n"
                                "tab 1\nshot chara-graphic.png\ntab 0\n"
-                               "click 1021\nclick 1021\nstate 1023\nstate 1002\nclick 1022\nstate 1023\n"
-                               "tab 1\nclick 1022\nclick 1022\ntab 2\nstate 1023\nstate 1061\n"
-                               "click 2\nwindow common-chara-palette\nstate 1\nquit\n";
+                               "mouse lclick @1021\nmouse lclick @1021\nstate 1023\nstate 1002\nmouse lclick @1022\nstate 1023\n"
+                               "tab 1\nmouse lclick @1022\nmouse lclick @1022\ntab 2\nstate 1023\nstate 1061\n"
+                               "mouse lclick @2\nwindow common-chara-palette\nstate 1\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
@@ -122,7 +122,7 @@ TEST_F(CharaDataProgramTest, APaletteEntryOpensAndEveryPageStepsThroughThePalett
 TEST_F(CharaDataProgramTest, OkWritesEveryEditedEntryOfTheCommonPalette)
 {
     const std::string script = kOpenEntry2 +
-                               "settext 1002 青スライム\nclick 1022\nsettext 1002 赤カブトムシ\nclick 1\n"
+                               "settext 1002 青スライム\nmouse lclick @1022\nsettext 1002 赤カブトムシ\nmouse lclick @1\n"
                                "window stage\ncommand 40005\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
@@ -142,7 +142,7 @@ TEST_F(CharaDataProgramTest, ARightDoubleClickOnACharacterCellOpensTheCell)
     const std::string script = "window stage\ncommand 40055\nwindow common-chara-palette\n" + AtEntry("ldown", 2) +
                                AtEntry("lup", 2) + "window stage\n" + AtCell("ldown", 3, 3) + AtCell("lup", 3, 3) +
                                AtCell("rdbl", 3, 3) + AtCell("rup", 3, 3) +
-                               "window キャラデータ\nstate 1268\nstate 1256\nclick 1024\nsettext 1002 はぐれスライム\nclick 1\n"
+                               "window キャラデータ\nstate 1268\nstate 1256\nmouse lclick @1024\nsettext 1002 はぐれスライム\nmouse lclick @1\n"
                                "window stage\nkey s ctrl\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
@@ -172,15 +172,15 @@ TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
     for (const auto& [button, dialog, shot] : {std::tuple{"1282", "225", "cmd-flow.png"},
                                                std::tuple{"1283", "245", "cmd-stage-clear.png"},
                                                std::tuple{"1285", "239", "cmd-message.png"}})
-        pictures += std::string("select 1095 0\nclick 1068\nwindow 205\nclick ") + button + "\nwindow " + dialog +
-                    "\nshot " + shot + "\nclick 1001\nwindow キャラデータ\n";
+        pictures += std::string("select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @") + button + "\nwindow " + dialog +
+                    "\nshot " + shot + "\nmouse lclick @1001\nwindow キャラデータ\n";
     const std::string script = openHero + "state 1082\nstate 1094\nstate 1095\nshot chara-flow.png\n" + pictures +
-                               "click 1066\nstate 1082\nselect 1095 0\nclick 1068\nwindow 205\nshot cmd-picker.png\n"
-                               "click 1284\nwindow 244\nshot cmd-game-wait.png\nclick 1000\nwindow キャラデータ\n"
-                               "state 1095\nselect 1095 0\nclick 1070\nwindow 244\nsettext 1113 35\nclick 1000\n"
-                               "window キャラデータ\nstate 1095\nstate 1082\nclick 1\n"
+                               "mouse lclick @1066\nstate 1082\nselect 1095 0\nmouse lclick @1068\nwindow 205\nshot cmd-picker.png\n"
+                               "mouse lclick @1284\nwindow 244\nshot cmd-game-wait.png\nmouse lclick @1000\nwindow キャラデータ\n"
+                               "state 1095\nselect 1095 0\nmouse lclick @1070\nwindow 244\nsettext 1113 35\nmouse lclick @1000\n"
+                               "window キャラデータ\nstate 1095\nstate 1082\nmouse lclick @1\n"
                                "window stage\ncommand 40005\n" +
-                               openHero + "state 1082\nstate 1095\nclick 2\nquit\n";
+                               openHero + "state 1082\nstate 1095\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
@@ -231,14 +231,14 @@ TEST_F(CharaDataProgramTest, TheMovementDialogsOpenOnNewAndExistingCommands)
         {"1275", "263", "cmd-direction.png"},   {"1276", "243", "cmd-jump.png"},
     };
     for (const auto& [button, dialog, shot] : dialogs)
-        pictures += std::string("select 1095 0\nclick 1068\nwindow 205\nclick ") + button + "\nwindow " + dialog +
-                    "\nshot " + shot + "\nclick 1001\nwindow キャラデータ\n";
-    const std::string edit = "select 1082 0\nselect 1095 0\nclick 1070\nwindow 259\n";
+        pictures += std::string("select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @") + button + "\nwindow " + dialog +
+                    "\nshot " + shot + "\nmouse lclick @1001\nwindow キャラデータ\n";
+    const std::string edit = "select 1082 0\nselect 1095 0\nmouse lclick @1070\nwindow 259\n";
     const std::string script = kOpenEntry2 + "tab 3\n" + "select 1082 0\nstate 1095\n" + edit +
-                               "state 1113\nstate 1118\nkey 27\nwindow 259\nstate 1122\nclick 1001\n"
+                               "state 1113\nstate 1118\nkey 27\nwindow 259\nstate 1122\nmouse lclick @1001\n"
                                "window キャラデータ\nstate 1095\n" + edit +
-                               "settext 1118 9\nclick 1000\nwindow キャラデータ\nstate 1095\n" + pictures +
-                               "click 2\nquit\n";
+                               "settext 1118 9\nmouse lclick @1000\nwindow キャラデータ\nstate 1095\n" + pictures +
+                               "mouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;

@@ -37,7 +37,7 @@ const sDialog kDialogs[] = {
     {"1301", "228", "cmd-sound.png", ""},
     {"1302", "229", "cmd-bgm.png", ""},
     // A line the checker rejects first: its box, and the dialog stays.
-    {"1303", "252", "cmd-code.png", "settext 1377 C1 = (2 + 3\nclick 1000\nwindow 252\nsettext 1377 hp = hp + 10\n"},
+    {"1303", "252", "cmd-code.png", "settext 1377 C1 = (2 + 3\nmouse lclick @1000\nwindow 252\nsettext 1377 hp = hp + 10\n"},
 };
 
 class CommandDialogsProgramTest : public SampleStageTest {};
@@ -46,13 +46,13 @@ TEST_F(CommandDialogsProgramTest, EachDialogMakesItsCommandOnTheSample)
 {
     // The hero (common palette entry 1) on its flow page, a new flow.
     std::string script = "window stage\ncommand 40055\nwindow common-chara-palette\n"
-                         "mouse rdown 48 43\nmouse rup 48 43\nwindow キャラデータ\ntab 3\nclick 1066\n";
+                         "mouse rdown 48 43\nmouse rup 48 43\nwindow キャラデータ\ntab 3\nmouse lclick @1066\n";
     int row = 0;
     for (const sDialog& d : kDialogs) {
-        script += "select 1095 " + std::to_string(row++) + "\nclick 1068\nwindow 205\nclick " + d.lpButton +
-                  "\nwindow " + d.lpTemplate + "\n" + d.lpSteps + "shot " + d.lpShot + "\nclick 1000\nwindow キャラデータ\n";
+        script += "select 1095 " + std::to_string(row++) + "\nmouse lclick @1068\nwindow 205\nmouse lclick @" + d.lpButton +
+                  "\nwindow " + d.lpTemplate + "\n" + d.lpSteps + "shot " + d.lpShot + "\nmouse lclick @1000\nwindow キャラデータ\n";
     }
-    script += "state 1095\nclick 2\nquit\n";
+    script += "state 1095\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script, "cmd-script.txt"), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;

@@ -35,13 +35,13 @@ TEST_F(ConditionProgramTest, EachKindsDialogOpensFromTheChooserAndOkKeepsTheCond
         {1271, "cond-status2"},    {1272, "cond-status3"},   {1273, "cond-distance"},
     };
     // The chooser has no Cancel of its own: it ends with its kind dialog.
-    std::string script = kOpenEntry2 + "click 1041\nwindow cond-type\nstate 1273\nshot cond-type.png\nclick 1273\n"
-                           "window cond-distance\nclick 1001\nwindow キャラデータ\n";
+    std::string script = kOpenEntry2 + "mouse lclick @1041\nwindow cond-type\nstate 1273\nshot cond-type.png\nmouse lclick @1273\n"
+                           "window cond-distance\nmouse lclick @1001\nwindow キャラデータ\n";
     for (const KIND& k : kinds)
-        script += "click 1041\nwindow cond-type\nclick " + std::to_string(k.nButton) + "\nwindow " + k.szWindow +
-                  "\nshot " + k.szWindow + ".png\nclick 1001\nwindow キャラデータ\n";
-    script += "click 1041\nwindow cond-type\nclick 1273\nwindow cond-distance\nsettext 1183 7\nclick 1000\n"
-              "window キャラデータ\nstate 1044\nclick 2\nquit\n";
+        script += "mouse lclick @1041\nwindow cond-type\nmouse lclick @" + std::to_string(k.nButton) + "\nwindow " + k.szWindow +
+                  "\nshot " + k.szWindow + ".png\nmouse lclick @1001\nwindow キャラデータ\n";
+    script += "mouse lclick @1041\nwindow cond-type\nmouse lclick @1273\nwindow cond-distance\nsettext 1183 7\nmouse lclick @1000\n"
+              "window キャラデータ\nstate 1044\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;

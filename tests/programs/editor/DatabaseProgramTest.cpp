@@ -78,7 +78,7 @@ TEST_F(DatabaseProgramTest, TheSampleShowsItsRecordsAndCancelWritesNothing)
 {
     ASSERT_EQ(RunEditor("window stage\ncommand 40063\nwindow データベース\nwait 200\n"
                         "state 1159\nstate 1160\ntab 1\nstate 1160\ntab 8\nstate 1057\n"
-                        "click 2\nwait 200\nwindow stage\nquit\n"),
+                        "mouse lclick @2\nwait 200\nwindow stage\nquit\n"),
               0)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
@@ -102,8 +102,8 @@ TEST_F(DatabaseProgramTest, TheSampleShowsItsRecordsAndCancelWritesNothing)
 TEST_F(DatabaseProgramTest, OkWritesTheEditsAndTheOtherTablesUnchanged)
 {
     ASSERT_EQ(RunEditor("window stage\ncommand 40063\nwindow データベース\nwait 200\n"
-                        "settext 1002 renamed\ntab 1\nclick 11071\nwindow InputValue\nsettext 1003 2\nclick 1000\n"
-                        "window データベース\nclick 1\nwait 200\nwindow stage\nquit\n"),
+                        "settext 1002 renamed\ntab 1\nmouse lclick @11071\nwindow InputValue\nsettext 1003 2\nmouse lclick @1000\n"
+                        "window データベース\nmouse lclick @1\nwait 200\nwindow stage\nquit\n"),
               0)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
@@ -138,10 +138,10 @@ TEST_F(DatabaseProgramTest, PicturesOfTheTabsAndDialogs)
     std::string script = "window stage\ncommand 40063\nwindow データベース\nwait 200\n";
     for (int tab = 0; tab < 10; ++tab)
         script += "tab " + std::to_string(tab) + "\nwait 100\nshot tab" + std::to_string(tab) + ".png\n";
-    script += "tab 1\nclick 1226\nwindow anime-pattern\nshot pattern.png\nclick 1001\n";
-    script += "window データベース\ntab 3\nclick 1212\nwindow sword-pos\nshot sword-pos.png\nclick 1001\n";
-    script += "window データベース\ntab 4\nclick 1228\nwindow effect-frame\nshot effect-frame.png\nclick 1001\n";
-    script += "window データベース\nclick 2\nwait 200\nquit\n";
+    script += "tab 1\nmouse lclick @1226\nwindow anime-pattern\nshot pattern.png\nmouse lclick @1001\n";
+    script += "window データベース\ntab 3\nmouse lclick @1212\nwindow sword-pos\nshot sword-pos.png\nmouse lclick @1001\n";
+    script += "window データベース\ntab 4\nmouse lclick @1228\nwindow effect-frame\nshot effect-frame.png\nmouse lclick @1001\n";
+    script += "window データベース\nmouse lclick @2\nwait 200\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;

@@ -138,7 +138,7 @@ TEST_F(PaletteProgramTest, TheDataCountGrowsTheCommonPaletteWithTheDefaultCharac
 {
     const std::string script =
         "window stage\ncommand 40055\nwindow common-chara-palette\ncommand 40088\nwindow InputValue\n"
-        "state 1003\nsettext 1003 9\nclick 1000\nwindow stage\ncommand 40005\nquit\n";
+        "state 1003\nsettext 1003 9\nmouse lclick @1000\nwindow stage\ncommand 40005\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
@@ -176,6 +176,81 @@ TEST_F(PaletteProgramTest, ThePalettesOpenAtTheSizeTheyWereClosedWith)
     }
 }
 
+// A click anywhere in a cell picks the entry drawn there, in the upper band
+// of the cell as in the lower, in both block palettes; the view lies below
+// the toolbar and reaches the status bar.
+TEST_F(PaletteProgramTest, AClickPicksTheEntryDrawnUnderIt)
+{
+    cEdPalette common;
+    ASSERT_TRUE(common.LoadFile(ProjectPath(kPathCommonPalette)));
+    cEdStage stage;
+    ASSERT_TRUE(stage.LoadFile(kStagePath));
+    struct WINDOW {
+        const char* szName;
+        const cVector<cEdBlock>* lpEntries;
+    } windows[] = {{"common-block-palette", &common.m_Block}, {"stage-block-palette", &stage.m_PltBlock}};
+    std::string script = "window stage\n";
+    std::vector<std::string> want;
+    for (const WINDOW& w : windows) {
+        script += std::string("window ") + w.szName + "\nwait 300\nlayout\n";
+        const int count = int(w.lpEntries->size());
+        ASSERT_GE(count, 3) << w.szName;
+        for (int n : {1, count / 2, count - 1})
+            for (int dy : {2, 16, 30}) {
+                script += "mouse lclick " + std::to_string((n % 8) * 32 + 16) + " " +
+                          std::to_string(27 + (n / 8) * 32 + dy) + "\nstate 1\n";
+                want.push_back("1 text= on items=" + std::to_string(n) + " : " +
+                               U8((*w.lpEntries)[size_t(n)].m_strName));
+            }
+    }
+    script += "quit\n";
+    // The second run opens the windows at the places the first one kept.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+        const std::string log = Log();
+        EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+        EXPECT_EQ(Dump(log, "state", " text="), want) << log;
+        EXPECT_EQ(Dump(log, "layout fault"), std::vector<std::string>{}) << log;
+    }
+}
+
+// With no place kept, the stage palette of each layer opens below the
+// common one on a 1280 x 1024 screen, and that place is what is kept.
+TEST_F(PaletteProgramTest, TheStagePaletteOpensBelowTheCommonOneOnA1280x1024Screen)
+{
+    std::vector<std::string> env = {"ZMB_UI_SCRIPT=palette-script.txt"};
+    // Qt's headless screen is 800 x 600 unless told; the X11 run's virtual
+    // display is 1280 x 1024 already.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform).rfind("offscreen", 0) == 0) {
+        cTempProject::WriteText("screen.json",
+                                "{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
+                                "\"height\": 1024, \"logicalDpi\": 96}]}\n");
+        env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + (m_Prj.Root() / "screen.json").string());
+    }
+    cTempProject::WriteText("palette-script.txt", "window stage\nwindow common-block-palette\n"
+                                                  "window stage-block-palette\nquit\n");
+    ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
+        << cTempProject::ReadText("stderr.txt");
+    EXPECT_EQ(Log().find("UiHarness: failed"), std::string::npos) << Log();
+    cEditConfig config;
+    ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
+    const cWndPlacement& frame = config.m_Placement[kPlaceStageEdit];
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        const cWndPlacement& c = config.m_Placement[size_t(kPlaceCommonBlock + 2 * kind)];
+        const cWndPlacement& st = config.m_Placement[size_t(kPlaceStageBlock + 2 * kind)];
+        ASSERT_EQ(c.m_bValid, 1);
+        ASSERT_EQ(st.m_bValid, 1);
+        EXPECT_EQ(c.m_nY, frame.m_nY + 8) << "the common palette at the stage window's top";
+        EXPECT_EQ(st.m_nX, c.m_nX);
+        // Below the common palette's view, its toolbar and its status bar.
+        EXPECT_GE(st.m_nY, c.m_nY + c.m_nHeight + 27 + 20) << "the stage palette below the common one";
+        EXPECT_LT(st.m_nY, 1024);
+    }
+}
+
 // The data move dialog as the palette window opens it, and pictures of the
 // palette, group and data move windows (kept with ZMB_KEEP_SHOTS).
 TEST_F(PaletteProgramTest, TheDataMoveDialogOpensOnTheFirstEntry)
@@ -184,7 +259,7 @@ TEST_F(PaletteProgramTest, TheDataMoveDialogOpensOnTheFirstEntry)
         "window stage\ncommand 40055\nwindow common-chara-palette\n" + AtEntry("ldown", 2) + AtEntry("lup", 2) +
         "shot palette.png\nwindow chara-group\nshot group.png\nwindow common-chara-palette\ncommand 40089\n"
         "window data-move\nstate 1038\nstate 1005\nstate 1040\nsettext 1038 2\nsettext 1004 3\nsettext 1005 5\n"
-        "shot move.png\nclick 1000\nwindow stage\ncommand 40005\nquit\n";
+        "shot move.png\nmouse lclick @1000\nwindow stage\ncommand 40005\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;

@@ -42,10 +42,10 @@ TEST_F(ShotDialogsProgramTest, EachDialogKeepsANewCommandThatTheFlowPageLists)
     // Each new command goes before the first one of the hero's first flow.
     std::string script = kOpenHero;
     for (const KIND& k : kinds)
-        script += std::string("select 1095 0\nclick 1068\nwindow 205\nclick ") + std::to_string(k.nButton) +
-                  "\nwindow " + k.szWindow + "\n" + k.szStates + "shot " + k.szWindow + ".png\nclick 1000\n"
+        script += std::string("select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @") + std::to_string(k.nButton) +
+                  "\nwindow " + k.szWindow + "\n" + k.szStates + "shot " + k.szWindow + ".png\nmouse lclick @1000\n"
                   "window キャラデータ\n";
-    script += "state 1095\nclick 2\nquit\n";
+    script += "state 1095\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;

@@ -49,7 +49,7 @@ TEST_F(StageSettingsProgramTest, ANewStageFromATemplateIsSavedWithCtrlS)
     ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
 
     ASSERT_EQ(RunEditor("window stage\ncommand 40079\nwindow new-stage\n"
-                        "settext 1247 data\\stg4\\c01-1.stg4_300\nclick 1000\nwait 500\nwindow stage\n"
+                        "settext 1247 data\\stg4\\c01-1.stg4_300\nmouse lclick @1000\nwait 500\nwindow stage\n"
                         "file data\\stg4\\made.stg4_441\nkey S ctrl\nwait 300\nquit\n"),
               0)
         << cTempProject::ReadText("stderr.txt");
@@ -86,9 +86,9 @@ TEST_F(StageSettingsProgramTest, TheDialogsAndPagesAsShown)
 {
     ASSERT_EQ(RunEditor("window stage\nfile data\\stg4\\c01-1.stg4_441\ncommand 40074\nwait 500\nwindow stage\n"
                         "command 40013\nwindow ステージの設定\nwait 200\nshot basic.png\ntab 1\nshot advanced.png\n"
-                        "tab 2\nshot advanced2.png\ntab 0\nclick 1220\nwindow background\nshot background.png\n"
-                        "click 1001\nwindow ステージの設定\nclick 2\nwait 200\nwindow stage\ncommand 40079\n"
-                        "window new-stage\nshot new-stage.png\nclick 1001\nquit\n"),
+                        "tab 2\nshot advanced2.png\ntab 0\nmouse lclick @1220\nwindow background\nshot background.png\n"
+                        "mouse lclick @1001\nwindow ステージの設定\nmouse lclick @2\nwait 200\nwindow stage\ncommand 40079\n"
+                        "window new-stage\nshot new-stage.png\nmouse lclick @1001\nquit\n"),
               0)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();

@@ -264,8 +264,8 @@ TEST_F(StageWindowProgramTest, TheBitmapToolShowsItsSettingsAgainAfterARestart)
                 lines.push_back(line);
         return lines;
     };
-    ASSERT_EQ(RunEditor(open + show + "click 1334\nclick 1338\nsettext 1339 \ntype 1339 3\nsettext 1341 \n"
-                        "type 1341 12\nclick 1331\ncommand 1000\nquit\n"),
+    ASSERT_EQ(RunEditor(open + show + "mouse lclick @1334\nmouse lclick @1338\nsettext 1339 \ntype 1339 3\nsettext 1341 \n"
+                        "type 1341 12\nmouse lclick @1331\ncommand 1000\nquit\n"),
               0)
         << cTempProject::ReadText("stderr.txt");
     // A new configuration's values, then the changes' enabling.

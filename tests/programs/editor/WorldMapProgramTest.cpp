@@ -91,14 +91,53 @@ TEST_F(WorldMapProgramTest, OpensWithItsMenuPaintsAChipAndSavesWithCtrlS)
     EXPECT_TRUE(after == before) << "nothing else changed";
 }
 
+// A right click on the map in event mode opens the popup where the mouse
+// is, with what cannot act greyed: on an empty cell with an empty clipboard
+// only "新規作成"; on an event all but "貼り付け".
+TEST_F(WorldMapProgramTest, TheRightClickPopupGreysWhatCannotAct)
+{
+    cEdWorldMap map;
+    ASSERT_TRUE(map.LoadFile(ProjectPath(kPathWorldMap)));
+    int emptyX = -1, emptyY = -1, eventX = -1, eventY = -1;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            if (map.GetEventAt(x, y) && eventX < 0) {
+                eventX = x;
+                eventY = y;
+            } else if (!map.GetEventAt(x, y) && emptyX < 0) {
+                emptyX = x;
+                emptyY = y;
+            }
+        }
+    ASSERT_GE(emptyX, 0);
+    ASSERT_GE(eventX, 0) << "the sample places an event in the first cells";
+    std::string script = "window stage\ncommand 40064\nwindow world-map\ncommand 40050\nwindow world-map\n";
+    script += "popup 0\n" + At("rclick", emptyX, emptyY) + "wait 100\n";
+    script += "popup 0\n" + At("rclick", eventX, eventY) + "wait 100\nquit\n";
+    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    std::vector<std::string> items;
+    for (const std::string& line : Dump(log, "popup"))
+        if (line.find(' ') != std::string::npos && line.find(" -") == std::string::npos)
+            items.push_back(line.substr(line.find(' ') + 1));
+    const std::vector<std::string> want = {
+        "50059 編集 grey", "40028 新規作成 on", "40038 切り取り grey", "40039 コピー grey",
+        "40040 貼り付け grey", "40043 削除 grey",
+        "50059 編集 on", "40028 新規作成 on", "40038 切り取り on", "40039 コピー on",
+        "40040 貼り付け grey", "40043 削除 on",
+    };
+    EXPECT_EQ(items, want) << log;
+}
+
 TEST_F(WorldMapProgramTest, TheWindowsAsShown)
 {
     std::string script = "window stage\ncommand 40064\nwindow world-map\nwait 200\nshot chips.png\n"
                          "window map-chip-palette\nshot chip-palette.png\nwindow world-map\ncommand 40050\n"
                          "window event-palette\nshot event-palette.png\nwindow world-map\n";
     script += At("move", 6, 6) + "shot events.png\ncommand 40028\nwindow event\nwait 200\nshot event.png\n"
-              "click 1001\nwindow world-map\ncommand 40056\nwindow world-map-settings\nwait 200\n"
-              "shot settings.png\nclick 1001\nwindow world-map\nquit\n";
+              "mouse lclick @1001\nwindow world-map\ncommand 40056\nwindow world-map-settings\nwait 200\n"
+              "shot settings.png\nmouse lclick @1001\nwindow world-map\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;

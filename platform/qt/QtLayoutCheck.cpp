@@ -1,0 +1,164 @@
+#include "platform/qt/QtLayoutCheck.h"
+
+#include "platform/qt/QtWnd.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+// A button's text as it shows: "&&" is one ampersand, a single one marks
+// the mnemonic and is not drawn.
+QString ShownButtonText(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+int WidestLine(const QFontMetrics& fm, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// The width the control gives its text, and the text it shows; false for
+// a control whose text is not measured (edits, lists, combo boxes scroll or
+// drop down; a word-wrapped label breaks its lines).
+bool TextArea(QWidget* w, QString& text, int& room, int& lines, int& roomH)
+{
+    lines = 1;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
+            return false;
+        text = label->text();
+        const QRect r = label->contentsRect();
+        room = r.width();
+        roomH = r.height();
+        lines = int(text.count(QLatin1Char('\n'))) + 1;
+        return true;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        text = group->title();
+        room = group->width() - 16;
+        roomH = group->height();
+        return !text.isEmpty();
+    }
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || button->text().isEmpty())
+        return false;
+    text = ShownButtonText(button->text());
+    lines = int(text.count(QLatin1Char('\n'))) + 1;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    QStyle::SubElement area = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(w))
+        area = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton*>(w))
+        area = QStyle::SE_RadioButtonContents;
+    const QRect r = button->style()->subElementRect(area, &opt, button);
+    room = r.width();
+    roomH = button->height();
+    return true;
+}
+
+std::string Quoted(const QString& s)
+{
+    QString one = s;
+    one.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return "\"" + one.toStdString() + "\"";
+}
+
+std::string ControlName(QWidget* w)
+{
+    if (cQtWnd* wnd = cQtWnd::FromWidget(w))
+        return std::to_string(wnd->GetId());
+    return w->metaObject()->className();
+}
+
+} // namespace
+
+std::vector<std::string> CheckWindowLayout(HWND hwnd)
+{
+    std::vector<std::string> faults;
+    auto* wnd = dynamic_cast<cQtWnd*>(hwnd);
+    if (!wnd || !wnd->Widget())
+        return faults;
+    QWidget* top = wnd->Widget()->window();
+    QWidget* client = wnd->Client();
+    const QRect clientRect(client->mapTo(top, QPoint(0, 0)), client->size());
+    // Shown controls by the widget that holds them, for the overlaps.
+    std::vector<QWidget*> shown;
+    for (QWidget* w : client->findChildren<QWidget*>()) {
+        // The framework's controls only (not the parts Qt builds them of),
+        // and only those shown.
+        cQtWnd* ctrl = cQtWnd::FromWidget(w);
+        if (!ctrl || ctrl->Widget() != w || ctrl->IsTopLevel() || !w->isVisibleTo(top) || w->isWindow())
+            continue;
+        shown.push_back(w);
+        // Inside the client area and inside every widget that holds it.
+        QRect room = clientRect;
+        for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+            room &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+        const QRect at(w->mapTo(top, QPoint(0, 0)), w->size());
+        QString text;
+        int width = 0, lines = 1, height = 0;
+        const bool measured = TextArea(w, text, width, lines, height);
+        if (!room.contains(at)) {
+            faults.push_back(ControlName(w) + " outside " + std::to_string(at.x() - clientRect.x()) + "," +
+                             std::to_string(at.y() - clientRect.y()) + " " + std::to_string(at.width()) + "x" +
+                             std::to_string(at.height()) + " of " + std::to_string(clientRect.width()) + "x" +
+                             std::to_string(clientRect.height()) + " " + Quoted(measured ? text : QString()));
+            continue;
+        }
+        if (!measured)
+            continue;
+        const QFontMetrics fm(w->font());
+        const int need = WidestLine(fm, text);
+        const int needH = lines > 1 ? lines * fm.lineSpacing() : 0;
+        if (need > width || needH > height)
+            faults.push_back(ControlName(w) + " cut " + Quoted(text) + " needs " + std::to_string(need) + "x" +
+                             std::to_string(std::max(needH, fm.height())) + " px of " + std::to_string(width) + "x" +
+                             std::to_string(height));
+    }
+    // No control covers another one beside it (a group box frames the
+    // controls inside it; a page holds its controls).
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            QWidget* a = shown[i];
+            QWidget* b = shown[j];
+            if (a->parentWidget() != b->parentWidget() || qobject_cast<QGroupBox*>(a) || qobject_cast<QGroupBox*>(b))
+                continue;
+            const QRect both = a->geometry() & b->geometry();
+            if (!both.isEmpty())
+                faults.push_back(ControlName(a) + " overlaps " + ControlName(b) + " by " +
+                                 std::to_string(both.width()) + "x" + std::to_string(both.height()));
+        }
+    // A window larger than the work area must scroll to show its parts.
+    if (QScreen* screen = top->screen()) {
+        const QRect work = screen->availableGeometry();
+        const QSize size = top->frameGeometry().size();
+        if ((size.width() > work.width() || size.height() > work.height()) && !top->findChild<QScrollArea*>())
+            faults.push_back("window " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                             " larger than the work area " + std::to_string(work.width()) + "x" +
+                             std::to_string(work.height()));
+    }
+    return faults;
+}
