@@ -489,6 +489,9 @@ cQtCanvas::cQtCanvas(QWidget* parent) : QWidget(parent)
 {
     // Clicked, a canvas takes the keyboard (its window gets the keys).
     setFocusPolicy(Qt::ClickFocus);
+    // The pointer moving over it is a mouse move with no button held, as
+    // the window's procedure expects (views show the cell under it).
+    setMouseTracking(true);
 }
 
 void cQtCanvas::paintEvent(QPaintEvent* ev)
