@@ -10,6 +10,8 @@ root=$1
 dir=$2
 cd "$root"
 rm -rf "$dir"
+# The scripts' output is kept inside the new folder.
+mkdir -p "$dir"
 # Headless, whatever the caller's session has.
 unset DISPLAY WAYLAND_DISPLAY
 # It runs alone (the other tests wait), so it may use every core.
@@ -21,7 +23,7 @@ only_programs() {
     [ -z "$built" ] || fail "$1 built tests or benchmarks: $built"
 }
 
-scripts/run-editor > "$dir-run-editor.log" 2>&1 || { cat "$dir-run-editor.log"; fail "scripts/run-editor failed"; }
+scripts/run-editor > "$dir/run-editor.log" 2>&1 || { cat "$dir/run-editor.log"; fail "scripts/run-editor failed"; }
 [ -x "$dir/programs/editor/editor" ] || fail "scripts/run-editor did not build the editor"
 # Test play (F5, F7) starts the game linked beside the project copy.
 [ -x "$dir/run-editor-sample/game" ] || fail "scripts/run-editor left no game for test play"
@@ -37,7 +39,7 @@ mean=$(convert "$shot" -crop 600x380+10+60 -colorspace Gray -format '%[fx:int(me
 
 # scripts/run builds the game alone: the editor, taken away, stays away.
 rm "$dir/programs/editor/editor"
-scripts/run > "$dir-run.log" 2>&1 || { cat "$dir-run.log"; fail "scripts/run failed"; }
+scripts/run > "$dir/run.log" 2>&1 || { cat "$dir/run.log"; fail "scripts/run failed"; }
 [ -x "$dir/programs/game/game" ] || fail "scripts/run did not build the game"
 [ ! -e "$dir/programs/editor/editor" ] || fail "scripts/run built the editor"
 only_programs scripts/run

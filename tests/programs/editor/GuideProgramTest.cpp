@@ -126,11 +126,6 @@ protected:
         SampleStageTest::SetUp();
         // The game beside the project, as scripts/run-editor links it.
         fs::create_symlink(ZMB_GAME_BINARY, "game");
-        // A runtime folder of its own: the programs' locks and notices do
-        // not meet another test's.
-        fs::create_directory("runtime");
-        fs::permissions("runtime", fs::perms::owner_all);
-        m_strRuntime = "XDG_RUNTIME_DIR=" + (m_Prj.Root() / "runtime").string();
         // The game's frame counter off: the frames shown repeat on any
         // machine.
         std::string ini = cTempProject::ReadText("System.ini");
@@ -142,7 +137,7 @@ protected:
     std::vector<sTraceFrame> RunGame(int frames, const std::string& keys, const std::string& dump)
     {
         fs::remove("trace.txt");
-        EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = {m_strRuntime, "ZMB_TRACE=trace.txt", "ZMB_RAND_SEED=1",
+        EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = {"ZMB_TRACE=trace.txt", "ZMB_RAND_SEED=1",
                                                        "ZMB_MSGBOX_ANSWERS=ok", "ZMB_KEY_SCRIPT=" + keys,
                                                        "ZMB_EXIT_AFTER_FRAMES=" + std::to_string(frames),
                                                        "ZMB_DUMP_FRAME=" + dump},
@@ -151,7 +146,6 @@ protected:
             << cTempProject::ReadText("game-stderr.txt");
         return ReadTrace("trace.txt");
     }
-    std::string m_strRuntime;
 };
 
 // The harness's state lines for control `id`, in order.
@@ -224,7 +218,7 @@ TEST_F(GuideProgramTest, TheGuidesFirstGameIsMadeTestPlayedAndPlayedFromTheTitle
         script += s.strScript;
     cTempProject::WriteText("guide-script.txt", script);
     ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY,
-                         {.env = {m_strRuntime, "ZMB_UI_SCRIPT=guide-script.txt", "ZMB_FREE_MEMORY=4294967296",
+                         {.env = {"ZMB_UI_SCRIPT=guide-script.txt", "ZMB_FREE_MEMORY=4294967296",
                                   "ZMB_EXIT_AFTER_FRAMES=200",
                                   "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                   std::string("ZMB_DUMP_FRAME=150:") + kTestPlayFrame},
