@@ -35,14 +35,14 @@ DLGTEMPLATE BmpConvertTemplate()
     using K = eCtrlKind;
     DLGTEMPLATE t;
     t.strCaption = "ビットマップ変換ツール";
-    t.cx = 361;
+    t.cx = 380;
     t.cy = 271;
     t.vItems = {
         {1880, K::Static,
          "任意のビットマップをゼンブリントカル4で利用可能なビットマップに変換します。\n"
          "（「bmp\\palette2.bmp」の色番号0と16～207の中の近似色に置き換えます）\n"
          "対応ファイルは入出力ともに256色(8bit)のビットマップのみです。（256色→256色の変換のみ）",
-         7, 6, 347, 30, 0},
+         7, 6, 372, 30, 0},
         {IDC_BMPCONV_LIST, K::ListBox, "", 7, 40, 280, 100, 0},
         {IDC_BMPCONV_ADD, K::Button, "リストへ追加", 292, 40, 62, 14, 0},
         {IDC_BMPCONV_CLEAR, K::Button, "リストのクリア", 292, 58, 62, 14, 0},
@@ -54,8 +54,8 @@ DLGTEMPLATE BmpConvertTemplate()
         {IDC_BMPCONV_TRANS_SPIN, K::Spin, "", 112, 170, 10, 12, 0},
         {1883, K::GroupBox, "線色の置換", 152, 144, 202, 46, 0},
         {IDC_BMPCONV_REPLACE_LINE, K::CheckBox, "線色を置換する", 159, 156, 100, 10, 0},
-        {1884, K::Static, "線色の色番号", 159, 172, 46, 10, 0},
-        {1885, K::Static, "入力", 207, 172, 17, 10, 0},
+        {1884, K::Static, "線色の色番号", 159, 172, 49, 10, 0},
+        {1885, K::Static, "入力", 209, 172, 16, 10, 0},
         {IDC_BMPCONV_LINE_IN, K::Edit, "", 226, 170, 26, 12, 0},
         {IDC_BMPCONV_LINE_IN_SPIN, K::Spin, "", 252, 170, 10, 12, 0},
         {1886, K::Static, "→", 264, 172, 8, 10, 0},

@@ -42,15 +42,16 @@ const char* const kItemRows[] = {"アイテム名", "出現条件", "初期位�
 constexpr int kRowH = 10;
 
 // Rows from .. from + count - 1 of one kind: three check boxes each, from
-// its ids (three columns of `rows` ids); the last carries the row's label.
+// its ids (three columns of `rows` ids); the last carries the row's label,
+// `width` units wide.
 void InheritRows(cTemplateItems& d, int x, int y, const char* const* labels, const int* ids, int rows, int from,
-                 int count)
+                 int count, int width = 92)
 {
     for (int r = from; r < from + count; ++r) {
         const int ry = y + (r - from) * kRowH;
         d.Check(ids[r], "", x, ry, 10);
         d.Check(ids[rows + r], "", x + 12, ry, 10);
-        d.Check(ids[2 * rows + r], labels[r], x + 24, ry, 92);
+        d.Check(ids[2 * rows + r], labels[r], x + 24, ry, width);
     }
 }
 
@@ -79,13 +80,14 @@ DLGTEMPLATE InheritPage()
     d.Group(IDC_STATIC, "キャラ", 154, 7, 252, 286);
     SourceCombos(d, 1, 160, 18);
     d.Label(columns, 160, 62, 240, 10);
-    InheritRows(d, 160, 76, kCharaRows, chara, 37, 0, 19);
-    InheritRows(d, 282, 76, kCharaRows, chara, 37, 19, 18);
+    // The second column's labels are the longer ones.
+    InheritRows(d, 160, 76, kCharaRows, chara, 37, 0, 19, 76);
+    InheritRows(d, 264, 76, kCharaRows, chara, 37, 19, 18, 116);
     // Item.
-    d.Group(IDC_STATIC, "アイテム", 411, 7, 142, 214);
+    d.Group(IDC_STATIC, "アイテム", 411, 7, 147, 214);
     SourceCombos(d, 2, 416, 18);
     d.Label(columns, 416, 62, 134, 26);
-    InheritRows(d, 416, 90, kItemRows, item, 13, 0, 13);
+    InheritRows(d, 414, 90, kItemRows, item, 13, 0, 13, 117);
     d.Label("※ここでは、\n●「ステージ」\nステージパレットのデータを新規作成したとき\n●「コモン→配置」\nコモンパレットの"
             "データをステージに配置したとき\n●「ステージ→配置」\nステージパレットのデータをステージに配置したとき\n\n"
             "をそれぞれ意味します。",

@@ -42,7 +42,7 @@ DLGTEMPLATE BasicPageTemplate()
     t.vItems.push_back({IDC_BASIC_DIR_Y, K::ComboBox, "", 120, 40, 150, 80, 0});
     Label(t, id, "消費メモリ", 7, 56, 44);
     Label(t, id, "上限", 7, 66, 44);
-    t.vItems.push_back({IDC_BASIC_MEMORY, K::Static, "", 54, 56, 70, 30, 0});
+    t.vItems.push_back({IDC_BASIC_MEMORY, K::Static, "", 54, 56, 70, 26, 0});
     t.vItems.push_back({IDC_BASIC_UNDO_WARNING, K::Static, "", 130, 56, 150, 10, 0});
     const char* limits[] = {"横スクロールの最小値（左端）を設定 →", "横スクロールの最大値（右端）を設定 →",
                             "縦スクロールの最小値（上端）を設定 →", "縦スクロールの最大値（下端）を設定 →"};
@@ -60,7 +60,7 @@ DLGTEMPLATE BasicPageTemplate()
     t.vItems.push_back({1264, K::ComboBox, "", 60, 158, 140, 60, 0});
     Label(t, id, "オートスクロール速度", 206, 160, 80);
     EditSpin(t, 1259, 1260, 286, 158);
-    t.vItems.push_back({IDC_BASIC_TIME_CHECK, K::CheckBox, "制限時間あり →", 7, 178, 70, 10, 0});
+    t.vItems.push_back({IDC_BASIC_TIME_CHECK, K::CheckBox, "制限時間あり →", 7, 178, 72, 10, 0});
     EditSpin(t, IDC_BASIC_TIME, 1261, 80, 176);
     Label(t, id, "警告音の開始時間", 136, 178, 70);
     EditSpin(t, IDC_BASIC_WARNING, 1270, 208, 176);
@@ -71,10 +71,11 @@ DLGTEMPLATE BasicPageTemplate()
                            "敵の連続ダメージ無効化時間(1/60s)", "敵の同一キャラから受ける連続ダメージ無効化時間(1/60s)"};
     for (int i = 0; i < 4; ++i) {
         const int y = 210 + 14 * i;
-        Label(t, id, times[i], 7, y + 2, 226);
+        Label(t, id, times[i], 7, y + 2, 228);
         EditSpin(t, 1273 + 2 * i, 1274 + 2 * i, 236, y);
     }
-    Label(t, id, "※衝撃も無効化", 284, 212, 44);
+    // Beside the hero's two times, in two lines (the right column follows).
+    Label(t, id, "※衝撃も\n無効化", 284, 212, 44, 20);
     Label(t, id, "BGM", 7, 270, 20);
     t.vItems.push_back({IDC_BASIC_BGM, K::ComboBox, "", 30, 268, 150, 100, 0});
     t.vItems.push_back({IDC_BASIC_PLAY, K::Button, "再生", 184, 267, 30, 14, 0});
@@ -112,14 +113,16 @@ DLGTEMPLATE AdvancedPageTemplate()
     t.vItems.push_back({id++, K::GroupBox, "自動消滅", 7, 128, 470, 168, 0});
     Label(t, id, "フレームレート", 7, 8, 70);
     EditSpin(t, 11222, 11167, 80, 6);
-    Label(t, id, "※「60」を推奨。\n※Direct3D使用時は垂直同期が有効（System.iniで「VSync」が「0」以外）だと「60」で固定される。",
-          136, 4, 340, 20);
+    // Wrapped within its width: the second line is longer than the page.
+    t.vItems.push_back({id++, K::Static,
+                        "※「60」を推奨。\n※Direct3D使用時は垂直同期が有効（System.iniで「VSync」が「0」以外）だと「60」で固定される。",
+                        136, 4, 340, 29, BS_MULTILINE});
     Label(t, id, "当たり判定レベル", 7, 36, 70);
     t.vItems.push_back({1271, K::ComboBox, "", 80, 34, 130, 200, 0});
     Label(t, id, "※「レベル10」以外での動作は無保障（詳細はヘルプを参照）", 216, 36, 260);
     Label(t, id, "キャラ対ショットの当たり判定精度", 7, 54, 130);
     t.vItems.push_back({1279, K::ComboBox, "", 140, 52, 130, 100, 0});
-    Label(t, id, "※「最大」以外での動作は無保障（詳細はヘルプを参照）", 276, 54, 200);
+    Label(t, id, "※「最大」以外での動作は無保障（詳細はヘルプを参照）", 276, 54, 210);
     Label(t, id,
           "※「キャラ対ショットの当たり判定精度」が「当たり判定レベル」を超えないようにして下さい。\n"
           "　「当たり判定レベル」 ÷ 「キャラ対ショットの当たり判定精度」　が割り切れるようにして下さい。",
@@ -197,7 +200,7 @@ DLGTEMPLATE Advanced2PageTemplate()
     const char* kinds[] = {"対ブロック", "対キャラ", "対アイテム", "対ショット"};
     const int lists[][2] = {{1318, 1319}, {1268, 1269}, {1274, 1275}, {1278, 1279}};
     for (int i = 0; i < 4; ++i) {
-        const int y = 124 + 12 * i;
+        const int y = 124 + 14 * i;
         Label(t, id, kinds[i], 12, y + 2, 50);
         t.vItems.push_back({lists[i][0], K::ComboBox, "", 64, y, 80, 60, 0});
         t.vItems.push_back({lists[i][1], K::ComboBox, "", 150, y, 60, 100, 0});

@@ -191,16 +191,17 @@ DLGTEMPLATE ItemEffectPage()
 // 1296) and a narrow column of the unused ids at the right.
 DLGTEMPLATE ItemPickerDialog()
 {
-    cTemplateItems d("コマンド", 175, 291, kDialogStyle);
+    // Buttons wide enough for the longest names.
+    cTemplateItems d("コマンド", 225, 291, kDialogStyle);
     d.Add(1006, eCtrlKind::Custom, "", 0, 0, 8, 8);
     for (int c = 0; c < 2; ++c)
         for (int row = 0; row < 15; ++row)
-            d.Button(1267 + 15 * c + row, "", 15 + 75 * c, 10 + 18 * row, 70, 17);
+            d.Button(1267 + 15 * c + row, "", 15 + 99 * c, 10 + 18 * row, 94, 17);
     int row = 0;
     for (int id = 1297; id <= 1312; ++id) {
         if (id == 1299)
             continue;
-        d.Button(id, "", 160, 10 + 18 * row++, 8, 17);
+        d.Button(id, "", 210, 10 + 18 * row++, 8, 17);
     }
     return d.t;
 }

@@ -97,7 +97,7 @@ DLGTEMPLATE GraphicPage()
     cTemplateItems d("2", 470, 290, kPageStyle);
     int y = 6;
     InheritBox(d, 1024, y);
-    d.Label("グラフィック", kLabelX, y + 2, 60);
+    d.Label("グラフィック", kLabelX, y + 2, 49);
     d.Combo(IDC_CHARA_SHEET, kLabelX + 50, y, 56);
     d.Label("の", kLabelX + 110, y + 2, 10);
     d.EditSpin(IDC_CHARA_CELL, 1037, kLabelX + 122, y, 30);

@@ -46,7 +46,7 @@ DLGTEMPLATE GraphicDialog()
 DLGTEMPLATE AnimeSetDialog()
 {
     cTemplateItems d = EffectCommandDialog("基本アニメセットの変更", 165, 71);
-    LabelledCombo(d, "アニメセット", IDC_CMDANIMESET_SET, 14, 46, 92);
+    LabelledCombo(d, "アニメセット", IDC_CMDANIMESET_SET, 14, 49, 89);
     return d.t;
 }
 
@@ -90,8 +90,8 @@ DLGTEMPLATE EffectDialog()
 DLGTEMPLATE TypedEffectDialog(const char* caption, int cx, const char* label, int comboID)
 {
     cTemplateItems d = EffectCommandDialog(caption, cx, 105);
-    LabelledCombo(d, label, comboID, 10, 60, cx - 92);
-    LabelledCombo(d, "実行タイプ", IDC_CMDFX_RUN, 28, 60, cx - 92);
+    LabelledCombo(d, label, comboID, 10, 66, cx - 98);
+    LabelledCombo(d, "実行タイプ", IDC_CMDFX_RUN, 28, 66, cx - 98);
     d.Check(IDC_CMDFX_LOOP, "ループ実行", 10, 48, 80);
     return d.t;
 }

@@ -346,8 +346,8 @@ DLGTEMPLATE Status2Dialog()
 DLGTEMPLATE GetItemDialog()
 {
     cTemplateItems d = CommandDialog("アイテムの取得", 255, 101);
-    d.Label("取得アイテム", 10, 14, 46);
-    d.Combo(IDC_GETITEM_PALETTE, 58, 12, 80);
+    d.Label("取得アイテム", 10, 14, 49);
+    d.Combo(IDC_GETITEM_PALETTE, 61, 12, 77);
     d.Label("の", 142, 14, 10);
     d.Combo(IDC_GETITEM_ITEM, 154, 12, 94);
     d.Add(IDC_GETITEM_NOTE, eCtrlKind::Static,

@@ -50,7 +50,7 @@ DLGTEMPLATE FlowPage()
     d.Button(IDC_FLOW_KEY_INSERT, "挿入", x + 224, 155, 38);
     d.Button(IDC_FLOW_KEY_EDIT, "編集", x + 224, 170, 38);
     d.Button(IDC_FLOW_KEY_DELETE, "削除", x + 224, 185, 38);
-    d.Label("条件が複数時の入力のしやすさ", x + 6, 198, 110);
+    d.Label("条件が複数時の入力のしやすさ", x + 6, 198, 113);
     d.EditSpin(IDC_FLOW_KEY_EASE, 1090, x + 120, 196, 22);
     d.Check(IDC_FLOW_KEY_REPEAT, "押しっ放しによる連続実行を許可\n※最後のキーが「1～∞」の時のみ有効", x + 6, 212, 250,
             20);
@@ -73,12 +73,12 @@ DLGTEMPLATE FlowPage()
     return d.t;
 }
 
-// Three columns of 70 x 17 buttons 18 units apart: kinds 1 .. 15, 16 .. 30,
-// 31 .. 36 with the unused ids after them; three narrow unused buttons at
-// the right edge.
+// Three columns of 94 x 17 buttons 18 units apart (wide enough for the
+// longest names): kinds 1 .. 15, 16 .. 30, 31 .. 36 with the unused ids
+// after them; three narrow unused buttons at the right edge.
 DLGTEMPLATE PickerDialog()
 {
-    cTemplateItems d("コマンド", 250, 289, kDialogStyle);
+    cTemplateItems d("コマンド", 322, 289, kDialogStyle);
     d.Add(1006, eCtrlKind::Custom, "", 0, 0, 8, 8);
     const int columns[3][2] = {{1267, 1281}, {1282, 1296}, {1297, 1309}};
     for (int c = 0; c < 3; ++c) {
@@ -86,12 +86,12 @@ DLGTEMPLATE PickerDialog()
         for (int id = columns[c][0]; id <= columns[c][1]; ++id) {
             if (id == 1299)
                 continue;
-            d.Button(id, "", 15 + 75 * c, 10 + 18 * row, 70, 17);
+            d.Button(id, "", 15 + 99 * c, 10 + 18 * row, 94, 17);
             ++row;
         }
     }
     for (int i = 0; i < 3; ++i)
-        d.Button(1310 + i, "", 237, 222 + 20 * i, 7, 20);
+        d.Button(1310 + i, "", 309, 222 + 20 * i, 7, 20);
     return d.t;
 }
 

@@ -50,8 +50,8 @@ DLGTEMPLATE VarDlg(const char* caption, int combo)
 DLGTEMPLATE CharaVarDlg()
 {
     cTemplateItems d("キャラ変数条件", 270, 71, kStyle);
-    d.Label("キャラ変数", 15, 15, 34);
-    d.Combo(1429, 50, 12, 111);
+    d.Label("キャラ変数", 15, 15, 41);
+    d.Combo(1429, 57, 12, 104);
     d.Label("が", 167, 15, 10);
     NumberEdit(d, 1046, 1047, 178, 12, 34, 212);
     d.Combo(1048, 222, 12, 34);
@@ -75,8 +75,8 @@ DLGTEMPLATE DistanceDlg()
     cTemplateItems d("距離条件", 131, 71, kStyle);
     d.Combo(1049, 15, 12, 27);
     NumberEdit(d, 1183, 1184, 42, 12, 16, 58);
-    d.Label("(hbl)", 65, 15, 14);
-    d.Combo(1048, 80, 12, 27);
+    d.Label("(hbl)", 68, 15, 21);
+    d.Combo(1048, 90, 12, 27);
     OkCancel(d, 15, 45);
     return d.t;
 }
@@ -127,12 +127,12 @@ DLGTEMPLATE Status2Dlg()
 
 DLGTEMPLATE KeyCondDlg()
 {
-    cTemplateItems d("キー条件", 271, 271, kStyle);
-    d.Group(IDC_STATIC, "キー", 15, 15, 240, 125);
-    d.Label("方向キーニュートラル", 25, 25, 66);
-    d.Combo(1089, 93, 22, 20);
-    d.Label("アクションキーニュートラル", 145, 25, 80);
-    d.Combo(1090, 227, 22, 20);
+    cTemplateItems d("キー条件", 290, 271, kStyle);
+    d.Group(IDC_STATIC, "キー", 15, 15, 259, 125);
+    d.Label("方向キーニュートラル", 25, 25, 82);
+    d.Combo(1089, 108, 22, 20);
+    d.Label("アクションキーニュートラル", 138, 25, 106);
+    d.Combo(1090, 246, 22, 20);
     const char* arrows[] = {"←", "→", "↑", "↓"};
     const char* diagonals[] = {"←↑", "←↓", "→↑", "→↓"};
     const char* left[] = {"Z", "X", "C", "V"};
@@ -148,19 +148,19 @@ DLGTEMPLATE KeyCondDlg()
         d.Label(right[i], 190, y, 8);
         d.Combo(1103 + i, 201, y - 3, 20);
     }
-    d.Label("方向キーのいずれか", 25, 125, 66);
-    d.Combo(1107, 93, 122, 20);
+    d.Label("方向キーのいずれか", 25, 125, 74);
+    d.Combo(1107, 100, 122, 20);
     d.Check(IDC_KEY_FACING, "「→」を「前」、「←」を「後ろ」に置き換える", 15, 150, 240);
-    d.Label("「押」の入力時間(1/60s)", 15, 170, 72);
-    NumberEdit(d, IDC_KEY_PRESS_MIN, 1039, 89, 167, 23, 112);
-    d.Label("～", 119, 170, 8);
-    NumberEdit(d, IDC_KEY_PRESS_MAX, 1110, 131, 167, 23, 154);
-    d.Check(IDC_KEY_UNBOUNDED, "1～∞", 166, 170, 30);
-    d.Label("※「離」は「1～∞」で固定される", 90, 190, 170);
-    d.Label("判定タイプ", 15, 210, 34);
-    d.Combo(IDC_KEY_JUDGE, 50, 207, 100);
-    d.Button(IDC_COND_OK, "OK", 155, 245, 50, 14);
-    d.Button(IDC_COND_CANCEL, "ｷｬﾝｾﾙ", 210, 245, 50, 14);
+    d.Label("「押」の入力時間(1/60s)", 15, 170, 94);
+    NumberEdit(d, IDC_KEY_PRESS_MIN, 1039, 110, 167, 23, 133);
+    d.Label("～", 144, 170, 8);
+    NumberEdit(d, IDC_KEY_PRESS_MAX, 1110, 154, 167, 23, 177);
+    d.Check(IDC_KEY_UNBOUNDED, "1～∞", 189, 170, 33);
+    d.Label("※「離」は「1～∞」で固定される", 110, 190, 170);
+    d.Label("判定タイプ", 15, 210, 42);
+    d.Combo(IDC_KEY_JUDGE, 58, 207, 100);
+    d.Button(IDC_COND_OK, "OK", 174, 245, 50, 14);
+    d.Button(IDC_COND_CANCEL, "ｷｬﾝｾﾙ", 229, 245, 50, 14);
     return d.t;
 }
 

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The largest client area of the page run alone (its template is smaller).
+constexpr int kNestedMaxW = 1280;
+constexpr int kNestedMaxH = 1024;
+
 constexpr int kAlways = 0;      // timing "常時"
 constexpr int kOnDeath = 3;     // "死亡した時"
 constexpr int kBeforeStart = 18; // "ステージ開始前"
@@ -111,6 +115,10 @@ cCharaFlowPage::cCharaFlowPage(int resID, cDlg* owner, cWndManager* manager, int
     : cCharaPage(resID, owner, manager, CHARA_PAGE_FLOW, kind), m_bNested(kind == 1)
 {
     m_strName = m_bNested ? "flow-data" : "chara-flow";
+    // Alone, the page is a window of its own at the size of its template:
+    // the data window's limits would cut its right part off.
+    if (m_bNested)
+        SetLayout({.nMinW = 100, .nMinH = 100, .nMaxW = kNestedMaxW, .nMaxH = kNestedMaxH, .dwStyle = WS_CHILD});
     StageDoc.m_lpFlowPage = this;
     m_vInherit.assign(std::begin(kInherit), std::end(kInherit));
     AddStepHandlers();

@@ -93,6 +93,16 @@ std::string ControlName(QWidget* w)
     return w->metaObject()->className();
 }
 
+// A group box frames what lies in it; a label with nothing in it shows
+// nothing that could cover another control.
+bool IsFrameOnly(QWidget* w)
+{
+    if (qobject_cast<QGroupBox*>(w))
+        return true;
+    auto* label = qobject_cast<QLabel*>(w);
+    return label && label->text().isEmpty() && label->pixmap().isNull();
+}
+
 } // namespace
 
 std::vector<std::string> CheckWindowLayout(HWND hwnd)
@@ -144,7 +154,7 @@ std::vector<std::string> CheckWindowLayout(HWND hwnd)
         for (size_t j = i + 1; j < shown.size(); ++j) {
             QWidget* a = shown[i];
             QWidget* b = shown[j];
-            if (a->parentWidget() != b->parentWidget() || qobject_cast<QGroupBox*>(a) || qobject_cast<QGroupBox*>(b))
+            if (a->parentWidget() != b->parentWidget() || IsFrameOnly(a) || IsFrameOnly(b))
                 continue;
             const QRect both = a->geometry() & b->geometry();
             if (!both.isEmpty())

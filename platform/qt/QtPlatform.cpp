@@ -27,6 +27,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
@@ -361,6 +362,25 @@ void cQtPlatform::OnWindowActivation()
 
 // --- Installation ---------------------------------------------------------------
 
+namespace {
+
+// The templates give a check box or radio button room for its text beside
+// a box and a gap of a few pixels: the style's wider gap would cut the
+// last character off.
+class cTemplateStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
+            return kLabelGap;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    static constexpr int kLabelGap = 3;
+};
+
+} // namespace
+
 cQtPlatform* InstallQtPlatform(cWndManager* manager)
 {
     if (!g_pQtPlatform) {
@@ -372,6 +392,8 @@ cQtPlatform* InstallQtPlatform(cWndManager* manager)
     SysSetWndPlatform(p);
     p->SetMessageFilter([manager](const MSG& m) { return manager && manager->TranslateMessage(m); });
     QApplication::setFont(QFont(QStringLiteral("IPAGothic"), 9));
+    if (!dynamic_cast<cTemplateStyle*>(QApplication::style()))
+        QApplication::setStyle(new cTemplateStyle(QApplication::style()->name()));
     SysSetMessageBoxHandler(QtMessageBox);
     SetFileDialogHandler(QtFileDialog);
     StartUiHarness(p);

@@ -8,6 +8,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "platform/system/Text.h"
+#include "tests/programs/editor/Screen1280.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -127,6 +128,27 @@ TEST_F(BlockItemProgramTest, TheCoinAndTheGoalListTheirCommandsAndThePickerOpens
     EXPECT_NE(states[8].find("items=0 ◆ ステージクリア ◆|"), std::string::npos) << states[8];
     for (const char* shot : {"item-basic.png", "item-effect.png", "item-picker.png", "item-flow.png"})
         Keep(shot);
+}
+
+// The item command picker, the flow change dialog and the flow window its
+// "フローの設定" opens are laid out whole: the flow window shows all its
+// lists and its OK and Cancel, and Cancel reached with the mouse closes it.
+TEST_F(BlockItemProgramTest, TheFlowWindowOfAnItemCommandShowsWhole)
+{
+    const std::string script = "window stage\ncommand 40056\nwindow common-item-palette\n" + RightClickEntry(1) +
+                               "window アイテムデータ\ntab 1\nselect 1095 1\nmouse lclick @1068\nwindow 216\n"
+                               "layout\nmouse lclick @1267\nwindow 217\nlayout\nmouse lclick @1179\n"
+                               "window フローデータ\nwait 200\nshot flow-data.png\nlayout\nmouse lclick @1001\n"
+                               "window 217\nmouse lclick @1001\nwindow アイテムデータ\nmouse lclick @2\nquit\n";
+    cTempProject::WriteText("flow-script.txt", script);
+    std::vector<std::string> env = Screen1280Env();
+    env.push_back("ZMB_UI_SCRIPT=flow-script.txt");
+    ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
+        << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("layout fault"), std::string::npos) << log;
+    Keep("flow-data.png");
 }
 
 } // namespace

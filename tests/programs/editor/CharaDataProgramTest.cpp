@@ -175,7 +175,7 @@ TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
         pictures += std::string("select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @") + button + "\nwindow " + dialog +
                     "\nshot " + shot + "\nmouse lclick @1001\nwindow キャラデータ\n";
     const std::string script = openHero + "state 1082\nstate 1094\nstate 1095\nshot chara-flow.png\n" + pictures +
-                               "mouse lclick @1066\nstate 1082\nselect 1095 0\nmouse lclick @1068\nwindow 205\nshot cmd-picker.png\n"
+                               "mouse lclick @1066\nstate 1082\nselect 1095 0\nmouse lclick @1068\nwindow 205\nshot cmd-picker.png\nlayout\n"
                                "mouse lclick @1284\nwindow 244\nshot cmd-game-wait.png\nmouse lclick @1000\nwindow キャラデータ\n"
                                "state 1095\nselect 1095 0\nmouse lclick @1070\nwindow 244\nsettext 1113 35\nmouse lclick @1000\n"
                                "window キャラデータ\nstate 1095\nstate 1082\nmouse lclick @1\n"
@@ -184,6 +184,7 @@ TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("layout fault"), std::string::npos) << "the picker shows its names whole: " << log;
     const std::string row(64, '-');
     const std::string flows = "1082 text= on sel=0 items=1 ×1 - -|2 ×1 - -|3 ×1 - -|4 ×1 - -|" + row;
     const std::string added = "1082 text= on sel=0 items=1 ×0 - -|2 ×1 - -|3 ×1 - -|4 ×1 - -|5 ×1 - -|" + row;

@@ -10,6 +10,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "platform/system/Text.h"
+#include "tests/programs/editor/Screen1280.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -219,16 +220,8 @@ TEST_F(PaletteProgramTest, AClickPicksTheEntryDrawnUnderIt)
 // common one on a 1280 x 1024 screen, and that place is what is kept.
 TEST_F(PaletteProgramTest, TheStagePaletteOpensBelowTheCommonOneOnA1280x1024Screen)
 {
-    std::vector<std::string> env = {"ZMB_UI_SCRIPT=palette-script.txt"};
-    // Qt's headless screen is 800 x 600 unless told; the X11 run's virtual
-    // display is 1280 x 1024 already.
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::string(platform).rfind("offscreen", 0) == 0) {
-        cTempProject::WriteText("screen.json",
-                                "{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
-                                "\"height\": 1024, \"logicalDpi\": 96}]}\n");
-        env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + (m_Prj.Root() / "screen.json").string());
-    }
+    std::vector<std::string> env = Screen1280Env();
+    env.push_back("ZMB_UI_SCRIPT=palette-script.txt");
     cTempProject::WriteText("palette-script.txt", "window stage\nwindow common-block-palette\n"
                                                   "window stage-block-palette\nquit\n");
     ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)

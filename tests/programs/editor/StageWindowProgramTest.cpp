@@ -175,12 +175,13 @@ TEST_F(StageWindowProgramTest, TheFirstStartOpensTheSampleStageWithItsPalettes)
 TEST_F(StageWindowProgramTest, TheViewShowsTheStageAndTheTogglesAreKept)
 {
     OpenSampleStage();
-    ASSERT_EQ(RunEditor("window common-block-palette\nshot palette.png\nwindow stage\nshot stage.png\n"
-                        "command 40148\ncommand 40150\nquit\n"),
+    ASSERT_EQ(RunEditor("window common-block-palette\nshot palette.png\nlayout\nwindow stage\nshot stage.png\n"
+                        "layout\ncommand 40148\ncommand 40150\nquit\n"),
               0)
         << cTempProject::ReadText("stderr.txt");
     std::string log = Log();
     EXPECT_EQ(log.find("failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("layout fault"), std::string::npos) << "both windows laid out whole: " << log;
     if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
         fs::copy_file("stage.png", fs::path(keep) / "editor-stage-window.png", fs::copy_options::overwrite_existing);
         fs::copy_file("palette.png", fs::path(keep) / "editor-block-palette.png",

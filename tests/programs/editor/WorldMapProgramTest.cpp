@@ -132,15 +132,16 @@ TEST_F(WorldMapProgramTest, TheRightClickPopupGreysWhatCannotAct)
 
 TEST_F(WorldMapProgramTest, TheWindowsAsShown)
 {
-    std::string script = "window stage\ncommand 40064\nwindow world-map\nwait 200\nshot chips.png\n"
-                         "window map-chip-palette\nshot chip-palette.png\nwindow world-map\ncommand 40050\n"
-                         "window event-palette\nshot event-palette.png\nwindow world-map\n";
-    script += At("move", 6, 6) + "shot events.png\ncommand 40028\nwindow event\nwait 200\nshot event.png\n"
-              "mouse lclick @1001\nwindow world-map\ncommand 40056\nwindow world-map-settings\nwait 200\n"
-              "shot settings.png\nmouse lclick @1001\nwindow world-map\nquit\n";
+    std::string script = "window stage\ncommand 40064\nwindow world-map\nwait 200\nshot chips.png\nlayout\n"
+                         "window map-chip-palette\nshot chip-palette.png\nlayout\nwindow world-map\ncommand 40050\n"
+                         "window event-palette\nshot event-palette.png\nlayout\nwindow world-map\n";
+    script += At("move", 6, 6) + "shot events.png\nlayout\ncommand 40028\nwindow event\nwait 200\nshot event.png\n"
+              "layout\nmouse lclick @1001\nwindow world-map\ncommand 40056\nwindow world-map-settings\nwait 200\n"
+              "shot settings.png\nlayout\nmouse lclick @1001\nwindow world-map\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(Dump(log, "layout fault"), std::vector<std::string>{}) << log;
     const struct {
         const char* szFile;
         const char* szKept;

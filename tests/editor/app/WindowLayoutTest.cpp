@@ -1,0 +1,101 @@
+// Every dialog template and property-sheet page the editor registers, made
+// on the Qt back end on a 1280 x 1024 screen as it stands in the template:
+// every control inside the window, none covering another, no text wider
+// than its control shows it by the control's own font, no window larger
+// than the work area.
+#include "common/DialogTemplateIds.h"
+#include "common/NativeWnd.h"
+#include "editor/app/BmpConvertDlg.h"
+#include "editor/app/EventDlg.h"
+#include "editor/app/NewStageDlg.h"
+#include "editor/app/OptionCommands.h"
+#include "editor/app/OptionDlgs.h"
+#include "editor/app/PaletteWnd.h"
+#include "editor/app/PrjOptionSheet.h"
+#include "editor/app/StageEditWnd.h"
+#include "editor/app/StageSettingSheet.h"
+#include "editor/app/SystemPages.h"
+#include "editor/app/WorldMapEditWnd.h"
+#include "editor/app/WorldMapPalettes.h"
+#include "editor/app/WorldMapSettingDlg.h"
+#include "editor/database/BlockDataSheet.h"
+#include "editor/database/DataMoveDlg.h"
+#include "editor/database/DatabaseSheet.h"
+#include "editor/database/GraphicCellDlg.h"
+#include "editor/flow/CharaDataSheet.h"
+#include "editor/flow/CmdShotDlg.h"
+#include "editor/flow/CommandDlg.h"
+#include "editor/flow/CondDlg.h"
+#include "editor/ui/CommonDlg.h"
+#include "platform/qt/QtLayoutCheck.h"
+#include "platform/qt/QtWnd.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowLayoutTest : public cQtTest {
+protected:
+    void SetUp() override
+    {
+        // The headless screen at the size the editor is laid out for (it
+        // is 800 x 600 unless told); this process's application is made here.
+        const std::string config = (m_Project.Root() / "screen.json").string();
+        std::ofstream(config) << "{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
+                                 "\"height\": 1024, \"logicalDpi\": 96}]}\n";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+        cQtTest::SetUp();
+    }
+};
+
+TEST_F(WindowLayoutTest, EveryRegisteredWindowIsLaidOutWhole)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024));
+    for (void (*reg)() :
+         {RegisterStageEditTemplate, RegisterCommonDialogTemplates, RegisterCondTemplates, RegisterCommandTemplates,
+          RegisterMoveCommandTemplates, RegisterEffectCommandTemplates, RegisterShotCommandTemplates,
+          RegisterCharaTemplates, RegisterDatabaseTemplates, RegisterBlockItemTemplates, RegisterGraphicCellTemplate,
+          RegisterDataMoveTemplate, RegisterWorldMapSettingTemplate, RegisterOptionTemplates, RegisterEventDlgTemplate,
+          RegisterPrjOptionTemplates, RegisterOptionDlgTemplates, RegisterStageSettingTemplates,
+          RegisterPaletteTemplates, RegisterWorldMapPaletteTemplates, RegisterBmpConvertTemplate,
+          RegisterNewStageTemplate, RegisterWorldMapTemplates, RegisterSystemPageTemplates})
+        reg();
+    const std::vector<int> ids = DialogTemplateIds();
+    ASSERT_GT(ids.size(), 90u) << "the editor's templates";
+    // These templates only name their views and bars: their windows place
+    // and size them once shown (the program tests check them shown).
+    const int laidOutByTheirWindows[] = {IDD_PALETTE, IDD_STAGE_EDIT, IDD_WORLD_MAP, IDD_MAP_CHIP_PALETTE};
+    std::vector<std::string> faults;
+    for (int id : ids) {
+        if (std::find(std::begin(laidOutByTheirWindows), std::end(laidOutByTheirWindows), id) !=
+            std::end(laidOutByTheirWindows))
+            continue;
+        HWND wnd = SysWnd().CreateDialogWindow(id, nullptr, false);
+        ASSERT_TRUE(cNativeWnd::IsLiveWnd(wnd)) << id;
+        // Shown, so that every control has its laid-out size.
+        wnd->Show(true);
+        Pump(5);
+        for (const std::string& f : CheckWindowLayout(wnd)) {
+            DLGTEMPLATE t;
+            FindDialogTemplate(id, t);
+            faults.push_back(std::to_string(id) + " [" + t.strCaption + "] " + f);
+        }
+        wnd->Destroy();
+    }
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+} // namespace
