@@ -1,6 +1,7 @@
 // The first game of docs/GUIDE.md, made step by step in the running editor
 // on a copy of the sample project and then played from the game's title:
-// the editor driven by the window test harness, the game by its key script.
+// the editor driven by the window test harness on an X display (its clicks
+// go through the widgets under the pointer), the game by its key script.
 // Each step's picture is kept in docs/screenshots/guide/ (replaced only when
 // what it shows changed, so a clean clone stays clean), and the guide shows
 // exactly these pictures, so it cannot drift from the programs.
@@ -62,7 +63,7 @@ std::vector<sGuideStep> EditorSteps()
     add("01-editor.png", "window stage\nwait 300\nshot 01-editor.png");
     // A new, empty stage: no template.
     add("02-new-stage.png", "command 40079\nwindow new-stage\nsettext 1247 \nwait 100\nshot 02-new-stage.png\n"
-                            "click 1000\nwait 500\nwindow stage");
+                            "mouse lclick @1000\nwait 500\nwindow stage");
     // The block layer's palette: dirt (土) and the rectangle pen.
     add("03-block-palette.png", "command 40054\n" + Pick("common-block-palette", 4) +
                                     "command 40046\nwait 100\nshot 03-block-palette.png");
@@ -82,34 +83,35 @@ std::vector<sGuideStep> EditorSteps()
     // The slime's own flow: inheritance off, the walk taken out, then a
     // straight move, a wait and a direction change from the picker.
     add("07-command-picker.png", AtCell("rdbl", 12, 11) + AtCell("rup", 12, 11) +
-                                     "window キャラデータ\ntab 3\nwait 200\nclick 1024\nselect 1082 0\n"
-                                     "select 1095 0\nclick 1069\nselect 1095 0\nclick 1068\nwindow 205\n"
-                                     "shot 07-command-picker.png");
-    add("08-straight-move.png", "click 1268\nwindow 208\nsettext 1113 20\nwait 100\nshot 08-straight-move.png\n"
-                                "click 1000\nwindow キャラデータ");
-    add("09-direction.png", "click 1068\nwindow 205\nclick 1267\nwindow 207\nsettext 1113 5\nclick 1000\n"
-                            "window キャラデータ\nclick 1068\nwindow 205\nclick 1275\nwindow 263\nwait 100\n"
-                            "shot 09-direction.png\nclick 1000\nwindow キャラデータ");
-    add("10-flow.png", "state 1095\nwait 100\nshot 10-flow.png\nclick 1\nwindow stage");
+                                     "window キャラデータ\ntab 3\nwait 200\nmouse lclick @1024\n"
+                                     "select 1082 0\nselect 1095 0\nmouse lclick @1069\n"
+                                     "select 1095 0\nmouse lclick @1068\nwindow 205\nshot 07-command-picker.png");
+    add("08-straight-move.png", "mouse lclick @1268\nwindow 208\nsettext 1113 20\nwait 100\n"
+                                "shot 08-straight-move.png\nmouse lclick @1000\nwindow キャラデータ");
+    add("09-direction.png", "mouse lclick @1068\nwindow 205\nmouse lclick @1267\nwindow 207\nsettext 1113 5\n"
+                            "mouse lclick @1000\nwindow キャラデータ\nmouse lclick @1068\nwindow 205\n"
+                            "mouse lclick @1275\nwindow 263\nwait 100\nshot 09-direction.png\nmouse lclick @1000\n"
+                            "window キャラデータ");
+    add("10-flow.png", "state 1095\nwait 100\nshot 10-flow.png\nmouse lclick @1\nwindow stage");
     // A coin (コイン) of the item layer.
     add("11-coin.png", "command 40056\n" + Pick("common-item-palette", 1) + "window stage\n" + AtCell("ldown", 7, 9) +
                            AtCell("lup", 7, 9) + "shot 11-coin.png");
     // The stage's name and time limit in the stage settings.
     add("12-time-limit.png", "command 40013\nwindow ステージの設定\nwait 200\nsettext 1002 はじめてのステージ\n"
-                             "click 1269\nsettext 1258 120\nwait 100\nshot 12-time-limit.png\nclick 1\nwait 200\n"
-                             "window stage\nkey S ctrl\nwait 300");
+                             "mouse lclick @1269\nsettext 1258 120\nwait 100\nshot 12-time-limit.png\n"
+                             "mouse lclick @1\nwait 200\nwindow stage\nkey S ctrl\nwait 300");
     // F5: the game plays the stage (its frame dumped) and ends; the editor
     // is ready again.
     add("13-test-play.png", "key 116\nwaitlog 1 ゲームが終了しました\nwait 200");
-    // The world: a new event at map cell (6, 10), the player's start moved
-    // onto it, the map saved.
+    // The world: a new event at map cell (6, 10) from the right-button
+    // menu's 新規作成, the player's start moved onto it, the map saved.
     add("14-world-event.png", "command 40064\nwindow world-map\ncommand 40050\nwindow world-map\nwait 200\n" +
-                                  AtCell("move", 6, 10) +
-                                  "command 40028\nwindow event\nsettext 1002 ワールド4\n"
+                                  AtCell("move", 6, 10) + "popup 40028\n" + AtCell("rclick", 6, 10) +
+                                  "window event\nsettext 1002 ワールド4\n"
                                   "settext 1255 はじめてのワールド\nsettext 1247 data\\stg4\\c04-1.stg4_441\n"
-                                  "wait 100\nshot 14-world-event.png\nclick 1000\nwindow world-map");
+                                  "wait 100\nshot 14-world-event.png\nmouse lclick @1000\nwindow world-map");
     add("15-world-start.png", "command 40056\nwindow world-map-settings\nsettext 1213 6\nsettext 1215 10\nwait 100\n"
-                              "shot 15-world-start.png\nclick 1000\nwindow world-map");
+                              "shot 15-world-start.png\nmouse lclick @1000\nwindow world-map");
     add("16-world-map.png", AtCell("move", 6, 10) + "key S ctrl\nwait 300\nshot 16-world-map.png\nquit");
     return steps;
 }
