@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -193,5 +195,137 @@ TEST(PlayContactsTest, TheDeathCheckAfterACommand)
         EXPECT_EQ(f.m_Scene.CheckPlayerDeath(), 1);
         EXPECT_EQ(Player[0].m_bDead, 1);
         EXPECT_EQ(f.m_vSounds, std::vector<int>{8});
+    }
+}
+
+namespace {
+
+// One character of a crowd: its label, faction and box position, hit
+// points and body-attack power; `block` makes it a block character,
+// `guard` gives it an invincible count already running, `hidden` makes it
+// not yet appeared, `off` puts it outside the view.
+struct sCrowdChara {
+    char label;
+    int faction;
+    double x, y;
+    int hp = 9;
+    int power = 1;
+    bool block = false;
+    int guard = 0;
+    bool hidden = false;
+    bool off = false;
+};
+
+// What one StepCharas did: its result, the sounds in order, then for each
+// character its label, hit points, a '+' when dead, and the labels of the
+// attackers it is guarded against, in the order they hit it.
+std::string CrowdOutcome(cStageField& f, const std::vector<const cChara*>& order, const std::string& labels,
+                         int result)
+{
+    auto label = [&](int id) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->m_nId == id)
+                return labels[i];
+        return '?';
+    };
+    std::string s = "r" + std::to_string(result) + " s";
+    for (int snd : f.m_vSounds)
+        s += std::to_string(snd);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const cChara& c = *order[i];
+        s += std::string(" ") + labels[i] + std::to_string(c.m_nHp) + (c.m_bDead ? "+" : "");
+        for (const cChara::sGuard& g : c.m_lGuard)
+            s += label(g.nId);
+    }
+    return s;
+}
+
+} // namespace
+
+// Body attacks in a crowd of several factions, where characters meet
+// several others: who is hit, by whom and in which order follows the
+// faction pairs (lower faction first) and, within a pair, each faction's
+// list order, whatever the characters' places on the field. The order
+// shows in the guards (attackers in the order they hit), in who is already
+// invincible or dead when the next attacker comes, and in where a death of
+// player 1 stops the pass. Block characters, characters not yet appeared
+// and, with the switch on, those off screen take no part.
+TEST(PlayContactsTest, BodyAttacksInACrowdFollowTheFactionsAndTheirListOrder)
+{
+    struct Case {
+        const char* what;
+        int invincible; // sub-steps of invincibility after a hit
+        int playerHp;   // 0: player 1 stays out of the crowd
+        std::vector<sCrowdChara> crowd;
+        const char* want;
+    };
+    // The boxes are 32 pixels wide: characters 20 pixels apart meet their
+    // neighbours, 40 apart do not. Lists run against the field's order.
+    // Whether a character is on screen is set by the case.
+    const std::vector<Case> cases = {
+        {"four factions all meeting, guards only", 0, 0,
+         {{'A', 1, 300, 200}, {'B', 2, 310, 200}, {'C', 3, 305, 200}, {'D', 1, 315, 200}, {'E', 4, 302, 200}},
+         "r0 s777777777 A6BCE B5ADCE C5ADBE D6BCE E5ADBC"},
+        {"a row against the list order", 0, 0,
+         {{'A', 2, 400, 200}, {'B', 1, 380, 200}, {'C', 2, 360, 200}, {'D', 1, 340, 200}, {'E', 2, 320, 200},
+          {'F', 3, 330, 200}, {'G', 3, 390, 200}},
+         "r0 s7777777777 A7BG B6ACG C5BDFG D6CEF E7DF F6DCE G6BAC"},
+        {"invincible after the first hit", 5, 0,
+         {{'A', 1, 300, 200}, {'B', 2, 310, 200}, {'C', 3, 305, 200}, {'D', 2, 295, 200}, {'E', 3, 320, 200}},
+         "r0 s7777 A8B B8A C8A D8A E8A"},
+        {"deaths part way", 0, 0,
+         {{'A', 1, 300, 200, 1, 1}, {'B', 2, 310, 200, 1, 2}, {'C', 3, 305, 200, 2, 1}, {'D', 2, 290, 200, 3, 0},
+          {'E', 1, 318, 200, 1, 1}},
+         "r0 s7997797 A0+ B0+ C1E D1EC E0+"},
+        {"blocks, hidden, off screen and guarded take no part or no hit", 0, 0,
+         {{'A', 1, 300, 200}, {'B', 2, 310, 200, 3, 1, true}, {'C', 3, 305, 200, 3, 1, false, 0, true},
+          {'D', 2, 295, 200, 3, 1, false, 4}, {'E', 3, 320, 200}, {'F', 2, 700, 200, 3, 1, false, 0, false, true}},
+         "r0 s777 A7DE B3 C3 D3 E7AD F3"},
+        {"player 1 dying stops the pass", 0, 2,
+         {{'A', 1, 70, 400}, {'B', 2, 60, 400}, {'C', 1, 75, 400}, {'D', 3, 65, 400}, {'E', 2, 80, 400}},
+         "r2 s77 A8P B9 C8 D9 E9 P0A"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cStageField f(30, 15);
+        f.AddBlock(2, 14, 1);
+        f.PlayerDef().m_nHP = k.playerHp > 0 ? k.playerHp : 9;
+        f.PlayerDef().m_nBodyPower = 1;
+        for (const sCrowdChara& c : k.crowd) {
+            cEdChara& d = f.AddChara(5, 5);
+            d.m_nFaction = static_cast<int8_t>(c.faction);
+            d.m_nHP = c.hp;
+            d.m_nBodyPower = c.power;
+            d.m_bBlock = c.block ? 1 : 0;
+            d.m_nFlying = 1;
+        }
+        g_PlayStage.m_nEnemyInvincible = g_PlayStage.m_nHeroInvincible = k.invincible;
+        g_PlayStage.m_nEnemyCharaFlyW = g_PlayStage.m_nEnemyCharaFlyH = 32;
+        f.m_Scene.SetStage(0, 1);
+        ASSERT_EQ(CharaList.size(), k.crowd.size());
+        std::vector<const cChara*> order;
+        std::string labels;
+        for (size_t i = 0; i < k.crowd.size(); ++i) {
+            const sCrowdChara& c = k.crowd[i];
+            cComChara& ch = Chara(i);
+            Put(ch, c.x, c.y);
+            order.push_back(&ch);
+            labels += c.label;
+        }
+        if (k.playerHp > 0) {
+            Put(Player[0], 72, 400);
+            order.push_back(&Player[0]);
+            labels += 'P';
+        }
+        Player[0].m_bOnScreen = 1;
+        for (size_t i = 0; i < k.crowd.size(); ++i) {
+            cComChara& ch = Chara(i);
+            ch.m_bPresent = k.crowd[i].hidden ? 0 : 1;
+            ch.m_bOnScreen = k.crowd[i].off ? 0 : 1;
+            ch.m_nInvincible = k.crowd[i].guard;
+        }
+        f.m_vSounds.clear();
+        const int r = f.m_Scene.StepCharas(CharaList);
+        EXPECT_EQ(CrowdOutcome(f, order, labels, r), k.want);
     }
 }
