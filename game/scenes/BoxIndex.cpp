@@ -53,11 +53,59 @@ void cBoxIndex::BuildGroup(size_t g)
     if (!group.bByLeft)
         return;
     group.dReach += 1.0;
-    std::sort(order + b, order + e, [boxes](uint32_t x, uint32_t y) {
-        return boxes[x].dLeft < boxes[y].dLeft || (boxes[x].dLeft == boxes[y].dLeft && x < y);
-    });
+    OrderGroup(g, b, e);
+}
+
+void cBoxIndex::OrderGroup(size_t g, size_t b, size_t e)
+{
+    const DRECT* boxes = m_vBoxes.data();
+    uint32_t* order = m_vOrder.data();
+    double* left = m_vLeft.data();
+    if (m_vLastOrder.size() < m_vGroups.size())
+        m_vLastOrder.resize(m_vGroups.size());
+    cVector<uint32_t>& last = m_vLastOrder[g];
+    const size_t n = e - b;
+    // The last order without the numbers past this group's size, then the
+    // numbers it did not have: a permutation of the group's boxes.
+    size_t k = b;
+    for (const uint32_t i : last)
+        if (i < n)
+            order[k++] = uint32_t(b + i);
+    for (size_t i = last.size(); i < n; ++i)
+        order[k++] = uint32_t(b + i);
     for (size_t i = b; i < e; ++i)
-        m_vLeft.data()[i] = boxes[order[i]].dLeft;
+        left[i] = boxes[order[i]].dLeft;
+    auto before = [left, order](size_t x, double l, uint32_t i) {
+        return left[x] > l || (left[x] == l && order[x] > i);
+    };
+    // Insertion, while it stays cheap: a few moves per box.
+    size_t budget = 8 * n + 64;
+    bool sorted = true;
+    for (size_t i = b + 1; i < e && sorted; ++i) {
+        const double l = left[i];
+        const uint32_t o = order[i];
+        size_t j = i;
+        for (; j > b && before(j - 1, l, o); --j) {
+            if (budget-- == 0) {
+                sorted = false;
+                break;
+            }
+            left[j] = left[j - 1];
+            order[j] = order[j - 1];
+        }
+        left[j] = l;
+        order[j] = o;
+    }
+    if (!sorted) {
+        std::sort(order + b, order + e, [boxes](uint32_t x, uint32_t y) {
+            return boxes[x].dLeft < boxes[y].dLeft || (boxes[x].dLeft == boxes[y].dLeft && x < y);
+        });
+        for (size_t i = b; i < e; ++i)
+            left[i] = boxes[order[i]].dLeft;
+    }
+    last.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        last.data()[i] = uint32_t(order[b + i] - b);
 }
 
 void cBoxIndex::Meeting(size_t g, const DRECT& rc, cVector<uint32_t>& out) const

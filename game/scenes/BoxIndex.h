@@ -11,6 +11,11 @@
 // The boxes are added group by group; after Build, Meeting lists the boxes
 // of a group that meet a box, by their number (their place among all boxes
 // added), in the order they were added, as testing each in turn would.
+//
+// Boxes that move little between builds (the same objects added again in
+// the same order) keep most of their order by left edge: Build starts each
+// group from its order of the last build and repairs it, and sorts it
+// anew only when the repair would take long.
 class cBoxIndex {
 public:
     void Clear();
@@ -33,10 +38,14 @@ private:
         bool bByLeft;  // the group is ordered by left edges; else it is tested box by box
     };
     void BuildGroup(size_t g);
+    // Puts the group's box numbers [b, e) in order by left edge, starting
+    // from the order of the group's last build.
+    void OrderGroup(size_t g, size_t b, size_t e);
 
     cVector<DRECT> m_vBoxes;
     cVector<size_t> m_vStart{0};
     cVector<uint32_t> m_vOrder; // each group's box numbers by left edge
     cVector<double> m_vLeft;    // their left edges in that order
     cVector<sGroup> m_vGroups;
+    cVector<cVector<uint32_t>> m_vLastOrder; // each group's order of the last build, from its first box
 };

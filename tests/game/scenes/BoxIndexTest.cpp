@@ -104,4 +104,42 @@ TEST(BoxIndexTest, AgreesWithTestingEachBoxOnRandomGroups)
     }
 }
 
+// The same boxes built again and again as they drift, with some leaving
+// from the middle and others added at the end, and now and then all of
+// them turned round (the order of the last build is then far from the
+// new one): each build finds what testing each box in turn finds.
+TEST(BoxIndexTest, AgreesWithTestingEachBoxAsTheBoxesMoveBetweenBuilds)
+{
+    std::mt19937 rng(11);
+    auto unit = [&]() { return double(rng() % 1000) / 1000.0; };
+    Boxes groups(3);
+    for (std::vector<DRECT>& g : groups)
+        for (int i = 0; i < 300; ++i) {
+            const double x = unit() * 600, y = unit() * 400;
+            g.push_back({x, y, x + 8 + unit() * 16, y + 8});
+        }
+    cBoxIndex index;
+    for (int round = 0; round < 60; ++round) {
+        for (std::vector<DRECT>& g : groups) {
+            for (DRECT& rc : g) {
+                const double dx = round % 20 == 19 ? 600 - 2 * rc.dLeft : (unit() - 0.5) * 6;
+                rc.dLeft += dx;
+                rc.dRight += dx;
+            }
+            if (!g.empty() && rng() % 2)
+                g.erase(g.begin() + long(rng() % g.size()));
+            if (rng() % 2)
+                g.push_back({unit() * 600, unit() * 400, unit() * 600 + 10, unit() * 400 + 10});
+        }
+        Fill(index, groups);
+        for (int q = 0; q < 100; ++q) {
+            const double x = unit() * 620 - 10, y = unit() * 420 - 10;
+            const DRECT rc{x, y, x + unit() * 40, y + unit() * 40};
+            const size_t g = rng() % groups.size();
+            SCOPED_TRACE(testing::Message() << "round " << round << " query " << q);
+            ASSERT_EQ(Met(index, g, rc), OneByOne(index, g, rc));
+        }
+    }
+}
+
 } // namespace
