@@ -97,6 +97,24 @@ void StopRise(cChara& c, double speed)
 
 bool HasBodyAttack(const cChara& c) { return c.m_Data.m_nBodyPower != 0 || c.m_Data.m_nBodyImpact != 0; }
 
+// Calls f on each block character of the list in its order until f
+// returns true; for CharaList through the scene's list of its block
+// characters. Whether one was found.
+template <class F>
+bool AnyBlockChara(const cScenePlay& scene, cList<cComChara>& list, F f)
+{
+    if (&list == &CharaList) {
+        for (cComChara* x : scene.m_vBlockCharas)
+            if (f(*x))
+                return true;
+        return false;
+    }
+    for (cComChara& x : list)
+        if (x.m_Data.m_bBlock && f(x))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int KillChara(cChara& chara)
@@ -125,14 +143,37 @@ int cScenePlay::StepCharas(cList<cComChara>& /*list*/)
             PlaySystemSound(9);
         return KillChara(hurt);
     };
+    // The characters that take part, faction by faction, with their boxes
+    // indexed (nothing moves during the pass; a death is seen when the
+    // dead one's next pair comes). Each character of faction i meets the
+    // ones of faction j it overlaps in faction j's list order, as a walk
+    // over every pair would take them.
     const size_t factions = m_vFactionChara.size();
+    m_vBodyPassCharas.clear();
+    m_BodyPassBoxes.Clear();
+    for (size_t g = 0; g < factions; ++g) {
+        for (cChara* c : m_vFactionChara[g])
+            if (takesPart(c)) {
+                m_vBodyPassCharas.push_back(c);
+                m_BodyPassBoxes.Add(c->m_HitChara.rc);
+            }
+        m_BodyPassBoxes.EndGroup();
+    }
+    m_BodyPassBoxes.Build();
+    cChara* const* all = m_vBodyPassCharas.data();
+    const cBoxIndex& boxes = m_BodyPassBoxes;
     for (size_t i = 0; i < factions; ++i) {
         for (size_t j = i + 1; j < factions; ++j) {
-            if (m_vFactionChara[i].empty() || m_vFactionChara[j].empty())
+            if (boxes.Begin(i) == boxes.End(i) || boxes.Begin(j) == boxes.End(j))
                 continue;
-            for (cChara* n : m_vFactionChara[i]) {
-                for (cChara* p : m_vFactionChara[j]) {
-                    if (!takesPart(n) || !takesPart(p) || !n->m_HitChara.rc.Intersects(p->m_HitChara.rc))
+            for (size_t a = boxes.Begin(i); a < boxes.End(i); ++a) {
+                cChara* n = all[a];
+                if (!takesPart(n))
+                    continue;
+                boxes.Meeting(j, n->m_HitChara.rc, m_vBodyPassMet);
+                for (const uint32_t b : m_vBodyPassMet) {
+                    cChara* p = all[b];
+                    if (!takesPart(n) || !takesPart(p))
                         continue;
                     n->FireEvent(kEventTouchChara);
                     p->FireEvent(kEventTouchChara);
@@ -172,38 +213,42 @@ int cScenePlay::OverlapsOtherBlockCharaAt(const cChara& chara, const DRECT& box,
 {
     if (PassesBlockCharas(chara))
         return 0;
-    for (cComChara& x : list)
-        if (IsBlockFor(x, chara.m_nId) && x.m_nId != exceptId && x.Overlaps(box.dLeft, box.dTop, box.dRight, box.dBottom))
-            return 1;
-    return 0;
+    return AnyBlockChara(*this, list, [&](cComChara& x) {
+        return IsBlockFor(x, chara.m_nId) && x.m_nId != exceptId &&
+               x.Overlaps(box.dLeft, box.dTop, box.dRight, box.dBottom);
+    });
 }
 
+// Identifiers are never given twice, so the one ridden is a block character
+// or none.
 int cScenePlay::IsRiddenCharaUnderFeet(cChara& chara)
 {
-    for (cComChara& x : CharaList)
-        if (x.m_nId == chara.m_nRideId)
-            return IsBlockFor(x, chara.m_nId) &&
-                   x.Overlaps(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + 5);
-    return 0;
+    bool under = false;
+    AnyBlockChara(*this, CharaList, [&](cComChara& x) {
+        if (x.m_nId != chara.m_nRideId)
+            return false;
+        under = IsBlockFor(x, chara.m_nId) &&
+                x.Overlaps(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + 5);
+        return true;
+    });
+    return under;
 }
 
 int cScenePlay::IsBlockCharaUnderFeet(cChara& chara)
 {
-    for (cComChara& x : CharaList)
-        if (IsBlockFor(x, chara.m_nId) && x.Overlaps(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + 5))
-            return 1;
-    return 0;
+    return AnyBlockChara(*this, CharaList, [&chara](cComChara& x) {
+        return IsBlockFor(x, chara.m_nId) &&
+               x.Overlaps(chara.m_dX, chara.m_dBottom, chara.m_dRight, chara.m_dBottom + 5);
+    });
 }
 
 int cScenePlay::IsEnclosedByBlockCharas(cChara& chara, const DRECT& startBox)
 {
     if (PassesBlockCharas(chara))
         return 0;
-    auto inside = [&chara](double x, double y) {
-        for (cComChara& b : CharaList)
-            if (IsBlockFor(b, chara.m_nId) && b.Overlaps(x, y, x, y))
-                return true;
-        return false;
+    auto inside = [this, &chara](double x, double y) {
+        return AnyBlockChara(*this, CharaList,
+                             [&](cComChara& b) { return IsBlockFor(b, chara.m_nId) && b.Overlaps(x, y, x, y); });
     };
     const DRECT now = Box(chara);
     const double xs[2] = {now.dLeft, now.dRight}, sxs[2] = {startBox.dLeft, startBox.dRight};
@@ -218,9 +263,9 @@ int cScenePlay::IsEnclosedByBlockCharas(cChara& chara, const DRECT& startBox)
 void cScenePlay::ResolveBlockCharaAxis(cChara& c, cList<cComChara>& list, int horizontal)
 {
     sCandidate lo, hi; // left or top side; right or bottom side
-    for (cComChara& x : list) {
+    AnyBlockChara(*this, list, [&](cComChara& x) {
         if (!IsBlockFor(x, c.m_nId) || !Box(c).Intersects(Box(x)))
-            continue;
+            return false;
         if (horizontal) {
             if (x.Overlaps(c.m_dX, c.m_dY + 1, c.m_dX, c.m_dBottom - 1)) {
                 c.LRUD[0] = 1;
@@ -240,7 +285,8 @@ void cScenePlay::ResolveBlockCharaAxis(cChara& c, cList<cComChara>& list, int ho
                 hi.Offer(x.m_dY - c.m_nHeight, x, x.m_dSpeedY, true);
             }
         }
-    }
+        return false;
+    });
     for (sCandidate* k : {&lo, &hi}) {
         if (!k->bSet)
             continue;
@@ -260,10 +306,10 @@ int cScenePlay::StepFlyerOnBlockCharas(cChara& c, cList<cComChara>& list)
         return 0;
     sCandidate left, right, ceiling, ground;
     bool touched = false;
-    for (cComChara& x : list) {
+    AnyBlockChara(*this, list, [&](cComChara& x) {
         const DRECT box = Box(c), xb = Box(x);
         if (!IsBlockFor(x, c.m_nId) || !box.Intersects(xb))
-            continue;
+            return false;
         touched = true;
         if (DepthX(box, xb) > DepthY(box, xb)) {
             if (x.Overlaps(c.m_dX + 1, c.m_dY, c.m_dRight - 1, c.m_dY)) {
@@ -284,7 +330,8 @@ int cScenePlay::StepFlyerOnBlockCharas(cChara& c, cList<cComChara>& list)
                 right.Offer(x.m_dX - c.m_nWidth, x, x.m_dSpeedX, true);
             }
         }
-    }
+        return false;
+    });
     if (touched)
         c.FireEvent(kEventTouchBlockChara);
     const bool any = left.bSet || right.bSet || ceiling.bSet || ground.bSet;
@@ -353,10 +400,10 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
         rightWall.Offer(x.m_dX - w - 0.5, x, x.m_dSpeedX, true);
         return true;
     };
-    for (cComChara& x : list) {
+    AnyBlockChara(*this, list, [&](cComChara& x) {
         const DRECT box = Box(c), xb = Box(x);
         if (!IsBlockFor(x, c.m_nId) || !box.Intersects(xb))
-            continue;
+            return false;
         touched = true;
         const double mid = c.m_dY + h / 2;
         const DRECT upper = {c.m_dX, c.m_dY, c.m_dRight, mid};
@@ -385,7 +432,8 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
             rightEdge(x, c.m_dY, c.m_dBottom);
             leftEdge(x, c.m_dY, c.m_dBottom);
         }
-    }
+        return false;
+    });
     if (ground.bSet) {
         c.m_nRideId = ground.lpBy->m_nId;
         c.m_rcRideLast = Box(*ground.lpBy);
@@ -397,15 +445,15 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
     // over its upper half.
     auto squeezeOut = [&]() {
         const DRECT upperStart = {start.dLeft, start.dTop, start.dRight, start.dTop + h / 2};
-        for (cComChara& x : list) {
+        AnyBlockChara(*this, list, [&](cComChara& x) {
             if (!IsBlockFor(x, c.m_nId) || DepthX(upperStart, Box(x)) == 0)
-                continue;
+                return false;
             if (x.m_dSpeedY > 0)
                 c.LRUD[2] = 1;
             StopRise(c, x.m_dSpeedY);
             SetY(c, x.m_dBottom + 1);
-            break;
-        }
+            return true;
+        });
         c.LRUD[0] = c.LRUD[1] = 0;
     };
     bool applyWalls = true;
@@ -490,14 +538,16 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
         if (c.m_dImpactY < 0 || (!IsRiddenCharaUnderFeet(c) && !IsBlockCharaUnderFeet(c))) {
             c.StopVertical(1);
         } else {
-            for (cComChara& x : list) {
+            // The one ridden is a block character (identifiers are never
+            // given twice).
+            AnyBlockChara(*this, list, [&c](cComChara& x) {
                 if (x.m_nId != c.m_nRideId)
-                    continue;
+                    return false;
                 c.m_nNoGroundSteps = 0;
                 c.m_bImpact = 0;
                 c.m_rcRideLast = Box(x);
-                break;
-            }
+                return true;
+            });
         }
     }
     return 0;

@@ -40,6 +40,8 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
         c.OnMoveY();
         list.push_back(c);
         list.back().UpdateScreenRect();
+        if (&list == &CharaList && c.m_Data.m_bBlock)
+            m_vBlockCharas.push_back(&list.back());
         ++*idCounter;
     }
 }
@@ -93,7 +95,10 @@ void cScenePlay::UpdateActivity()
         Player[0].m_bOnScreen = 1;
     }
     std::fill(m_vGroup.begin(), m_vGroup.end(), 0);
+    m_vBlockCharas.clear();
     for (cComChara& c : CharaList) {
+        if (c.m_Data.m_bBlock)
+            m_vBlockCharas.push_back(&c);
         if (CheckCharaCond(c)) {
             c.m_bPresent = 1;
             c.m_bOnScreen = c.IsOnScreen();

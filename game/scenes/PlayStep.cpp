@@ -115,13 +115,20 @@ bool cScenePlay::SubStep()
     for (cComChara& c : CharaList)
         c.CountDownGuards();
     UpdateActivity();
-    if (!p.m_bDead) {
-        for (auto it = CharaList.begin(); it != CharaList.end();) {
-            if (!it->m_bDead && it->m_nExistSteps != INT_MAX && --it->m_nExistSteps < 0)
-                it = RemoveChara(it);
-            else
-                ++it;
+    // Lifetimes (while player 1 lives), then each character's push flags
+    // cleared and its box saved, in one walk: each touches only its own
+    // character, and a removed one needs neither.
+    const bool alive = !p.m_bDead;
+    for (auto it = CharaList.begin(); it != CharaList.end();) {
+        if (alive && !it->m_bDead && it->m_nExistSteps != INT_MAX && --it->m_nExistSteps < 0) {
+            it = RemoveChara(it);
+            continue;
         }
+        it->ClearLRUD();
+        it->SavePos();
+        ++it;
+    }
+    if (alive) {
         for (auto it = ItemList.begin(); it != ItemList.end();) {
             if (it->m_nExistSteps != INT_MAX && --it->m_nExistSteps < 0)
                 it = ItemList.erase(it);
@@ -130,13 +137,9 @@ bool cScenePlay::SubStep()
         }
     }
     p.ClearLRUD();
-    for (cComChara& c : CharaList)
-        c.ClearLRUD();
     p.SavePos();
     p.RememberDirection();
     p.RememberGroundCell();
-    for (cComChara& c : CharaList)
-        c.SavePos();
     m_AxisX.Step();
     m_AxisY.Step();
     if (!p.m_bDead && !StepBlockCharas())
@@ -389,6 +392,8 @@ cList<cComChara>::iterator cScenePlay::RemoveChara(cList<cComChara>::iterator it
             o.m_lpTarget = nullptr;
     for (cList<cChara*>& list : m_vFactionChara)
         list.remove(c);
+    if (c->m_Data.m_bBlock)
+        m_vBlockCharas.Remove(c);
     // No shot keeps it as its target or among the characters it hit.
     for (cShot* s : c->m_vAimedShots)
         if (s && s->m_lpTarget == c)

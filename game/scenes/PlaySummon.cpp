@@ -74,6 +74,8 @@ void cScenePlay::SummonChara(cList<cComChara>& list, double x, double y, int fac
         if (params.m_bRange)
             added.m_nExistSteps = LifetimeSteps(params);
         m_vFactionChara[faction].push_back(&added);
+        if (&list == &CharaList && added.m_Data.m_bBlock)
+            m_vBlockCharas.push_back(&added);
         ++*idCounter;
     }
 }

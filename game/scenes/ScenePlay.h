@@ -384,6 +384,16 @@ public:
     cVector<sShotPassShot> m_vShotPassShots;
     cBoxIndex m_ShotPassCharaBoxes, m_ShotPassShotBoxes;
     cVector<uint32_t> m_vShotPassMet;
+    // The body-attack pass's: the characters that take part and their
+    // body-attack boxes by faction, and the boxes one box meets.
+    cVector<cChara*> m_vBodyPassCharas;
+    cBoxIndex m_BodyPassBoxes;
+    cVector<uint32_t> m_vBodyPassMet;
+    // The block characters of CharaList in its order, so that the pushes,
+    // landings and crush tests of a character look at them alone: listed
+    // anew by UpdateActivity, added to by the spawners and summoners,
+    // taken off by RemoveChara.
+    cVector<cComChara*> m_vBlockCharas;
     int32_t m_nNextStage = 0;
     int32_t m_bNewRank = 0;
     cVector<int32_t> m_vRankPos;   // place per ranking kind, -1 none

@@ -132,6 +132,7 @@ void cScenePlay::SetStage(int restart, int fresh)
         m_ShotList.clear();
         m_vFactionChara.assign(kFactions, cList<cChara*>());
         CharaList.clear();
+        m_vBlockCharas.clear();
         ItemList.clear();
 
         cEdStage& stage = g_PlayStage;
