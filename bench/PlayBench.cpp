@@ -12,6 +12,18 @@
 // moves, the block characters' pushes and the item contacts. The target is
 // under 6 ms.
 //
+// BM_PlayFrameCharas/charas:N: one frame of play (ten sub-steps, no
+// drawing) of a 512 x 512 stage with floors on every fourth row and N
+// walking computer characters of four factions with a patrol flow: a
+// hundredth of them crowd the first view, where they meet each other (a
+// body touch, no damage), the rest stand spread evenly over the floors of
+// the whole stage, most of them far outside their action range. Each
+// frame is timed on its own; the counters are the median, 99th percentile
+// and shortest frame in ms (the target: median and p99 under 16.7), and at
+// 1,000 and 10,000 "growth", the median frame over that of the run with a
+// tenth of the characters in the same process (linear is 10; the target
+// is under 12).
+//
 // BM_GetNextStageFile: finding the newest version of the next stage of a
 // series in a folder of 500 stage files. The target is under 5 ms.
 //
@@ -36,10 +48,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -202,6 +218,127 @@ void BM_PlayFrameCrowdedStage(benchmark::State& state)
     g_PlayStage = cEdStage(eStageForm::Game);
 }
 BENCHMARK(BM_PlayFrameCrowdedStage)->Unit(benchmark::kMillisecond);
+
+// The median, 99th percentile and least of the frame times, in ms.
+void ReportFrames(benchmark::State& state, std::vector<double> frames)
+{
+    if (frames.empty())
+        return;
+    std::sort(frames.begin(), frames.end());
+    auto at = [&frames](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))]; };
+    state.counters["median_ms"] = at(0.5) * 1e3;
+    state.counters["p99_ms"] = at(0.99) * 1e3;
+    state.counters["min_ms"] = frames.front() * 1e3;
+}
+
+// A 512 x 512 stage with floors on rows 4, 8, ... 508 and player 1 in the
+// first view; n walking characters of factions 1 to 4 patrolling to and
+// fro: one in a hundred on the first view's floors, the others spread
+// evenly over every floor of the stage.
+void CrowdOfCharas(int n)
+{
+    g_PlayStage = cEdStage(eStageForm::Game);
+    g_PlayStage.m_nWidth = g_PlayStage.m_nHeight = 512;
+    g_PlayStage.m_nHitLevel = 10;
+    cEdBlock b;
+    b.m_nGraphic = 1;
+    b.m_nBlockType = 1;
+    for (int y = 4; y < 512; y += 4)
+        for (int x = 0; x < 512; ++x) {
+            b.m_nX = static_cast<int16_t>(x);
+            b.m_nY = static_cast<int16_t>(y);
+            g_PlayStage.m_Block.push_back(b);
+        }
+    cEdChara p;
+    p.m_nControl = 0;
+    p.m_nGraphic = 1;
+    p.m_nX = 1;
+    p.m_nY = 3;
+    p.m_nHP = 9;
+    g_PlayStage.m_Chara.push_back(p);
+    auto move = [](int dir) {
+        cEdCommand c;
+        c.m_nKind = 2;
+        c.m_nTime = 20;
+        c.m_spMove = std::make_shared<cEdMove>();
+        c.m_spMove->m_nDir = static_cast<int8_t>(dir);
+        c.m_spMove->m_nSpeed = 10;
+        return c;
+    };
+    cEdFlow patrol;
+    patrol.m_Command.push_back(move(3));
+    patrol.m_Command.push_back(move(2));
+    const int near = n / 100, far = n - near;
+    const long long floorCells = 127LL * 512;
+    for (int i = 0; i < n; ++i) {
+        cEdChara c;
+        c.m_nControl = 1;
+        c.m_nGraphic = 1;
+        c.m_nFaction = static_cast<int8_t>(1 + i % 4);
+        c.m_nHP = 3;
+        c.m_nBodyPower = 0;
+        c.m_nBodyImpact = 0;
+        if (i < near) {
+            c.m_nX = static_cast<int16_t>(3 + (i * 7) % 16);
+            c.m_nY = static_cast<int16_t>(3 + 4 * (i % 3));
+        } else {
+            const long long k = static_cast<long long>(i - near) * floorCells / far;
+            c.m_nX = static_cast<int16_t>(k % 512);
+            c.m_nY = static_cast<int16_t>(3 + 4 * (k / 512));
+        }
+        c.m_Flow.push_back(patrol);
+        g_PlayStage.m_Chara.push_back(c);
+    }
+    g_StageSettings = cEdStage(eStageForm::Game);
+    g_StageSettings.CopySettings(g_PlayStage, true);
+}
+
+void BM_PlayFrameCharas(benchmark::State& state)
+{
+    static std::map<int64_t, double> medians; // by the count of characters, in this process
+    cTempProject prj;
+    const int n = static_cast<int>(state.range(0));
+    CrowdOfCharas(n);
+    g_vInput.assign(1, cInput());
+    std::vector<double> frames;
+    {
+        cScenePlay scene;
+        g_lpScenePlay = &scene;
+        scene.SetStage(0, 1);
+        scene.m_nState = cScenePlay::kStatePlay;
+        state.counters["charas"] = static_cast<double>(CharaList.size());
+        using clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            const auto t0 = clock::now();
+            const bool on = scene.PlayFrame() && scene.m_nState == cScenePlay::kStatePlay;
+            frames.push_back(std::chrono::duration<double>(clock::now() - t0).count());
+            state.SetIterationTime(frames.back());
+            if (!on) {
+                state.SkipWithError("the crowd's frame ended early");
+                break;
+            }
+        }
+        ClearStageObjects();
+        BlockMap.clear();
+        g_lpScenePlay = nullptr;
+    }
+    g_PlayStage = cEdStage(eStageForm::Game);
+    ReportFrames(state, frames);
+    if (frames.empty())
+        return;
+    std::sort(frames.begin(), frames.end());
+    medians[n] = frames[frames.size() / 2];
+    if (auto it = medians.find(n / 10); it != medians.end())
+        state.counters["growth"] = medians[n] / it->second;
+}
+BENCHMARK(BM_PlayFrameCharas)
+    ->ArgName("charas")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GetNextStageFile(benchmark::State& state)
 {

@@ -13,6 +13,14 @@
 // factions side by side (each beside shots of other factions) against 200
 // characters of 8 factions below them, none of them meeting, so nothing
 // leaves. The target is under 1 ms.
+//
+// BM_PlayFrameShots/shots:N: whole frames of play (ten sub-steps, no
+// drawing) of the sample's first stage with N shots of 8 factions in
+// flight over the view, drifting and turning back now and then, one in ten
+// vanishing when it meets a shot of another faction; the shots that left
+// are put back between frames (not timed). Each frame is timed on its own;
+// the counters are the median, 99th percentile and shortest frame in ms
+// (the target: p99 under 16.7 at 3,000).
 #include "data/EdCommand.h"
 #include "data/EdDatabase.h"
 #include "data/EdPalette.h"
@@ -30,10 +38,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long long> g_nAllocs{0};
@@ -221,5 +232,65 @@ void BM_ShotPasses(benchmark::State& state)
         state.SkipWithError("shots met");
 }
 BENCHMARK(BM_ShotPasses)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayFrameShots(benchmark::State& state)
+{
+    cSampleStage st;
+    if (!st.m_bReady) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    const size_t n = static_cast<size_t>(state.range(0));
+    cEdShot& s = *st.m_Command.m_spShot;
+    s.m_nPower = 0;
+    s.m_nImpact = 0;
+    s.m_nDropKind = 0;
+    long long added = 0;
+    // Tops the shots up to n over the view's upper rows.
+    auto fill = [&]() {
+        for (size_t i = st.m_Scene.m_ShotList.size(); i < n; ++i, ++added) {
+            const long long k = added % 3000;
+            s.m_bVanishByShot = static_cast<int8_t>(added % 10 == 0);
+            st.Add(static_cast<int>(added % 8), st.Sx() + 8 + (k % 100) * 6, st.Sy() + 8 + (k / 100) * 5,
+                   added % 2 ? 2.5 : -2.5);
+        }
+    };
+    fill();
+    std::vector<double> frames;
+    using clock = std::chrono::steady_clock;
+    long long frameNo = 0;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        const bool on = st.m_Scene.PlayFrame() && st.m_Scene.m_nState == cScenePlay::kStatePlay;
+        const double t = std::chrono::duration<double>(clock::now() - t0).count();
+        state.SetIterationTime(t);
+        if (on) {
+            frames.push_back(t);
+        } else {
+            // A death or the stage's end: the next attempt, with new shots.
+            st.ClearShots();
+            st.m_Scene.SetStage(1, 0);
+            st.m_Scene.m_nState = cScenePlay::kStatePlay;
+        }
+        if (++frameNo % 64 == 0)
+            for (cShot& shot : st.m_Scene.m_ShotList)
+                shot.m_dVX = -shot.m_dVX;
+        fill();
+    }
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty())
+        return;
+    auto at = [&frames](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))]; };
+    state.counters["median_ms"] = at(0.5) * 1e3;
+    state.counters["p99_ms"] = at(0.99) * 1e3;
+    state.counters["min_ms"] = frames.front() * 1e3;
+}
+BENCHMARK(BM_PlayFrameShots)
+    ->ArgName("shots")
+    ->Arg(300)
+    ->Arg(3000)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
