@@ -173,6 +173,8 @@ void cCharaBasicPage::AttachControls()
     list.SetMenuID(115, 40038, 40039, 40040, 0, 0, 0, 40043);
     list.m_Clip = StageDoc.m_vCondClip;
     ShowCtrl(this, IDC_CHARA_PLAYER, false);
+    if (HWND label = GetDlgItem(m_hWnd, IDC_CHARA_PLAYER_LABEL))
+        label->Show(false);
     list.SelectOnly(0, false);
     // A common entry and the default record inherit from nothing.
     if (StageDoc.m_nEditContext == 2 || StageDoc.m_nEditContext == 3) {

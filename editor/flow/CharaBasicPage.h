@@ -27,6 +27,7 @@ enum : int {
     IDC_CHARA_SRC_ENTRY = 1269,
     IDC_CHARA_CONTROL = 1256,
     IDC_CHARA_PLAYER = 1257,
+    IDC_CHARA_PLAYER_LABEL = 1258, // the label of the player number
     IDC_CHARA_FACTION = 1261,
     IDC_CHARA_ID = 1263,
     IDC_CHARA_CONDS = 1044,

@@ -48,7 +48,8 @@ DLGTEMPLATE BasicPage()
     InheritBox(d, 1025, y);
     d.Label("操作", kLabelX, y + 2, 100);
     d.Combo(IDC_CHARA_CONTROL, kCtrlX, y, 90);
-    d.Combo(IDC_CHARA_PLAYER, 250, y, 30); // hidden
+    d.Add(IDC_CHARA_PLAYER_LABEL, eCtrlKind::Static, "プレイヤー番号", 246, y + 2, 58, 8); // hidden with its combo
+    d.Combo(IDC_CHARA_PLAYER, 306, y, 30);                            // hidden
     y += kRowH;
     InheritBox(d, 1026, y);
     d.Label("勢力", kLabelX, y + 2, 100);
@@ -65,6 +66,7 @@ DLGTEMPLATE BasicPage()
     d.Button(IDC_CHARA_COND_EDIT, "編集", kCtrlX + 194, y + 15, 36);
     d.Button(IDC_CHARA_COND_DELETE, "削除", kCtrlX + 194, y + 30, 36);
     y += 60;
+    d.Label("判定タイプ", kLabelX, y + 2, 100);
     d.Combo(IDC_CHARA_COND_JUDGE, kCtrlX, y, 140);
     y += kRowH;
     d.Check(IDC_CHARA_COND_LATCH, "一度条件が成立すると、以後無条件で成立", kCtrlX, y + 1, 220);

@@ -22,6 +22,7 @@
 #include "editor/database/DataMoveDlg.h"
 #include "editor/database/DatabaseSheet.h"
 #include "editor/database/GraphicCellDlg.h"
+#include "editor/flow/CharaBasicPage.h"
 #include "editor/flow/CharaDataSheet.h"
 #include "editor/flow/CmdShotDlg.h"
 #include "editor/flow/CommandDlg.h"
@@ -29,6 +30,7 @@
 #include "editor/ui/CommonDlg.h"
 #include "platform/qt/QtLayoutCheck.h"
 #include "platform/qt/QtWnd.h"
+#include "platform/system/Text.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QGuiApplication>
@@ -96,6 +98,36 @@ TEST_F(WindowLayoutTest, EveryRegisteredWindowIsLaidOutWhole)
     for (const std::string& f : faults)
         all += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// The character basic page names its judge-type combo and its player
+// number: each label stands on its control's row, just before it.
+TEST_F(WindowLayoutTest, TheCharacterBasicPageLabelsTheJudgeTypeAndThePlayerNumber)
+{
+    RegisterCharaTemplates();
+    HWND page = SysWnd().CreateDialogWindow(IDD_CHARA_BASIC, nullptr, false);
+    ASSERT_TRUE(cNativeWnd::IsLiveWnd(page));
+    page->Show(true);
+    Pump(5);
+    auto labelled = [&](int id, const char* utf8) {
+        SCOPED_TRACE(utf8);
+        HWND ctrl = GetDlgItem(page, id);
+        ASSERT_NE(ctrl, nullptr);
+        const RECT c = ctrl->GetWindowRect();
+        HWND label = nullptr;
+        for (HWND child : page->GetChildren())
+            if (child->GetKind() == eCtrlKind::Static && child->GetText() == SJ(utf8))
+                label = child;
+        ASSERT_NE(label, nullptr) << "no label";
+        const RECT l = label->GetWindowRect();
+        EXPECT_LE(l.right, c.left) << "before its control";
+        EXPECT_GE(c.left - l.right, 0);
+        EXPECT_LE(c.left - l.right, 12) << "next to its control";
+        EXPECT_LT(std::abs((l.top + l.bottom) - (c.top + c.bottom)) / 2, c.bottom - c.top) << "on its row";
+    };
+    labelled(IDC_CHARA_COND_JUDGE, "判定タイプ");
+    labelled(IDC_CHARA_PLAYER, "プレイヤー番号");
+    page->Destroy();
 }
 
 } // namespace
