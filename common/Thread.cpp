@@ -12,6 +12,20 @@ struct cThread::cState {
     std::thread thread;
     std::atomic<bool> bDone{false};
     std::atomic<unsigned> nResult{0};
+    std::mutex endLock;
+
+    // Joins an ended thread, or lets go of one that would not end; only
+    // the first caller does either.
+    void Release(bool ended)
+    {
+        std::lock_guard<std::mutex> hold(endLock);
+        if (!thread.joinable())
+            return;
+        if (ended)
+            thread.join();
+        else
+            thread.detach();
+    }
 };
 
 cThread::~cThread()
@@ -19,8 +33,22 @@ cThread::~cThread()
     Exit();
 }
 
+std::shared_ptr<cThread::cState> cThread::Handle() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_hThread;
+}
+
+void cThread::Forget(const std::shared_ptr<cState>& state)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (m_hThread == state)
+        m_hThread.reset();
+}
+
 int cThread::Start(THREADPROC proc, void* arg)
 {
+    std::lock_guard<std::mutex> hold(m_Lock);
     if (!proc || m_hThread)
         return 0;
     auto state = std::make_shared<cState>();
@@ -44,63 +72,63 @@ int cThread::Start(THREADPROC proc, void* arg)
 
 bool cThread::IsRunning() const
 {
-    return m_hThread && !m_hThread->bDone;
+    std::shared_ptr<cState> state = Handle();
+    return state && !state->bDone;
 }
 
 bool cThread::Resume()
 {
-    if (m_hThread)
+    if (Handle())
         SysResumeThread(m_dwThreadID);
     return true;
 }
 
 bool cThread::Suspend()
 {
-    if (m_hThread && !m_hThread->bDone)
+    std::shared_ptr<cState> state = Handle();
+    if (state && !state->bDone)
         SysSuspendThread(m_dwThreadID);
     return true;
 }
 
 void cThread::Wait()
 {
-    if (!m_hThread)
+    std::shared_ptr<cState> state = Handle();
+    if (!state)
         return;
-    while (!m_hThread->bDone)
+    while (!state->bDone)
         SysSleep(1);
-    if (m_hThread->thread.joinable())
-        m_hThread->thread.join();
-    m_nExitCode = m_hThread->nResult;
-    m_hThread.reset();
+    state->Release(true);
+    m_nExitCode = state->nResult.load();
+    Forget(state);
 }
 
 bool cThread::Exit()
 {
-    if (!m_hThread)
+    std::shared_ptr<cState> state = Handle();
+    if (!state)
         return true;
-    Resume();
+    const uint32_t id = m_dwThreadID;
+    SysResumeThread(id);
     ECLogF("Exit A");
-    SysPostThreadMessage(m_dwThreadID, WM_QUIT, 0, 0);
-    ECLogF("Exit B");
-    ECLogF("Exit C");
+    SysPostThreadMessage(id, WM_QUIT, 0, 0);
     int polls = 0;
-    while (!m_hThread->bDone && polls < 200) {
+    while (!state->bDone && polls < 200) {
         SysSleep(1);
-        SysPostThreadMessage(m_dwThreadID, WM_QUIT, 0, 0);
+        SysPostThreadMessage(id, WM_QUIT, 0, 0);
         ++polls;
     }
     ECLogF("Exit D");
-    const bool ended = m_hThread->bDone;
+    const bool ended = state->bDone;
     if (ended) {
-        if (m_hThread->thread.joinable())
-            m_hThread->thread.join();
-        m_nExitCode = m_hThread->nResult;
+        state->Release(true);
+        m_nExitCode = state->nResult.load();
     } else {
-        ReportLog("スレッド %u が終了しません（放棄しました）", m_dwThreadID);
-        if (m_hThread->thread.joinable())
-            m_hThread->thread.detach();
+        ReportLog("スレッド %u が終了しません（放棄しました）", id);
+        state->Release(false);
         m_nExitCode = 0;
     }
-    m_hThread.reset();
+    Forget(state);
     ECLogF("Exit E");
     return ended;
 }

@@ -7,10 +7,15 @@
 // Suspend and Resume are cooperative: the thread blocks at its next
 // checkpoint (SysPeekMessage, SysSleep, SysCheckpoint) while suspended.
 // Exceptions escaping the procedure are caught and logged.
+// Wait and Exit may be called from two threads at once (a job's thread is
+// waited for by the thread that started it while the UI thread stops it):
+// the handle is taken under a lock and the thread is joined only once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 typedef unsigned (*THREADPROC)(void* arg);
 
@@ -36,7 +41,12 @@ public:
     struct cState;
 
 private:
-    uint32_t m_dwThreadID = 0;
+    std::shared_ptr<cState> Handle() const;
+    // Forgets the handle unless a later Start replaced it.
+    void Forget(const std::shared_ptr<cState>& state);
+
+    std::atomic<uint32_t> m_dwThreadID{0};
+    mutable std::mutex m_Lock;
     std::shared_ptr<cState> m_hThread;
-    unsigned m_nExitCode = 0;
+    std::atomic<unsigned> m_nExitCode{0};
 };

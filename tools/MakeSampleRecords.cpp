@@ -885,7 +885,9 @@ cEdWorldMap MakeWorldMap()
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 20; ++x)
             wm.GetChipData()[(y << wm.m_nPitchShift) + x] = chipOf(rows[y][x]);
-    wm.m_nStartX = 4;
+    // The walker starts on the path in front of world 1, not on the world:
+    // a death there sends it back to the cell it came from.
+    wm.m_nStartX = 5;
     wm.m_nStartY = 10;
     wm.m_nBackColor = 16 + 16 * 6 + 5; // deep sea
     wm.m_bUseBackImage = 1;

@@ -2,6 +2,7 @@
 
 #include "common/MessageBox.h"
 #include "common/Vector.h"
+#include "data/CodeSyntax.h"
 #include "data/CodeTables.h"
 #include "platform/system/Text.h"
 
@@ -215,6 +216,12 @@ bool CheckCode(const std::string& text, cChara* subject)
 {
     g_bCodeError = 0;
     g_nCodeRandState = 1;
+    // What the text alone decides, decided as the game decides it.
+    const std::string fault = CodeTextFault(text);
+    if (!fault.empty()) {
+        FailPlain(fault.c_str());
+        return false;
+    }
     CheckCodeExpr(text, subject);
     return g_bCodeError == 0;
 }

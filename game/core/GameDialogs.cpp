@@ -5,7 +5,9 @@
 #include "common/Path.h"
 #include "common/WndManager.h"
 #include "game/core/GameRequests.h"
+#include "game/core/GameStageLoad.h"
 #include "game/core/NameEntryDlg.h"
+#include "game/core/Replay.h"
 #include "game/core/StartUp.h"
 #include "game/core/TestHooks.h"
 #include "platform/system/Clock.h"
@@ -86,10 +88,17 @@ void HandleSelectStageRequest()
         g_bRequestOk = 0;
     } else {
         MakeRelativePath(path);
-        StartStageFileFn start = StartStageFileHandler();
-        if (!start || !start(path, 0))
-            SysRequestClose();
-        g_bRequestOk = 1;
+        // A replay offered here plays back as the replay choice would; a
+        // stage that cannot be played was reported by its box and the menu
+        // stays.
+        std::string ext;
+        if (GetExtension(ext, path) && ext.compare(0, 5, "rpl4_") == 0) {
+            g_bRequestOk = LoadReplayForPlay(path) ? 2 : 0;
+        } else {
+            cKeepGameOnStageFailure keep;
+            StartStageFileFn start = StartStageFileHandler();
+            g_bRequestOk = start && start(path, 0) ? 1 : 0;
+        }
     }
     g_bRequestDone = 1;
 }
@@ -108,5 +117,5 @@ int RequestStageFile()
     SendGameRequest(WM_GAME_SELECTSTAGE, 0, 0);
     while (!g_bRequestDone && !g_bClosing)
         SysSleep(1);
-    return g_bRequestOk ? 1 : 0;
+    return g_bRequestOk;
 }

@@ -23,15 +23,17 @@ cDlg& GameMainWnd();
 // WM_GAME_NAMEENTRY: the name-entry dialog, modal, with the game threads
 // suspended around it; g_bNameEntryDone = 1 at the end.
 void HandleNameEntryRequest();
-// WM_GAME_SELECTSTAGE: the stage-file chooser; a chosen file starts as a
-// game from a stage file (a failed start closes the game). g_bRequestOk,
-// then g_bRequestDone.
+// WM_GAME_SELECTSTAGE: the stage-file chooser; a chosen stage starts as a
+// game from a stage file (g_bRequestOk 1), a chosen replay is read for
+// playing back (2); a file that cannot be played leaves the game as it
+// was after its box (0). g_bRequestOk, then g_bRequestDone.
 void HandleSelectStageRequest();
 
 // Sends WM_GAME_NAMEENTRY and waits for it (the play scene's ranking
 // registration and the options scene).
 void RequestNameEntry();
-// Sends WM_GAME_SELECTSTAGE and waits; 1 when a stage was chosen.
+// Sends WM_GAME_SELECTSTAGE and waits; 1 when a stage was chosen, 2 a
+// replay, 0 none.
 int RequestStageFile();
 
 // Run by the name-entry request just before the dialog opens, with the

@@ -136,12 +136,21 @@ void Destroy()
 void Close()
 {
     g_bClosing = 1;
-    if (thPause.IsRunning()) {
-        ECLogF("WM_CLOSE thPause.m_hThread");
-        if (g_lpScenePlay)
-            g_lpScenePlay->RequestQuit();
-        SysPostThreadMessage(thPause.GetThreadId(), WM_QUIT, 0, 0);
-        return;
+    // A job that holds the game still (the pause thread's, the ranking
+    // display) is ended first: the game thread waits for it and asks for the
+    // close again once it has ended. A job that ended before the scene
+    // learnt of the close may have left its waiter unaware: then the close
+    // is asked for again here.
+    for (cThread* job : {&thPause, &thRanking}) {
+        if (job->IsRunning()) {
+            ECLogF(job == &thPause ? "WM_CLOSE thPause.m_hThread" : "WM_CLOSE thRanking.m_hThread");
+            if (g_lpScenePlay)
+                g_lpScenePlay->RequestQuit();
+            SysPostThreadMessage(job->GetThreadId(), WM_QUIT, 0, 0);
+            if (!job->IsRunning())
+                SysRequestClose();
+            return;
+        }
     }
     ECLogF("WM_CLOSE 成功！");
     BgmPlayer.Stop();

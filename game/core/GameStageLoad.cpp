@@ -17,6 +17,20 @@
 cEdStage g_PlayStage(eStageForm::Game);
 cEdStage g_StageSettings(eStageForm::Game);
 
+namespace {
+thread_local bool g_bKeepGame = false;
+} // namespace
+
+cKeepGameOnStageFailure::cKeepGameOnStageFailure() : m_bWas(g_bKeepGame)
+{
+    g_bKeepGame = true;
+}
+
+cKeepGameOnStageFailure::~cKeepGameOnStageFailure()
+{
+    g_bKeepGame = m_bWas;
+}
+
 int CheckStageFile(const std::string& path)
 {
     auto host = ToHostPath(path);
@@ -46,7 +60,8 @@ int CheckStageFile(const std::string& path)
     if (size >= 8 && last == kStageTrailer)
         return 1;
     ErrorBoxF("ステージファイル %s が破損しています！", U8(path).c_str());
-    SysRequestClose();
+    if (!g_bKeepGame)
+        SysRequestClose();
     return 0;
 }
 
@@ -75,7 +90,8 @@ int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
     scratch.m_lpCancel = nullptr;
     if (!scratch.HasPlayer()) {
         ErrorBoxF("主人公が配置されていないのでプレイできません！");
-        SysRequestClose();
+        if (!g_bKeepGame)
+            SysRequestClose();
         return 0;
     }
     g_PlayStage = std::move(scratch);

@@ -23,6 +23,19 @@ extern cEdStage g_StageSettings;
 // files older than 174 have no trailer); 0 after "ステージファイル %s が
 // 破損しています！" and a close request when the trailer is missing.
 int CheckStageFile(const std::string& path);
+// While one lives, a stage that cannot be played is reported by its box
+// only and the game does not close: the caller goes on (the stage
+// chooser's menu stays). Per thread.
+class cKeepGameOnStageFailure {
+public:
+    cKeepGameOnStageFailure();
+    ~cKeepGameOnStageFailure();
+    cKeepGameOnStageFailure(const cKeepGameOnStageFailure&) = delete;
+    cKeepGameOnStageFailure& operator=(const cKeepGameOnStageFailure&) = delete;
+
+private:
+    bool m_bWas;
+};
 
 // Loads a stage for play (the game's counterpart of the editor's
 // LoadStageFile). newest: path names the stage regardless of its version

@@ -314,21 +314,25 @@ void HandleLoadReplayRequest()
         g_bRequestOk = 0;
     } else {
         MakeRelativePath(path);
-        // Without installed records the progress part is read and dropped.
-        cSerializable scratch, spareScratch;
-        const bool installed = g_lpProgress && g_lpProgressSpare;
-        cSerializable& progress = installed ? *g_lpProgress : scratch;
-        cSerializable& spare = installed ? *g_lpProgressSpare : spareScratch;
-        // A failed load leaves the game as it was: the scene that asked goes on.
-        if (g_Replay.LoadFile(path, g_PlayStage, g_StageSettings, progress, spare)) {
-            g_PlayStage.m_strLoadPath = path;
-            g_bRequestOk = 1;
-        } else {
-            ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", U8(path).c_str());
-            g_bRequestOk = 0;
-        }
+        g_bRequestOk = LoadReplayForPlay(path) ? 1 : 0;
     }
     g_bRequestDone = 1;
+}
+
+bool LoadReplayForPlay(const std::string& path)
+{
+    // Without installed records the progress part is read and dropped.
+    cSerializable scratch, spareScratch;
+    const bool installed = g_lpProgress && g_lpProgressSpare;
+    cSerializable& progress = installed ? *g_lpProgress : scratch;
+    cSerializable& spare = installed ? *g_lpProgressSpare : spareScratch;
+    // A failed load leaves the game as it was: the scene that asked goes on.
+    if (!g_Replay.LoadFile(path, g_PlayStage, g_StageSettings, progress, spare)) {
+        ErrorBoxF("リプレイファイル %s の読み込みに失敗しました！", U8(path).c_str());
+        return false;
+    }
+    g_PlayStage.m_strLoadPath = path;
+    return true;
 }
 
 void HandleSaveReplayRequest(uintptr_t wParam)

@@ -120,4 +120,9 @@ int RequestReplayLoad();
 // (0 after the error box of a failed load or save, which leaves the game
 // and its records as they were) and then g_bRequestDone.
 void HandleLoadReplayRequest();
+// Reads a replay file (relative to the project) into g_Replay, the stage
+// and the progress records, for playing it back; false after the box
+// "リプレイファイル %s の読み込みに失敗しました！", the game left as it was.
+// UI thread.
+bool LoadReplayForPlay(const std::string& path);
 void HandleSaveReplayRequest(uintptr_t wParam);

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/MessageBox.h"
 #include "common/Vector.h"
+#include "data/CodeSyntax.h"
 #include "data/CodeTables.h"
 #include "data/EdCommand.h"
 #include "data/EdStage.h"
@@ -461,6 +462,14 @@ int RunCode(const std::string& text, cChara* chara)
     g_bCodeError = 0;
     std::string line = text;
     SyncStrLen(line);
+    // What the text alone decides is decided before anything is evaluated,
+    // as the editor's checker decides it: such a line changes nothing.
+    const std::string fault = CodeTextFault(line);
+    if (!fault.empty()) {
+        ErrorBoxF("%s", fault.c_str());
+        g_bCodeError = 1;
+        return 0;
+    }
     const int hp = chara ? chara->m_nHp : 0, sp = chara ? chara->m_nSp : 0;
     ParseCode(line, chara);
     if (g_bCodeError)

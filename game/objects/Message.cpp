@@ -13,6 +13,7 @@
 #include "platform/system/Text.h"
 #include "platform/system/ThreadQueue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -169,8 +170,12 @@ void cMessage::ExpandVariables(std::string& text)
 
 void cMessage::RenderText()
 {
+    // The frame takes the size the window was measured for, so that it
+    // fills the window whatever the text ends in (a line break adds an
+    // empty last line to the window's measure).
     if (m_lpSurface)
-        g_Font[1].DrawBox(m_lpSurface, 1, 1, 0, 0, m_strText.c_str(), 0);
+        g_Font[1].DrawBox(m_lpSurface, 1, 1, std::max(0, m_nWidth - 2), std::max(0, m_nHeight - 2),
+                          m_strText.c_str(), 0);
 }
 
 bool cMessage::Position(int& x, int& y) const

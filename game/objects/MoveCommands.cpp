@@ -180,8 +180,9 @@ void cChara::TargetVelocity(double* vx, double* vy, int* face, double s, int tx,
                             int* steps) const
 {
     cScenePlay& scene = PlayScene();
-    double sx = m_rcScreen.nLeft + (m_rcScreen.nRight - m_rcScreen.nLeft) / 2;
-    double sy = m_rcScreen.nTop + (m_rcScreen.nBottom - m_rcScreen.nTop) / 2;
+    // The centre every other rule uses: left + width / 2.
+    double sx = CenterX();
+    double sy = CenterY();
     double mx = sx + scene.m_AxisX.m_dPos, my = sy + scene.m_AxisY.m_dPos;
     double dx = 0.0, dy = 0.0;
     switch (move.m_nTargetType) {
@@ -279,18 +280,18 @@ void cChara::AvoidVelocity(cCommandRun* r, const cEdMove& /*move*/) const
     if (sx != 0.0) {
         double x = ax.m_dPos;
         if (goLeft) {
-            if (m_rcScreen.nLeft > 608 - std::fabs(sx + 1) && x > 0 && x + sx <= ax.m_nScrollMax)
+            if (m_rcScreen.nLeft > 608 - std::fabs(sx + 1) && x > 0 && x + sx <= ax.LargestPos())
                 r->m_dVX = sx - s;
         } else if (goRight) {
-            if (m_rcScreen.nRight < std::fabs(sx + 1) + 32 && x + sx > 0 && x < ax.m_nScrollMax)
+            if (m_rcScreen.nRight < std::fabs(sx + 1) + 32 && x + sx > 0 && x < ax.LargestPos())
                 r->m_dVX = sx + s;
         }
         double y = ay.m_dPos;
         if (goUp) {
-            if (m_rcScreen.nTop > 448 - std::fabs(sy + 1) && y > 0 && y + sy <= ay.m_nScrollMax)
+            if (m_rcScreen.nTop > 448 - std::fabs(sy + 1) && y > 0 && y + sy <= ay.LargestPos())
                 r->m_dVY = sy - s;
         } else if (goDown) {
-            if (m_rcScreen.nBottom < std::fabs(sy + 1) + 32 && y + sy > 0 && y < ay.m_nScrollMax)
+            if (m_rcScreen.nBottom < std::fabs(sy + 1) + 32 && y + sy > 0 && y < ay.LargestPos())
                 r->m_dVY = sy + s;
         }
         return;

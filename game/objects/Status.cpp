@@ -3,6 +3,7 @@
 #include "data/EdCommand.h"
 #include "data/EdCond.h"
 #include "data/EdStage.h"
+#include "game/core/DDraw.h"
 #include "game/core/GameRand.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/Chara.h"
@@ -236,6 +237,8 @@ void ChangeChara(cChara& c, cChara& s, const cEdCommand& cmd, const sChange& ch)
             break;
         ChangeChar(&d.m_nSightRange, ch, 0, 40);
         s.m_nSightPx = d.m_nSightRange * 16;
+        // The mask is made for the range, as the code line's "sight" does.
+        PlayScene().BuildSightMask(&g_sdTable[65], &g_sdTable[66]);
         break;
     case kPower: ChangeInt(&d.m_nBodyPower, ch, -kStatusMax, kStatusMax); break;
     case kImpact: ChangeChar(&d.m_nBodyImpact, ch, -20, 20); break;

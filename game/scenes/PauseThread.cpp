@@ -59,7 +59,8 @@ bool TakeMessages()
 unsigned PauseThreadProc(void* arg)
 {
     cScenePlay& scene = *static_cast<cScenePlay*>(arg);
-    if (scene.m_bCloseRequest)
+    // A job that starts while the game closes ends at once.
+    if (scene.m_bCloseRequest || g_bClosing)
         return 0;
     // The job reads its keys into a copy, leaving the game's history alone.
     std::vector<cInput> input = g_vInput;
@@ -70,10 +71,10 @@ unsigned PauseThreadProc(void* arg)
     in.TrimLogs();
     in.ClearDir();
     in.ClearButtons();
-    bool closing = false;
+    bool closing = false, released = false;
     uint32_t closeStart = 0;
     cPauseJob& job = scene.m_PauseJob;
-    while (TakeMessages()) {
+    while (TakeMessages() && !g_bClosing) {
         if (!g_bActive) {
             SysSleep(1);
             continue;
@@ -91,6 +92,8 @@ unsigned PauseThreadProc(void* arg)
         }
         BeginFrame();
         g_SceneManager.PollInput(input);
+        if (!(in.m_wButton & kButton1))
+            released = true;
         in.UpdateHistory();
         in.TriggerButtons(0);
         // A frame that saved a replay draws nothing.
@@ -99,8 +102,10 @@ unsigned PauseThreadProc(void* arg)
         if (job.m_nDelay > 0) {
             --job.m_nDelay;
         } else if (job.m_bWaitKey) {
-            // Only a press made during the job closes it.
-            if ((in.m_wButton & kButton1) && !(in.GetHistory(1, 1) & kButton1)) {
+            // Only a press made during the job closes it: the button must
+            // have been seen up since the job began (the press that closed
+            // the message before it is still held when this one opens).
+            if ((in.m_wButton & kButton1) && !(in.GetHistory(1, 1) & kButton1) && released) {
                 PlaySystemSound(1);
                 scene.m_bHoldButtons = 1;
                 break;
@@ -124,7 +129,7 @@ unsigned RankingThreadProc(void* arg)
             SysSleep(1);
             continue;
         }
-        if (scene.m_bCloseRequest)
+        if (scene.m_bCloseRequest || g_bClosing)
             return 1;
         BeginFrame();
         g_SceneManager.PollInput(g_vInput);
@@ -161,10 +166,14 @@ bool cScenePlay::HandOver(cThread& thread, unsigned (*proc)(void*), bool post, c
     // ends with the thread or the game.
     if (post) {
         while (!SysPostThreadMessage(thread.GetThreadId(), WM_APP, 0, 0) && thread.IsRunning() &&
-               !m_bCloseRequest)
+               !m_bCloseRequest && !g_bClosing)
             SysSleep(0);
     }
     thread.Wait();
+    // A close asked for while the job held the game is carried out now,
+    // whatever the scene goes on to do.
+    if (m_bCloseRequest || g_bClosing)
+        SysRequestClose();
     return true;
 }
 

@@ -26,6 +26,20 @@ constexpr int kMaxSlotRows = 10;
 // The game kind of title entries 0..4.
 constexpr int kEntryKind[5] = {kGameStory, kGameStory, kGameChallenge, kGameFree, kGameReplay};
 
+constexpr int32_t kEntryReplay = 4;
+
+// The play mode, the game kind and its ranking switch of a title entry.
+void SetEntryMode(int32_t index)
+{
+    cSceneManager& m = g_SceneManager;
+    m.m_nPlayMode = index;
+    if (index >= 0 && index < 5) {
+        m.m_nGameKind = kEntryKind[index];
+        const cVector<cEdSysFlags>& ranking = SystemData.m_ModeRanking;
+        m.m_nStartValue = ranking.InRange(m.m_nGameKind) ? ranking[size_t(m.m_nGameKind)].m_bOn : 0;
+    }
+}
+
 const std::string& EntryText(int32_t index)
 {
     static const std::string none;
@@ -129,13 +143,7 @@ void cSceneTitle::StateMenu()
 
 void cSceneTitle::Decide(int32_t index)
 {
-    cSceneManager& m = g_SceneManager;
-    m.m_nPlayMode = index;
-    if (index >= 0 && index < 5) {
-        m.m_nGameKind = kEntryKind[index];
-        const cVector<cEdSysFlags>& ranking = SystemData.m_ModeRanking;
-        m.m_nStartValue = ranking.InRange(m.m_nGameKind) ? ranking[size_t(m.m_nGameKind)].m_bOn : 0;
-    }
+    SetEntryMode(index);
     switch (index) {
     case 0:
         NewStory();
@@ -154,9 +162,18 @@ void cSceneTitle::Decide(int32_t index)
         Leave(kSceneStageSelect, -1);
         return;
     case 3:
-        if (RequestStageFile())
+        switch (RequestStageFile()) {
+        case 2:
+            // A replay chosen among the stages plays back as the replay
+            // entry's choice does.
+            SetEntryMode(kEntryReplay);
+            [[fallthrough]];
+        case 1:
             Leave(kScenePlay, -1);
-        return;
+            return;
+        default:
+            return;
+        }
     case 4:
         if (RequestReplayLoad())
             Leave(kScenePlay, -1);

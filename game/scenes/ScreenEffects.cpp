@@ -63,10 +63,20 @@ int FxMove(sScrFx& f, int frozen)
     if (frozen)
         return 0;
     const int r = f.StepTime();
-    // From (start, end) to (P1, P2) over the time.
+    // From (start, end) to (P1, P2) over the time. A pass that has just
+    // turned (there and back) or started again holds its own entry now: the
+    // next position is that pass's, so the turn shows no jump.
+    sScrFx now = f;
+    if (const cEdTypedEffect* e = f.s.m_lpEntry) {
+        now.time = std::max(1, e->m_nParam[0]);
+        now.start = e->m_nParam[1];
+        now.end = e->m_nParam[2];
+        now.p1 = e->m_nParam[3];
+        now.p2 = e->m_nParam[4];
+    }
     const double v = f.s.m_dValue;
-    f.s.m_nWork1 = Trunc(f.start + static_cast<double>(f.p1 - f.start) / f.time * v);
-    f.s.m_nWork2 = Trunc(f.end + static_cast<double>(f.p2 - f.end) / f.time * v);
+    f.s.m_nWork1 = Trunc(now.start + static_cast<double>(now.p1 - now.start) / now.time * v);
+    f.s.m_nWork2 = Trunc(now.end + static_cast<double>(now.p2 - now.end) / now.time * v);
     return r;
 }
 

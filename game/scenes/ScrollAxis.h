@@ -20,6 +20,8 @@ public:
     // The auto-scroll speed that objects drift by: 0 when the axis does
     // not scroll or is held at an edge.
     double Drift() const { return m_bAutoScroll && !m_bAtEdge ? m_dAutoSpeed : 0.0; }
+    // The largest scroll position: the far end of the range less the screen.
+    int32_t LargestPos() const { return m_nScrollMax - m_nScreenSize; }
 
     double m_dPos = 0.0;     // stage pixel at the screen's left or top edge
     int32_t m_bAtEdge = 0;

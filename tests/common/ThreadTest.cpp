@@ -6,6 +6,8 @@
 #include "tests/support/TempProject.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,34 @@ TEST(ThreadTest, ExitStopsAThreadThatServesItsQueue)
     EXPECT_TRUE(t.Exit());
     EXPECT_FALSE(t.IsRunning());
     EXPECT_EQ(t.ExitCode(), 7u);
+}
+
+// A job's thread is waited for by the thread that started it while another
+// thread stops it: both calls return, the thread is joined once and its
+// handle is gone afterwards, however the two interleave.
+TEST(ThreadTest, WaitAndExitFromTwoThreadsAtOnce)
+{
+    for (int round = 0; round < 300; ++round) {
+        std::atomic<int> count{0};
+        cThread t;
+        ASSERT_EQ(t.Start(QueueLoop, &count), 1);
+        std::atomic<bool> go{false};
+        std::thread waiter([&] {
+            while (!go)
+                std::this_thread::yield();
+            t.Wait();
+        });
+        go = true;
+        if (round % 3 == 1)
+            std::this_thread::sleep_for(std::chrono::microseconds(round % 200));
+        EXPECT_TRUE(t.Exit());
+        waiter.join();
+        EXPECT_FALSE(t.IsRunning());
+        EXPECT_EQ(t.ExitCode(), 7u) << "round " << round;
+        // The handle is free for the next job.
+        ASSERT_EQ(t.Start(QueueLoop, &count), 1);
+        EXPECT_TRUE(t.Exit());
+    }
 }
 
 TEST(ThreadTest, SuspendHoldsTheThreadAtItsCheckpoint)

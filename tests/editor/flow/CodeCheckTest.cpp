@@ -44,6 +44,7 @@ protected:
 
 const std::string kNoClose = "\")\"が見つかりません！";
 const std::string kRandArgs = "関数 rand の引数が不正です！";
+const std::string kRandNoClose = "関数 rand で\")\"が見つかりません！";
 std::string Word(const char* w)
 {
     return std::string("定数 \"") + w + "\" が認識できません！";
@@ -86,9 +87,6 @@ TEST_F(CodeCheckTest, LinesAreAcceptedOrRejectedWithTheirBoxesAlwaysAlike)
         {"my.hp = pl.mhp * 2", {}},
         {"S255 = C1 % 3", {}},
         {"C1 = rand(-5,-1)", {}},
-        {"C1 = 3 + * 4", {}}, // two operators side by side
-        {"C1 = 3 / * 4", {}},
-        {"C1 = 3 % / 4", {}},
         // Variables, members and system values are never 0 in the check.
         {"C1 = 10 / hp", {}},
         {"C1 = 10 % sys.score", {}},
@@ -101,11 +99,11 @@ TEST_F(CodeCheckTest, LinesAreAcceptedOrRejectedWithTheirBoxesAlwaysAlike)
         {"C1 = 99999999999999999999 * 2", {}},
         // Parentheses and calls.
         {"C1 = (2 + 3", {kNoClose}},
-        {"C1 = rand(1,(2)", {kNoClose}},
+        {"C1 = rand(1,(2)", {kRandNoClose}},
         {"C1 = rand(1)", {kRandArgs}},
         {"C1 = rand()", {kRandArgs}},
         {"C1 = rand(1,2,3)", {kRandArgs}},
-        {"C1 = rand (1,5)", {Word("1,5"), Word("rand")}},
+        {"C1 = rand (1,5)", {Word("1,5")}}, // the first fault of the text
         // Division by zero shows the terms with their groups computed.
         {"C1 = 10 / (5 - 5)", {ByZero("C1 = 10 / 0")}},
         {"C1 = 10 % 0", {ByZero("C1 = 10 % 0")}},
@@ -121,6 +119,12 @@ TEST_F(CodeCheckTest, LinesAreAcceptedOrRejectedWithTheirBoxesAlwaysAlike)
         {"C1 = foo(1)", {Word("foo(1)")}},
         // An operator without a value on one side.
         {"C1 = 5 +", {NoSide("+")}},
+        {"C1 = 3 + * 4", {NoSide("+")}}, // two operators side by side
+        {"C1 = 3 / * 4", {NoSide("/")}},
+        {"C1 = 3 % / 4", {NoSide("%")}},
+        {"C1 = 10 / (3 + * 4)", {NoSide("+")}},
+        {"hp = x.y.hp", {Object("x")}},
+        {"sys.hp = 1", {Object("sys")}}, // "sys." has no members
         {"- 5", {NoSide("-")}},
         {"=", {NoSide("=")}},
         // An assignment to a number.

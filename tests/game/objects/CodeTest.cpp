@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "game/core/DDraw.h"
 #include "game/core/GameRand.h"
+#include "editor/flow/CodeCheck.h"
 #include "game/objects/Code.h"
 #include "game/scenes/Progress.h"
 #include "tests/game/core/GraphicsFixture.h"
@@ -98,11 +99,6 @@ TEST(CodeTest, ValuesByPriorityAndOrder)
         {"2 * (3 + (4 - 1)) * 2", 24},
         {"", 0},            // an empty line is 0 and succeeds
         {"5 7", 7},         // no operation: the last operand read
-        {"3 + * 4", 0},     // the "+" is read as the left operand of "*", counting 0
-        {"foo + 2", 2},     // an unknown word is 0
-        {"my.v1=5", 0},     // one word: the constant 0
-        {"rand (1,2)", 1},  // a group at a word start: "1,2" reads as the constant 1, "rand" as 0
-        {"(1)(2)", 1},      // after the group "1(2)" is no call and reads as 1
         {"  4   +  5 ", 9}, // several spaces change nothing
         {"2147483647 + 1", INT_MIN},
         {"-2147483648 - 1", INT_MAX},
@@ -123,32 +119,49 @@ TEST(CodeTest, ValuesByPriorityAndOrder)
     EXPECT_EQ(f.c.m_vVar[1], 0);
 }
 
+// A line whose text is at fault is refused before anything of it runs, with
+// the box of its first fault, as the editor's checker refuses it; the
+// evaluation below the line (ParseCode) still reads such a text its own way.
 TEST(CodeTest, FailuresReportTheirBoxAndGiveZero)
 {
+    const std::string noClose = "\")\"が見つかりません！", randArgs = "関数 rand の引数が不正です！";
+    auto word = [](const char* w) { return std::string("定数 \"") + w + "\" が認識できません！"; };
+    auto object = [](const char* w) { return std::string("オブジェクト \"") + w + ".\" が認識できません！"; };
+    auto noSide = [](const char* op) { return std::string("演算子 \"") + op + "\" の左右に値がありません！"; };
     struct Case {
         const char* text;
-        const char* box; // "" none
-        int value;
+        std::string runBox;  // "" none
+        std::string evalBox; // of ParseCode alone
+        int value;           // of ParseCode alone
     } cases[] = {
-        {"C1 = (2 + 3", "\")\"が見つかりません！", 0},
-        {"C1 = rand(1", "関数 rand で\")\"が見つかりません！", 0},
-        {"rand(1)", "関数 rand の引数が不正です！", 0},
-        {"rand()", "関数 rand の引数が不正です！", 0},
-        {"rand(1,2,3)", "関数 rand の引数が不正です！", 0},
-        {"x.hp = 5", "オブジェクト \"x.\" が認識できません！", 0},
-        {"5 / 0", "0除算が行われました！(5 / 0)", 0},
-        {"C1 = 10 / (5 - 5)", "0除算が行われました！(C1 = 10 / 0)", 0},
-        {"C1 = 10 % 0", "0除算が行われました！(C1 = 10 % 0)", 0},
-        // Without a report: an operator without a neighbour, an
-        // assignment to what has no storage, a member of no character.
-        {"- 5", "", 0},
-        {"C1 = 5 +", "", 0},
-        {"=", "", 0},
-        {"5 = 3", "", 3},
-        {"C1 = C2 = 3", "", 3},
-        {"tg.hp = 5", "", 0},
-        {"sys.hp = 5", "", 0},
-        {"sys.hp", "", 0},
+        {"C1 = (2 + 3", noClose, noClose, 0},
+        {"C1 = rand(1", "関数 rand で\")\"が見つかりません！", "関数 rand で\")\"が見つかりません！", 0},
+        {"rand(1)", randArgs, randArgs, 0},
+        {"rand()", randArgs, randArgs, 0},
+        {"rand(1,2,3)", randArgs, randArgs, 0},
+        {"x.hp = 5", object("x"), object("x"), 0},
+        {"5 / 0", "0除算が行われました！(5 / 0)", "0除算が行われました！(5 / 0)", 0},
+        {"C1 = 10 / (5 - 5)", "0除算が行われました！(C1 = 10 / 0)", "0除算が行われました！(C1 = 10 / 0)", 0},
+        {"C1 = 10 % 0", "0除算が行われました！(C1 = 10 % 0)", "0除算が行われました！(C1 = 10 % 0)", 0},
+        // Faults of the text that the evaluation alone passes over.
+        {"- 5", noSide("-"), "", 0},
+        {"C1 = 5 +", noSide("+"), "", 0},
+        {"=", noSide("="), "", 0},
+        {"3 + * 4", noSide("+"), "", 0},
+        {"foo + 2", word("foo"), "", 2},
+        {"my.v1=5", word("v1=5"), "", 0},
+        {"rand (1,2)", word("1,2"), "", 1},
+        {"(1)(2)", word("0(2)"), "", 1},
+        {"C1 = 1.5", object("1"), "", 5},
+        {"hp = x.hp - 1", object("x"), "", 49},
+        {"hp = x.y.hp", object("x"), "", 50},
+        {"sys.hp = 5", object("sys"), "", 0},
+        {"sys.hp", object("sys"), "", 0},
+        // Without a report: an assignment to what has no storage, a
+        // missing target.
+        {"5 = 3", "", "", 3},
+        {"C1 = C2 = 3", "", "", 3},
+        {"tg.hp = 5", "", "", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -156,10 +169,11 @@ TEST(CodeTest, FailuresReportTheirBoxAndGiveZero)
         f.c.m_nHp = 50;
         Progress.m_vCommonVal[2] = 7;
         EXPECT_EQ(f.Run(k.text), 0);
-        EXPECT_EQ(f.Eval(k.text).value, k.value);
-        const std::vector<std::string> boxes = *k.box ? std::vector<std::string>(2, k.box) : std::vector<std::string>();
-        EXPECT_EQ(f.m_vBoxes, boxes);
+        EXPECT_EQ(f.m_vBoxes, k.runBox.empty() ? std::vector<std::string>() : std::vector<std::string>{k.runBox});
         EXPECT_EQ(f.c.m_nHp, 50);
+        f.m_vBoxes.clear();
+        EXPECT_EQ(f.Eval(k.text).value, k.value);
+        EXPECT_EQ(f.m_vBoxes, k.evalBox.empty() ? std::vector<std::string>() : std::vector<std::string>{k.evalBox});
     }
 }
 
@@ -195,7 +209,6 @@ TEST(CodeTest, AssignmentsStoreWithinTheirRange)
         {"mhp = 50", "hp", 50},
         {"v1 = (1 + 2)3", "v1", 33},
         {"v8 = 1234567", "v8", 999999},
-        {"C1 = 1.5", "C1", 5}, // the prefix "1." is dropped after an operand
         {"C255 = -2000000", "C255", -999999},
         {"S255 = 7", "S255", 7},
         {"z = 9", "z", 7},
@@ -204,7 +217,6 @@ TEST(CodeTest, AssignmentsStoreWithinTheirRange)
         {"cid = 99", "cid", 99},
         {"stop = 250", "stop", 200},
         {"getsc = 12", "getsc", 12},
-        {"hp = x.hp - 1", "hp", 49}, // after an operand an unknown prefix is dropped
         {"my.v2 = 4", "v2", 4},
         {"time = 1000", "time", 999},
         {"score = -1", "score", 0},
@@ -402,4 +414,104 @@ TEST(CodeTest, StringHelpers)
     std::string s("ab\0cd", 5);
     EXPECT_EQ(SyncStrLen(s), 2);
     EXPECT_EQ(s, "ab");
+}
+
+// One table of lines through the editor's checker and the game's evaluator
+// side by side: whatever the text alone decides, the two decide alike (the
+// same verdict, and for a fault of the text the same box); only values
+// known at play time (a divisor that is 0, a missing target) fail in the
+// game alone.
+TEST(CodeTest, TheCheckerAndTheGameDecideEveryLineAlike)
+{
+    enum eKind { kGood, kTextFault, kPlayTime, kNoStorage };
+    struct Line {
+        std::string text;
+        eKind kind;
+    };
+    std::vector<Line> lines = {
+        {"hp = hp + 10", kGood},
+        {"sys.time = tg.v3", kPlayTime}, // no target here
+        {"C5 = rand(0,5)", kGood},
+        {"", kGood},
+        {"C1 = 2 * (3 + 4)", kGood},
+        {"v1 = (1 + 2)3", kGood},
+        {"5 7", kGood},
+        {"-5", kGood},
+        {"my.hp = pl.mhp * 2", kGood},
+        {"S255 = C1 % 3", kGood},
+        {"C1 = 10 / C2", kPlayTime}, // C2 is 0
+        {"5 = 3", kNoStorage},
+        {"C1 + 1 = 3", kNoStorage},
+        // Groups: empty, nested, unclosed, stray.
+        {"C1 = ()", kGood},
+        {"C1 = ((2))", kGood},
+        {"C1 = (1 + (2 * (3 - (4))))", kGood},
+        {Nested(64), kGood},
+        {"C1 = (2 + 3", kTextFault},
+        {"C1 = ((2)", kTextFault},
+        {"C1 = 2)", kTextFault},
+        {"C1 = (1)(2)", kTextFault},
+        {"C1 = 10 / (3 + * 4)", kTextFault},
+        // rand with each count of arguments.
+        {"C1 = rand()", kTextFault},
+        {"C1 = rand(1)", kTextFault},
+        {"C1 = rand(1,2)", kGood},
+        {"C1 = rand(1,,2)", kGood},
+        {"C1 = rand(1,2,3)", kTextFault},
+        {"C1 = rand(1,(2)", kTextFault},
+        {"C1 = rand(rand(1,2),3)", kGood},
+        {"C1 = rand(rand(1),3)", kTextFault},
+        // Each form of an unknown word or prefix.
+        {"C1 = foo", kTextFault},
+        {"C1 = Hp", kTextFault},
+        {"hp=5", kTextFault},
+        {"C1 = 12abc", kTextFault},
+        {"5 - --3", kTextFault},
+        {"C1 = foo(1)", kTextFault},
+        {"C1 = rand (1,5)", kTextFault},
+        {"C1 = 1.5", kTextFault},
+        {"x.hp = 5", kTextFault},
+        {"hp = x.hp", kTextFault},
+        {"hp = x.y.hp", kTextFault},
+        {"hp = my.x.hp", kTextFault},
+        {"sys.hp = 1", kTextFault},
+        // An operator without a value on one side.
+        {"C1 = 5 +", kTextFault},
+        {"- 5", kTextFault},
+        {"=", kTextFault},
+        {"hp = my.", kTextFault},
+    };
+    // Every pair of operators side by side.
+    for (const char* a : {"=", "+", "-", "*", "/", "%"})
+        for (const char* b : {"=", "+", "-", "*", "/", "%"})
+            lines.push_back({std::string("C1 = 3 ") + a + " " + b + " 4", kTextFault});
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.text);
+        cCodeField f;
+        const bool accepted = CheckCode(l.text, nullptr);
+        const std::vector<std::string> checkerBoxes = f.m_vBoxes;
+        f.m_vBoxes.clear();
+        const int ran = f.Run(l.text);
+        const std::vector<std::string> gameBoxes = f.m_vBoxes;
+        switch (l.kind) {
+        case kGood:
+            EXPECT_TRUE(accepted) << testing::PrintToString(checkerBoxes);
+            EXPECT_EQ(ran, 1) << testing::PrintToString(gameBoxes);
+            break;
+        case kPlayTime:
+            EXPECT_TRUE(accepted) << testing::PrintToString(checkerBoxes);
+            EXPECT_EQ(ran, 0);
+            break;
+        case kNoStorage:
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(ran, 0);
+            break;
+        case kTextFault:
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(ran, 0);
+            ASSERT_EQ(checkerBoxes.size(), 1u);
+            EXPECT_EQ(gameBoxes, checkerBoxes);
+            break;
+        }
+    }
 }

@@ -312,6 +312,43 @@ TEST_P(MessageDrawTest, TextWithoutTheZoomAndItsEnd)
     DDReleaseSurface(&target);
 }
 
+// A text that ends in a line break (as typed, or as stored with "\r\n"):
+// the frame drawn into the window fills the window the
+// text was measured for (all but its one-pixel margin), so its bottom and
+// right border lines are the frame's border colour like its top-left
+// corner, and no strip of the surface's key shows inside.
+TEST_P(MessageDrawTest, TheFrameFillsTheWindowOfATextEndingInALineBreak)
+{
+    cGfxFixture gfx(false);
+    ASSERT_TRUE(gfx.Init(GetParam()));
+    gfx.LoadPalette();
+    cPlayField f;
+    cFontOne font;
+    struct Case {
+        const char* text;
+        int height;
+    } cases[] = {{"ABC\n", 34}, {"ABC\r\n", 34}, {"AB\n\nC", 50}, {"ABC", 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        cMessage m;
+        m.Init(1, c.text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+        ASSERT_NE(m.m_lpSurface, nullptr);
+        EXPECT_EQ(m.m_nHeight, c.height);
+        DDSURFACEDATA* sd = m.m_lpSurface;
+        ASSERT_EQ(sd->nHeight, c.height);
+        const uint32_t border = ReadPixel(sd, 1, 1), margin = ReadPixel(sd, 0, 0);
+        EXPECT_NE(border, margin) << "the frame is drawn";
+        const int right = sd->nWidth - 2, bottom = sd->nHeight - 2;
+        int off = 0;
+        for (int x = 1; x <= right; ++x)
+            off += ReadPixel(sd, x, bottom) != border;
+        for (int y = 1; y <= bottom; ++y)
+            off += ReadPixel(sd, right, y) != border;
+        EXPECT_EQ(off, 0) << "of the frame's bottom and right border lines";
+        f.m_Scene.ReleaseMessageSurfaces();
+    }
+}
+
 // The extra-life icon (cell (0, 48) of the accessory image) above player 1
 // rises a pixel every four frames, 0 to 7 over its 30 frames, also while
 // the game is frozen by the pause it belongs to.

@@ -190,3 +190,88 @@ TEST(MoveCommandTest, AJumpLastsUntilItsApexAndAsksTheCharacterEveryStep)
         EXPECT_EQ(c.m_nJumps, time * 6 * level);
     }
 }
+
+// An aimed straight move heads from the character's centre, left + width / 2
+// and top + height / 2 of its screen box (plus the scroll position for the
+// stage kinds), as every other rule measures it: aimed at that very centre
+// the character does not move; aimed straight right it moves only right.
+TEST(MoveCommandTest, AnAimedMoveStartsFromTheCentreOfTheBox)
+{
+    struct Case {
+        int kind, left, top, tx, ty;
+        double vx, vy;
+    } cases[] = {
+        // 0 from the start position: the start is the centre in stage dots.
+        {0, 100, 200, 0, 0, 0.0, 0.0},
+        {0, 100, 200, 100, 0, 8.0, 0.0},
+        // 2 the stage's first cell: (320 + tx + 16) in stage dots.
+        {2, 256, 272, 0, 0, 0.0, 0.0},
+        {2, 256, 272, 0, -100, 0.0, -8.0},
+        // 3 the screen: (tx + 16, ty + 16) on the screen.
+        {3, 100, 200, 100, 200, 0.0, 0.0},
+        {3, 100, 200, 100, 300, 0.0, 8.0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind << " target " << k.tx << ", " << k.ty);
+        F f(1);
+        f.m_Scene.m_AxisX.m_dPos = 64;
+        f.m_Scene.m_AxisY.m_dPos = 48;
+        cFlowChara c;
+        c.m_Data.m_bFixedFacing = 0;
+        c.m_bFlying = 1;
+        c.m_nDrawW = 32;
+        c.m_nDrawH = 32;
+        c.m_rcScreen = {k.left, k.top, k.left + 31, k.top + 31};
+        c.m_dStartX = k.left + 16 + 64;
+        c.m_dStartY = k.top + 16 + 48;
+        cEdMove m;
+        m.Init();
+        m.m_nTargetType = static_cast<int8_t>(k.kind);
+        m.m_bTargetX = m.m_bTargetY = 1;
+        double vx = -1, vy = -1;
+        int face = -1, steps = -1;
+        c.TargetVelocity(&vx, &vy, &face, 8.0, k.tx, k.ty, m, &steps);
+        EXPECT_NEAR(vx, k.vx, 1e-9);
+        EXPECT_NEAR(vy, k.vy, 1e-9);
+    }
+}
+
+// The off-screen avoidance move makes up for the auto-scroll only while the
+// view can still scroll on: up to the largest scroll position, the far end
+// of the range less the screen's width.
+TEST(MoveCommandTest, TheAvoidanceMoveStopsAtTheLargestScrollPosition)
+{
+    struct Case {
+        int dir;
+        double pos;
+        bool moves;
+    } cases[] = {
+        {2, 958, true}, {2, 959, false}, // left: pos + drift <= 960
+        {3, 959, true}, {3, 960, false}, // right: pos < 960
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "dir " << k.dir << " at " << k.pos);
+        F f(1);
+        f.SetStage(40, 15, 1, 0.4);
+        cScrollAxis& x = f.m_Scene.m_AxisX;
+        x.m_nScreenSize = 640;
+        ASSERT_EQ(x.LargestPos(), 960);
+        x.m_bAutoScroll = 1;
+        x.m_dAutoSpeed = 2.0;
+        x.m_bAtEdge = 0;
+        x.m_dPos = k.pos;
+        cFlowChara c;
+        c.m_nDir = 1;
+        c.m_bFlying = 1;
+        const int left = k.dir == 2 ? 620 : -12;
+        c.m_rcScreen = {left, 100, left + 31, 131};
+        cEdMove m;
+        m.Init();
+        m.m_nDir = static_cast<int8_t>(k.dir);
+        cCommandRun r;
+        r.m_nDir = static_cast<uint8_t>(k.dir);
+        r.m_dSpeed = 3.0;
+        c.AvoidVelocity(&r, m);
+        EXPECT_DOUBLE_EQ(r.m_dVX, k.moves ? (k.dir == 2 ? 2.0 - 3.0 : 2.0 + 3.0) : 0.0);
+    }
+}

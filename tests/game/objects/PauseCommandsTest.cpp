@@ -12,11 +12,13 @@
 #include "game/objects/CommandBodies.h"
 #include "platform/sdl/InputDevices.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Text.h"
 #include "tests/game/core/GraphicsFixture.h"
 #include "tests/support/BmpWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -132,40 +134,74 @@ TEST(PauseCommandsTest, AGameWaitHoldsTheGameForItsTime)
     }
 }
 
-// Two key-waiting messages in a row of a flow: the notification sound
+// What the screen holds when a job closes: the frames drawn so far and the
+// texts of the message list (the sound request blocks the job's thread).
+struct sClose {
+    uint32_t nFrames;
+    std::vector<std::string> vTexts;
+};
+std::vector<sClose> g_Closes;
+uint32_t g_nCloseBase = 0;
+
+// Three key-waiting messages in a row of a flow: the notification sound
 // before the first only; the first takes a new press only after its 10
-// frames, the second at once.
+// frames, each later one a press of its own (the press that closed the one
+// before does not close it), and each is drawn on the frames before its
+// press.
 TEST(PauseCommandsTest, ConsecutiveKeyWaitingMessages)
 {
     cStageField f(20, 15);
     f.AddBlock(2, 14, 1);
     cEdFlow flow;
     flow.m_nTiming = 0;
-    flow.m_Command.push_back(Message("一つ目", 0, 30, 1));
-    flow.m_Command.push_back(Message("二つ目", 0, 30, 1));
+    const std::vector<std::string> texts = {"一つ目", "二つ目", "三つ目"};
+    for (const std::string& t : texts)
+        flow.m_Command.push_back(Message(t, 0, 30, 1));
     cEdCommand wait = Cmd(0, {});
     wait.m_nTime = 100; // the flow does not come round again
     flow.m_Command.push_back(wait);
     f.PlayerDef().m_Flow.push_back(flow);
     f.m_Scene.SetStage(0, 1);
     f.m_vSounds.clear();
-    // Pressed on frame 8 (inside the first one's delay) and on 12; a spare
-    // press on 40 ends a second delay should there wrongly be one.
-    sKeyScript keys("8:90+,9:90-,12:90+,13:90-,14:90+,15:90-,40:90+,41:90-");
-    const uint32_t base = HookFrameCount();
-    uint32_t atSecond = 0;
+    g_Closes.clear();
+    InstallGameRequests(
+        [](uint32_t msg, uintptr_t wp, intptr_t) -> intptr_t {
+            if (msg != WM_GAME_PLAYSE)
+                return 0;
+            cStageField::s_lpSounds->push_back(static_cast<int>(wp));
+            if (wp == 1) {
+                sClose c{HookFrameCount() - g_nCloseBase, {}};
+                for (const cMessage& m : static_cast<cScenePlay*>(g_lpScenePlay)->m_MessageList)
+                    c.vTexts.push_back(m.m_strText);
+                g_Closes.push_back(c);
+            }
+            return 0;
+        },
+        nullptr);
+    // Pressed on frame 8 (inside the first one's delay), on 12 (held for
+    // three frames), 20 and 30; a spare press on 50.
+    sKeyScript keys("8:90+,9:90-,12:90+,15:90-,20:90+,21:90-,30:90+,31:90-,50:90+,51:90-");
+    g_nCloseBase = HookFrameCount();
+    // Each play frame runs the flow on to its next message.
     OnGameThread([&] {
-        f.m_Scene.PlayFrame();
-        atSecond = HookFrameCount() - base;
-        f.m_Scene.PlayFrame();
+        for (int i = 0; i < 3; ++i)
+            f.m_Scene.PlayFrame();
     });
-    EXPECT_EQ(atSecond, 11u) << "the first closed on frame 12";
     std::vector<int> sounds;
     for (int s : f.m_vSounds)
         if (s == 11 || s == 1)
             sounds.push_back(s);
-    EXPECT_EQ(sounds, (std::vector<int>{11, 1, 1}));
-    EXPECT_EQ(HookFrameCount() - base, 11u) << "the second took the key on its first frame";
+    EXPECT_EQ(sounds, (std::vector<int>{11, 1, 1, 1}));
+    ASSERT_EQ(g_Closes.size(), 3u);
+    const uint32_t frames[3] = {11, 19, 29};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_Closes[i].nFrames, frames[i]) << "closed by its own press";
+        const std::vector<std::string>& shown = g_Closes[i].vTexts;
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](const std::string& t) { return t == texts[i] || t == SJ(texts[i]); }))
+            << "shown until then";
+    }
     EXPECT_TRUE(f.m_Scene.m_MessageList.empty());
     EXPECT_TRUE(f.m_Scene.m_MessageSurface.empty());
 }

@@ -1,9 +1,12 @@
 #include "FlowFixture.h"
 
 #include "data/EdCond.h"
+#include "game/core/DDraw.h"
 #include "game/core/GameRand.h"
 #include "game/objects/Status.h"
+#include "game/objects/Code.h"
 #include "game/scenes/Progress.h"
+#include "tests/game/core/GraphicsFixture.h"
 
 #include <climits>
 
@@ -379,4 +382,62 @@ TEST(StatusTest, ABadIndexFromAFileGoesThroughTheCheckedAccess)
     EXPECT_NE(f.m_Project.ReadLog().find("err V[20]"), std::string::npos);
     EXPECT_GT(SysCloseRequestCount(), 0);
     EXPECT_EQ(f.c.m_vVar[0], 5); // element 0 stood in
+}
+
+// The sight range changed by the status command makes the sight mask
+// again, as the code line's "sight" does: the mask is sized for the new
+// radius and a frame shows as much of the stage through it, for each shape
+// (the forward shapes shifted by the new radius, not the old one).
+TEST(StatusTest, TheSightRangeRebuildsTheMaskAsTheCodeLineDoes)
+{
+    cGfxFixture gfx(false);
+    ASSERT_TRUE(gfx.Init(kGfxModes[4]));
+    gfx.LoadPalette();
+    // The pixels a frame of player 1 in the middle of the screen shows.
+    auto visible = [](cPlayer& p) {
+        DDSURFACEDATA target;
+        EXPECT_TRUE(DDCreateOffScreen(&target, 640, 480, 0, 1, 0, 0, 0));
+        DDFillSurface(&target, 7);
+        const uint32_t back = ReadPixel(&target, 0, 0);
+        p.m_nDrawW = p.m_nDrawH = 32;
+        p.m_rcScreen = {304, 224, 335, 255};
+        p.m_nDir = 1;
+        p.DrawSightMask(&target);
+        int n = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                n += ReadPixel(&target, x, y) == back;
+        DDReleaseSurface(&target);
+        return n;
+    };
+    for (int kind = 1; kind <= 4; ++kind) {
+        SCOPED_TRACE(testing::Message() << "sight kind " << kind);
+        int byCode = 0;
+        {
+            cStatusField f;
+            cPlayer& p = Player[0];
+            p.m_Data.m_nSightKind = static_cast<int8_t>(kind);
+            ASSERT_EQ(RunCode("sight = 8", &p), 1);
+            byCode = visible(p);
+        }
+        cStatusField f;
+        cPlayer& p = Player[0];
+        p.m_Data.m_nSightKind = static_cast<int8_t>(kind);
+        p.m_Data.m_nSightRange = 2;
+        p.m_nSightPx = 32;
+        f.m_Scene.BuildSightMask(&g_sdTable[65], &g_sdTable[66]);
+        ASSERT_EQ(g_sdTable[65].nWidth, 1280 + 64);
+        DoStatus(&p, sStatusCmd{.status = 8, .constant = 8}.Build());
+        EXPECT_EQ(p.m_nSightPx, 128);
+        EXPECT_EQ(g_sdTable[65].nWidth, 1280 + 256);
+        EXPECT_EQ(g_sdTable[65].nHeight, 960 + 256);
+        const int seen = visible(p);
+        EXPECT_EQ(seen, byCode);
+        if (kind >= 3)
+            EXPECT_EQ(seen, 256 * 256) << "the square of the new range";
+        else
+            EXPECT_NEAR(seen, 3.14159 * 128 * 128, 1500.0) << "the disc of the new range";
+        DDReleaseSurface(&g_sdTable[65]);
+        DDReleaseSurface(&g_sdTable[66]);
+    }
 }

@@ -8,8 +8,11 @@
 #include "game/objects/Player.h"
 #include "platform/system/ThreadQueue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -249,4 +252,42 @@ TEST(ScreenEffectTest, AnEntryPastTheTableAsksToClose)
     EXPECT_EQ(s.m_ScrEffect.m_nEntry, 0);
     EXPECT_NE(f.m_Gfx.m_Prj.ReadLog().find("err V[30]"), std::string::npos);
     SysResetCloseRequests();
+}
+
+// "移動" run there and back: the frame moves from (10, 20) toward (130, 80),
+// a little past it as the pass's last steps compute it, then turns: the
+// next frame already shows the way back from (130, 80) (neither the
+// unshifted screen nor the start in between), and from there it moves a
+// step a frame again, past its start in the same way.
+TEST(ScreenEffectTest, AMoveThereAndBackTurnsWithoutAJump)
+{
+    cScrFxField f(kGfxModes[4]);
+    ASSERT_TRUE(f.m_bReady);
+    const int n = AddScrEffect(1, {2, 10, 20, 130, 80});
+    cScenePlay& s = PlayScene();
+    s.m_ScrEffect.Start(n, cEffectState::kRunThereAndBack, 0);
+    std::vector<std::pair<int, int>> at;
+    for (int frame = 0; frame < 100 && s.m_ScrEffect.m_nEntry != 0; ++frame) {
+        PaintPlaces();
+        s.DrawScreenEffect(0);
+        // The pixel at (200, 200) shows the frame's pixel (200 - x, 200 - y).
+        const uint32_t v = ReadPixel(&g_sdBackBuffer, 200, 200);
+        at.emplace_back(200 - int(v & 0xFFF), 200 - int((v >> 12) & 0xFFF));
+    }
+    ASSERT_GT(at.size(), 20u);
+    ASSERT_LT(at.size(), 100u) << "the run ends";
+    EXPECT_EQ(at.front(), std::make_pair(10, 20));
+    const size_t turn = size_t(std::max_element(at.begin(), at.end()) - at.begin());
+    ASSERT_LT(turn + 1, at.size());
+    EXPECT_GT(at[turn].first, 130) << "the way there goes past its end point";
+    EXPECT_EQ(at[turn + 1], std::make_pair(130, 80)) << "the way back starts at the turn";
+    for (size_t i = 1; i < at.size(); ++i) {
+        if (i == turn + 1)
+            continue;
+        SCOPED_TRACE(testing::Message() << "frame " << i << " at " << at[i].first << ", " << at[i].second
+                                        << " after " << at[i - 1].first << ", " << at[i - 1].second);
+        EXPECT_LE(std::abs(at[i].first - at[i - 1].first), 11);
+        EXPECT_LE(std::abs(at[i].second - at[i - 1].second), 6);
+    }
+    EXPECT_LT(at.back().first, 10) << "the way back goes past the start";
 }

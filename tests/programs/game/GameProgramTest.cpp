@@ -354,3 +354,35 @@ TEST_F(GameProgramTest, ScriptedNameEntries)
 }
 
 } // namespace
+
+namespace {
+
+// A damaged stage (its last save never finished: no trailer) chosen in the
+// stage chooser: the box names it, the request answers 0 and the game goes
+// on (a second choice starts a stage). A replay chosen there is read as a
+// replay (answer 2), not as a stage.
+TEST_F(GameProgramTest, TheStageChooserRefusesADamagedStageAndReadsAReplayAsOne)
+{
+    WriteStage("data/stg4/Stage1.stg4_441");
+    std::vector<uint8_t> bytes = cTempProject::ReadBytes("data/stg4/Stage1.stg4_441");
+    ASSERT_GT(bytes.size(), 8u);
+    bytes.resize(bytes.size() - 4);
+    cTempProject::WriteBytes("data/stg4/bad.stg4_441", bytes);
+    sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=60", "ZMB_REQUESTS=5:stage,10:save0,20:stage,30:stage,40:stage",
+                      "ZMB_FILE_ANSWERS=Stage1.stg4_441,proposed,bad.stg4_441,Stage1.stg4_441,"
+                      "user_data\\rpl4\\Stage1_00.rpl4_441",
+                      "ZMB_MSGBOX_ANSWERS=ok"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    const std::string log = cTempProject::ReadText("Report_Game.txt");
+    const size_t box = log.find("ステージファイル data\\stg4\\bad.stg4_441 が破損しています！");
+    ASSERT_NE(box, std::string::npos) << log;
+    const size_t refused = log.find("Request stage -> 0", box);
+    EXPECT_NE(refused, std::string::npos) << "a failure is not reported as success\n" << log;
+    const size_t started = log.find("Request stage -> 1", refused);
+    EXPECT_NE(started, std::string::npos) << "the game goes on\n" << log;
+    EXPECT_TRUE(std::filesystem::exists("user_data/rpl4/Stage1_00.rpl4_441"));
+    EXPECT_NE(log.find("Request stage -> 2", started), std::string::npos) << "the replay is read as one\n" << log;
+    EXPECT_FALSE(Has(log, "リプレイファイル")) << log;
+}
+
+} // namespace

@@ -135,17 +135,52 @@ protected:
 
 } // namespace
 
+// Where the run went: the frames where its scene or state changed.
+std::string Course(const std::vector<sTraceFrame>& t)
+{
+    std::string out;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i == 0 || t[i].nScene != t[i - 1].nScene || t[i].nState != t[i - 1].nState)
+            out += " " + std::to_string(t[i].nFrame) + ":" + std::to_string(t[i].nScene) + "/" +
+                   std::to_string(t[i].nState);
+    return out;
+}
+
+// A new story fades into the map with the walker in front of world 1: it
+// waits there until ← steps onto the world, whose confirmation's first line
+// (↑ to it, then Z) enters it.
 TEST_F(MenuProgramTest, ANewStoryFadesIntoTheMapAndEntersTheFirstWorld)
 {
-    const std::vector<sTraceFrame> t = Run(260, {{20, kZ}});
+    const std::vector<sTraceFrame> t = Run(300, {{20, kZ}, {80, kLeft}, {95, kUp}, {110, kZ}});
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t[19].nScene, 0);
     EXPECT_EQ(t[19].vSounds, std::vector<int>{1}) << "decide";
     const int map = FirstFrame(t, 1, 0);
     ASSERT_GT(map, 20) << "the world map fades in";
+    for (int f = map; f < 80; ++f)
+        ASSERT_EQ(t[size_t(f - 1)].nScene, 1) << "the walker waits on the map, frame " << f << Course(t);
+    EXPECT_EQ(FirstFrame(t, 1, 2, 80), 80) << "the world's confirmation" << Course(t);
     const int play = FirstFrame(t, 4, 2);
-    ASSERT_GT(play, map) << "and enters world 1 by itself";
+    ASSERT_GT(play, 110) << "entered once confirmed" << Course(t);
     EXPECT_EQ(t[size_t(play)].nLives, 4) << "story lives 5: one is in play";
+}
+
+// After a death in world 1, "マップへ戻る" sets the walker back in front of
+// the world: the map stays in its walking state (its confirmation does not
+// open again) and X calls the game menu.
+TEST_F(MenuProgramTest, BackOnTheMapAfterADeathTheGameMenuOpens)
+{
+    const std::vector<sTraceFrame> t =
+        Run(900, {{20, kZ}, {80, kLeft}, {95, kUp}, {110, kZ}, {560, kDown}, {570, kZ}, {700, kX}}, {}, "200:39+,400:39-");
+    ASSERT_FALSE(t.empty());
+    const int cont = FirstFrame(t, 4, 5);
+    ASSERT_GT(cont, 200) << "the continue menu after the death" << Course(t);
+    ASSERT_LT(cont, 560) << Course(t);
+    const int back = FirstFrame(t, 1, 1, 570);
+    ASSERT_GT(back, 570) << "back on the map" << Course(t);
+    for (int f = back; f < 700; ++f)
+        ASSERT_EQ(t[size_t(f - 1)].nState, 1) << "no confirmation on the map, frame " << f << Course(t);
+    EXPECT_GT(FirstFrame(t, 2, 1, 700), 700) << "the game menu" << Course(t);
 }
 
 TEST_F(MenuProgramTest, AStoryIsContinuedSavedFromTheGameMenuAndTakenUpAgain)
@@ -278,31 +313,34 @@ TEST_F(MenuProgramTest, PicturesOfTheMenus)
     }
 }
 
-// The whole loop from the title: a new story fades into the map and enters
-// world 1, whose first stage (the sample's) is played to its goal orb by the
-// key script that plays it from the command line (seed 1), 50 frames later:
-// the play scene starts on frame 51 here, on frame 1 there. After the clear
-// the map shows world 1 cleared, and the game menu saves the story to
-// slot 1.
+// The whole loop from the title: a new story fades into the map, the
+// walker steps onto world 1 and enters it, whose first stage (the
+// sample's) is played to its goal orb by the key script that plays it from
+// the command line (seed 1), 120 frames later: the play scene starts on
+// frame 121 here, on frame 1 there. After the clear the map shows world 1
+// cleared, and the game menu saves the story to slot 1.
 TEST_F(MenuProgramTest, TheStoryLoopFromTheTitleThroughAStageToTheSave)
 {
-    constexpr int kPlayFrom = 50, kGoalSound = 16 + 10;
+    constexpr int kPlayFrom = 120, kGoalSound = 16 + 10, kLater = kPlayFrom - 50;
     const std::string stage = ReadKeyScript("Stage1Goal.keys", kPlayFrom);
     ASSERT_FALSE(stage.empty());
-    // Z: はじめから; the stage; Z confirms the clear. On the map again: X,
-    // セーブ, slot 1, up to セーブする, Z; X back to the menu; もどる.
+    // Z: はじめから; ←, ↑ and Z: into world 1; Z confirms the clear. On the
+    // map again: X, セーブ, slot 1, up to セーブする, Z; X back to the menu;
+    // もどる.
     const std::vector<std::pair<int, int>> keys = {
-        {20, kZ},    {2010, kZ},   {2080, kX},   {2120, kZ},   {2130, kZ}, {2140, kUp},
-        {2150, kZ},  {2160, kX},   {2170, kDown}, {2180, kDown}, {2190, kZ},
+        {20, kZ},           {80, kLeft},        {95, kUp},          {110, kZ},
+        {2010 + kLater, kZ}, {2080 + kLater, kX}, {2120 + kLater, kZ}, {2130 + kLater, kZ},
+        {2140 + kLater, kUp}, {2150 + kLater, kZ}, {2160 + kLater, kX}, {2170 + kLater, kDown},
+        {2180 + kLater, kDown}, {2190 + kLater, kZ},
     };
-    const std::vector<sTraceFrame> t = Run(2250, keys, {"ZMB_RAND_SEED=1"}, stage);
-    ASSERT_EQ(t.size(), 2250u);
+    const std::vector<sTraceFrame> t = Run(2250 + kLater, keys, {"ZMB_RAND_SEED=1"}, stage);
+    ASSERT_EQ(t.size(), size_t(2250 + kLater));
     EXPECT_EQ(t[19].vSounds, std::vector<int>{1});
     const int map = FirstFrame(t, 1, 0);
     const int start = FirstFrame(t, 4, 0);
     const int play = FirstFrame(t, 4, 2);
     ASSERT_GT(map, 20);
-    ASSERT_GT(start, map) << "world 1 entered from the map's fade-in";
+    ASSERT_GT(start, map) << "world 1 entered from the map";
     EXPECT_EQ(start, kPlayFrom + 1) << "the key script's frames are shifted to this start";
     ASSERT_GT(play, start);
     EXPECT_EQ(t[size_t(play)].nLives, 4) << "story lives 5: start 5, one in play";
@@ -310,10 +348,10 @@ TEST_F(MenuProgramTest, TheStoryLoopFromTheTitleThroughAStageToTheSave)
     ASSERT_EQ(clear, 1890 + kPlayFrom) << "the goal orb reached as from the command line";
     EXPECT_EQ(t[size_t(clear - 1)].vSounds, std::vector<int>{kGoalSound});
     const int back = FirstFrame(t, 1, 1, clear);
-    ASSERT_GT(back, 2010) << "the clear confirmed, the map again";
-    ASSERT_LT(back, 2080);
-    EXPECT_EQ(t[2079].vSounds, std::vector<int>{4}) << "X calls the game menu";
-    EXPECT_EQ(t[2149].vSounds, std::vector<int>{5}) << "セーブする";
+    ASSERT_GT(back, 2010 + kLater) << "the clear confirmed, the map again";
+    ASSERT_LT(back, 2080 + kLater);
+    EXPECT_EQ(t[2079 + kLater].vSounds, std::vector<int>{4}) << "X calls the game menu";
+    EXPECT_EQ(t[2149 + kLater].vSounds, std::vector<int>{5}) << "セーブする";
     EXPECT_EQ(t.back().nScene, 1) << "もどる: the map";
 
     const std::vector<unsigned char> b = cTempProject::ReadBytes("user_data/story/Story01.dat");
