@@ -122,6 +122,9 @@ std::vector<std::string> CheckWindowLayout(HWND hwnd)
         cQtWnd* ctrl = cQtWnd::FromWidget(w);
         if (!ctrl || ctrl->Widget() != w || ctrl->IsTopLevel() || !w->isVisibleTo(top) || w->isWindow())
             continue;
+        // A page holds controls; they are measured against it.
+        if (ctrl->GetKind() == eCtrlKind::Window)
+            continue;
         shown.push_back(w);
         // Inside the client area and inside every widget that holds it.
         QRect room = clientRect;

@@ -84,11 +84,12 @@ TEST_F(BlockItemProgramTest, TheSpringBlockOpensOnItsJumpAndBlock32ListsItsCondi
 {
     const std::string script = "window stage\ncommand 40054\nwindow common-block-palette\n" + RightClickEntry(8) +
                                "window ブロックデータ\nstate 1023\nstate 1002\nstate 1263\nstate 1130\nstate 1268\n"
-                               "state 1270\nshot block-page.png\n" +
+                               "state 1270\nshot block-page.png\nlayout\n" +
                                Repeat("mouse lclick @1022\n", 24) + "state 1023\nstate 1044\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     const std::vector<std::string> states = States(log);
     ASSERT_EQ(states.size(), 8u) << log;
     EXPECT_EQ(states[0], "1023 text=No.8 on");
@@ -106,15 +107,16 @@ TEST_F(BlockItemProgramTest, TheSpringBlockOpensOnItsJumpAndBlock32ListsItsCondi
 TEST_F(BlockItemProgramTest, TheCoinAndTheGoalListTheirCommandsAndThePickerOpensTheFlowDialog)
 {
     const std::string script = "window stage\ncommand 40056\nwindow common-item-palette\n" + RightClickEntry(1) +
-                               "window アイテムデータ\nstate 1002\nstate 1254\nstate 1256\nshot item-basic.png\n"
-                               "tab 1\nstate 1095\nshot item-effect.png\n"
-                               "select 1095 1\nmouse lclick @1068\nwindow 216\nshot item-picker.png\nmouse lclick @1267\n"
-                               "window 217\nstate 1178\nstate 1096\nshot item-flow.png\nmouse lclick @1001\n"
+                               "window アイテムデータ\nstate 1002\nstate 1254\nstate 1256\nshot item-basic.png\nlayout\n"
+                               "tab 1\nstate 1095\nshot item-effect.png\nlayout\n"
+                               "select 1095 1\nmouse lclick @1068\nwindow 216\nshot item-picker.png\nlayout\nmouse lclick @1267\n"
+                               "window 217\nstate 1178\nstate 1096\nshot item-flow.png\nlayout\nmouse lclick @1001\n"
                                "window アイテムデータ\nstate 1095\n" +
                                Repeat("mouse lclick @1022\n", 4) + "state 1023\nstate 1095\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     const std::vector<std::string> states = States(log);
     ASSERT_EQ(states.size(), 9u) << log;
     EXPECT_EQ(states[0], "1002 text=コイン on");
@@ -147,6 +149,7 @@ TEST_F(BlockItemProgramTest, TheFlowWindowOfAnItemCommandShowsWhole)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_EQ(log.find("layout fault"), std::string::npos) << log;
     Keep("flow-data.png");
 }

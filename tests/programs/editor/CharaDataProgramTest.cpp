@@ -86,15 +86,16 @@ protected:
 TEST_F(CharaDataProgramTest, APaletteEntryOpensAndEveryPageStepsThroughThePalette)
 {
     const std::string script = kOpenEntry2 +
-                               "state 1023\nstate 1002\nstate 1256\nstate 1261\nshot chara-basic.png\n"
-                               "tab 2\nstate 1061\nstate 1071\nshot chara-status.png\n"
-                               "tab 1\nshot chara-graphic.png\ntab 0\n"
+                               "state 1023\nstate 1002\nstate 1256\nstate 1261\nshot chara-basic.png\nlayout\n"
+                               "tab 2\nstate 1061\nstate 1071\nshot chara-status.png\nlayout\n"
+                               "tab 1\nshot chara-graphic.png\nlayout\ntab 0\n"
                                "mouse lclick @1021\nmouse lclick @1021\nstate 1023\nstate 1002\nmouse lclick @1022\nstate 1023\n"
                                "tab 1\nmouse lclick @1022\nmouse lclick @1022\ntab 2\nstate 1023\nstate 1061\n"
                                "mouse lclick @2\nwindow common-chara-palette\nstate 1\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     const std::vector<std::string> want = {
         "1023 text=No.2 on",
         "1002 text=スライム on",
@@ -127,6 +128,7 @@ TEST_F(CharaDataProgramTest, OkWritesEveryEditedEntryOfTheCommonPalette)
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     cEdPalette palette;
     ASSERT_TRUE(palette.LoadFile(ProjectPath(kPathCommonPalette)));
     ASSERT_GT(palette.m_Chara.size(), 3u);
@@ -147,6 +149,7 @@ TEST_F(CharaDataProgramTest, ARightDoubleClickOnACharacterCellOpensTheCell)
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     const std::vector<std::string> states = States(log);
     ASSERT_EQ(states.size(), 2u) << log;
     EXPECT_NE(states[0].find(" items=継承しない|コモンパレット|ステージパレット"), std::string::npos) << states[0];
@@ -173,10 +176,10 @@ TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
                                                std::tuple{"1283", "245", "cmd-stage-clear.png"},
                                                std::tuple{"1285", "239", "cmd-message.png"}})
         pictures += std::string("select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @") + button + "\nwindow " + dialog +
-                    "\nshot " + shot + "\nmouse lclick @1001\nwindow キャラデータ\n";
-    const std::string script = openHero + "state 1082\nstate 1094\nstate 1095\nshot chara-flow.png\n" + pictures +
+                    "\nshot " + shot + "\nlayout\nmouse lclick @1001\nwindow キャラデータ\n";
+    const std::string script = openHero + "state 1082\nstate 1094\nstate 1095\nshot chara-flow.png\nlayout\n" + pictures +
                                "mouse lclick @1066\nstate 1082\nselect 1095 0\nmouse lclick @1068\nwindow 205\nshot cmd-picker.png\nlayout\n"
-                               "mouse lclick @1284\nwindow 244\nshot cmd-game-wait.png\nmouse lclick @1000\nwindow キャラデータ\n"
+                               "mouse lclick @1284\nwindow 244\nshot cmd-game-wait.png\nlayout\nmouse lclick @1000\nwindow キャラデータ\n"
                                "state 1095\nselect 1095 0\nmouse lclick @1070\nwindow 244\nsettext 1113 35\nmouse lclick @1000\n"
                                "window キャラデータ\nstate 1095\nstate 1082\nmouse lclick @1\n"
                                "window stage\ncommand 40005\n" +
@@ -184,6 +187,7 @@ TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_EQ(log.find("layout fault"), std::string::npos) << "the picker shows its names whole: " << log;
     const std::string row(64, '-');
     const std::string flows = "1082 text= on sel=0 items=1 ×1 - -|2 ×1 - -|3 ×1 - -|4 ×1 - -|" + row;
@@ -233,7 +237,7 @@ TEST_F(CharaDataProgramTest, TheMovementDialogsOpenOnNewAndExistingCommands)
     };
     for (const auto& [button, dialog, shot] : dialogs)
         pictures += std::string("select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @") + button + "\nwindow " + dialog +
-                    "\nshot " + shot + "\nmouse lclick @1001\nwindow キャラデータ\n";
+                    "\nshot " + shot + "\nlayout\nmouse lclick @1001\nwindow キャラデータ\n";
     const std::string edit = "select 1082 0\nselect 1095 0\nmouse lclick @1070\nwindow 259\n";
     const std::string script = kOpenEntry2 + "tab 3\n" + "select 1082 0\nstate 1095\n" + edit +
                                "state 1113\nstate 1118\nkey 27\nwindow 259\nstate 1122\nmouse lclick @1001\n"
@@ -243,6 +247,7 @@ TEST_F(CharaDataProgramTest, TheMovementDialogsOpenOnNewAndExistingCommands)
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     const std::string row(64, '-');
     const std::vector<std::string> want = {
         "1095 text= on sel=0 items=100 ◆ 地上折り返し移動 ◆ 時100 速8|" + row,

@@ -50,12 +50,13 @@ TEST_F(CommandDialogsProgramTest, EachDialogMakesItsCommandOnTheSample)
     int row = 0;
     for (const sDialog& d : kDialogs) {
         script += "select 1095 " + std::to_string(row++) + "\nmouse lclick @1068\nwindow 205\nmouse lclick @" + d.lpButton +
-                  "\nwindow " + d.lpTemplate + "\n" + d.lpSteps + "shot " + d.lpShot + "\nmouse lclick @1000\nwindow キャラデータ\n";
+                  "\nwindow " + d.lpTemplate + "\n" + d.lpSteps + "shot " + d.lpShot + "\nlayout\nmouse lclick @1000\nwindow キャラデータ\n";
     }
     script += "state 1095\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script, "cmd-script.txt"), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_NE(log.find("UiHarness: state 1242 text=200 on"), std::string::npos) << log;
     EXPECT_NE(log.find("MessageBox [エラー] \")\"が見つかりません！"), std::string::npos) << log;
     const std::string want = "1095 text= on sel=12 items="

@@ -35,7 +35,7 @@ TEST_F(ConditionProgramTest, EachKindsDialogOpensFromTheChooserAndOkKeepsTheCond
         {1271, "cond-status2"},    {1272, "cond-status3"},   {1273, "cond-distance"},
     };
     // The chooser has no Cancel of its own: it ends with its kind dialog.
-    std::string script = kOpenEntry2 + "mouse lclick @1041\nwindow cond-type\nstate 1273\nshot cond-type.png\nmouse lclick @1273\n"
+    std::string script = kOpenEntry2 + "mouse lclick @1041\nwindow cond-type\nstate 1273\nshot cond-type.png\nlayout\nmouse lclick @1273\n"
                            "window cond-distance\nmouse lclick @1001\nwindow キャラデータ\n";
     for (const KIND& k : kinds)
         script += "mouse lclick @1041\nwindow cond-type\nmouse lclick @" + std::to_string(k.nButton) + "\nwindow " + k.szWindow +
@@ -45,6 +45,7 @@ TEST_F(ConditionProgramTest, EachKindsDialogOpensFromTheChooserAndOkKeepsTheCond
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_NE(log.find("UiHarness: state 1273 text=距離条件 on"), std::string::npos) << log;
     const size_t list = log.find("UiHarness: state 1044 ");
     ASSERT_NE(list, std::string::npos) << log;

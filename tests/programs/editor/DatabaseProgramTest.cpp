@@ -83,6 +83,7 @@ TEST_F(DatabaseProgramTest, TheSampleShowsItsRecordsAndCancelWritesNothing)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_EQ(log.find("MessageBox"), std::string::npos) << "no box, no close question: " << log;
     const std::vector<std::string> states = States(log);
     ASSERT_EQ(states.size(), 4u) << log;
@@ -108,6 +109,7 @@ TEST_F(DatabaseProgramTest, OkWritesTheEditsAndTheOtherTablesUnchanged)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_EQ(log.find("MessageBox"), std::string::npos) << "no box, no close question: " << log;
     cVector<cEdAnimeSet> sets;
     ASSERT_TRUE(LoadTableFile(sets, cEdDatabase::DataPath(cEdDatabase::kAnimeSet)));
@@ -138,13 +140,14 @@ TEST_F(DatabaseProgramTest, PicturesOfTheTabsAndDialogs)
     std::string script = "window stage\ncommand 40063\nwindow データベース\nwait 200\n";
     for (int tab = 0; tab < 10; ++tab)
         script += "tab " + std::to_string(tab) + "\nwait 100\nshot tab" + std::to_string(tab) + ".png\n";
-    script += "tab 1\nmouse lclick @1226\nwindow anime-pattern\nshot pattern.png\nmouse lclick @1001\n";
-    script += "window データベース\ntab 3\nmouse lclick @1212\nwindow sword-pos\nshot sword-pos.png\nmouse lclick @1001\n";
-    script += "window データベース\ntab 4\nmouse lclick @1228\nwindow effect-frame\nshot effect-frame.png\nmouse lclick @1001\n";
+    script += "tab 1\nmouse lclick @1226\nwindow anime-pattern\nshot pattern.png\nlayout\nmouse lclick @1001\n";
+    script += "window データベース\ntab 3\nmouse lclick @1212\nwindow sword-pos\nshot sword-pos.png\nlayout\nmouse lclick @1001\n";
+    script += "window データベース\ntab 4\nmouse lclick @1228\nwindow effect-frame\nshot effect-frame.png\nlayout\nmouse lclick @1001\n";
     script += "window データベース\nmouse lclick @2\nwait 200\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_EQ(log.find("MessageBox"), std::string::npos) << "no box, no close question: " << log;
     const char* const names[] = {"anime-set", "anime",      "bmp-chara", "sword-type", "effect",
                                  "chara-effect", "scr-effect", "picture", "sound",      "bgm"};

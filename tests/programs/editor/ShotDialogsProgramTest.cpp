@@ -43,12 +43,13 @@ TEST_F(ShotDialogsProgramTest, EachDialogKeepsANewCommandThatTheFlowPageLists)
     std::string script = kOpenHero;
     for (const KIND& k : kinds)
         script += std::string("select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @") + std::to_string(k.nButton) +
-                  "\nwindow " + k.szWindow + "\n" + k.szStates + "shot " + k.szWindow + ".png\nmouse lclick @1000\n"
+                  "\nwindow " + k.szWindow + "\n" + k.szStates + "shot " + k.szWindow + ".png\nlayout\nmouse lclick @1000\n"
                   "window キャラデータ\n";
     script += "state 1095\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     // The hero is a common palette entry: its shots and summons offer only
     // the common palette.
     EXPECT_NE(log.find("UiHarness: state 1270 text=なし on sel=0 items=なし|コモンパレット\n"), std::string::npos) << log;

@@ -55,6 +55,7 @@ TEST_F(StageSettingsProgramTest, ANewStageFromATemplateIsSavedWithCtrlS)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_NE(log.find("FileDialog [保存先のファイルの選択]"), std::string::npos) << "Ctrl+S reached the window: " << log;
 
     cEdStage made, sample;
@@ -85,14 +86,15 @@ TEST_F(StageSettingsProgramTest, ANewStageFromATemplateIsSavedWithCtrlS)
 TEST_F(StageSettingsProgramTest, TheDialogsAndPagesAsShown)
 {
     ASSERT_EQ(RunEditor("window stage\nfile data\\stg4\\c01-1.stg4_441\ncommand 40074\nwait 500\nwindow stage\n"
-                        "command 40013\nwindow ステージの設定\nwait 200\nshot basic.png\ntab 1\nshot advanced.png\n"
-                        "tab 2\nshot advanced2.png\ntab 0\nmouse lclick @1220\nwindow background\nshot background.png\n"
+                        "command 40013\nwindow ステージの設定\nwait 200\nshot basic.png\nlayout\ntab 1\nshot advanced.png\nlayout\n"
+                        "tab 2\nshot advanced2.png\nlayout\ntab 0\nmouse lclick @1220\nwindow background\nshot background.png\nlayout\n"
                         "mouse lclick @1001\nwindow ステージの設定\nmouse lclick @2\nwait 200\nwindow stage\ncommand 40079\n"
-                        "window new-stage\nshot new-stage.png\nmouse lclick @1001\nquit\n"),
+                        "window new-stage\nshot new-stage.png\nlayout\nmouse lclick @1001\nquit\n"),
               0)
         << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     const struct {
         const char* szFile;
         const char* szKept;
