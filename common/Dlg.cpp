@@ -7,6 +7,17 @@
 
 namespace {
 
+std::vector<cDlg*> g_vModalStack;
+std::function<void()> g_ModalReturnHook;
+bool g_bRefuseModal = false;
+
+void LeaveModalStack(const cDlg* dlg)
+{
+    auto it = std::find(g_vModalStack.begin(), g_vModalStack.end(), dlg);
+    if (it != g_vModalStack.end())
+        g_vModalStack.erase(it);
+}
+
 int g_nHScrollID = 0;
 int g_nVScrollID = 0;
 // Calls of AutoScroll per edge since that edge last scrolled.
@@ -53,6 +64,7 @@ cDlg::cDlg(int resID, cDlg* parent, int kind, cWndManager* manager, cCtrl* owner
 
 cDlg::~cDlg()
 {
+    LeaveModalStack(this);
     if (m_lpWndManager)
         m_lpWndManager->RemoveWindow(this);
     m_Ctrls.clear();
@@ -102,27 +114,59 @@ void cDlg::RestoreOthers()
 
 int cDlg::DoModal(int flags)
 {
-    if (cNativeWnd::IsLiveWnd(m_hWnd))
+    if (cNativeWnd::IsLiveWnd(m_hWnd) || g_bRefuseModal)
         return 0;
     End(0);
     m_bModeless = 0;
     m_nShowFlags = flags;
     HideOrDisableOthers();
     int result = -1;
+    const std::weak_ptr<const bool> life = LifeToken();
     HWND hwnd = SysWnd().CreateDialogWindow(m_nResID, m_hParent, true);
     if (hwnd) {
+        g_vModalStack.push_back(this);
+        m_bEndCalled = false;
         BindWindow(hwnd);
         SendMessage(hwnd, WM_INITDIALOG, 0, 0);
-        if (cNativeWnd::IsLiveWnd(hwnd)) {
+        if (!life.expired() && m_bEndCalled) {
+            // Ended while it was being set up (an existing record opened
+            // straight in its kind's dialog): it is never shown.
+            if (cNativeWnd::IsLiveWnd(hwnd))
+                hwnd->Destroy();
+            result = m_nResult;
+        } else if (!life.expired() && cNativeWnd::IsLiveWnd(hwnd)) {
             hwnd->Show(true);
             result = SysWnd().RunModal(hwnd);
-        } else {
+        } else if (!life.expired()) {
             result = m_nResult;
         }
+        if (!life.expired())
+            LeaveModalStack(this);
     }
-    m_hWnd = nullptr;
-    RestoreOthers();
+    if (!life.expired()) {
+        m_hWnd = nullptr;
+        RestoreOthers();
+    }
+    if (hwnd && g_ModalReturnHook) {
+        const std::function<void()> hook = g_ModalReturnHook;
+        hook();
+    }
     return result;
+}
+
+const std::vector<cDlg*>& cDlg::ModalStack()
+{
+    return g_vModalStack;
+}
+
+void cDlg::SetModalReturnHook(std::function<void()> hook)
+{
+    g_ModalReturnHook = std::move(hook);
+}
+
+void cDlg::RefuseModal(bool refuse)
+{
+    g_bRefuseModal = refuse;
 }
 
 void cDlg::Create(int flags, bool show)
@@ -149,6 +193,8 @@ void cDlg::Create(int flags, bool show)
 void cDlg::End(int result)
 {
     m_nResult = result;
+    if (!m_bModeless)
+        m_bEndCalled = true;
     m_Ctrls.clear();
     if (!cNativeWnd::IsLiveWnd(m_hWnd))
         return;
@@ -273,7 +319,10 @@ bool cDlg::ScrollFromBar(uint32_t msg, uintptr_t wParam, intptr_t lParam)
 
 intptr_t cDlg::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)
 {
+    const std::weak_ptr<const bool> life = LifeToken();
     intptr_t result = cWnd::BaseProc(hwnd, msg, wParam, lParam);
+    if (life.expired())
+        return result;
     if (m_bInitialized && cNativeWnd::IsLiveWnd(m_Bitmap.ctrl.m_hWnd)) {
         HWND focus = SysWnd().GetFocus();
         if (focus && (focus == m_HScroll.m_hWnd || focus == m_VScroll.m_hWnd))
@@ -311,6 +360,9 @@ void cDlg::OnCommand(uintptr_t wParam, intptr_t)
 {
     int id = LOWORD(wParam);
     int code = HIWORD(wParam);
+    // A control's change may run a dialog modally (a list's edit), in which
+    // this dialog may go.
+    const std::weak_ptr<const bool> life = LifeToken();
     for (cCtrl* c : std::vector<cCtrl*>(m_Ctrls)) {
         if (c->m_nID != id) {
             if (c->m_nBuddyID && c->m_nBuddyID == id && (code == EN_UPDATE || code == EN_KILLFOCUS)) {
@@ -344,10 +396,16 @@ void cDlg::OnCommand(uintptr_t wParam, intptr_t)
             break;
         }
     }
+    if (life.expired())
+        return;
+    // The lists stop painting until the dialog redraws them after its
+    // handling (RedrawList). A command that arrives while the dialog is
+    // being set up is followed by no such redraw, so the lists go on
+    // painting then.
     for (cCtrl* c : std::vector<cCtrl*>(m_Ctrls)) {
         if (c->m_nType != CTRL_LIST)
             continue;
-        if (cNativeWnd::IsLiveWnd(c->m_hWnd))
+        if (m_bInitialized && cNativeWnd::IsLiveWnd(c->m_hWnd))
             c->m_hWnd->SetRedraw(false);
         c->AfterCommand();
     }

@@ -18,6 +18,9 @@
 #include "common/Vector.h"
 #include "common/Wnd.h"
 
+#include <functional>
+#include <vector>
+
 class cPropSheet;
 
 // Show flags of DoModal / Create.
@@ -68,6 +71,15 @@ public:
     void StoreControls();
     uint16_t GetChangedControl(uintptr_t wParam) const;
 
+    // The modal dialogs whose DoModal runs now, the innermost last.
+    static const std::vector<cDlg*>& ModalStack();
+    // Called each time a DoModal returns, after its dialog has left the
+    // stack (nullptr: none).
+    static void SetModalReturnHook(std::function<void()> hook);
+    // While set, DoModal runs nothing and returns 0, as a cancelled dialog
+    // does: the program is closing and unwinds its modal dialogs.
+    static void RefuseModal(bool refuse);
+
     void AutoScroll(int* outX, int* outY);
     static void SetAutoScrollIds(int horizontalID, int verticalID);
     static void ResetAutoScrollCounters();
@@ -77,6 +89,8 @@ public:
     int m_bModeless = 0;
     int m_nShowFlags = 0;
     int m_nResult = 0;
+    // End was called on the modal dialog since its DoModal began.
+    bool m_bEndCalled = false;
     cHook m_Hook;
     cDlg* m_lpParentClass = nullptr;
     cPropSheet* m_lpSheet = nullptr;

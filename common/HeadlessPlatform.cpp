@@ -63,6 +63,8 @@ HWND cHeadlessPlatform::CreateChild(HWND parent, int id, eCtrlKind kind, const s
 
 int cHeadlessPlatform::RunModal(HWND dlg)
 {
+    // As on the display: a result given before the loop runs is forgotten,
+    // the loop ends with EndModal, and the window goes only after it.
     m_ModalResults[dlg] = 0;
     if (m_ModalRunner && Live(dlg))
         m_ModalRunner(dlg);
@@ -75,9 +77,11 @@ int cHeadlessPlatform::RunModal(HWND dlg)
 
 void cHeadlessPlatform::EndModal(HWND dlg, int result)
 {
+    // The dialog is hidden and its loop ends; the window itself stays until
+    // the loop has returned, so the code that ended it may still use it.
     m_ModalResults[dlg] = result;
     if (Live(dlg))
-        dlg->Destroy();
+        dlg->Show(false);
 }
 
 void cHeadlessPlatform::Post(HWND wnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)

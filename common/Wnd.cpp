@@ -311,10 +311,13 @@ intptr_t cWnd::BaseProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lPar
     case WM_ACTIVATEAPP: return 1;
     case WM_PAINT: Draw(); return 1;
     case WM_GETMINMAXINFO: GetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 1;
-    case WM_COMMAND:
+    case WM_COMMAND: {
+        const std::weak_ptr<const bool> life = LifeToken();
         OnCommand(wParam, lParam);
-        EndCommand();
+        if (!life.expired())
+            EndCommand();
         return 1;
+    }
     case WM_MOUSEMOVE: OnMouseMove(wParam, lParam); return 1;
     case WM_LBUTTONDOWN: OnLButtonDown(wParam, lParam); return 1;
     case WM_RBUTTONDOWN: OnRButtonDown(wParam, lParam); return 1;

@@ -16,6 +16,7 @@
 #include "common/NativeWnd.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     virtual ~cWnd();
     cWnd(const cWnd&) = delete;
     cWnd& operator=(const cWnd&) = delete;
+
+    // Expires when the object goes. A handler that ran a modal loop (in
+    // which anything may have deleted its window object) checks it before it
+    // touches the object again.
+    std::weak_ptr<const bool> LifeToken() const { return m_pLife; }
 
     virtual void OnFrame() {}
     virtual void OnCommand(uintptr_t, intptr_t) {}
@@ -167,6 +173,9 @@ protected:
     cCtrl* m_lpOwnerCtrl = nullptr;
     cWnd* m_lpOwnerWnd = nullptr;
     int m_bCentre = 0;
+
+private:
+    std::shared_ptr<const bool> m_pLife = std::make_shared<const bool>(true);
 };
 
 // The height of a toolbar row and of the status bar that layouts use

@@ -1,5 +1,6 @@
 #include "editor/app/AppFrame.h"
 
+#include "common/Dlg.h"
 #include "common/Log.h"
 #include "common/MessageBox.h"
 #include "data/DataGlobals.h"
@@ -130,12 +131,43 @@ intptr_t cAppFrame::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t 
 
 void cAppFrame::OnClose()
 {
+    // The windows that own the running dialogs go with the frame: a close
+    // waits until their loops have returned.
+    if (!cDlg::ModalStack().empty()) {
+        CloseAfterModalDialogs();
+        return;
+    }
     if (!ConfirmExit())
         return;
     if (!ConfirmSaves())
         return;
     if (cNativeWnd::IsLiveWnd(m_hWnd))
         m_hWnd->Destroy();
+}
+
+void cAppFrame::CloseAfterModalDialogs()
+{
+    if (m_bCloseAfterModal)
+        return;
+    m_bCloseAfterModal = true;
+    cDlg::RefuseModal(true);
+    cDlg::SetModalReturnHook([this] { UnwindModalDialogs(); });
+    cDlg::ModalStack().back()->End(0);
+}
+
+void cAppFrame::UnwindModalDialogs()
+{
+    if (!m_bCloseAfterModal)
+        return;
+    if (!cDlg::ModalStack().empty()) {
+        cDlg::ModalStack().back()->End(0);
+        return;
+    }
+    m_bCloseAfterModal = false;
+    cDlg::RefuseModal(false);
+    cDlg::SetModalReturnHook(nullptr);
+    if (cNativeWnd::IsLiveWnd(m_hWnd))
+        PostMessage(m_hWnd, WM_CLOSE, 0, 0);
 }
 
 bool cAppFrame::ConfirmSaves()

@@ -67,6 +67,13 @@ public:
 private:
     void HideEditor();
     void OnClose();
+    // A close that came while modal dialogs run: they end one by one from
+    // the innermost (as cancelled), and the close comes again once none
+    // runs.
+    void CloseAfterModalDialogs();
+    void UnwindModalDialogs();
+
+    bool m_bCloseAfterModal = false;
 };
 
 extern cAppFrame AppFrame;

@@ -1,6 +1,8 @@
 #include "editor/app/AppIdle.h"
 
 #include "common/NativeWnd.h"
+#include "common/PropSheet.h"
+#include "editor/app/PaletteWnd.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/WorldMapEditWnd.h"
@@ -32,6 +34,19 @@ int cAppIdle::Idle()
             SysWnd().SetFocus(front->m_hWnd);
     }
     WndManager.FrameAll();
+    // The open entry data window's current page, from the palette window
+    // that opened it: its previews follow what the page holds now.
+    cStageEditWnd* w = g_lpStageEditWnd;
+    for (cPltWnd* plt : {w->m_lpStageBlockPlt, w->m_lpStageCharaPlt, w->m_lpStageItemPlt, w->m_lpCommonBlockPlt,
+                         w->m_lpCommonCharaPlt, w->m_lpCommonItemPlt}) {
+        if (!plt)
+            continue;
+        cPropSheet* sheet = plt->m_lpBlocks   ? plt->m_lpBlockSheet
+                            : plt->m_lpCharas ? plt->m_lpCharaSheet
+                                              : plt->m_lpItemSheet;
+        if (sheet)
+            sheet->DrawPage();
+    }
     if (cDatabaseSheet* sheet = g_lpStageEditWnd->m_lpDatabaseSheet)
         sheet->UpdateSample(1);
     return 1;

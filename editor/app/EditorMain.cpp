@@ -176,6 +176,20 @@ private:
     std::unique_ptr<QSocketNotifier> m_pTermWatch;
 };
 
+// The frame's WM_CLOSE for a close request. The frame ends the editor's own
+// modal dialogs before it closes; a loop of the window system that is none
+// of them (a message box, a file dialog, a popup menu) is waited for, so
+// that no window goes while a handler of it waits in such a loop.
+void DeliverClose()
+{
+    if (cDlg::ModalStack().empty() && QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(50, qApp, [] { DeliverClose(); });
+        return;
+    }
+    if (cNativeWnd::IsLiveWnd(g_hMainWnd))
+        SendMessage(g_hMainWnd, WM_CLOSE, 0, 0);
+}
+
 // The double-start box goes to the error stream as well: no report log
 // exists for this run.
 int RefuseSecondStart()
@@ -323,9 +337,7 @@ int EditorMain(int argc, char** argv)
     SetQuitHandler([](int code) { QCoreApplication::exit(code); });
     // Close requests from anywhere (checked containers, out of memory, a
     // failed dispatch, SIGTERM) become the frame's WM_CLOSE on this thread.
-    SysSetCloseHandler([] {
-        QMetaObject::invokeMethod(qApp, [] { SendMessage(g_hMainWnd, WM_CLOSE, 0, 0); }, Qt::QueuedConnection);
-    });
+    SysSetCloseHandler([] { QMetaObject::invokeMethod(qApp, [] { DeliverClose(); }, Qt::QueuedConnection); });
     int code = 0;
     if (InitEditor()) {
         cEditorLoop loop;

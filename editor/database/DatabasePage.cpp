@@ -49,7 +49,12 @@ void cDatabasePageBase::OnCommand(uintptr_t wParam, intptr_t lParam)
 {
     if (!PreCommand(wParam))
         return;
+    // A list's edit and the page's buttons run dialogs modally from here:
+    // the window, and this page with it, may be gone when they return.
+    const std::weak_ptr<const bool> life = LifeToken();
     cDlg::OnCommand(wParam, lParam);
+    if (life.expired())
+        return;
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     cCtrlListBase& list = *m_lpRecordList;
@@ -66,9 +71,12 @@ void cDatabasePageBase::OnCommand(uintptr_t wParam, intptr_t lParam)
     } else if (id == IDC_DB_COUNT && code == BN_CLICKED) {
         DataCount(wParam);
     } else if (!OnPageCommand(wParam)) {
-        RedrawList();
+        if (!life.expired())
+            RedrawList();
         return;
     }
+    if (life.expired())
+        return;
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam)) {
         OnRecordListCommand(wParam);
     } else if (cCtrlListBase* sub = SubList()) {
@@ -142,7 +150,10 @@ intptr_t cDatabasePageBase::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, i
     // base forgets the window.
     if (msg == WM_DESTROY)
         OnPageDestroy();
+    const std::weak_ptr<const bool> life = LifeToken();
     const intptr_t result = BaseProc(hwnd, msg, wParam, lParam);
+    if (life.expired())
+        return result;
     bool handled = result != 0;
     switch (msg) {
     case WM_CONTEXTMENU:

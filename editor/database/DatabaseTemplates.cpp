@@ -204,7 +204,7 @@ DLGTEMPLATE TypedEffectPage(const char* caption, int listID, bool colourSample)
     d.Combo(IDC_TEFFECT_TYPE, kRight + 34, 24, 90);
     if (colourSample)
         d.Add(IDC_TEFFECT_COLOUR, K::Custom, "", kRight + 140, 22, 24, 24);
-    d.Add(IDC_TEFFECT_NOTE, K::Static, "補足", kRight, 48, 198, 20, BS_MULTILINE);
+    d.Add(IDC_TEFFECT_NOTE, K::Static, "１２３４(1/10s)", kRight, 48, 198, 20, BS_MULTILINE);
     for (int p = 0; p < cEdTypedEffect::kParamCount; ++p) {
         const int y = 76 + 18 * p;
         d.Add(kTypedEffectLabelIDs[p], K::Static, "パラメータ", kRight, y + 2, 110, 8);

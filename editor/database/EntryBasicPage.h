@@ -206,6 +206,8 @@ protected:
             m_cgCell = cVector<cEntryEditGroup<int16_t>>(3);
         m_cgCell[0].m_Info.Set(IDC_ENTRY_CELL, &d.m_nGraphic, int16_t(1), int16_t(kEntryLastCell),
                                IDC_ENTRY_CELL_SPIN, int16_t(1));
+        // An empty entry (cell 0) stays empty unless the author types a cell.
+        m_cgCell[0].m_Ctrl.m_bKeepUntouched = true;
         m_cgCell[1].m_Info.Set(IDC_ENTRY_FRAME, &d.m_nFrames, int16_t(0), int16_t(999), IDC_ENTRY_FRAME_SPIN,
                                int16_t(1));
         m_cgCell[2].m_Info.Set(IDC_ENTRY_MARK, &d.m_nMark, int16_t(0), int16_t(kEntryLastCell),
@@ -324,7 +326,11 @@ protected:
         if (!cell || kind == kEntryKindDedicated)
             return;
         int16_t chosen = cell->GetValue();
-        if (SelectGraphicCell(&chosen, kind, this, FindCtrl(this, IDC_ENTRY_CELL_LIST)))
+        const std::weak_ptr<const bool> life = this->LifeToken();
+        const int chose = SelectGraphicCell(&chosen, kind, this, FindCtrl(this, IDC_ENTRY_CELL_LIST));
+        if (life.expired())
+            return;
+        if (chose)
             cell->SetValue(chosen);
         this->Draw();
     }
@@ -334,7 +340,11 @@ protected:
         if (!mark)
             return;
         int16_t chosen = mark->GetValue();
-        if (RunGraphicCellDlg(&chosen, 4, this, FindCtrl(this, IDC_ENTRY_MARK_LIST)))
+        const std::weak_ptr<const bool> life = this->LifeToken();
+        const int chose = RunGraphicCellDlg(&chosen, 4, this, FindCtrl(this, IDC_ENTRY_MARK_LIST));
+        if (life.expired())
+            return;
+        if (chose)
             mark->SetValue(chosen);
         this->Draw();
     }
@@ -399,7 +409,11 @@ protected:
             return;
         const int item = list.m_nCur;
         list.SelectOnly(item, false);
-        if (RunCondChooser(list.m_nOffset + item, 1))
+        const std::weak_ptr<const bool> life = this->LifeToken();
+        const int result = RunCondChooser(list.m_nOffset + item, 1);
+        if (life.expired())
+            return;
+        if (result)
             list.SelectNext(false);
         else
             list.Delete(item, true);

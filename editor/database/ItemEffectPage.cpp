@@ -148,8 +148,11 @@ int cItemEffectPage::RunPicker(int record, int isNew)
     // The conditions of the command's dialogs are those of the item's
     // taker while the picker runs.
     g_bItemCommandEdited = 1;
+    const std::weak_ptr<const bool> life = LifeToken();
     const int result = m_cgCommands.m_Ctrl.EditItem(m_lpPicker, IDD_ITEM_CMD_PICKER, &info, m_lpWndManager, 0, true);
     g_bItemCommandEdited = 0;
+    if (life.expired())
+        return 0;
     m_cgCommands.m_Ctrl.UpdateItems();
     return result;
 }
@@ -161,7 +164,11 @@ void cItemEffectPage::InsertCommand()
         return;
     const int item = list.m_nCur;
     list.SelectOnly(item, false);
-    if (RunPicker(list.m_nOffset + item, 1))
+    const std::weak_ptr<const bool> life = LifeToken();
+    const int result = RunPicker(list.m_nOffset + item, 1);
+    if (life.expired())
+        return;
+    if (result)
         list.SelectNext(false);
     else
         list.Delete(item, true);

@@ -138,7 +138,10 @@ public:
         // the base forgets the window.
         if (msg == WM_DESTROY)
             OnPageDestroy();
+        const std::weak_ptr<const bool> life = this->LifeToken();
         const intptr_t result = BaseProc(hwnd, msg, wParam, lParam);
+        if (life.expired())
+            return result;
         switch (msg) {
         case WM_CONTEXTMENU: OnContextMenu(lParam); return 1;
         case WM_CLOSE: End(0); return 1;
@@ -172,8 +175,11 @@ public:
     {
         if (!PreCommand(wParam))
             return;
+        // A list's edit or a handler runs a dialog modally from here: the
+        // sheet, and this page with it, may be gone when it returns.
+        const std::weak_ptr<const bool> life = this->LifeToken();
         cDlg::OnCommand(wParam, lParam);
-        if (!m_bInitialized)
+        if (life.expired() || !m_bInitialized)
             return;
         const int id = LOWORD(wParam);
         const int code = HIWORD(wParam);
@@ -182,7 +188,11 @@ public:
             OnInheritClick(*box);
         else
             RunHandler(wParam);
+        if (life.expired())
+            return;
         const bool changed = OnPageCommand(wParam, lParam);
+        if (life.expired())
+            return;
         RedrawList();
         const bool edit = code == EN_UPDATE || code == EN_CHANGE;
         if (changed && m_lpSheet && !(edit && m_nQuiet))

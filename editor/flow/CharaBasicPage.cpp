@@ -311,7 +311,11 @@ void cCharaBasicPage::InsertCond()
     // The new row becomes the one edited, whatever was selected before.
     const int item = list.m_nCur;
     list.SelectOnly(item, false);
-    if (RunCondChooser(list.m_nOffset + item, 1))
+    const std::weak_ptr<const bool> life = LifeToken();
+    const int result = RunCondChooser(list.m_nOffset + item, 1);
+    if (life.expired())
+        return;
+    if (result)
         list.SelectNext(false);
     else
         list.Delete(item, true);

@@ -199,7 +199,11 @@ void cCharaGraphicPage::ChooseCell()
         return;
     int16_t chosen = cell->GetValue();
     const int sheet = ComboData<int8_t>(IDC_CHARA_SHEET, m_Data.m_nGraphicSource);
-    if (SelectGraphicCell(&chosen, sheet, this, FindCtrl(this, IDC_CHARA_CELL_LIST)))
+    const std::weak_ptr<const bool> life = LifeToken();
+    const int chose = SelectGraphicCell(&chosen, sheet, this, FindCtrl(this, IDC_CHARA_CELL_LIST));
+    if (life.expired())
+        return;
+    if (chose)
         cell->SetValue(chosen);
     Draw();
 }
@@ -210,7 +214,11 @@ void cCharaGraphicPage::ChooseMark()
     if (!mark)
         return;
     int16_t chosen = mark->GetValue();
-    if (RunGraphicCellDlg(&chosen, 4, this, FindCtrl(this, IDC_CHARA_MARK_LIST)))
+    const std::weak_ptr<const bool> life = LifeToken();
+    const int chose = RunGraphicCellDlg(&chosen, 4, this, FindCtrl(this, IDC_CHARA_MARK_LIST));
+    if (life.expired())
+        return;
+    if (chose)
         mark->SetValue(chosen);
     Draw();
 }

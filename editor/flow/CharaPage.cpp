@@ -163,8 +163,11 @@ void cCharaPage::OnCommand(uintptr_t wParam, intptr_t lParam)
 {
     if (!PreCommand(wParam))
         return;
+    // A list's edit runs its dialog modally from here: the sheet, and this
+    // page with it, may be gone when it returns.
+    const std::weak_ptr<const bool> life = LifeToken();
     cDlg::OnCommand(wParam, lParam);
-    if (!m_bInitialized)
+    if (life.expired() || !m_bInitialized)
         return;
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
@@ -173,7 +176,11 @@ void cCharaPage::OnCommand(uintptr_t wParam, intptr_t lParam)
         OnInheritClick(*box);
     else
         RunHandler(wParam);
+    if (life.expired())
+        return;
     OnPageCommand(wParam, lParam);
+    if (life.expired())
+        return;
     RedrawList();
     const bool edit = code == EN_UPDATE || code == EN_CHANGE;
     if (m_lpSheet && !(edit && m_nQuiet))
@@ -186,7 +193,10 @@ intptr_t cCharaPage::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t
     // base forgets the window.
     if (msg == WM_DESTROY)
         OnPageDestroy();
+    const std::weak_ptr<const bool> life = LifeToken();
     const intptr_t result = BaseProc(hwnd, msg, wParam, lParam);
+    if (life.expired())
+        return result;
     switch (msg) {
     case WM_CONTEXTMENU: OnContextMenu(lParam); return 1;
     case WM_CLOSE: End(0); return 1;

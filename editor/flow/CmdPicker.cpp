@@ -123,6 +123,8 @@ cCommandPickerDlg::cCommandPickerDlg(int resID, cDlg* parent, int kind, void* pa
     : cDlg(resID, parent, kind, manager, owner, centre)
 {
     m_strName = "command-picker";
+    if (parent)
+        m_ParentLife = parent->LifeToken();
     for (int entry = 1; entry < kCmdButtonCount; ++entry) {
         CMDBUTTON& b = m_vButtons[entry];
         b.wButtonID = ButtonIDOf(entry);
@@ -219,5 +221,8 @@ void cCommandPickerDlg::Draw()
                                            0u);
         return;
     }
+    // The page's window may have gone while the picker ran.
+    if (m_ParentLife.expired())
+        return;
     m_lpParentClass->RedrawList();
 }

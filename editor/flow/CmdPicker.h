@@ -20,6 +20,7 @@
 #include "common/WndManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 constexpr int IDD_CMD_PICKER = 205;
@@ -67,6 +68,8 @@ private:
         cVector<cCtrlGroup<cCtrlButton, CTRL_ID_INFO>>(kCmdButtonCount - 1);
     cVector<cDlgHolder> m_vHolders = cVector<cDlgHolder>(36);
     bool m_bEnded = false;
+    // The page that opened the picker, whose lists it keeps painted.
+    std::weak_ptr<const bool> m_ParentLife;
 };
 
 // The launcher of a character command kind's dialog (null while the editor

@@ -73,6 +73,8 @@ cCondTypeDlg::cCondTypeDlg(int resID, cDlg* parent, int kind, void* params, cWnd
 {
     RegisterCondTemplates();
     m_strName = "cond-type";
+    if (parent)
+        m_ParentLife = parent->LifeToken();
     m_vButton[0].Set(0, 0, nullptr, 0);
     for (int k = 1; k < 8; ++k)
         m_vButton[k].Set(kTypeButton[k], kKindDialog[k], &m_Holder[k - 1], 0);
@@ -103,8 +105,13 @@ void cCondTypeDlg::OnInitDialog(uintptr_t wParam, intptr_t lParam)
     // An existing condition opens its kind's dialog at once; a kind that is
     // not one of the seven (0 or a damaged value) asks for a choice.
     const auto* cond = static_cast<const cEdCond*>(m_Info.lpData);
-    if (m_Info.bNew == 0 && cond && cond->m_nType >= 1 && cond->m_nType <= 7)
+    if (m_Info.bNew == 0 && cond && cond->m_nType >= 1 && cond->m_nType <= 7) {
         SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(m_vButton[cond->m_nType].wButtonID, 0), 0);
+        // The kind's dialog has run and ended the chooser: its window goes
+        // before it is ever shown, and the dialog's result stands.
+        if (m_bEnded && cNativeWnd::IsLiveWnd(m_hWnd))
+            m_hWnd->Destroy();
+    }
     m_bInitialized = 1;
 }
 
@@ -114,9 +121,13 @@ void cCondTypeDlg::OnCommand(uintptr_t wParam, intptr_t lParam)
         return;
     cDlg::OnCommand(wParam, lParam);
     const int id = LOWORD(wParam);
+    if (m_bEnded)
+        return;
     for (int k = 1; k < static_cast<int>(m_vButton.size()); ++k) {
         if (m_vButton[k].wButtonID != 0 && m_vButton[k].wButtonID == id) {
-            End(RunKind(k));
+            const int result = RunKind(k);
+            m_bEnded = true;
+            End(result);
             return;
         }
     }
@@ -173,6 +184,9 @@ intptr_t cCondTypeDlg::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr
 
 void cCondTypeDlg::Draw()
 {
+    // The page's window may have gone while the chooser ran.
+    if (m_lpParentClass && m_ParentLife.expired())
+        return;
     if (m_lpParentClass)
         m_lpParentClass->RedrawList();
     else if (m_lpWndManager)

@@ -21,6 +21,7 @@
 #include "editor/flow/EditInfo.h"
 #include "editor/ui/Controls.h"
 
+#include <memory>
 #include <string>
 
 constexpr int IDD_COND_TYPE = 170;
@@ -81,6 +82,9 @@ public:
     cVector<BUTTON_DLG> m_vButton = cVector<BUTTON_DLG>(8); // index = kind
     cVector<cCtrlGroup<cCtrlButton, CTRL_ID_INFO>> m_cgButton = cVector<cCtrlGroup<cCtrlButton, CTRL_ID_INFO>>(7);
     cDlgHolder m_Holder[7]; // the kind dialog while it runs, kind 1 .. 7
+    bool m_bEnded = false;  // a kind's dialog has run and ended the chooser
+    // The page that opened the chooser, whose lists it keeps painted.
+    std::weak_ptr<const bool> m_ParentLife;
 
 private:
     int RunKind(int kind);

@@ -307,7 +307,10 @@ void cCharaFlowPage::InsertWith(cCtrlList<T>& list, cVector<T>& records, D*& hol
     info.bNew = 1;
     info.bFlow = flow;
     // Centred on the list, or with its corner at the list's.
+    const std::weak_ptr<const bool> life = LifeToken();
     const int result = list.EditItem(holder, dialogID, &info, m_lpWndManager, 0, centred, centred ? nullptr : &list);
+    if (life.expired())
+        return;
     if (result)
         list.SelectNext(true);
     else
@@ -326,7 +329,8 @@ void cCharaFlowPage::EditWith(cCtrlList<T>& list, cVector<T>& records, D*& holde
     EDITINFO info;
     info.lpData = &records[record];
     info.bFlow = flow;
-    if (list.EditItem(holder, dialogID, &info, m_lpWndManager, 0, centred) == 1)
+    const std::weak_ptr<const bool> life = LifeToken();
+    if (list.EditItem(holder, dialogID, &info, m_lpWndManager, 0, centred) == 1 && !life.expired())
         WriteBackFlow();
 }
 

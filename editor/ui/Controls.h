@@ -593,8 +593,7 @@ public:
         m_nTypeCode = GetTypeCode<T>();
         m_bFloat = m_nTypeCode == 6 || m_nTypeCode == 7;
         Subclass();
-        if (m_lpValue)
-            SetValue(*m_lpValue);
+        ShowStored();
     }
     void Enable(bool enable) override
     {
@@ -602,14 +601,18 @@ public:
         if (cNativeWnd::IsLiveWnd(m_Spin.m_hWnd))
             m_Spin.Enable(enable);
     }
-    void Load() override
-    {
-        if (m_lpValue)
-            SetValue(*m_lpValue);
-    }
+    void Load() override { ShowStored(); }
+    // With m_bKeepUntouched, a stored value outside the range shows clamped
+    // yet goes back as it was while its text stands untouched: the range
+    // binds what the author enters, and opening and closing a record changes
+    // nothing. Without it the clamped value is stored.
     void Store() override
     {
-        if (m_lpValue)
+        if (!m_lpValue)
+            return;
+        if (m_bHeld && cNativeWnd::IsLiveWnd(m_hWnd) && m_hWnd->GetText() == m_strHeldText)
+            *m_lpValue = m_Held;
+        else
             *m_lpValue = GetValue();
     }
     void OnChange() override
@@ -617,6 +620,9 @@ public:
         if (m_bChanging || !cNativeWnd::IsLiveWnd(m_hWnd))
             return;
         m_bChanging = 1;
+        // Typing over a held out-of-range value makes it the author's.
+        if (m_bHeld && m_hWnd->GetText() != m_strHeldText)
+            m_bHeld = false;
         int s = 0, e = 0;
         m_hWnd->GetSel(s, e);
         T v = GetValue();
@@ -653,6 +659,7 @@ public:
     // Shows value with the full decimals; a half-typed entry is dropped.
     void SetValue(T value)
     {
+        m_bHeld = false;
         m_bKeepEmpty = 0;
         m_strPending.clear();
         ShowValue(value, true);
@@ -742,9 +749,26 @@ public:
     int m_nDecimals = 0;
     int m_bKeepEmpty = 0;
     std::string m_strPending;
+    bool m_bKeepUntouched = false;
 
 private:
+    void ShowStored()
+    {
+        m_bHeld = false;
+        if (!m_lpValue)
+            return;
+        const T value = *m_lpValue;
+        SetValue(value);
+        if (m_bKeepUntouched && (value < m_Min || value > m_Max) && cNativeWnd::IsLiveWnd(m_hWnd)) {
+            m_bHeld = true;
+            m_Held = value;
+            m_strHeldText = m_hWnd->GetText();
+        }
+    }
     T Floor() const { return m_Min > T{} ? m_Min : T{}; }
+    bool m_bHeld = false; // the stored value is out of range and untouched
+    T m_Held{};
+    std::string m_strHeldText;
     // The spin's range is the number of steps from the minimum to the
     // maximum (at least 2, so a value strictly inside has a position of its
     // own); its position is 0 at the minimum, the last at the maximum.

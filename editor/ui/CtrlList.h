@@ -28,6 +28,7 @@
 #include "common/WndManager.h"
 
 #include <array>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -488,6 +489,11 @@ public:
     // `owner` when one is given, else by this list when byOwner is set.
     // hideMode 1 hides, 2 disables the manager's other windows meanwhile.
     // Returns the dialog's result; 0 with nothing current (no dialog).
+    // Expires when the dialog the list lives in goes (empty without one).
+    std::weak_ptr<const bool> OwnerLife() const
+    {
+        return m_lpDlg ? m_lpDlg->LifeToken() : std::weak_ptr<const bool>();
+    }
     template <class D>
     int EditDialog(D*& holder, int dialogID, void* params, cWndManager* manager, int hideMode, bool byOwner,
                    cCtrl* owner = nullptr)
@@ -503,7 +509,17 @@ public:
             ShowOthers(manager, hideMode, true);
             return 0;
         }
-        int result = holder->DoModal(0);
+        // The list lives in its dialog: should that go while the editor
+        // dialog runs, neither the list nor the holder is touched again.
+        D* dlg = holder;
+        const std::weak_ptr<const bool> dlgLife = dlg->LifeToken();
+        const std::weak_ptr<const bool> ownerLife = OwnerLife();
+        int result = dlg->DoModal(0);
+        if (m_lpDlg && ownerLife.expired()) {
+            if (!dlgLife.expired())
+                delete dlg;
+            return 0;
+        }
         // A dialog that could not be made was not confirmed.
         if (result < 0)
             result = 0;
@@ -541,7 +557,10 @@ public:
         if (!InsertNew())
             return true;
         m_nLastCmd = LASTCMD_INSERTNEW;
+        const std::weak_ptr<const bool> ownerLife = OwnerLife();
         int r = EditDialog(holder, dialogID, nullptr, manager, hideMode, byOwner, nullptr);
+        if (m_lpDlg && ownerLife.expired())
+            return false;
         if (r == 0) {
             Delete(m_nCur, true);
             m_nLastCmd = LASTCMD_INSERTNEW;

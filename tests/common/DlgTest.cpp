@@ -487,4 +487,97 @@ TEST_F(DlgTest, MovingAControlKeepsItsSizeAndTheNewPlaceSticks)
     EXPECT_EQ(none.m_hWnd, nullptr);
 }
 
+// How a modal dialog ends, as on the display: the result given by End
+// stands, the dialog is hidden at once but stays a window until its loop
+// has returned (the code that ended it may still use it), and a dialog that
+// ends while it is being set up is never shown.
+TEST_F(DlgTest, AnEndedModalDialogIsHiddenAndGoesWhenItsLoopReturns)
+{
+    struct CASE {
+        const char* szName;
+        bool bEndInInit;    // End(3) from OnInitDialog
+        bool bEndInCommand; // End(7) from the command of button 1004
+        int nResult;
+        bool bLoopRan;
+    };
+    const CASE cases[] = {
+        {"ended by a command", false, true, 7, true},
+        {"ended while set up", true, false, 3, false},
+        {"left open until the loop returns", false, false, 0, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cTestDlg dlg;
+        MakeDialog(dlg, kDemoDlg, 0);
+        HWND window = nullptr;
+        bool liveAfterEnd = false, shownAfterEnd = true, loopRan = false;
+        dlg.m_InitHook = [&](cTestDlg& d) {
+            window = d.m_hWnd;
+            if (c.bEndInInit)
+                d.End(3);
+        };
+        dlg.m_CommandHook = [&](uintptr_t wp) {
+            if (LOWORD(wp) != 1004 || !c.bEndInCommand)
+                return;
+            dlg.End(7);
+            liveAfterEnd = cNativeWnd::IsLiveWnd(window);
+            shownAfterEnd = liveAfterEnd && window->IsVisible();
+        };
+        m_Ui.m_Platform.SetModalRunner([&](HWND d) {
+            loopRan = true;
+            EXPECT_TRUE(d->IsVisible());
+            SendMessage(d, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), 0);
+            return 0;
+        });
+        EXPECT_EQ(dlg.DoModal(0), c.nResult);
+        EXPECT_EQ(loopRan, c.bLoopRan);
+        if (c.bEndInCommand) {
+            EXPECT_TRUE(liveAfterEnd);
+            EXPECT_FALSE(shownAfterEnd);
+        }
+        EXPECT_FALSE(cNativeWnd::IsLiveWnd(window));
+        EXPECT_EQ(dlg.m_hWnd, nullptr);
+        EXPECT_TRUE(cDlg::ModalStack().empty());
+    }
+    m_Ui.m_Platform.SetModalRunner(nullptr);
+}
+
+// The running modal dialogs are known innermost last; the return hook runs
+// after each loop, and while modal dialogs are refused none runs.
+TEST_F(DlgTest, NestedModalDialogsAreStackedAndTheHookRunsAfterEachLoop)
+{
+    cTestDlg outer, inner, refused;
+    MakeDialog(outer, kDemoDlg, 0);
+    MakeDialog(inner, kBareDlg, 0);
+    MakeDialog(refused, kBareDlg, 0);
+    std::vector<std::string> seen;
+    int refusedRuns = 0;
+    cDlg::SetModalReturnHook([&] { seen.push_back("returned " + std::to_string(cDlg::ModalStack().size())); });
+    m_Ui.m_Platform.SetModalRunner([&](HWND d) {
+        if (d == refused.m_hWnd) {
+            ++refusedRuns;
+            return 0;
+        }
+        if (d != outer.m_hWnd) {
+            seen.push_back("inner, depth " + std::to_string(cDlg::ModalStack().size()));
+            EXPECT_EQ(cDlg::ModalStack().back(), &inner);
+            // A close unwinds: the outer dialog ends from the inside.
+            outer.End(0);
+            cDlg::RefuseModal(true);
+            return 0;
+        }
+        seen.push_back("outer, depth " + std::to_string(cDlg::ModalStack().size()));
+        EXPECT_EQ(inner.DoModal(0), 0);
+        EXPECT_EQ(refused.DoModal(0), 0);
+        return 0;
+    });
+    EXPECT_EQ(outer.DoModal(0), 0);
+    cDlg::RefuseModal(false);
+    cDlg::SetModalReturnHook(nullptr);
+    m_Ui.m_Platform.SetModalRunner(nullptr);
+    EXPECT_EQ(refusedRuns, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"outer, depth 1", "inner, depth 2", "returned 1", "returned 0"}));
+    EXPECT_TRUE(cDlg::ModalStack().empty());
+}
+
 } // namespace

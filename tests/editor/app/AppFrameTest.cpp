@@ -20,6 +20,7 @@
 #include "platform/system/NoticeChannel.h"
 #include "platform/system/ThreadQueue.h"
 #include "tests/support/TempProject.h"
+#include "tests/support/TestDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,65 @@ TEST_F(AppFrameTest, EveryWayToCloseAsksFirst)
     SendMessage(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     m_Platform.DispatchPosted();
     EXPECT_FALSE(FrameAlive());
+}
+
+// A close that comes while modal dialogs run (a SIGTERM or a failed check
+// inside a dialog) leaves every window standing until the dialogs have
+// ended, innermost first as cancelled; a dialog asked for meanwhile does
+// not open. Then the close asks as ever: a No keeps the editor, whose
+// dialogs open again as before.
+TEST_F(AppFrameTest, ACloseDuringModalDialogsEndsThemFirstThenAsks)
+{
+    constexpr int kDlg = 7301;
+    RegisterDialogTemplate(kDlg, [] {
+        DLGTEMPLATE t;
+        t.strCaption = "入れ子";
+        t.cx = 100;
+        t.cy = 60;
+        return t;
+    });
+    for (const char* answer : {"no", "yes"}) {
+        SCOPED_TRACE(answer);
+        cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+        SysSetMessageBoxAnswers(answer);
+        cTestDlg outer, inner, late;
+        for (cTestDlg* d : {&outer, &inner, &late}) {
+            d->SetLayout({.nClientW = 100, .nClientH = 60, .dwStyle = WS_POPUP | WS_CAPTION});
+            d->Init(kDlg, nullptr, 0, &WndManager);
+        }
+        std::vector<std::string> seen;
+        int innerResult = -1, lateResult = -1;
+        m_Platform.SetModalRunner([&](HWND d) {
+            if (d == outer.m_hWnd) {
+                innerResult = inner.DoModal(0);
+                seen.push_back(std::string("outer ") + (d->IsVisible() ? "shown" : "hidden"));
+                lateResult = late.DoModal(0);
+            } else if (d == inner.m_hWnd) {
+                SendMessage(g_hMainWnd, WM_CLOSE, 0, 0);
+                seen.push_back(std::string("inner ") + (d->IsVisible() ? "shown" : "hidden") +
+                               (FrameAlive() && g_lpStageEditWnd ? ", windows stand" : ", windows gone"));
+            } else {
+                seen.push_back("late");
+            }
+            return 0;
+        });
+        EXPECT_EQ(outer.DoModal(0), 0);
+        m_Platform.SetModalRunner(nullptr);
+        EXPECT_EQ(innerResult, 0);
+        EXPECT_EQ(lateResult, 0);
+        EXPECT_EQ(seen, (std::vector<std::string>{"inner hidden, windows stand", "outer hidden"}));
+        EXPECT_TRUE(Boxes().empty()) << "nothing is asked while a dialog runs";
+        m_Platform.DispatchPosted();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"終了確認"});
+        EXPECT_EQ(FrameAlive(), std::string(answer) == "no");
+        if (FrameAlive()) {
+            int runs = 0;
+            m_Platform.SetModalRunner([&](HWND) { return ++runs; });
+            late.DoModal(0);
+            m_Platform.SetModalRunner(nullptr);
+            EXPECT_EQ(runs, 1) << "dialogs open again after a refused close";
+        }
+    }
 }
 
 TEST_F(AppFrameTest, EscapeInTheStageEditorWindowDoesNothing)

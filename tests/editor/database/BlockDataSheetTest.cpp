@@ -336,4 +336,44 @@ TEST_F(BlockDataSheetTest, AnItemPastItsPaletteShowsNoSelectionAndIsKept)
     EXPECT_EQ(CommonPalette.m_Block[1].m_nActionValue, 12);
 }
 
+// An empty entry (cell 0, below the cell edit's range) opened and closed
+// with OK without an edit stays as it was, block and item alike, from a
+// palette and as the project default; what the author types is held to the
+// range.
+TEST_F(BlockDataSheetTest, AnEmptyEntryClosedWithOkStaysEmpty)
+{
+    CommonPalette.m_Block.push_back(cEdBlock());
+    CommonPalette.m_Item.push_back(cEdItem());
+    const int block = int(CommonPalette.m_Block.size()) - 1;
+    const int item = int(CommonPalette.m_Item.size()) - 1;
+    ASSERT_EQ(CommonPalette.m_Block[size_t(block)].m_nGraphic, 0);
+    const cVector<cEdBlock> blocks = CommonPalette.m_Block;
+    const cVector<cEdItem> items = CommonPalette.m_Item;
+    OpenBlock(false, block);
+    EXPECT_EQ(Text(Page(0), IDC_ENTRY_CELL), "1") << "shown within the range";
+    SheetButton(IDOK);
+    EXPECT_TRUE(CommonPalette.m_Block == blocks) << CommonPalette.m_Block[size_t(block)].m_nGraphic;
+    OpenItem(false, item);
+    SheetButton(IDOK);
+    EXPECT_TRUE(CommonPalette.m_Item == items) << CommonPalette.m_Item[size_t(item)].m_nGraphic;
+
+    PrjOption.m_DefBlock = cEdBlock();
+    Command(ID_PRJ_OPTION);
+    ASSERT_NE(m_lpWnd->m_lpPrjOptionSheet, nullptr);
+    Click(m_lpWnd->m_lpPrjOptionSheet->m_vPages[0], IDC_PRJ_DEF_BLOCK);
+    ASSERT_NE(Sheet(), nullptr);
+    SheetButton(IDOK);
+    EXPECT_EQ(PrjOption.m_DefBlock.m_nGraphic, 0);
+
+    // Typed, the value is the author's and keeps to the range.
+    OpenBlock(false, block);
+    Type(Page(0), IDC_ENTRY_CELL, "0");
+    SheetButton(IDOK);
+    EXPECT_EQ(CommonPalette.m_Block[size_t(block)].m_nGraphic, 1);
+    OpenBlock(false, block);
+    Type(Page(0), IDC_ENTRY_CELL, "5");
+    SheetButton(IDOK);
+    EXPECT_EQ(CommonPalette.m_Block[size_t(block)].m_nGraphic, 5);
+}
+
 } // namespace

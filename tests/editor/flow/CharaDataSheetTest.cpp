@@ -4,6 +4,9 @@
 // hand-back to the stage editor window.
 #include "tests/editor/flow/CharaSheetFixture.h"
 
+#include "editor/flow/CharaBasicPage.h"
+#include "editor/flow/CharaGraphicPage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +190,42 @@ TEST_F(CharaDataSheetTest, TheStageWindowGoingTakesTheOpenWindowAlong)
     ASSERT_NE(Sheet(), nullptr);
     CloseWindow();
     EXPECT_EQ(StageDoc.m_lpCharaSheet, nullptr);
+}
+
+// The window going while a dialog of one of its pages runs (a condition
+// list's edit, a page's chooser button): the page that ran the dialog finds
+// itself gone when the dialog returns and touches nothing of itself.
+TEST_F(CharaDataSheetTest, TheWindowGoingWhileAPageRunsADialogLeavesThePageAlone)
+{
+    struct CASE {
+        const char* szName;
+        int nPage;
+        int nButton;
+    };
+    const CASE cases[] = {
+        {"condition chooser", 0, IDC_CHARA_COND_INSERT},
+        {"graphic cell chooser", 1, IDC_CHARA_CELL_LIST},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        const cVector<cEdChara> before = CommonPalette.m_Chara;
+        OpenFromPalette(false, 2);
+        ASSERT_NE(Sheet(), nullptr);
+        ShowTab(c.nPage);
+        cDlg* page = Page(c.nPage);
+        int runs = 0;
+        m_Platform.SetModalRunner([&](HWND) {
+            ++runs;
+            CloseCharaDataSheet();
+            return 0;
+        });
+        Click(page, c.nButton);
+        m_Platform.SetModalRunner(nullptr);
+        m_Platform.DispatchPosted();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(StageDoc.m_lpCharaSheet, nullptr);
+        EXPECT_TRUE(CommonPalette.m_Chara == before) << "nothing was written back";
+    }
 }
 
 } // namespace

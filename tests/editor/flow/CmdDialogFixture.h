@@ -110,15 +110,21 @@ protected:
     {
         return Edit(cmd, 1, {Click(button), [inside](HWND d) {
                                  inside(d);
-                                 GetDlgItem(d, 1000)->Click();
+                                 ClickIfShown(d, 1000);
                              }});
+    }
+    // A dialog that `inside` has ended is hidden: nobody can press its OK.
+    static void ClickIfShown(HWND dlg, int id)
+    {
+        if (dlg->IsVisible())
+            GetDlgItem(dlg, id)->Click();
     }
     // The existing command opened, answered by `inside` and then OK.
     int EditOld(cEdCommand& cmd, const Answer& inside)
     {
         return Edit(cmd, 0, {[inside](HWND d) {
                         inside(d);
-                        GetDlgItem(d, 1000)->Click();
+                        ClickIfShown(d, 1000);
                     }});
     }
     static Answer Click(int id)

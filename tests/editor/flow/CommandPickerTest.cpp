@@ -138,7 +138,7 @@ TEST_F(CommandPickerTest, CommandsOfNoKindShowThePickerAndOnlyItsCloseBoxEndsIt)
         bool ended = true;
         const int result = RunPicker(cmd, 0, [&](HWND dlg) {
             Command(dlg, IDCANCEL); // Escape
-            ended = !cNativeWnd::IsLiveWnd(dlg);
+            ended = !cNativeWnd::IsLiveWnd(dlg) || !dlg->IsVisible();
             SendMessage(dlg, WM_CLOSE, 0, 0);
         });
         EXPECT_EQ(m_nShown, 1) << "the picker itself";
@@ -188,7 +188,7 @@ TEST_F(CommandPickerTest, OnlyOkStoresAndEscapeEndsNothing)
         const int result = RunTestDlg(cmd, [&](HWND d, cTestCmdDlg&) {
             GetDlgItem(d, 1113)->SetText("55");
             Command(d, IDCANCEL);
-            escapeEnded = !cNativeWnd::IsLiveWnd(d);
+            escapeEnded = !cNativeWnd::IsLiveWnd(d) || !d->IsVisible();
             c.end(d);
         });
         EXPECT_FALSE(escapeEnded);

@@ -267,7 +267,7 @@ TEST_F(MoveDialogsTest, OkUnderSpeedAndDistanceRefusesASmallRatioAndStaysOpen)
             Type(d, IDC_MV_SPEED, c.lpSpeed);
             ratio = Visible(d, IDC_MV_RATIO) ? Text(d, IDC_MV_RATIO) : "";
             Ok(d);
-            stayed = cNativeWnd::IsLiveWnd(d);
+            stayed = cNativeWnd::IsLiveWnd(d) && d->IsVisible();
             unchanged = cmd == before;
             if (stayed)
                 Cancel(d);
@@ -474,7 +474,7 @@ TEST_F(MoveDialogsTest, ACommandReadWithoutItsRecordOpensOnADefaultOne)
         EXPECT_EQ(cmd.m_spMove, nullptr) << "Cancel leaves the command as it was";
         EXPECT_EQ(Edit(cmd, 0, {[](HWND d) {
                       SendMessage(d, WM_COMMAND, MAKEWPARAM(2u, 0u), 0); // Escape
-                      EXPECT_TRUE(cNativeWnd::IsLiveWnd(d)) << "Escape ends nothing";
+                      EXPECT_TRUE(cNativeWnd::IsLiveWnd(d) && d->IsVisible()) << "Escape ends nothing";
                       SendMessage(d, WM_CLOSE, 0, 0);
                   }}),
                   0);

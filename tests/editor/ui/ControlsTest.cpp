@@ -216,6 +216,58 @@ TEST_F(ControlsTest, NumericEditsKeepTypedValuesInTheirRanges)
     dlg.End(IDCANCEL);
 }
 
+// An edit that keeps an untouched stored value outside its range shows it
+// clamped but gives it back as it was; once typed over or stepped with the
+// spin, the range holds. Any other edit stores the clamped value.
+TEST_F(ControlsTest, AStoredValueOutsideTheRangeIsKeptUntilEdited)
+{
+    struct CASE {
+        const char* szName;
+        bool bKeep;
+        const char* szScript; // steps on the open dialog ("" for none)
+        bool bSpin;
+        int nStored;
+    };
+    const CASE cases[] = {
+        {"untouched", true, "", false, 0},
+        {"untouched, clamping edit", false, "", false, 1},
+        {"typed again as shown", true, "settext 1001 \ntype 1001 1\n", false, 1},
+        {"typed below the range", true, "settext 1001 \ntype 1001 0\n", false, 1},
+        {"typed within", true, "settext 1001 \ntype 1001 7\n", false, 7},
+        {"spin up", true, "", true, 2},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        short cell = 0;
+        cCtrlGroup<cCtrlEditVal<short>, CTRL_EDITVAL_INFO<short>> g;
+        g.m_Info.Set(1001, &cell, short(1), short(119), 2001, short(1));
+        g.m_Ctrl.m_bKeepUntouched = c.bKeep;
+        cValDlg dlg(&m_Manager);
+        dlg.m_Bind = [&](cValDlg& d) { AddCtrl(&d, g); };
+        dlg.Create(0, true);
+        qttest::Pump(20);
+        EXPECT_EQ(Text(g.m_Ctrl), "1");
+        if (*c.szScript) {
+            Script(std::string("window val\n") + c.szScript);
+            RunScript();
+        }
+        if (c.bSpin) {
+            NMUPDOWN nm;
+            nm.hdr.code = UDN_DELTAPOS;
+            nm.iDelta = 1;
+            SendMessage(dlg.m_hWnd, WM_NOTIFY, 2001, reinterpret_cast<intptr_t>(&nm));
+        }
+        dlg.StoreControls();
+        EXPECT_EQ(cell, c.nStored);
+        // Loaded again from a value within the range: nothing is held.
+        cell = 40;
+        dlg.LoadControls();
+        dlg.StoreControls();
+        EXPECT_EQ(cell, 40);
+        dlg.End(IDCANCEL);
+    }
+}
+
 TEST_F(ControlsTest, ComboCheckAndTextEditRoundTrip)
 {
     int kind = 9, pct = 5, check = 2;

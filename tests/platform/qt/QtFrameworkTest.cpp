@@ -240,6 +240,57 @@ TEST_F(QtFrameworkTest, AModalDialogDispatchesByIdAndStoresOnOk)
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+// How a modal dialog ends on the display, as the headless platform's
+// tests expect it too: the result given by End stands, the dialog is hidden
+// at once but stays a window until its loop has returned, and one that ends
+// while it is being set up is never shown.
+TEST_F(QtFrameworkTest, AnEndedModalDialogIsHiddenAndGoesWhenItsLoopReturns)
+{
+    for (bool inInit : {false, true}) {
+        SCOPED_TRACE(inInit ? "ended while set up" : "ended by a command");
+        cDemoDlg dlg(kDemoDlg, &m_Manager, "demo");
+        HWND window = nullptr;
+        bool liveAfterEnd = false, shownAfterEnd = true, shown = false;
+        dlg.m_InitHook = [&](cTestDlg& d) {
+            window = d.m_hWnd;
+            if (inInit)
+                d.End(3);
+        };
+        dlg.m_CommandHook = [&](uintptr_t wp) {
+            if (LOWORD(wp) != 1004)
+                return;
+            dlg.End(7);
+            liveAfterEnd = cNativeWnd::IsLiveWnd(window);
+            shownAfterEnd = liveAfterEnd && window->IsVisible();
+        };
+        // Shown: the button is pressed; a dialog still shown after that is
+        // closed, so that a fault fails instead of hanging.
+        QTimer press, giveUp;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            shown = cNativeWnd::IsLiveWnd(window) && window->IsVisible();
+            if (shown)
+                SendMessage(window, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), 0);
+        });
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [&] {
+            if (cNativeWnd::IsLiveWnd(window))
+                dlg.End(-5);
+        });
+        press.start(50);
+        giveUp.start(3000);
+        EXPECT_EQ(dlg.DoModal(0), inInit ? 3 : 7);
+        EXPECT_EQ(shown, !inInit);
+        if (!inInit) {
+            EXPECT_TRUE(liveAfterEnd);
+            EXPECT_FALSE(shownAfterEnd);
+        }
+        EXPECT_FALSE(cNativeWnd::IsLiveWnd(window));
+        EXPECT_TRUE(cDlg::ModalStack().empty());
+        qttest::Pump(100);
+    }
+}
+
 class cKeyCtrl : public cCtrl {
 public:
     cKeyCtrl() : cCtrl(CTRL_EDITSTR) {}

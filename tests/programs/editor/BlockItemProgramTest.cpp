@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,30 @@ std::string RightClickEntry(int n)
 {
     const std::string at = std::to_string((n % 8) * 32 + 16) + " " + std::to_string(27 + (n / 8) * 32 + 16) + "\n";
     return "mouse rdown " + at + "mouse rup " + at;
+}
+
+// True when the picture holds a solid black area of 60 x 24 pixels or more:
+// a control that never painted. Texts and the 32 x 32 previews never make
+// one.
+bool HasBlackBox(const char* png)
+{
+    const QImage image = QImage(QString::fromUtf8(png)).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return true;
+    constexpr int kW = 60, kH = 24;
+    // Per column, the length of the black run ending at the current row.
+    std::vector<int> run(size_t(image.width()), 0);
+    for (int y = 0; y < image.height(); ++y) {
+        int wide = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool black = (image.pixel(x, y) & 0xffffff) == 0;
+            run[size_t(x)] = black ? run[size_t(x)] + 1 : 0;
+            wide = run[size_t(x)] >= kH ? wide + 1 : 0;
+            if (wide >= kW)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::string Repeat(const std::string& step, int times)
@@ -84,8 +111,8 @@ TEST_F(BlockItemProgramTest, TheSpringBlockOpensOnItsJumpAndBlock32ListsItsCondi
 {
     const std::string script = "window stage\ncommand 40054\nwindow common-block-palette\n" + RightClickEntry(8) +
                                "window ブロックデータ\nstate 1023\nstate 1002\nstate 1263\nstate 1130\nstate 1268\n"
-                               "state 1270\nshot block-page.png\nlayout\n" +
-                               Repeat("mouse lclick @1022\n", 24) + "state 1023\nstate 1044\nmouse lclick @2\nquit\n";
+                               "state 1270\nshot block-page-open.png\nlayout\n" + Repeat("mouse lclick @1022\n", 24) +
+                               "state 1023\nstate 1044\nshot block-page.png\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
@@ -101,6 +128,8 @@ TEST_F(BlockItemProgramTest, TheSpringBlockOpensOnItsJumpAndBlock32ListsItsCondi
     EXPECT_EQ(states[5].find("ステージパレット"), std::string::npos) << states[5];
     EXPECT_EQ(states[6], "1023 text=No.32 on");
     EXPECT_NE(states[7].find("ステージ変数条件 ： 「001 」 が 0 である"), std::string::npos) << states[7];
+    EXPECT_FALSE(HasBlackBox("block-page-open.png")) << "the condition list paints from the first picture";
+    Keep("block-page-open.png");
     Keep("block-page.png");
 }
 
@@ -128,6 +157,7 @@ TEST_F(BlockItemProgramTest, TheCoinAndTheGoalListTheirCommandsAndThePickerOpens
     EXPECT_EQ(items(states[6]), items(states[3])) << "the cancelled command is dropped";
     EXPECT_EQ(states[7], "1023 text=No.5 on");
     EXPECT_NE(states[8].find("items=0 ◆ ステージクリア ◆|"), std::string::npos) << states[8];
+    EXPECT_FALSE(HasBlackBox("item-basic.png")) << "the condition list paints from the first picture";
     for (const char* shot : {"item-basic.png", "item-effect.png", "item-picker.png", "item-flow.png"})
         Keep(shot);
 }

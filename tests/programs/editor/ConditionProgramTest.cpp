@@ -5,11 +5,15 @@
 // taken away again. Pictures of the dialogs are kept with ZMB_KEEP_SHOTS.
 #include "tests/programs/editor/SampleStageTest.h"
 
+#include "data/EdChara.h"
+#include "data/EdPalette.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +58,58 @@ TEST_F(ConditionProgramTest, EachKindsDialogOpensFromTheChooserAndOkKeepsTheCond
     for (const KIND& k : kinds) {
         EXPECT_TRUE(fs::exists(std::string(k.szWindow) + ".png")) << k.szWindow;
         Keep(std::string(k.szWindow) + ".png");
+    }
+}
+
+// An existing condition opened again goes straight to its kind's dialog; its
+// OK ends the edit (no chooser is left behind), the list line shows the new
+// value, and the saved palette holds it: on the basic page (list 1044) and
+// on the flow page (list 1086).
+TEST_F(ConditionProgramTest, AnEditedConditionShowsItsNewLineAndIsSaved)
+{
+    struct PAGE {
+        const char* szName;
+        std::string strOpen;
+        int nList, nInsert, nEdit;
+        int nEntry;
+    };
+    const PAGE pages[] = {
+        {"basic page", kOpenEntry2, 1044, 1041, 1042, 2},
+        {"flow page", kOpenEntry2 + "tab 3\n", 1086, 1083, 1084, 2},
+    };
+    for (const PAGE& p : pages) {
+        SCOPED_TRACE(p.szName);
+        const std::string list = std::to_string(p.nList);
+        const std::string script =
+            p.strOpen + "mouse lclick @" + std::to_string(p.nInsert) +
+            "\nwindow cond-type\nmouse lclick @1273\nwindow cond-distance\nsettext 1183 7\nmouse lclick @1000\n"
+            "window キャラデータ\nselect " + list + " 0\nmouse lclick @" + std::to_string(p.nEdit) +
+            "\nwindow cond-distance\nsettext 1183 12\nmouse lclick @1000\nwait 300\nwindow キャラデータ\nstate " +
+            list + "\nmouse lclick @1\nwindow stage\ncommand 40005\nquit\n";
+        ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+        const std::string log = cTempProject::ReadText("Report_Editor.txt");
+        EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+        const size_t state = log.find("UiHarness: state " + list + " ");
+        ASSERT_NE(state, std::string::npos) << log;
+        const std::string line = log.substr(state, log.find('\n', state) - state);
+        EXPECT_NE(line.find("items=距離条件 ： 横 12 以内|"), std::string::npos) << line;
+        EXPECT_EQ(line.find("横 7 "), std::string::npos) << line;
+        cEdPalette palette;
+        ASSERT_TRUE(palette.LoadFile(ProjectPath(kPathCommonPalette)));
+        ASSERT_GT(palette.m_Chara.size(), size_t(p.nEntry));
+        const cEdChara& chara = palette.m_Chara[size_t(p.nEntry)];
+        std::vector<int> distances;
+        if (p.nList == 1044) {
+            for (const cEdCond& c : chara.m_Cond)
+                if (c.m_nType == 7)
+                    distances.push_back(c.m_nValue);
+        } else {
+            ASSERT_FALSE(chara.m_Flow.empty());
+            for (const cEdCond& c : chara.m_Flow[0].m_Cond)
+                if (c.m_nType == 7)
+                    distances.push_back(c.m_nValue);
+        }
+        EXPECT_EQ(distances, std::vector<int>{12});
     }
 }
 
