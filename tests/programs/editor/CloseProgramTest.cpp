@@ -61,24 +61,29 @@ struct CASE {
 
 const std::vector<CASE>& Cases()
 {
+    static const std::string palette = "window stage\ncommand 40055\nwindow common-chara-palette\n";
+    static const std::string chooser = "mouse lclick @1041\nwindow cond-type\n";
+    static const std::string picker = "select 1095 0\nmouse lclick @1068\nwindow 205\n";
+    static const std::string itemPicker = "select 1095 1\nmouse lclick @1068\nwindow 216\n";
     static const std::vector<CASE> cases = {
         {"new stage", "window stage\ncommand 40079\nwindow new-stage\n"},
         {"bitmap conversion", "window stage\ncommand 40061\nwindow bmp-convert\n"},
         {"stage options", "window stage\ncommand 40085\nwindow 195\n"},
         {"editor options", "window stage\ncommand 40086\nwindow 194\n"},
-        {"background layer", "window stage\ncommand 40013\nwindow ステージの設定\nwait 200\nmouse lclick @1220\nwindow background\n"},
-        {"palette data move", "window stage\ncommand 40055\nwindow common-chara-palette\ncommand 40089\nwindow data-move\n"},
-        {"palette entry count", "window stage\ncommand 40055\nwindow common-chara-palette\ncommand 40088\nwindow InputValue\n"},
+        {"background layer",
+         "window stage\ncommand 40013\nwindow ステージの設定\nwait 200\nmouse lclick @1220\nwindow background\n"},
+        {"palette data move", palette + "command 40089\nwindow data-move\n"},
+        {"palette entry count", palette + "command 40088\nwindow InputValue\n"},
         {"world map settings", kWorldMap + "command 40056\nwindow world-map-settings\n"},
         {"world map event", kWorldMap + "mouse move 208 235\ncommand 40028\nwindow event\n"},
-        {"condition chooser", kEntry2 + "mouse lclick @1041\nwindow cond-type\n"},
-        {"condition dialog", kEntry2 + "mouse lclick @1041\nwindow cond-type\nmouse lclick @1273\nwindow cond-distance\n"},
+        {"condition chooser", kEntry2 + chooser},
+        {"condition dialog", kEntry2 + chooser + "mouse lclick @1273\nwindow cond-distance\n"},
         {"key condition", kHeroFlows + "mouse lclick @1091\nwindow key-cond\n"},
-        {"command picker", kHeroFlows + "select 1095 0\nmouse lclick @1068\nwindow 205\n"},
-        {"command dialog", kHeroFlows + "select 1095 0\nmouse lclick @1068\nwindow 205\nmouse lclick @1284\nwindow 244\n"},
+        {"command picker", kHeroFlows + picker},
+        {"command dialog", kHeroFlows + picker + "mouse lclick @1284\nwindow 244\n"},
         {"graphic cell chooser", kSpringBlock + "mouse lclick @1446\nwindow graphic-cell\n"},
-        {"item command picker", kCoinEffects + "select 1095 1\nmouse lclick @1068\nwindow 216\n"},
-        {"item flow dialog", kCoinEffects + "select 1095 1\nmouse lclick @1068\nwindow 216\nmouse lclick @1267\nwindow 217\n"},
+        {"item command picker", kCoinEffects + itemPicker},
+        {"item flow dialog", kCoinEffects + itemPicker + "mouse lclick @1267\nwindow 217\n"},
         {"anime pattern", kDatabase + "tab 1\nmouse lclick @1226\nwindow anime-pattern\n"},
         {"sword position", kDatabase + "tab 3\nmouse lclick @1212\nwindow sword-pos\n"},
         {"effect frame", kDatabase + "tab 4\nmouse lclick @1228\nwindow effect-frame\n"},
