@@ -113,12 +113,12 @@ int WaitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline)
     return -1;
 }
 
-class CloseProgramTest : public testing::Test {
+class ModalCloseProgramTest : public testing::Test {
 protected:
     cTempProject m_Prj;
 };
 
-TEST_F(CloseProgramTest, SigtermWhileAModalDialogIsOpenEndsTheEditorCleanly)
+TEST_F(ModalCloseProgramTest, SigtermWhileAModalDialogIsOpenEndsTheEditorCleanly)
 {
     const std::vector<CASE>& cases = Cases();
     std::vector<RUN> runs(cases.size());
