@@ -113,7 +113,7 @@ bool WriteStageVariant(eStage kind, const std::string& path)
         flow.m_Command.push_back(Command(17, {2, 0, 0, 0, 0}));
     } else {
         flow.m_Command.push_back(Command(1, {}, 10));
-        flow.m_Command.push_back(Command(19, {0, 0, 0, 0, 0, 1, 0, 30, 1, 0}, 1, "close"));
+        flow.m_Command.push_back(Command(19, {0, 0, 0, 0, 0, 1, 0, 30, 1, 0}, 1, "close\r\n"));
         flow.m_Command.push_back(Command(1, {}, 600));
     }
     p.m_Flow.push_back(flow);

@@ -392,3 +392,23 @@ TEST_F(MenuProgramTest, TheRankingPanelShowsAtItsPlaceOnTheMap)
     EXPECT_LE(d.right, 367 + 271);
     EXPECT_LE(d.bottom, 64 + 351);
 }
+
+// フリー with a damaged stage chosen: the box names it and the title stays
+// in its menu, where the next choice (the sample's stage) starts a game.
+TEST_F(MenuProgramTest, ADamagedStageChosenForFreePlayLeavesTheTitleInItsMenu)
+{
+    std::vector<unsigned char> bytes = cTempProject::ReadBytes("data/stg4/c01-1.stg4_441");
+    ASSERT_GT(bytes.size(), 8u);
+    bytes.resize(bytes.size() - 4); // the last save never finished
+    cTempProject::WriteBytes("data/stg4/bad.stg4_441", bytes);
+    const std::vector<sTraceFrame> t = Run(200, {{20, kDown}, {24, kDown}, {28, kDown}, {32, kZ}, {100, kZ}},
+                                           {"ZMB_FILE_ANSWERS=bad.stg4_441,c01-1.stg4_441"});
+    ASSERT_EQ(t.size(), 200u) << "the game goes on";
+    const std::string log = cTempProject::ReadText("Report_Game.txt");
+    EXPECT_NE(log.find("ステージファイル data\\stg4\\bad.stg4_441 が破損しています！"), std::string::npos) << log;
+    for (int f = 33; f < 100; ++f) {
+        ASSERT_EQ(t[size_t(f - 1)].nScene, 0) << "frame " << f << Course(t);
+        ASSERT_EQ(t[size_t(f - 1)].nState, 1) << "the menu, frame " << f << Course(t);
+    }
+    EXPECT_GT(FirstFrame(t, 4, 0, 100), 100) << "the next choice starts its game" << Course(t);
+}
