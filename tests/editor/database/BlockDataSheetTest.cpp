@@ -4,7 +4,9 @@
 // refusal, and the hand-back to the stage editor window.
 #include "tests/editor/database/BlockItemFixture.h"
 
+#include "common/DibSurface.h"
 #include "data/EdCond.h"
+#include "editor/app/AppIdle.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +376,25 @@ TEST_F(BlockDataSheetTest, AnEmptyEntryClosedWithOkStaysEmpty)
     Type(Page(0), IDC_ENTRY_CELL, "5");
     SheetButton(IDOK);
     EXPECT_EQ(CommonPalette.m_Block[size_t(block)].m_nGraphic, 5);
+}
+
+// The idle pass draws the current page of the entry window a palette
+// window has open: a preview wiped behind the page's back shows the entry
+// again after one pass.
+TEST_F(BlockDataSheetTest, TheIdlePassDrawsTheOpenWindowsPage)
+{
+    OpenBlock(false, 2);
+    HWND preview = Item(Page(0), IDC_ENTRY_PREVIEW);
+    const std::vector<uint32_t> drawn = preview->ClientPixels();
+    ASSERT_FALSE(drawn.empty());
+    cDibSurface wipe;
+    ASSERT_TRUE(wipe.Create(preview->ClientPixelsWidth(), preview->ClientPixelsHeight(), 32, 0));
+    wipe.Clear(0x123456);
+    preview->PutSurface(0, 0, wipe.View());
+    ASSERT_NE(preview->ClientPixels(), drawn);
+    AppIdle.Idle();
+    EXPECT_EQ(preview->ClientPixels(), drawn);
+    SheetButton(IDCANCEL);
 }
 
 } // namespace
