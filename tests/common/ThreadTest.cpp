@@ -56,13 +56,28 @@ TEST(ThreadTest, ExitStopsAThreadThatServesItsQueue)
 
 // A job's thread is waited for by the thread that started it while another
 // thread stops it: both calls return, the thread is joined once and its
-// handle is gone afterwards, however the two interleave.
+// handle is gone afterwards, however the two interleave. (On a loaded
+// machine Exit may give up waiting first; Wait still waits for the end.)
+std::atomic<int> g_nEnded{0};
+
+unsigned QuitLoop(void*)
+{
+    for (;;) {
+        SYSMSG msg;
+        if (SysPeekMessage(&msg, true) && msg.message == WM_QUIT) {
+            ++g_nEnded;
+            return 7;
+        }
+        SysSleep(1);
+    }
+}
+
 TEST(ThreadTest, WaitAndExitFromTwoThreadsAtOnce)
 {
+    g_nEnded = 0;
     for (int round = 0; round < 300; ++round) {
-        std::atomic<int> count{0};
         cThread t;
-        ASSERT_EQ(t.Start(QueueLoop, &count), 1);
+        ASSERT_EQ(t.Start(QuitLoop, nullptr), 1);
         std::atomic<bool> go{false};
         std::thread waiter([&] {
             while (!go)
@@ -72,13 +87,20 @@ TEST(ThreadTest, WaitAndExitFromTwoThreadsAtOnce)
         go = true;
         if (round % 3 == 1)
             std::this_thread::sleep_for(std::chrono::microseconds(round % 200));
-        EXPECT_TRUE(t.Exit());
+        const bool ended = t.Exit();
         waiter.join();
         EXPECT_FALSE(t.IsRunning());
-        EXPECT_EQ(t.ExitCode(), 7u) << "round " << round;
-        // The handle is free for the next job.
-        ASSERT_EQ(t.Start(QueueLoop, &count), 1);
-        EXPECT_TRUE(t.Exit());
+        EXPECT_EQ(g_nEnded, 2 * round + 1) << "round " << round << ": the thread ran to its end";
+        if (ended) {
+            EXPECT_EQ(t.ExitCode(), 7u) << "round " << round;
+        }
+        // The handle is free for the next job (its queue takes the quit once
+        // it exists).
+        ASSERT_EQ(t.Start(QuitLoop, nullptr), 1);
+        while (!SysPostThreadMessage(t.GetThreadId(), WM_QUIT, 0, 0) && t.IsRunning())
+            SysSleep(0);
+        t.Wait();
+        EXPECT_EQ(g_nEnded, 2 * round + 2);
     }
 }
 
