@@ -903,6 +903,9 @@ bool StartUiHarness(cQtPlatform* platform)
         g_Harness.vSteps.push_back(line.substr(first));
     }
     platform->SetScripted(true);
+    // A text cursor that does not blink: a picture the script takes does not
+    // depend on the moment of the blink.
+    QApplication::setCursorFlashTime(0);
     SysSetMessageBoxHandler(SysHeadlessMessageBox);
     SetFileDialogHandler(HarnessFileDialog);
     ReportLog("UiHarness: %s, %zu steps", path, g_Harness.vSteps.size());
