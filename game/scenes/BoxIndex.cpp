@@ -30,6 +30,7 @@ void cBoxIndex::Build()
 {
     m_vOrder.resize(m_vBoxes.size());
     m_vLeft.resize(m_vBoxes.size());
+    m_vSorted.resize(m_vBoxes.size());
     m_vGroups.resize(Groups());
     for (size_t g = 0; g < Groups(); ++g)
         BuildGroup(g);
@@ -104,8 +105,11 @@ void cBoxIndex::OrderGroup(size_t g, size_t b, size_t e)
             left[i] = boxes[order[i]].dLeft;
     }
     last.resize(n);
-    for (size_t i = 0; i < n; ++i)
+    DRECT* sortedBoxes = m_vSorted.data();
+    for (size_t i = 0; i < n; ++i) {
         last.data()[i] = uint32_t(order[b + i] - b);
+        sortedBoxes[b + i] = boxes[order[b + i]];
+    }
 }
 
 void cBoxIndex::Meeting(size_t g, const DRECT& rc, cVector<uint32_t>& out) const
@@ -127,9 +131,11 @@ void cBoxIndex::Meeting(size_t g, const DRECT& rc, cVector<uint32_t>& out) const
     // least at rc's left edge.
     const double* left = m_vLeft.data();
     const uint32_t* order = m_vOrder.data();
+    const DRECT* sortedBoxes = m_vSorted.data();
     for (size_t k = size_t(std::lower_bound(left + b, left + e, rc.dLeft - group.dReach) - left);
          k < e && left[k] <= rc.dRight; ++k)
-        if (boxes[order[k]].Intersects(rc))
+        if (sortedBoxes[k].Intersects(rc))
             out.push_back(order[k]);
-    std::sort(out.begin(), out.end());
+    if (out.size() > 1)
+        std::sort(out.begin(), out.end());
 }

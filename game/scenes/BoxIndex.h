@@ -46,6 +46,7 @@ private:
     cVector<size_t> m_vStart{0};
     cVector<uint32_t> m_vOrder; // each group's box numbers by left edge
     cVector<double> m_vLeft;    // their left edges in that order
+    cVector<DRECT> m_vSorted;   // and the boxes themselves, read in turn by Meeting
     cVector<sGroup> m_vGroups;
     cVector<cVector<uint32_t>> m_vLastOrder; // each group's order of the last build, from its first box
 };

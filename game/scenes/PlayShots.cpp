@@ -68,6 +68,9 @@ int cScenePlay::ShotsHitCharas()
 {
     if (g_PlayStage.m_nShotPrecision != 0 && !m_vStepSchedule[m_nStepNo - 1])
         return 0;
+    // Without shots there is nothing to index.
+    if (std::all_of(m_vFactionShot.begin(), m_vFactionShot.end(), [](const cList<cShot*>& l) { return l.empty(); }))
+        return 0;
     const bool offScreen = g_PlayStage.m_bNoDamageOffScreen != 0;
     const size_t factions = std::min(m_vFactionShot.size(), m_vFactionChara.size());
     // The characters that take part, faction by faction, with their boxes
@@ -153,15 +156,26 @@ void cScenePlay::ShotsHitShots()
     const size_t factions = m_vFactionShot.size();
     m_vShotPassShots.clear();
     m_ShotPassShotBoxes.Clear();
+    m_vShotPassVanish.clear();
+    m_ShotPassVanishBoxes.Clear();
     for (size_t f = 0; f < factions; ++f) {
         for (cShot* s : m_vFactionShot[f]) {
-            m_vShotPassShots.push_back({s, s->m_Shot.m_bVanishByShot != 0, s->m_Shot.m_nVanishValue, true});
-            m_ShotPassShotBoxes.Add({s->m_dX, s->m_dY, s->m_dRight, s->m_dBottom});
+            const bool vanish = s->m_Shot.m_bVanishByShot != 0;
+            const DRECT box = {s->m_dX, s->m_dY, s->m_dRight, s->m_dBottom};
+            if (vanish) {
+                m_vShotPassVanish.push_back(uint32_t(m_vShotPassShots.size()));
+                m_ShotPassVanishBoxes.Add(box);
+            }
+            m_vShotPassShots.push_back({s, vanish, s->m_Shot.m_nVanishValue, true});
+            m_ShotPassShotBoxes.Add(box);
         }
         m_ShotPassShotBoxes.EndGroup();
+        m_ShotPassVanishBoxes.EndGroup();
     }
     m_ShotPassShotBoxes.Build();
+    m_ShotPassVanishBoxes.Build();
     const cBoxIndex& boxes = m_ShotPassShotBoxes;
+    const cBoxIndex& vanishing = m_ShotPassVanishBoxes;
     sShotPassShot* all = m_vShotPassShots.data();
     for (size_t j = 0; j < factions; ++j) {
         for (size_t k = j + 1; k < factions; ++k) {
@@ -172,9 +186,14 @@ void cScenePlay::ShotsHitShots()
                 if (!p.bLive)
                     continue;
                 bool spent = false;
-                boxes.Meeting(k, boxes.Box(a), m_vShotPassMet);
-                for (const uint32_t b : m_vShotPassMet) {
-                    sShotPassShot& r = all[b];
+                // A shot that does not vanish meets only those that do, in
+                // the same order.
+                if (p.bVanish)
+                    boxes.Meeting(k, boxes.Box(a), m_vShotPassMet);
+                else
+                    vanishing.Meeting(k, boxes.Box(a), m_vShotPassMet);
+                for (const uint32_t m : m_vShotPassMet) {
+                    sShotPassShot& r = all[p.bVanish ? m : m_vShotPassVanish[m]];
                     if (!r.bLive || (!p.bVanish && !r.bVanish))
                         continue;
                     bool removeR = r.bVanish && !p.bVanish;

@@ -109,8 +109,13 @@ void cScenePlay::UpdateActivity()
     }
     // A second pass, so that a group is active for all its members once one
     // of them is in range, whatever their order.
-    for (cComChara& c : CharaList)
+    m_vActiveCharas.clear();
+    for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
+        cComChara& c = *it;
         c.m_bActive = c.m_bPresent && c.CheckActive(m_vGroup) ? 1 : 0;
+        if (c.m_bActive)
+            m_vActiveCharas.push_back({&c, it});
+    }
     for (cItem& item : ItemList) {
         if (CheckItemCond(item)) {
             item.m_bPresent = 1;

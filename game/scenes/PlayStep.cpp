@@ -112,14 +112,15 @@ bool cScenePlay::SubStep()
 {
     cPlayer& p = P1();
     p.CountDownGuards();
-    for (cComChara& c : CharaList)
-        c.CountDownGuards();
     UpdateActivity();
-    // Lifetimes (while player 1 lives), then each character's push flags
-    // cleared and its box saved, in one walk: each touches only its own
-    // character, and a removed one needs neither.
+    // The computer characters' guards counted down, their lifetimes (while
+    // player 1 lives), then their push flags cleared and boxes saved, in
+    // one walk: each touches only its own character, and a removed one
+    // needs none of it. The guards are read only by the contacts at the
+    // end of the sub-step, so they may count down after the activity.
     const bool alive = !p.m_bDead;
     for (auto it = CharaList.begin(); it != CharaList.end();) {
+        it->CountDownGuards();
         if (alive && !it->m_bDead && it->m_nExistSteps != INT_MAX && --it->m_nExistSteps < 0) {
             it = RemoveChara(it);
             continue;
@@ -224,14 +225,18 @@ void cScenePlay::MoveAgainstBlocks(cComChara& c, bool& crushed, bool& remove)
         crushed = true;
 }
 
+// The character steps walk only the characters found active this
+// sub-step, in list order: no other one is stepped (a character becomes
+// active only in UpdateActivity), and one removed meanwhile is skipped.
 bool cScenePlay::StepBlockCharas()
 {
-    for (auto it = CharaList.begin(); it != CharaList.end();) {
-        cComChara& c = *it;
-        if (!c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bActive) {
-            ++it;
+    for (size_t k = 0; k < m_vActiveCharas.size(); ++k) {
+        if (!m_vActiveCharas[k].lpChara)
             continue;
-        }
+        auto it = m_vActiveCharas[k].it;
+        cComChara& c = *it;
+        if (!c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bActive)
+            continue;
         c.FireEvent(kEventAlways);
         if (c.Frame(0)) {
             if (!LifeEnded(it))
@@ -321,12 +326,13 @@ bool cScenePlay::StepPlayer1()
 
 bool cScenePlay::StepOtherCharas()
 {
-    for (auto it = CharaList.begin(); it != CharaList.end();) {
-        cComChara& c = *it;
-        if (c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bActive) {
-            ++it;
+    for (size_t k = 0; k < m_vActiveCharas.size(); ++k) {
+        if (!m_vActiveCharas[k].lpChara)
             continue;
-        }
+        auto it = m_vActiveCharas[k].it;
+        cComChara& c = *it;
+        if (c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bActive)
+            continue;
         c.FireEvent(kEventAlways);
         if (c.Frame(0)) {
             if (c.m_bEndRequest)
@@ -394,6 +400,10 @@ cList<cComChara>::iterator cScenePlay::RemoveChara(cList<cComChara>::iterator it
         list.remove(c);
     if (c->m_Data.m_bBlock)
         m_vBlockCharas.Remove(c);
+    if (c->m_bActive)
+        for (sActiveChara& a : m_vActiveCharas)
+            if (a.lpChara == c)
+                a.lpChara = nullptr;
     // No shot keeps it as its target or among the characters it hit.
     for (cShot* s : c->m_vAimedShots)
         if (s && s->m_lpTarget == c)

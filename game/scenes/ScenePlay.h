@@ -384,6 +384,11 @@ public:
     cVector<sShotPassShot> m_vShotPassShots;
     cBoxIndex m_ShotPassCharaBoxes, m_ShotPassShotBoxes;
     cVector<uint32_t> m_vShotPassMet;
+    // The shots that vanish when hit by a shot, by faction, and the place
+    // of each among all the pass's shots: what a shot that does not vanish
+    // looks for.
+    cBoxIndex m_ShotPassVanishBoxes;
+    cVector<uint32_t> m_vShotPassVanish;
     // The body-attack pass's: the characters that take part and their
     // body-attack boxes by faction, and the boxes one box meets.
     cVector<cChara*> m_vBodyPassCharas;
@@ -394,6 +399,14 @@ public:
     // anew by UpdateActivity, added to by the spawners and summoners,
     // taken off by RemoveChara.
     cVector<cComChara*> m_vBlockCharas;
+    // The characters UpdateActivity found active, in CharaList's order,
+    // which the character steps of the sub-step walk; RemoveChara clears
+    // the entry of one it removes.
+    struct sActiveChara {
+        cComChara* lpChara;
+        cList<cComChara>::iterator it;
+    };
+    cVector<sActiveChara> m_vActiveCharas;
     int32_t m_nNextStage = 0;
     int32_t m_bNewRank = 0;
     cVector<int32_t> m_vRankPos;   // place per ranking kind, -1 none

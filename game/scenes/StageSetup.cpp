@@ -133,6 +133,7 @@ void cScenePlay::SetStage(int restart, int fresh)
         m_vFactionChara.assign(kFactions, cList<cChara*>());
         CharaList.clear();
         m_vBlockCharas.clear();
+        m_vActiveCharas.clear();
         ItemList.clear();
 
         cEdStage& stage = g_PlayStage;
