@@ -46,7 +46,7 @@ bool cVox::Play(int index, const std::string& path, bool loop)
     Stop();
     cOggPlayer& player = *m_vPlayers[index];
     player.Reset();
-    std::optional<std::string> host = ResolveStoredPath(path);
+    std::optional<std::string> host = ResolveProjectPath(path);
     if (!host || !player.Load(*host)) {
         m_nPlaying = -1;
         return false;

@@ -163,7 +163,9 @@ bool cDibSurface::LoadBmpEx(const LOADBMPPARAM& param)
         }
         return true;
     }
-    auto host = HostPathOf(param.strPath);
+    // The images loaded here are named by project files or the fixed sheet
+    // table: one that lies outside the project is not there.
+    auto host = ResolveProjectPath(param.strPath);
     cBmpImage img;
     eBmpResult r = host ? ReadBmpFile(*host, img) : eBmpResult::OpenFailed;
     if (r == eBmpResult::BadDepth) {

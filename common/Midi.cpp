@@ -52,7 +52,7 @@ bool cMidi::Create(const std::string& fileName)
 {
     m_strFileName = fileName;
     m_vImage.clear();
-    std::optional<std::string> host = ResolveStoredPath(fileName);
+    std::optional<std::string> host = ResolveProjectPath(fileName);
     FILE* fp = host ? std::fopen(host->c_str(), "rb") : nullptr;
     if (!fp) {
         ReportLogEC("Midi %s Create ファイルが開けません", U8(fileName).c_str());

@@ -1628,7 +1628,11 @@ bool LastLoadNewer()
     return g_nLoadVersion > kDataVersion;
 }
 
-void KeepDamagedCopy(const std::string& path)
+namespace {
+
+// why: what the file is, as "%s は<why>ため" reads; failed: what could not
+// be kept, as "%s の<failed>ファイル" reads.
+void CopyAsDamaged(const std::string& path, const char* why, const char* failed)
 {
     auto host = ResolveStoredPath(path);
     if (!host)
@@ -1636,9 +1640,31 @@ void KeepDamagedCopy(const std::string& path)
     std::error_code ec;
     std::filesystem::copy_file(*host, *host + ".damaged", std::filesystem::copy_options::overwrite_existing, ec);
     if (ec)
-        ReportLog("%s の破損したファイルを退避できませんでした (%s)", U8(path).c_str(), ec.message().c_str());
+        ReportLog("%s の%sファイルを退避できませんでした (%s)", U8(path).c_str(), failed, ec.message().c_str());
     else
-        ReportLog("%s は破損しているため %s.damaged に退避しました", U8(path).c_str(), U8(path).c_str());
+        ReportLog("%s は%sため %s.damaged に退避しました", U8(path).c_str(), why, U8(path).c_str());
+}
+
+} // namespace
+
+void KeepDamagedCopy(const std::string& path)
+{
+    CopyAsDamaged(path, "破損している", "破損した");
+}
+
+bool LastLoadLosesOnSave()
+{
+    return g_bLastDamaged || g_nLoadVersion > kDataVersion || g_nLoadVersion <= 0;
+}
+
+void KeepCopyOfLastLoad(const std::string& path)
+{
+    if (g_bLastDamaged)
+        CopyAsDamaged(path, "破損している", "破損した");
+    else if (g_nLoadVersion > kDataVersion)
+        CopyAsDamaged(path, "新しいバージョンのデータの", "新しいバージョンの");
+    else if (g_nLoadVersion <= 0)
+        CopyAsDamaged(path, "バージョンが壊れている", "バージョンが壊れた");
 }
 
 void RecMarkDamaged(FILE* fp, const char* reason)

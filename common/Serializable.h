@@ -365,6 +365,13 @@ bool LastLoadNewer();
 // stored path's folder), before anything may write over it; one report-log
 // line either way.
 void KeepDamagedCopy(const std::string& path);
+// Whether the file last read holds what saving over it would lose: it was
+// found damaged, or its version field names a newer data version or no
+// version at all (0 or less).
+bool LastLoadLosesOnSave();
+// After a file was read: when LastLoadLosesOnSave, its bytes are kept as
+// NAME.damaged (as KeepDamagedCopy, the log line naming why).
+void KeepCopyOfLastLoad(const std::string& path);
 // Marks the file being read as damaged, logging the file, offset and reason.
 // Later reads of that file read nothing.
 void RecMarkDamaged(FILE* fp, const char* reason);

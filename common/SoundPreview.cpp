@@ -90,7 +90,7 @@ uint32_t g_nNextDeviceId = 1;
 std::unique_ptr<cMciDevice> MakeDevice(const std::string& type, const std::string& file)
 {
     if (type == "waveaudio") {
-        std::optional<std::string> host = ResolveStoredPath(file);
+        std::optional<std::string> host = ResolveProjectPath(file);
         WAVEDATA wave;
         std::string reason;
         if (!host || !ReadWaveFile(*host, wave, &reason)) {

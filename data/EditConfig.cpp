@@ -146,6 +146,12 @@ void cEditConfig::HoldSaves()
     m_bHoldSaves = true;
 }
 
+void cEditConfig::DropHeldSave()
+{
+    m_bHoldSaves = false;
+    m_strHeldPath.clear();
+}
+
 int cEditConfig::ReleaseSaves()
 {
     m_bHoldSaves = false;

@@ -62,6 +62,8 @@ public:
     void HoldSaves();
     // Ends the hold and writes a held save once; 0 when that write failed.
     int ReleaseSaves();
+    // Ends the hold and forgets a held save.
+    void DropHeldSave();
     bool SavesHeld() const { return m_bHoldSaves; }
 
     std::string m_strLastStage;           // stage open at the last shut-down

@@ -188,12 +188,17 @@ unsigned StageLoadThread(void* arg)
     return static_cast<unsigned>(stage.m_bLoadOk);
 }
 
+void ReportStageReadFailure(const std::string& file)
+{
+    ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
+}
+
 int RunStageLoadJob(const std::shared_ptr<cStageLoadJob>& job, const std::string& file)
 {
     auto* arg = new std::shared_ptr<cStageLoadJob>(job);
     if (!thLoad.Start(StageLoadThread, arg)) {
         delete arg;
-        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
+        ReportStageReadFailure(file);
         return 0;
     }
     StageLoadPump pump = CurrentPump();
@@ -209,7 +214,7 @@ int RunStageLoadJob(const std::shared_ptr<cStageLoadJob>& job, const std::string
     }
     thLoad.Wait();
     if (!job->nResult) {
-        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", U8(file).c_str());
+        ReportStageReadFailure(file);
         return 0;
     }
     return 1;

@@ -57,6 +57,9 @@ unsigned StageLoadThread(void* arg);
 // 0 after "ステージファイル %s の読み込みに失敗しました！" when the thread cannot
 // start or the read failed.
 int RunStageLoadJob(const std::shared_ptr<cStageLoadJob>& job, const std::string& file);
+// The message of a stage file that could not be read:
+// "ステージファイル %s の読み込みに失敗しました！".
+void ReportStageReadFailure(const std::string& file);
 
 // Reads a stage file into Stage. With newest set, path names the stage
 // regardless of its version and the newest "stg4_NNN" file is read (0, no

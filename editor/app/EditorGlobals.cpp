@@ -23,6 +23,7 @@
 #include "data/StageLoad.h"
 #include "editor/app/AppFrame.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/WorldMapDoc.h"
 #include "editor/ui/SoundCombo.h"
@@ -33,6 +34,8 @@ cStageDoc StageDoc;
 cEditConfig EditConfig;
 cEdPrjOption PrjOption;
 cVector<cEdValInfo> GValInfo;
+// What the settings files hold, compared with the three records above.
+sStoredSettings StoredSettings;
 // Starts with no selection: WorldMap, made later, has no templates yet.
 cWorldMapDoc WorldMapDoc;
 cWndManager WndManager;

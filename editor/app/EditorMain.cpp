@@ -15,6 +15,7 @@
 #include "data/PathTable.h"
 #include "data/RecordContext.h"
 #include "data/StageServices.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/ui/CommonDlg.h"
 #include "editor/ui/CtrlList.h"
@@ -257,10 +258,8 @@ bool InitEditor()
     InitMCISound(SoundPreview);
     if (!OpenMCISound(SoundPreview, "waveaudio", {"wave\\free.wav"}))
         return false;
-    if (!EditConfig.LoadFile(ProjectPath(kPathEditConfig)))
+    if (!LoadEditConfig())
         ECLogF("EditConfig.Load 失敗");
-    else if (LastLoadDamaged())
-        KeepDamagedCopy(ProjectPath(kPathEditConfig)); // the exit writes over it
     SetBarHeights(EditConfig.m_nToolBarHeight, EditConfig.m_nStatusBarHeight);
     PointRecordContextAtGlobals();
     if (!LoadProject()) {
@@ -292,14 +291,12 @@ bool InitEditor()
 void UnInitEditor()
 {
     if (g_bEditorStarted) {
-        // One write with everything the going windows stored.
+        // One write with everything the going windows stored, when that
+        // changed anything.
         EditConfig.m_strLastStage = StageDoc.m_strPath;
-        const bool saved = EditConfig.SaveFile(ProjectPath(kPathEditConfig)) != 0;
-        if (!EditConfig.ReleaseSaves() || !saved)
-            ReportLog("%s の保存に失敗しました", U8(ProjectPath(kPathEditConfig)).c_str());
+        SaveSettingsAtExit(eSettingsFile::EditConfig);
     }
-    if (!SaveTableFile(GValInfo, ProjectPath(kPathGValInfo)))
-        ReportLog("%s の保存に失敗しました", U8(ProjectPath(kPathGValInfo)).c_str());
+    SaveSettingsAtExit(eSettingsFile::GValInfo);
     ReleaseMCISound(SoundPreview);
     BgmPlayer.Release();
     cHook::UnhookKeyboard();

@@ -8,6 +8,7 @@
 #include "data/LabelTables.h"
 #include "data/PathTable.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/WorldMapEditWnd.h"
@@ -234,7 +235,7 @@ void cEventDlg::RenameVariable()
     MakeVarNames();
     var->SetList(&m_vVarNames);
     // Saved at once, whatever button closes the dialog.
-    if (!SaveTableFile(GValInfo, ProjectPath(kPathGValInfo)))
+    if (!SaveSettingsIfChanged(eSettingsFile::GValInfo))
         ErrorBoxF("%s の保存に失敗しました！", g_szProjectPath[kPathGValInfo]);
 }
 

@@ -6,8 +6,10 @@
 #include "platform/system/ExeStrings.h"
 #include "platform/system/HostPath.h"
 
-int FindGameProgram(std::string& path)
+int FindGameProgram(std::string& path, std::string* notGame)
 {
+    if (notGame)
+        notGame->clear();
     if (PrjOption.m_bAutoGamePath) {
         if (SearchGameProgram(path))
             return 1;
@@ -16,10 +18,23 @@ int FindGameProgram(std::string& path)
     }
     path = PrjOption.m_strGamePath;
     auto host = ToHostPath(path);
-    if (host && SysPathExists(*host))
-        return 1;
+    if (host && SysPathExists(*host)) {
+        if (IsGameProgram(*host))
+            return 1;
+        if (notGame)
+            *notGame = path;
+    }
     path.clear();
     return 0;
+}
+
+bool IsGameProgram(const std::string& hostPath)
+{
+    sExeModule module;
+    if (!LoadExeModule(hostPath, module))
+        return false;
+    std::optional<std::u16string> text = LoadStringResource(module, 1);
+    return text && *text == u"GAME";
 }
 
 int SearchGameProgram(std::string& path)
@@ -29,11 +44,7 @@ int SearchGameProgram(std::string& path)
         return 0;
     for (const std::string& name : names) {
         auto host = ToHostPath(name);
-        sExeModule module;
-        if (!host || !LoadExeModule(*host, module))
-            continue;
-        std::optional<std::u16string> text = LoadStringResource(module, 1);
-        if (text && *text == u"GAME") {
+        if (host && IsGameProgram(*host)) {
             path = name;
             return 1;
         }

@@ -14,6 +14,7 @@
 #include "data/PathTable.h"
 #include "data/StageServices.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/StageFiles.h"
@@ -199,7 +200,7 @@ int MakeNewStage(cDlg* owner)
     StageDoc.m_bStageOpen = 1;
     StageDoc.m_strPath.clear();
     StageDoc.m_bStageUnreliable = 0;
-    if (!EditConfig.SaveFile(ProjectPath(kPathEditConfig)))
+    if (!SaveSettingsIfChanged(eSettingsFile::EditConfig))
         ReportLog("%s の保存に失敗しました", g_szProjectPath[kPathEditConfig]);
     return 1;
 }

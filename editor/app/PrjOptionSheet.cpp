@@ -7,6 +7,7 @@
 #include "data/EdPrjOption.h"
 #include "data/PathTable.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/database/BlockDataSheet.h"
 #include "editor/database/ItemDataSheet.h"
@@ -91,7 +92,7 @@ bool cPrjOptionSheet::SavePrjOption()
         m_lpGeneralPage->Store();
         m_lpInheritPage->Store();
     }
-    if (!PrjOption.SaveFile(ProjectPath(kPathPrjOption))) {
+    if (!SaveSettingsIfChanged(eSettingsFile::PrjOption)) {
         ErrorBoxF("%s の保存に失敗しました！", g_szProjectPath[kPathPrjOption]);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "data/StageLoad.h"
 #include "data/StageServices.h"
 #include "editor/app/CellDraw.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
@@ -49,8 +50,9 @@ void LoadProjectFile(int dataIndex, Load load, Defaults defaults, Save save)
     const std::string dataPath = ProjectPath(dataIndex);
     const std::string defaultPath = ProjectPath(dataIndex + 1);
     bool fromData = load(dataPath);
-    if (fromData && LastLoadDamaged())
-        KeepDamagedCopy(dataPath);
+    // A damaged or newer file keeps its bytes before any save writes over it.
+    if (fromData)
+        KeepCopyOfLastLoad(dataPath);
     const bool absent = !fromData && !EntryExists(dataPath);
     if (!fromData && !absent)
         ReportLog("%s を読み込めません (ファイルは書き換えません)", U8(dataPath).c_str());
@@ -226,10 +228,12 @@ bool LoadProject()
                 GValInfo.resize(256);
         },
         [](const std::string& p) { return SaveTableFile(GValInfo, p) != 0; });
+    RememberSettings(eSettingsFile::GValInfo);
     Database.LoadAll();
     LoadRecordFile(SystemData, kPathSystem, true);
     LoadRecordFile(CommonPalette, kPathCommonPalette, true);
     LoadRecordFile(PrjOption, kPathPrjOption, false);
+    RememberSettings(eSettingsFile::PrjOption);
     LoadRecordFile(WorldMap, kPathWorldMap, false);
     CopyTemplateStage();
     if (!LoadPalettes() || !LoadSheets())
@@ -272,8 +276,15 @@ bool OpenLastStage(const std::string& path)
     // The same rules as the open command: the damaged-file check, a file
     // read only in part refused with the reader's box (Stage keeps nothing
     // of it), a stage that only lost cells outside its grid opened with its
-    // .damaged copy kept first.
-    const bool opened = !path.empty() && LoadStageFile(path, 0, nullptr) == 1;
+    // .damaged copy kept first. The configuration names the stage: one
+    // outside the project is not there, so no save writes over it.
+    bool opened = false;
+    if (!path.empty()) {
+        if (ResolveProjectPath(path))
+            opened = LoadStageFile(path, 0, nullptr) == 1;
+        else
+            ReportStageReadFailure(path);
+    }
     if (opened) {
         StageDoc.m_bStageOpen = 1;
         StageDoc.m_strPath = path;

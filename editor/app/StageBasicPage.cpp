@@ -12,6 +12,7 @@
 #include "data/PathTable.h"
 #include "editor/app/BackgroundDlg.h"
 #include "editor/app/EditorState.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 #include "editor/app/StageSettingSheet.h"
@@ -352,7 +353,7 @@ void cStageBasicPage::OnCommand(uintptr_t wParam, intptr_t lParam)
 
 void cStageBasicPage::Apply()
 {
-    if (!EditConfig.SaveFile(ProjectPath(kPathEditConfig)))
+    if (!SaveSettingsIfChanged(eSettingsFile::EditConfig))
         ReportLog("%s の保存に失敗しました", g_szProjectPath[kPathEditConfig]);
     StoreControls();
     m_nWidth = std::max(m_nWidth, 20);

@@ -10,6 +10,8 @@
 #include "editor/app/StageEditWnd.h"
 #include "platform/system/Text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -107,24 +109,38 @@ void cStageEditWnd::DrawScreenCentre()
     s.DeletePen();
 }
 
+namespace {
+
+// The view pixel of a scroll limit's line: the limit's cell (relative to the
+// view's first cell) times the cell size plus offset. A stored limit may be
+// any int32, so this is worked out in 64 bits; a line that lies off the view
+// is put one pixel past its edge, where it is not drawn either.
+int LimitPixel(int32_t cell, int32_t first, int nextCell, int offset, int size)
+{
+    const int64_t px = (int64_t(cell) - first + nextCell) * kCell + offset;
+    return int(std::clamp<int64_t>(px, -1, size));
+}
+
+} // namespace
+
 void cStageEditWnd::DrawScrollLimits()
 {
     cDibSurface& s = ViewSurface();
     s.SetPen(PS_SOLID, 1, RGB(32, 255, 64));
     if (Stage.m_bScrollLimitL) {
-        const int x = (Stage.m_nScrollLimitL - m_nLeft) * kCell - 1;
+        const int x = LimitPixel(Stage.m_nScrollLimitL, m_nLeft, 0, -1, s.Width());
         s.Line(x, 0, x, 480);
     }
     if (Stage.m_bScrollLimitR) {
-        const int x = (Stage.m_nScrollLimitR - m_nLeft + 1) * kCell + 1;
+        const int x = LimitPixel(Stage.m_nScrollLimitR, m_nLeft, 1, 1, s.Width());
         s.Line(x, 0, x, 480);
     }
     if (Stage.m_bScrollLimitT) {
-        const int y = (Stage.m_nScrollLimitT - m_nTop) * kCell - 1;
+        const int y = LimitPixel(Stage.m_nScrollLimitT, m_nTop, 0, -1, s.Height());
         s.Line(0, y, 640, y);
     }
     if (Stage.m_bScrollLimitB) {
-        const int y = (Stage.m_nScrollLimitB - m_nTop + 1) * kCell + 1;
+        const int y = LimitPixel(Stage.m_nScrollLimitB, m_nTop, 1, 1, s.Height());
         s.Line(0, y, 640, y);
     }
     s.DeletePen();

@@ -14,6 +14,7 @@
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/OptionCommands.h"
 #include "editor/app/PaletteWnd.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageSettingSheet.h"
 #include "editor/app/WorldMapEditWnd.h"
@@ -281,8 +282,7 @@ intptr_t cStageEditWnd::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intpt
     bool redraw = true;
     switch (msg) {
     case WM_DESTROY:
-        if (!PrjOption.SaveFile(ProjectPath(kPathPrjOption)))
-            ReportLog("%s の保存に失敗しました", g_szProjectPath[kPathPrjOption]);
+        SaveSettingsAtExit(eSettingsFile::PrjOption);
         if (g_lpStageEditWnd == this)
             g_lpStageEditWnd = nullptr;
         return 1;

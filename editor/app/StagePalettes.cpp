@@ -12,6 +12,7 @@
 #include "editor/app/CellDraw.h"
 #include "editor/app/EditorState.h"
 #include "editor/app/PaletteWnd.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
 
@@ -37,7 +38,7 @@ void ShowIfFlagged(cDlg* wnd, int placement)
 
 void SaveEditConfig()
 {
-    if (!EditConfig.SaveFile(ProjectPath(kPathEditConfig)))
+    if (!SaveSettingsIfChanged(eSettingsFile::EditConfig))
         ReportLog("%s の保存に失敗しました", g_szProjectPath[kPathEditConfig]);
 }
 

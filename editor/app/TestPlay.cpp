@@ -97,9 +97,17 @@ void cGameLaunch::Check()
 
 void cStageEditWnd::TestPlay(int bWholeGame)
 {
-    std::string program;
-    if (!FindGameProgram(program)) {
-        Refuse("ゲームプログラムが見つかりません！");
+    std::string program, notGame;
+    if (!FindGameProgram(program, &notGame)) {
+        if (notGame.empty()) {
+            Refuse("ゲームプログラムが見つかりません！");
+        } else {
+            // Only the game is started for a test play, however the
+            // project options name the program.
+            const std::string text = FormatText("%s はゲームプログラムではありません！", U8(notGame).c_str());
+            LogRefusal(text);
+            WndManager.ErrorBox(text);
+        }
         return;
     }
     if (g_bGameRunning) {

@@ -4,6 +4,7 @@
 #include "data/DataGlobals.h"
 #include "data/EdStage.h"
 #include "data/PathTable.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/flow/CmdGraphicDlg.h"
 #include "editor/flow/CodeCheck.h"
@@ -85,7 +86,7 @@ void cCmdCodeDlg::RenameCommon()
         return;
     MakeNoNameList(m_vCommonNames, GValInfo);
     combo.SetList(&m_vCommonNames);
-    if (!SaveTableFile(GValInfo, ProjectPath(kPathGValInfo)))
+    if (!SaveSettingsIfChanged(eSettingsFile::GValInfo))
         ErrorBoxF("%s の保存に失敗しました！", g_szProjectPath[kPathGValInfo]);
 }
 

@@ -5,6 +5,7 @@
 #include "data/EdStage.h"
 #include "data/LabelTables.h"
 #include "data/PathTable.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/ui/CommonDlg.h"
 #include "editor/ui/TextHelpers.h"
@@ -129,7 +130,7 @@ void cCmdMessageDlg::RenameCommon()
         return;
     MakeNoNameList(m_vCommonNames, GValInfo);
     combo.SetList(&m_vCommonNames);
-    if (!SaveTableFile(GValInfo, ProjectPath(kPathGValInfo)))
+    if (!SaveSettingsIfChanged(eSettingsFile::GValInfo))
         ErrorBoxF("%s の保存に失敗しました！", g_szProjectPath[kPathGValInfo]);
 }
 

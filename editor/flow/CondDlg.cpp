@@ -6,6 +6,7 @@
 #include "data/EdStage.h"
 #include "data/LabelTables.h"
 #include "data/PathTable.h"
+#include "editor/app/SettingsFiles.h"
 #include "editor/app/StageDoc.h"
 #include "editor/flow/CharaBasicPage.h"
 #include "editor/flow/CharaDataSheet.h"
@@ -281,7 +282,7 @@ void MakeScopeVarNames(cVector<std::string>& names, int scope)
 
 void SaveCommonVarNames()
 {
-    if (!SaveTableFile(GValInfo, ProjectPath(kPathGValInfo)))
+    if (!SaveSettingsIfChanged(eSettingsFile::GValInfo))
         ErrorBoxF("%s の保存に失敗しました！", g_szProjectPath[kPathGValInfo]);
 }
 

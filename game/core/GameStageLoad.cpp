@@ -65,7 +65,9 @@ int CheckStageFile(const std::string& path)
     return 0;
 }
 
-int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
+namespace {
+
+int LoadForPlay(const std::string& path, int newest, bool bInsideOnly, cEdStage* target)
 {
     std::string file = path;
     if (newest) {
@@ -75,6 +77,10 @@ int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
         file = found;
     }
     MakeRelativePath(file);
+    if (bInsideOnly && !ResolveProjectPath(file)) {
+        ReportLog("%s はプロジェクトの外のファイルなので読み込みません", U8(file).c_str());
+        return 0;
+    }
     if (!CheckStageFile(file))
         return 0;
 
@@ -99,4 +105,16 @@ int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
     if (target)
         target->CopySettings(g_PlayStage, true);
     return 1;
+}
+
+} // namespace
+
+int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target)
+{
+    return LoadForPlay(path, newest, false, target);
+}
+
+int LoadProjectStageForPlay(const std::string& path, cEdStage* target)
+{
+    return LoadForPlay(path, 1, true, target);
 }

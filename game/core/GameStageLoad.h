@@ -44,3 +44,7 @@ private:
 // the stage is missing, damaged, unreadable or has no player, or when a
 // quit request arrived meanwhile (the quit stays pending for the caller).
 int LoadStageFileForPlay(const std::string& path, int newest, cEdStage* target);
+// As LoadStageFileForPlay with newest set, for a stage that a project file
+// names (a world's start stage): a file that does not lie inside the project
+// folder (ResolveProjectPath) is not there, 0 with no message.
+int LoadProjectStageForPlay(const std::string& path, cEdStage* target);

@@ -107,7 +107,7 @@ bool DS_CreateBuffer(uint32_t& buffer, const char* path)
 
 bool DS_ReadWave(const char* path, WAVEDATA& wave, std::string* reason)
 {
-    std::optional<std::string> host = ResolveStoredPath(path ? path : "");
+    std::optional<std::string> host = ResolveProjectPath(path ? path : "");
     if (!host) {
         if (reason)
             *reason = "cannot open";

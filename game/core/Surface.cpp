@@ -44,7 +44,7 @@ bool LoadImageFile(const std::string& strFile, cBmpImage& img, sBmpSource* sourc
 {
     if (strFile.empty() || strFile.size() > kMaxSurfacePath)
         return false;
-    std::optional<std::string> host = ResolveStoredPath(strFile);
+    std::optional<std::string> host = ResolveProjectPath(strFile);
     if (!host)
         return false;
     eBmpResult r = DecodeBmpFile(*host, img, source);

@@ -200,7 +200,7 @@ void cSceneWorldMap::EnterWorld(const cEdEventPage* page)
 
 bool cSceneWorldMap::LoadWorldStage(const cEdEventPage* page)
 {
-    if (LoadStageFileForPlay(page->m_strStartStage, 1, &g_StageSettings))
+    if (LoadProjectStageForPlay(page->m_strStartStage, &g_StageSettings))
         return true;
     StageMessage(page->m_strStartStage);
     return false;
@@ -241,7 +241,7 @@ void cSceneWorldMap::FadeIn()
             PlaceWalker(Progress.m_nPrevMapX, Progress.m_nPrevMapY);
             SelectWorld();
         } else {
-            if (!LoadStageFileForPlay(m_pPage->m_strStartStage, 1, &g_StageSettings)) {
+            if (!LoadProjectStageForPlay(m_pPage->m_strStartStage, &g_StageSettings)) {
                 StageMessage(m_pPage->m_strStartStage);
                 SysRequestClose();
                 return;

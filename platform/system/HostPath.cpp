@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -108,6 +109,52 @@ std::optional<std::string> ResolveStoredPath(std::string_view stored)
     if (stored.size() >= 2 && stored[1] == ':')
         return std::nullopt;
     return Resolve(ProjectFolder(), stored);
+}
+
+namespace {
+
+std::optional<std::string> RealPath(const std::string& host)
+{
+    char* real = ::realpath(host.c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+// Whether a real path is the project folder or lies below it.
+bool IsInside(const std::string& real, const std::string& root)
+{
+    if (real == root || root == "/")
+        return true;
+    return real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/';
+}
+
+} // namespace
+
+std::optional<std::string> ResolveProjectPath(std::string_view stored)
+{
+    std::optional<std::string> host = ResolveStoredPath(stored);
+    if (!host)
+        return std::nullopt;
+    std::optional<std::string> root = RealPath(ProjectFolder());
+    if (!root)
+        return std::nullopt;
+    // The resolver leaves no "." or ".." in the path: the part not there
+    // yet is plain names below the nearest part that is.
+    std::string probe = *host;
+    struct stat st;
+    while (::lstat(probe.c_str(), &st) != 0) {
+        const std::size_t slash = probe.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+            return std::nullopt;
+        probe.resize(slash);
+    }
+    std::optional<std::string> real = RealPath(probe);
+    if (!real || !IsInside(*real, *root))
+        return std::nullopt;
+    return host;
 }
 
 std::optional<std::string> ToHostPath(std::string_view path)

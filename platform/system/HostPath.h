@@ -21,6 +21,16 @@
 // spelling, so a file that is about to be created resolves too.
 std::optional<std::string> ResolveStoredPath(std::string_view stored);
 
+// Resolves a path read from a project file (a stage's or the world map's
+// stage and image names, the database's bitmaps, sounds and music, the
+// editor's last stage): as ResolveStoredPath, and what it names must lie
+// inside the project folder with every link followed. A file that is not
+// there yet is judged by the nearest part of its path that is (a dangling
+// link there is refused). Refused: nullopt, which callers treat as a file
+// that is not there. The project files are the author's data and may come
+// from anyone; nothing they name is read or written outside the project.
+std::optional<std::string> ResolveProjectPath(std::string_view stored);
+
 // As ResolveStoredPath, but a host path ('/' first) is accepted as it is
 // (converted to UTF-8). Use for paths the program itself made, never for
 // paths read from project files.

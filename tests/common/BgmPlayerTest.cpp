@@ -229,4 +229,39 @@ TEST_F(cBgmPlayerTest, UninitialisedPlayerDoesNothing)
     EXPECT_TRUE(player.Play(5, 9, true, false, false));
 }
 
+// Music the database names outside the project, absolutely or through a
+// link, is not played, as a missing file is not.
+TEST_F(cBgmPlayerTest, MusicOutsideTheProjectIsNotPlayed)
+{
+    namespace fs = std::filesystem;
+    if (!MakeOgg("tone.ogg", 440, 0.5))
+        FAIL() << "oggenc is not installed (scripts/deps installs vorbis-tools)";
+    cOutsideFolder outside;
+    fs::copy_file("bgm/tone.ogg", outside.Root() / "far.ogg");
+    fs::copy_file("bgm/short.mid", outside.Root() / "far.mid");
+    fs::create_symlink(outside.Root() / "far.ogg", "bgm/link.ogg");
+    fs::create_symlink(outside.Root() / "far.mid", "bgm/link.mid");
+    fs::create_directory_symlink(outside.Root(), "bgm/away");
+    struct cCase {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {"bgm\\tone.ogg", true},
+        {"bgm\\short.mid", true},
+        {(outside.Root() / "far.ogg").string(), false},
+        {(outside.Root() / "far.mid").string(), false},
+        {"bgm\\link.ogg", false},
+        {"bgm\\link.mid", false},
+        {"bgm\\away\\far.ogg", false},
+        {"bgm\\away\\far.mid", false},
+    };
+    InitEntries(int(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        player.SetEntry(int(i), cases[i].path);
+        EXPECT_EQ(player.Play(0, int(i), false, false, true), cases[i].ok);
+        player.Stop();
+    }
+}
+
 } // namespace

@@ -132,4 +132,35 @@ TEST_F(cSoundPreviewTest, CloseEmptiesTheTable)
     EXPECT_EQ(player.bEnabled, 0);
 }
 
+// A preview of a sound the database names outside the project, absolutely
+// or through a link, fails as a missing file does.
+TEST_F(cSoundPreviewTest, AFileOutsideTheProjectIsNotThere)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(OpenMCISound(player, "waveaudio", {"wave\\free.wav", "wave\\two.wav"}));
+    cOutsideFolder outside;
+    fs::copy_file("wave/two.wav", outside.Root() / "far.wav");
+    fs::copy_file("bgm/song.mid", outside.Root() / "far.mid");
+    fs::create_symlink(outside.Root() / "far.wav", "wave/link.wav");
+    fs::create_symlink(outside.Root() / "far.mid", "bgm/link.mid");
+    fs::create_directory_symlink(outside.Root(), "wave/away");
+    struct cCase {
+        std::string file;
+        bool ok;
+    } cases[] = {
+        {"wave\\two.wav", true},
+        {(outside.Root() / "far.wav").string(), false},
+        {(outside.Root() / "far.mid").string(), false},
+        {"wave\\link.wav", false},
+        {"bgm\\link.mid", false},
+        {"wave\\away\\far.wav", false},
+        {"wave\\away\\far.mid", false},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(PlayMCISoundFile({}, player, 1, c.file, 0), c.ok);
+        StopMCISound(player, false);
+    }
+}
+
 } // namespace

@@ -65,3 +65,28 @@ private:
     std::filesystem::path m_Prev;
     std::filesystem::path m_Root;
 };
+
+// A folder outside the project for one test (the working folder stays):
+// made under the system's temporary folder and removed afterwards.
+class cOutsideFolder {
+public:
+    cOutsideFolder()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zmbout-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        m_Root = ::mkdtemp(buf.data());
+    }
+    ~cOutsideFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Root, ec);
+    }
+    cOutsideFolder(const cOutsideFolder&) = delete;
+    cOutsideFolder& operator=(const cOutsideFolder&) = delete;
+
+    const std::filesystem::path& Root() const { return m_Root; }
+
+private:
+    std::filesystem::path m_Root;
+};

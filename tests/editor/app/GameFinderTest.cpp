@@ -82,32 +82,40 @@ TEST_F(GameFinderTest, AnEmptyFolderFindsNothing)
     EXPECT_EQ(path, "");
 }
 
-TEST_F(GameFinderTest, AConfiguredPathIsTakenWhenSomethingIsThere)
+TEST_F(GameFinderTest, AConfiguredPathIsTakenOnlyWhenItIsTheGame)
 {
-    WriteProgram("c-game", BuildElfWithString1("GAME"));
     fs::create_directories("tools");
-    cTempProject::WriteText("tools/Play", "not even a program");
+    WriteProgram("tools/Play", BuildElfWithString1("GAME"));
+    WriteProgram("tools/Other", BuildElf({}));
+    WriteProgram("tools/Lower", BuildElfWithString1("game"));
+    cTempProject::WriteText("tools/script", "#!/bin/sh\nexit 0\n");
+    fs::permissions("tools/script", kExec);
     struct sCase {
         const char* szPath;
         int nFound;
+        bool bNotGame; // there, but not the game
     };
     const std::string absolute = (m_Prj.Root() / "tools/Play").string();
     const sCase cases[] = {
-        {"tools\\Play", 1},
-        {"TOOLS\\play", 1}, // the stored-path resolver ignores case
-        {"tools", 1},       // found; starting it is what fails
-        {absolute.c_str(), 1},
-        {"tools\\missing", 0},
-        {"", 0},
-        {"..\\outside", 0},
+        {"tools\\Play", 1, false},
+        {"TOOLS\\play", 1, false}, // the stored-path resolver ignores case
+        {absolute.c_str(), 1, false},
+        {"tools\\Other", 0, true},
+        {"tools\\Lower", 0, true},
+        {"tools\\script", 0, true},
+        {"tools", 0, true},
+        {"tools\\missing", 0, false},
+        {"", 0, false},
+        {"..\\outside", 0, false},
     };
     PrjOption.m_bAutoGamePath = 0;
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.szPath);
         PrjOption.m_strGamePath = c.szPath;
-        std::string path = "stale";
-        EXPECT_EQ(FindGameProgram(path), c.nFound);
+        std::string path = "stale", notGame = "stale";
+        EXPECT_EQ(FindGameProgram(path, &notGame), c.nFound);
         EXPECT_EQ(path, c.nFound ? std::string(c.szPath) : "");
+        EXPECT_EQ(notGame, c.bNotGame ? std::string(c.szPath) : "");
     }
 }
 

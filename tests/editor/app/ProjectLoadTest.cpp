@@ -268,4 +268,71 @@ TEST_F(ProjectLoadTest, ADamagedLastStageIsRefusedOrOpensWithItsCopy)
     Stage.Init();
 }
 
+// A last stage that lies outside the project, named absolutely or through a
+// link, is not there: the missing file's box, an empty stage, no path a
+// save would write to, and the file outside left alone.
+TEST_F(ProjectLoadTest, ALastStageOutsideTheProjectIsNotThere)
+{
+    cOutsideFolder outside;
+    const fs::path far = outside.Root() / "far.stg4_441";
+    fs::copy_file("data/stg4/c01-1.stg4_441", far);
+    const std::vector<unsigned char> farBytes = cTempProject::ReadBytes(far);
+    fs::create_symlink(far, "data/stg4/link.stg4_441");
+    fs::create_directory_symlink(outside.Root(), "data/stg4/away");
+    const std::string absolute = far.string();
+    struct sCase {
+        const char* szName;
+        std::string strPath;
+    } cases[] = {
+        {"an absolute path", absolute},
+        {"a link to a file outside", "data\\stg4\\link.stg4_441"},
+        {"through a link to a folder outside", "data\\stg4\\away\\far.stg4_441"},
+        {"a stage that is gone, for the message", "data\\stg4\\Gone.stg4_441"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+        SysSetMessageBoxAnswers("ok");
+        Stage.Init();
+        EXPECT_FALSE(OpenLastStage(c.strPath));
+        EXPECT_EQ(StageDoc.m_bStageOpen, 0);
+        EXPECT_EQ(StageDoc.m_strPath, "") << "nothing for a save to write over";
+        EXPECT_EQ(Stage.m_nWidth, 32);
+        EXPECT_NE(Log().find("MessageBox [エラー] ステージファイル " + c.strPath + " の読み込みに失敗しました！"),
+                  std::string::npos)
+            << Log();
+    }
+    EXPECT_EQ(cTempProject::ReadBytes(far), farBytes);
+    EXPECT_FALSE(fs::exists(outside.Root() / "far.stg4_441.damaged"));
+}
+
+// A character bitmap the database names outside the project, absolutely or
+// through a link, is not there: the loader's box and the table's, as for a
+// missing file.
+TEST_F(ProjectLoadTest, ACharacterBitmapOutsideTheProjectIsNotThere)
+{
+    cOutsideFolder outside;
+    WriteSheet((outside.Root() / "Far.bmp").string(), 64, 32);
+    fs::create_symlink(outside.Root() / "Far.bmp", "bmp/chara_sp/Link.bmp");
+    fs::create_directory_symlink(outside.Root(), "bmp/chara_sp/away");
+    WriteSheet("bmp/chara_sp/Near.bmp", 64, 32);
+    const std::string absolute = (outside.Root() / "Far.bmp").string();
+    for (const std::string& path : {absolute, std::string("bmp\\chara_sp\\Link.bmp"),
+                                    std::string("bmp\\chara_sp\\away\\Far.bmp")}) {
+        SCOPED_TRACE(path);
+        cTempProject::WriteText(m_Prj.Root() / "Report_Test.txt", "");
+        cVector<cEdBmpCharaExc> table(2);
+        table[1].m_strPath = path;
+        std::vector<std::unique_ptr<cDibSurface>> images;
+        SysSetMessageBoxAnswers("ok,ok");
+        EXPECT_FALSE(CreateBmpCharaExc(images, table));
+        EXPECT_NE(Log().find("MessageBox [エラー] " + path + " が読み込めません！"), std::string::npos) << Log();
+        EXPECT_NE(Log().find(path + " の読み込みに失敗！"), std::string::npos) << Log();
+    }
+    cVector<cEdBmpCharaExc> table(2);
+    table[1].m_strPath = "bmp\\chara_sp\\Near.bmp";
+    std::vector<std::unique_ptr<cDibSurface>> images;
+    EXPECT_TRUE(CreateBmpCharaExc(images, table));
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -156,6 +157,43 @@ TEST_F(StageDrawTest, TheThirtyTwoBitViewShowsWhatTheTwentyFourBitDrawingShows)
         ExpectSamePictures();
     }
     StageDoc.m_bDragging = 0;
+}
+
+TEST_F(StageDrawTest, ScrollLimitsOfAnyStoredValueDrawOnlyTheLinesInsideTheView)
+{
+    constexpr uint32_t kLimitColour = 0x20FF40;
+    m_lpWnd->m_nLeft = 0;
+    m_lpWnd->m_nTop = 0;
+    const std::vector<uint32_t> without = Draw(32).vSurface;
+    Stage.m_bScrollLimitL = Stage.m_bScrollLimitR = Stage.m_bScrollLimitT = Stage.m_bScrollLimitB = 1;
+    const struct {
+        const char* szName;
+        int32_t l, r, t, b;
+    } farOff[] = {
+        {"the smallest values", INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+        {"the largest values", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+        {"crossed", INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+        {"just outside", -1, 20, -1, 15},
+    };
+    for (const auto& c : farOff) {
+        SCOPED_TRACE(c.szName);
+        Stage.m_nScrollLimitL = c.l;
+        Stage.m_nScrollLimitR = c.r;
+        Stage.m_nScrollLimitT = c.t;
+        Stage.m_nScrollLimitB = c.b;
+        EXPECT_TRUE(Draw(32).vSurface == without) << "no line inside the view";
+    }
+    // The lines of limits inside the view: the left one on the last pixel
+    // before its cell, the right one on the first pixel after its cell.
+    Stage.m_nScrollLimitL = 2;
+    Stage.m_nScrollLimitR = 10;
+    Stage.m_nScrollLimitT = 5;
+    Stage.m_nScrollLimitB = 9;
+    const sPicture p = Draw(32);
+    EXPECT_EQ(p.vSurface[size_t(300 * 640 + 63)], kLimitColour);
+    EXPECT_EQ(p.vSurface[size_t(300 * 640 + 353)], kLimitColour);
+    EXPECT_EQ(p.vSurface[size_t(159 * 640 + 500)], kLimitColour);
+    EXPECT_EQ(p.vSurface[size_t(321 * 640 + 500)], kLimitColour);
 }
 
 } // namespace

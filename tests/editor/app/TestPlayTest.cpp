@@ -1,7 +1,8 @@
 // Test play from the stage editor window on the headless window platform,
-// with a configured game program that is a shell script recording how it
-// was started: the refusals, what is saved and given up before the start,
-// the arguments, and the end of the game with or without its end notice.
+// with a configured game program (standin/TestPlayStandIn.cpp) recording how
+// it was started: the refusals, among them programs that are not the game,
+// what is saved and given up before the start, the arguments, and the end
+// of the game with or without its end notice.
 #include "common/FileDialogs.h"
 #include "data/EdPrjOption.h"
 #include "data/PathTable.h"
@@ -31,11 +32,10 @@ protected:
         RegisterCommonDialogTemplates();
         fs::create_directories("data/stg4");
         PrjOption.Init();
-        PrjOption.m_bAutoGamePath = 0;
-        PrjOption.m_strGamePath = "play.sh";
+        ConfigureStandIn();
+        // What the stand-in does, as a script: it must never be started.
         cTempProject::WriteText("play.sh", "#!/bin/sh\n"
                                            "printf '%s\\n' \"$#\" \"$@\" \"$ZMB_TESTPLAY\" > started.txt\n"
-                                           "[ -f hold ] && sleep 0.3\n"
                                            "exit 3\n");
         fs::permissions("play.sh", fs::perms::owner_all);
         m_PrevDialog = SetFileDialogHandler([this](const FILEDIALOGREQUEST& req, std::vector<std::string>&) {
@@ -55,6 +55,11 @@ protected:
         PrjOption.Init();
         CommonPalette.Init();
         cStageWindowTest::TearDown();
+    }
+    static void ConfigureStandIn()
+    {
+        PrjOption.m_bAutoGamePath = 0;
+        PrjOption.m_strGamePath = ZMB_TESTPLAY_STANDIN;
     }
     // A saved stage with a player, one painted cell and one undo step.
     void OpenSavedStage(const std::string& path = "data\\stg4\\t.stg4_441")
@@ -119,6 +124,21 @@ TEST_F(TestPlayTest, EveryRefusalStartsNothingAndLeavesTheGameNotRunning)
         {"a configured path to nothing",
          [](TestPlayTest&) { PrjOption.m_strGamePath = "missing.sh"; }, 1, "[エラー] ゲームプログラムが見つかりません！",
          true},
+        {"a configured shell script",
+         [](TestPlayTest&) { PrjOption.m_strGamePath = "play.sh"; }, 0,
+         "[エラー] play.sh はゲームプログラムではありません！", true},
+        {"a whole game with a configured shell script",
+         [](TestPlayTest&) { PrjOption.m_strGamePath = "play.sh"; }, 1,
+         "[エラー] play.sh はゲームプログラムではありません！", true},
+        {"a configured program that is not the game",
+         [](TestPlayTest&) { PrjOption.m_strGamePath = "/bin/true"; }, 0,
+         "[エラー] /bin/true はゲームプログラムではありません！", true},
+        {"the game program is a folder",
+         [](TestPlayTest&) {
+             fs::create_directories("folder");
+             PrjOption.m_strGamePath = "folder";
+         },
+         0, "[エラー] folder はゲームプログラムではありません！", true},
         {"a stage never saved",
          [](TestPlayTest&) { StageDoc.m_strPath.clear(); }, 0,
          "[エラー] ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！",
@@ -137,10 +157,11 @@ TEST_F(TestPlayTest, EveryRefusalStartsNothingAndLeavesTheGameNotRunning)
         {"the common palette cannot be written",
          [](TestPlayTest&) { fs::create_directories("data/CommonPalette.cplt4"); }, 0,
          "[エラー] data\\CommonPalette.cplt4 の保存に失敗しました！", true},
-        {"the game program is a folder",
+        {"the game program cannot be started",
          [](TestPlayTest&) {
-             fs::create_directories("folder");
-             PrjOption.m_strGamePath = "folder";
+             fs::copy_file(ZMB_TESTPLAY_STANDIN, "locked-game");
+             fs::permissions("locked-game", fs::perms::owner_read | fs::perms::owner_write);
+             PrjOption.m_strGamePath = "locked-game";
          },
          0, "[エラー] ゲームプログラムが呼び出せません！", false},
     };
@@ -164,9 +185,9 @@ TEST_F(TestPlayTest, EveryRefusalStartsNothingAndLeavesTheGameNotRunning)
         }
         fs::remove_all("data/CommonPalette.cplt4");
         fs::remove_all("folder");
+        fs::remove_all("locked-game");
         PrjOption.Init();
-        PrjOption.m_bAutoGamePath = 0;
-        PrjOption.m_strGamePath = "play.sh";
+        ConfigureStandIn();
         CloseWindow();
     }
     EXPECT_EQ(m_vProposed, std::vector<std::string>{"data\\stg4\\x.stg4_441"}) << "the older stage's new name";

@@ -335,6 +335,28 @@ TEST(GraphicsTest, EightBitLoadStaysInsideTheSurfaceAndRefusesOtherDepths)
     DDReleaseSurface(&sd);
 }
 
+// Pictures are named by the database and the stages: one outside the
+// project, absolutely or through a link, is not there.
+TEST(GraphicsTest, APictureOutsideTheProjectIsNotThere)
+{
+    namespace fs = std::filesystem;
+    cGfxFixture fx(false);
+    ASSERT_TRUE(fx.Init(kGfxModes[2]));
+    cOutsideFolder outside;
+    fx.WriteSheet((outside.Root() / "Far.bmp").string(), 64, 32);
+    fs::create_symlink(outside.Root() / "Far.bmp", "bmp/Link.bmp");
+    fs::create_directory_symlink(outside.Root(), "bmp/away");
+    DDSURFACEDATA sd;
+    ASSERT_TRUE(DDCreateOffScreen(&sd, 64, 32, 0, 0, 0, 0, 0));
+    const std::string absolute = (outside.Root() / "Far.bmp").string();
+    for (const std::string& path : {absolute, std::string("bmp\\Link.bmp"), std::string("bmp\\away\\Far.bmp")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(DDLoadBmpToSurface(&sd, path, 8, 0, 0, 0));
+    }
+    EXPECT_TRUE(DDLoadBmpToSurface(&sd, "bmp\\Character1.bmp", 8, 0, 0, 0));
+    DDReleaseSurface(&sd);
+}
+
 TEST(GraphicsTest, IndexImageTakesTheFirstMatchingEntry)
 {
     cGfxFixture fx(false);

@@ -207,4 +207,27 @@ TEST(SoundOff, WithoutInitEverythingReturnsAtOnce)
     EXPECT_FALSE(std::filesystem::exists(project.Root() / "EC_Test.txt")) << "nothing was logged";
 }
 
+// Sounds are named by the database: one outside the project, absolutely or
+// through a link, is not there and is refused as a missing one is.
+TEST_F(cSoundTest, ASoundOutsideTheProjectIsNotThere)
+{
+    namespace fs = std::filesystem;
+    InitECLog(1, (project.Root() / "EC_Test.txt").c_str());
+    cOutsideFolder outside;
+    fs::copy_file("wave/beep.wav", outside.Root() / "far.wav");
+    fs::create_symlink(outside.Root() / "far.wav", "wave/link.wav");
+    fs::create_directory_symlink(outside.Root(), "wave/away");
+    const std::string absolute = (outside.Root() / "far.wav").string();
+    for (const std::string& path : {absolute, std::string("wave\\link.wav"), std::string("wave\\away\\far.wav")}) {
+        SCOPED_TRACE(path);
+        DSSOUNDDATA slot;
+        EXPECT_FALSE(DS_CreateSound(slot, path.c_str(), 1, 0));
+        EXPECT_EQ(slot.nBuffers, 0);
+        EXPECT_NE(EcLog().find(path + "読み込み失敗！ (cannot open)"), std::string::npos) << EcLog();
+    }
+    DSSOUNDDATA inside;
+    EXPECT_TRUE(DS_CreateSound(inside, "wave\\beep.wav", 1, 0));
+    DS_ReleaseSound(inside);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "data/EdStage.h"
 #include "data/PathTable.h"
 #include "game/core/GameRequests.h"
+#include "game/core/GameStageLoad.h"
 #include "game/core/Input.h"
 #include "game/core/Menu.h"
 #include "game/core/Scene.h"
@@ -416,6 +417,47 @@ TEST_F(cMenuFixture, AMissingWorldStageIsReportedAndTheConfirmationOnlyGoesBack)
     Press(map, 0, kMenuDecide);
     EXPECT_EQ(map.m_nState, 1);
     EXPECT_EQ(map.WalkerX(), 9);
+}
+
+// A world's start stage is named by the world map: one outside the project,
+// absolutely or through a link, is reported as a missing one is and never read.
+TEST_F(cMenuFixture, AWorldStageOutsideTheProjectIsReportedAsMissing)
+{
+    cOutsideFolder outside;
+    WriteStage("w5-1.stg4_441");
+    fs::copy_file("data/stg4/w5-1.stg4_441", outside.Root() / "w7-1.stg4_441");
+    fs::create_symlink(outside.Root() / "w7-1.stg4_441", "data/stg4/w8-1.stg4_441");
+    fs::create_directory_symlink(outside.Root(), "data/stg4/away");
+    struct sCase {
+        const char* szName;
+        std::string strStage;
+        bool bRead;
+    } cases[] = {
+        {"a stage inside", "data\\stg4\\w5-1.stg4", true},
+        {"an absolute path", (outside.Root() / "w7-1.stg4").string(), false},
+        {"a link to a stage outside", "data\\stg4\\w8-1.stg4", false},
+        {"through a link to a folder outside", "data\\stg4\\away\\w7-1.stg4", false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cTempProject::WriteText(project.Root() / "Report_Test.txt", "");
+        g_PlayStage.m_strLoadPath.clear();
+        Progress.m_nMapX = 9;
+        Progress.m_nMapY = 7;
+        cEdEventPage page = World(4);
+        page.m_strStartStage = c.strStage;
+        Place(10, 7, {page});
+        cSceneWorldMap map;
+        Open(map);
+        Press(map, kDirRight);
+        ASSERT_EQ(map.m_nState, 2);
+        const bool reported =
+            Log().find("ステージファイル " + c.strStage + " が読み込めません！") != std::string::npos;
+        EXPECT_EQ(reported, !c.bRead) << Log();
+        EXPECT_EQ(!g_PlayStage.m_strLoadPath.empty(), c.bRead);
+        Press(map, 0, kMenuCancel);
+        EXPECT_EQ(map.m_nState, 1);
+    }
 }
 
 TEST_F(cMenuFixture, EnteringAWorldSetsTheLivesByTheStoryRules)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -160,6 +161,34 @@ TEST_F(EditorProgramTest, AStartAfterDamageKeepsWhatWasDamagedAndClearsLeftovers
         << log;
     EXPECT_EQ(cTempProject::ReadBytes("data/stg4/c01-1.stg4_441"), stage) << "the damaged stage is left as it was";
     EXPECT_FALSE(fs::exists(stale));
+}
+
+// Settings files of a newer version: each is kept as .damaged when it is
+// read, and the exit, with nothing changed, leaves the file itself whole.
+TEST_F(EditorProgramTest, SettingsFilesOfANewerVersionStayWholeWhenNothingChanged)
+{
+    Script("window stage\nquit\n");
+    sRun first = RunEditor({"ZMB_UI_SCRIPT=script.txt"});
+    ASSERT_EQ(first.nExit, 0) << first.strErr;
+    const char* const files[] = {"data/PrjOption.dat", "e_data/EditConfig.dat", "data/GValInfo.dat"};
+    std::vector<std::vector<unsigned char>> newer;
+    for (const char* file : files) {
+        std::vector<unsigned char> bytes = cTempProject::ReadBytes(file);
+        ASSERT_GE(bytes.size(), 4u) << file;
+        const int32_t version = 500;
+        std::memcpy(bytes.data(), &version, 4);
+        for (char c : std::string("NEWER-PART"))
+            bytes.push_back(static_cast<unsigned char>(c));
+        cTempProject::WriteBytes(file, bytes);
+        newer.push_back(bytes);
+    }
+    sRun r = RunEditor({"ZMB_UI_SCRIPT=script.txt"});
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
+    for (size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i]);
+        EXPECT_EQ(cTempProject::ReadBytes(files[i]), newer[i]) << cTempProject::ReadText("Report_Editor.txt");
+        EXPECT_EQ(cTempProject::ReadBytes(std::string(files[i]) + ".damaged"), newer[i]);
+    }
 }
 
 TEST_F(EditorProgramTest, ASecondStartShowsTheDoubleStartBoxAndLeavesTheFirstAlone)
