@@ -166,6 +166,8 @@ void cEdChara::Normalize()
         m_nStartEffect = 0;
     if (DbPastEnd(eDbTable::CharaEffect, m_nDeathEffect))
         m_nDeathEffect = 0;
+    if (DbPastEnd(eDbTable::Effect, m_nBodyEffect))
+        m_nBodyEffect = 0;
     for (auto& c : m_Cond)
         c.Normalize();
     for (auto& f : m_Flow)

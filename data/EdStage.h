@@ -52,6 +52,10 @@ constexpr int kStageMaxCells = 512; // largest width and height a file may hold
 constexpr int kStageValNum = 255;   // stage variable names
 constexpr int kVanishRuleNum = 5;   // enemies, block enemies, items, hero shots, enemy shots
 constexpr int kRankingItemNum = 5;  // score, time left, clear time, HP left, SP left
+constexpr int kShotPrecisionCount = 6; // the choices of ShotPrecisionNames
+// Largest hit-box size a stage keeps (pixels): positions, sums and the
+// products of two sizes stay within their types.
+constexpr int32_t kMaxHitBoxSize = 1000000;
 
 // Option labels of the stage settings (CP932, each ended by "").
 extern const std::string ScrollTypeNames[3];
@@ -250,6 +254,7 @@ private:
     eStageForm m_eForm = eStageForm::Editor;
 
     void LowerScrollLimits();
+    void HoldHitBoxSizes();
     void NormalizePalette();
     // How the layers are stored: the grid's used cells, the list's records,
     // or (replay form, written only) every record at cell index 0.

@@ -150,6 +150,25 @@ void cEdStage::LowerScrollLimits()
     m_nScrollLimitB = std::min(m_nScrollLimitB, m_nHeight - 1);
 }
 
+void cEdStage::HoldHitBoxSizes()
+{
+    // The dialogs offer 1..32 (16 for the shots' boxes); wider sizes of a
+    // file are kept as long as sums and products of them stay in range.
+    for (int32_t cEdStage::*size :
+         {&cEdStage::m_nHeroBlockW,      &cEdStage::m_nHeroBlockH,      &cEdStage::m_nHeroBlockFlyW,
+          &cEdStage::m_nHeroBlockFlyH,   &cEdStage::m_nHeroCharaW,      &cEdStage::m_nHeroCharaH,
+          &cEdStage::m_nHeroCharaFlyW,   &cEdStage::m_nHeroCharaFlyH,   &cEdStage::m_nHeroShotW,
+          &cEdStage::m_nHeroShotH,       &cEdStage::m_nHeroItemW,       &cEdStage::m_nHeroItemH,
+          &cEdStage::m_nEnemyBlockW,     &cEdStage::m_nEnemyBlockH,     &cEdStage::m_nEnemyBlockFlyW,
+          &cEdStage::m_nEnemyBlockFlyH,  &cEdStage::m_nEnemyCharaW,     &cEdStage::m_nEnemyCharaH,
+          &cEdStage::m_nEnemyCharaFlyW,  &cEdStage::m_nEnemyCharaFlyH,  &cEdStage::m_nEnemyShotW,
+          &cEdStage::m_nEnemyShotH,      &cEdStage::m_nItemCharaW,      &cEdStage::m_nItemCharaH,
+          &cEdStage::m_nHeroShotCharaW,  &cEdStage::m_nHeroShotCharaH,  &cEdStage::m_nHeroShotShotW,
+          &cEdStage::m_nHeroShotShotH,   &cEdStage::m_nEnemyShotCharaW, &cEdStage::m_nEnemyShotCharaH,
+          &cEdStage::m_nEnemyShotShotW,  &cEdStage::m_nEnemyShotShotH})
+        this->*size = std::clamp(this->*size, 0, kMaxHitBoxSize);
+}
+
 void cEdStage::SetHitLevel(int level)
 {
     // Level 0 would leave no sub-step to divide by.
@@ -289,6 +308,10 @@ void cEdStage::Normalize()
     SetHitLevel(m_nHitLevel);
     if (DbPastEnd(eDbTable::Bgm, m_nBgm))
         m_nBgm = 0;
+    // A shot precision past its list is the finest, that of the hit level.
+    if (m_nShotPrecision < 0 || m_nShotPrecision >= kShotPrecisionCount)
+        m_nShotPrecision = 0;
+    HoldHitBoxSizes();
     NormalizePalette();
     // A load being cancelled stops here too (its stage is thrown away).
     auto both = [this](auto& v) {

@@ -19,10 +19,17 @@ template <class V>
 bool LoadGameTable(V& table, int index)
 {
     const std::string path = cEdDatabase::DataPath(index);
-    if (LoadTableFile(table, path))
-        return true;
-    ErrorBoxF("%s のロードに失敗！", U8(path).c_str());
-    return false;
+    if (!LoadTableFile(table, path)) {
+        ErrorBoxF("%s のロードに失敗！", U8(path).c_str());
+        return false;
+    }
+    // Every record that names an entry of a table falls back on entry 0:
+    // a table without one (a damaged file) cannot be played.
+    if (table.empty()) {
+        ErrorBoxF("%s が破損しています！", U8(path).c_str());
+        return false;
+    }
+    return true;
 }
 
 // The sequence of one entry whose steps are frames (cell, time in 1/10 s).

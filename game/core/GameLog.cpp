@@ -6,9 +6,35 @@
 #include "platform/system/ThreadQueue.h"
 
 #include <cstdarg>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 unsigned g_nReportedRefresh = 60;
+
+// The pairs logged so far; past this many the rest go unlogged (a stage
+// naming that many bad values has said enough).
+constexpr size_t kMaxBadIndexReports = 1024;
+std::mutex g_BadIndexLock;
+std::set<std::pair<std::string, long long>> g_BadIndexReports;
+} // namespace
+
+void ReportBadIndex(const char* what, long long value)
+{
+    {
+        std::lock_guard<std::mutex> hold(g_BadIndexLock);
+        if (g_BadIndexReports.size() >= kMaxBadIndexReports || !g_BadIndexReports.emplace(what, value).second)
+            return;
+    }
+    ReportLog("%s の値 %lld は範囲外のため使いません", what, value);
+}
+
+void ResetBadIndexReports()
+{
+    std::lock_guard<std::mutex> hold(g_BadIndexLock);
+    g_BadIndexReports.clear();
 }
 
 int ReportLogECBox(const char* fmt, ...)

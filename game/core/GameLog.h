@@ -9,6 +9,15 @@ int ReportLogECBox(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // game window to close, in every case.
 void ECLogFClose(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// One report-log line for a value of a stage or table that names nothing in
+// what it indexes (what: the record and its member, as the author knows
+// them); the caller then skips the reference. Each pair of what and value
+// is logged once per run, so a reference met every frame is one line.
+void ReportBadIndex(const char* what, long long value);
+
+// Forgets which pairs were logged (for tests).
+void ResetBadIndexReports();
+
 // Appends the display report to the report log: the mode, the depth and, in
 // DirectDraw mode, the memory and refresh-rate lines. 0 when the report log
 // cannot be written.

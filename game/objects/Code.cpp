@@ -19,7 +19,10 @@
 #include "platform/system/Text.h"
 
 #include <climits>
+#include <cstdarg>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
 
 int g_bCodeError = 0;
@@ -29,6 +32,29 @@ namespace {
 constexpr int32_t kLimit = 999999;
 
 int ParseAt(const std::string& text, cChara* chara, int depth);
+
+// The lines of the code command whose error opened a box during this
+// attempt. The same line failing again (a line run every frame) writes its
+// error to the report log instead of opening another box.
+constexpr size_t kMaxShownLines = 4096;
+std::set<std::string> g_ShownLines;
+bool g_bQuietBoxes = false; // the running line has shown its box
+bool g_bBoxShown = false;   // a box was shown since the line began
+
+void CodeBoxF(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void CodeBoxF(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    const std::string text = FormatTextV(fmt, args);
+    va_end(args);
+    if (g_bQuietBoxes) {
+        ReportLog("コードの実行: %s", text.c_str());
+        return;
+    }
+    g_bBoxShown = true;
+    ErrorBox(text);
+}
 
 // The failures without a message of their own set the flag alone.
 int Fail()
@@ -43,7 +69,7 @@ void InternalError(const char* text)
 {
     g_bCodeError = 1;
     if (IsECLogEnabled())
-        ErrorBoxF("%s", text);
+        CodeBoxF("%s", text);
 }
 
 // The leading decimal integer (an optional sign, then digits; 0 when there
@@ -152,7 +178,7 @@ cChara* ResolveObject(int object, cChara* chara)
     case kCodeObjPlayer: return Player.empty() ? nullptr : &Player[0];
     case kCodeObjSystem: return nullptr;
     default:
-        ErrorBoxF("オブジェクトの設定エラー!");
+        CodeBoxF("オブジェクトの設定エラー!");
         g_bCodeError = 1;
         return nullptr;
     }
@@ -174,6 +200,10 @@ bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
     if (word[0] == CodeScopeName[0][0] || word[0] == CodeScopeName[1][0]) {
         const int32_t n = LeadingInt(word.substr(1));
         cVector<int32_t>& vars = word[0] == CodeScopeName[0][0] ? Progress.m_vCommonVal : PlayScene().m_vStageVar;
+        if (!vars.InRange(n)) {
+            CodeBoxF("変数 %s は範囲外です！", U8(std::string(word)).c_str());
+            return false;
+        }
         *out = Int32Operand(OPERAND::kVariable, vars[n], -kLimit, kLimit);
         return true;
     }
@@ -218,7 +248,7 @@ bool ReadOperands(const std::string& text, cChara* chara, cVector<OPERAND>& ops)
                 object = found;
                 sincePrefix = ops.size();
             } else if (ops.size() == sincePrefix) {
-                ErrorBoxF("オブジェクト \"%s.\" が認識できません！", U8(word).c_str());
+                CodeBoxF("オブジェクト \"%s.\" が認識できません！", U8(word).c_str());
                 return Fail();
             }
             continue;
@@ -307,7 +337,7 @@ bool Apply(const OPERAND& a, const OPERAND& op, const OPERAND& b, const std::str
     case kCodeOpDiv:
     case kCodeOpMod:
         if (y == 0) {
-            ErrorBoxF("0除算が行われました！(%s)", U8(text).c_str());
+            CodeBoxF("0除算が行われました！(%s)", U8(text).c_str());
             return Fail();
         }
         // In 64 bits -2147483648 / -1 is 2147483648, which wraps back.
@@ -382,7 +412,7 @@ int CallFunction(int function, const std::string& name, const std::string& s, si
         }
     }
     if (function != 0 || args.size() != 2) {
-        ErrorBoxF("関数 %s の引数が不正です！", U8(name).c_str());
+        CodeBoxF("関数 %s の引数が不正です！", U8(name).c_str());
         return Fail();
     }
     const long long a = args[0], b = args[1];
@@ -417,9 +447,9 @@ int ParseAt(const std::string& text, cChara* chara, int depth)
         const size_t close = MatchingParen(text, h);
         if (close == std::string::npos) {
             if (function >= 0)
-                ErrorBoxF("関数 %s で\")\"が見つかりません！", U8(name).c_str());
+                CodeBoxF("関数 %s で\")\"が見つかりません！", U8(name).c_str());
             else
-                ErrorBoxF("\")\"が見つかりません！");
+                CodeBoxF("\")\"が見つかりません！");
             return Fail();
         }
         if (!name.empty() && function < 0) {
@@ -466,7 +496,7 @@ int RunCode(const std::string& text, cChara* chara)
     // as the editor's checker decides it: such a line changes nothing.
     const std::string fault = CodeTextFault(line);
     if (!fault.empty()) {
-        ErrorBoxF("%s", fault.c_str());
+        CodeBoxF("%s", fault.c_str());
         g_bCodeError = 1;
         return 0;
     }
@@ -516,9 +546,16 @@ int ClampInt(int* value, int low, int high)
 
 int DoCode(cChara* chara, const cEdCommand& command)
 {
+    g_bQuietBoxes = g_ShownLines.count(command.m_strText) != 0;
+    g_bBoxShown = false;
     RunCode(command.m_strText, chara);
+    if (g_bBoxShown && g_ShownLines.size() < kMaxShownLines)
+        g_ShownLines.insert(command.m_strText);
+    g_bQuietBoxes = g_bBoxShown = false;
     return 0;
 }
+
+void ResetCodeErrorBoxes() { g_ShownLines.clear(); }
 
 int CmdCode(cChara* chara, cCommandRun* command)
 {

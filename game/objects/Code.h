@@ -36,6 +36,11 @@ int ParseCode(const std::string& text, cChara* chara);
 // The value of a text without groups or calls.
 int EvalCode(const std::string& text, cChara* chara);
 
+// The code command's error boxes: a line's first error in an attempt opens
+// a box, the errors of its later runs go to the report log. The stage
+// set-up forgets the lines at every attempt.
+void ResetCodeErrorBoxes();
+
 // Cuts the string at its first zero byte; its new length.
 int SyncStrLen(std::string& s);
 // count characters from start: a negative start shortens the count by as

@@ -2,6 +2,7 @@
 
 #include "data/EdStage.h"
 #include "data/EdSystem.h"
+#include "game/core/GameLog.h"
 #include "game/core/GameRequests.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/CommandRun.h"
@@ -209,14 +210,25 @@ int cComChara::CheckRange(cVector<uint8_t>& groups)
         return 0;
     }
     m_bInRange = 1;
-    if (m_Data.m_bHasGroup)
+    if (HasGroup(groups))
         groups[m_Data.m_nActGroup] = 1;
     return 1;
 }
 
+bool cComChara::HasGroup(const cVector<uint8_t>& groups) const
+{
+    if (!m_Data.m_bHasGroup)
+        return false;
+    if (groups.InRange(m_Data.m_nActGroup))
+        return true;
+    // A group past the scene's table: the character acts on its own.
+    ReportBadIndex("キャラの行動グループ", m_Data.m_nActGroup);
+    return false;
+}
+
 int cComChara::CheckActive(cVector<uint8_t>& groups)
 {
-    bool active = m_bInRange || (m_Data.m_bHasGroup && groups[m_Data.m_nActGroup]);
+    bool active = m_bInRange || (HasGroup(groups) && groups[m_Data.m_nActGroup]);
     // A walker that left its range in mid-air keeps going until it lands.
     if (!active && !m_bFlying && (m_bJumping || (m_bEverActive && m_bAirborne)))
         active = true;

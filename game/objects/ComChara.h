@@ -44,6 +44,9 @@ public:
     // Active in range, with an active group, or while a walker is still in
     // the air from an active step. 1 active.
     int CheckActive(cVector<uint8_t>& groups);
+    // The character belongs to a group of the table (a group past it is
+    // logged once and counts as none).
+    bool HasGroup(const cVector<uint8_t>& groups) const;
     // The carried item's icon, half size above the character, during the
     // last 32 of every 96 frames.
     void DrawItemIcon(DDSURFACEDATA* surface);

@@ -18,6 +18,15 @@ class cChara;
 // Parameter i of a command; 0 for one that a short (damaged) record lacks.
 inline int CmdParam(const cEdCommand& c, size_t i) { return i < c.m_Param.size() ? c.m_Param[i] : 0; }
 
+// Parameter i, a time in tenths of a second, as frames (six a tenth): the
+// stored value is held in 0..most (the range its dialog offers), so that no
+// value of a file overflows the product.
+inline int CmdTenthsAsFrames(const cEdCommand& c, size_t i, int most)
+{
+    const int t = CmdParam(c, i);
+    return (t < 0 ? 0 : t > most ? most : t) * 6;
+}
+
 // --- Flow, wait, message, warp and target (FlowCommands.cpp) -----------------------
 int DoGameWait(cChara* chara, const cEdCommand& command);
 // consecutive: the message follows one that waited for the advance key, so

@@ -21,6 +21,9 @@ enum : int { kFlowStart = 0, kFlowStop, kFlowPause, kFlowResume, kFlowDelete, kF
 enum : int { kOnThisFlow = 0, kOnOtherFlows, kOnFlowId };
 
 constexpr int kSoundMessage = 11; // "メッセージ通知"
+// The longest times the dialogs offer, in tenths of a second.
+constexpr int kMaxWaitTenths = 999;
+constexpr int kMaxMessageTenths = 9999;
 
 void ApplyFlowOp(cChara& c, cFlowRun& f, int op)
 {
@@ -244,7 +247,10 @@ int CmdFlow(cChara* chara, cCommandRun* command)
 int DoGameWait(cChara* /*chara*/, const cEdCommand& command)
 {
     cScenePlay& scene = PlayScene();
-    const int frames = CmdParam(command, 0) * 6;
+    const int frames = CmdTenthsAsFrames(command, 0, kMaxWaitTenths);
+    // A wait of no time holds nothing up: the pause thread is not started.
+    if (frames == 0)
+        return 0;
     cMessage entry;
     entry.Init(cMessage::kTimer, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, cMessage::kTimed, frames, 1, 0, 0, 0);
     scene.m_MessageList.push_back(entry);
@@ -269,7 +275,7 @@ int DoMessage(cChara* chara, const cEdCommand& command, int consecutive)
     if (scene.m_bCloseRequest)
         return 0;
     const int pos = CmdParam(command, 0), timeMode = CmdParam(command, 6), pause = CmdParam(command, 8);
-    const int frames = CmdParam(command, 7) * 6;
+    const int frames = CmdTenthsAsFrames(command, 7, kMaxMessageTenths);
     int objectId = 0;
     if (pos >= 1 && pos <= 3 && chara)
         objectId = chara->m_nId;

@@ -184,7 +184,7 @@ int DoPicture(cChara* chara, const cEdCommand& command)
         return 0;
     const DDSURFACEDATA& image = scene.m_PictureSurface.back();
     const int scale = CmdParam(command, 7), timeMode = CmdParam(command, 8), pause = CmdParam(command, 10);
-    const int frames = CmdParam(command, 9) * 6;
+    const int frames = CmdTenthsAsFrames(command, 9, 9999);
     const int w = Scaled(image.nWidth, scale), h = Scaled(image.nHeight, scale);
     double x = 0, y = 0;
     EffectPos(&x, &y, w, h, chara, CmdParam(command, 1), CmdParam(command, 2), CmdParam(command, 3),

@@ -137,7 +137,8 @@ void cPlayer::BuildHitBoxView()
     add(1, s.m_nHeroCharaShow, s.m_nHeroCharaColor, m_HitChara.nWidth, m_HitChara.nHeight);
     add(3, s.m_nHeroShotShow, s.m_nHeroShotColor, m_HitShot.nWidth, m_HitShot.nHeight);
     std::stable_sort(m_vHitBoxView.begin(), m_vHitBoxView.end(), [](const HITBOXVIEW& a, const HITBOXVIEW& b) {
-        return a.nWidth * a.nHeight > b.nWidth * b.nHeight;
+        // Sizes come from the stage: their products need 64 bits.
+        return static_cast<long long>(a.nWidth) * a.nHeight > static_cast<long long>(b.nWidth) * b.nHeight;
     });
 }
 

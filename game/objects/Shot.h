@@ -14,6 +14,7 @@
 #include "game/objects/Obj.h"
 
 #include <cstdint>
+#include <list>
 
 class cChara;
 class cCommandRun;
@@ -100,6 +101,21 @@ public:
     // The character an aimed shot follows (movement types 3 and 6 only);
     // the shot is then listed in its m_vAimedShots.
     cChara* m_lpTarget = nullptr;
+
+    // Where the shot stands in its shot list and in the play scene's
+    // faction lists, so that it leaves them in constant time. A copy stands
+    // nowhere: copying or assigning leaves the places of the shot copied to
+    // as they were.
+    struct sListPlaces {
+        const std::list<cShot>* lpList = nullptr; // the shot list, null none
+        std::list<cShot>::iterator itShot;
+        int nFaction = -1; // the faction list, -1 none
+        std::list<cShot*>::iterator itFaction;
+        sListPlaces() = default;
+        sListPlaces(const sListPlaces&) {}
+        sListPlaces& operator=(const sListPlaces&) { return *this; }
+    };
+    sListPlaces m_Places;
 
 private:
     void RunMoveType();

@@ -4,6 +4,7 @@
 #include "data/EdDatabase.h"
 #include "data/EdStage.h"
 #include "common/Log.h"
+#include "game/core/GameLog.h"
 #include "game/core/GameRequests.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/Chara.h"
@@ -63,8 +64,10 @@ int CmdSword(cChara* c, cCommandRun* r)
     CommandSound(*cmd, *c);
     cEdShot& shot = *cmd->m_spShot;
     const cVector<cEdSwordType>& types = Database.m_SwordType;
-    if (types.empty())
+    if (!types.InRange(shot.m_nMoveType)) {
+        ReportBadIndex("ソードのソードタイプ", shot.m_nMoveType);
         return 0;
+    }
     const cEdSwordType& type = types[shot.m_nMoveType];
     if (type.m_SwordPos.empty()) {
         ReportLog("ソード %d に位置がないため、ソードを出しません", static_cast<int>(shot.m_nMoveType));
@@ -76,6 +79,8 @@ int CmdSword(cChara* c, cCommandRun* r)
     launch.nH = first.m_nHeight;
     launch.nScale = shot.m_nGiant;
     cScenePlay& scene = PlayScene();
+    if (!scene.BelowLimit(cScenePlay::kLimitShots, scene.m_ShotList.size()))
+        return 0;
     cShot sword;
     if (!sword.Init(scene.m_nNextShotId, *c, cShot::kKindSword, shot, launch))
         return 0;

@@ -7,6 +7,7 @@
 #include "data/EdCommand.h"
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
+#include "game/core/GameLog.h"
 #include "game/core/GameRand.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/Chara.h"
@@ -311,29 +312,51 @@ void PlaceStraightAAngled(sVolley& v)
 
 // --- One object ---------------------------------------------------------------------------
 
+// The palette entry a summon names; null, after one log line, for an entry
+// its palette does not have.
+template <class T>
+const T* PaletteEntry(const cVector<T>& v, const cEdShot& shot, const char* what)
+{
+    if (v.InRange(shot.m_nSummonIndex))
+        return &v[shot.m_nSummonIndex];
+    ReportBadIndex(what, shot.m_nSummonIndex);
+    return nullptr;
+}
+
 const cEdChara* PaletteChara(const cEdShot& shot)
 {
-    const cVector<cEdChara>& v = shot.m_nSummonPalette ? g_PlayStage.m_PltChara : CommonPalette.m_Chara;
-    return v.InRange(shot.m_nSummonIndex) ? &v[shot.m_nSummonIndex] : nullptr;
+    return PaletteEntry(shot.m_nSummonPalette ? g_PlayStage.m_PltChara : CommonPalette.m_Chara, shot,
+                        "キャラ召喚のパレット番号");
 }
 
 const cEdItem* PaletteItem(const cEdShot& shot)
 {
-    const cVector<cEdItem>& v = shot.m_nSummonPalette ? g_PlayStage.m_PltItem : CommonPalette.m_Item;
-    return v.InRange(shot.m_nSummonIndex) ? &v[shot.m_nSummonIndex] : nullptr;
+    return PaletteEntry(shot.m_nSummonPalette ? g_PlayStage.m_PltItem : CommonPalette.m_Item, shot,
+                        "アイテム召喚のパレット番号");
 }
 
 const cEdBlock* PaletteBlock(const cEdShot& shot)
 {
-    const cVector<cEdBlock>& v = shot.m_nSummonPalette ? g_PlayStage.m_PltBlock : CommonPalette.m_Block;
-    return v.InRange(shot.m_nSummonIndex) ? &v[shot.m_nSummonIndex] : nullptr;
+    return PaletteEntry(shot.m_nSummonPalette ? g_PlayStage.m_PltBlock : CommonPalette.m_Block, shot,
+                        "ブロック召喚のパレット番号");
 }
 
-// Lists a shot in its faction's list (a faction outside the lists goes
-// through the checked access).
+// Lists a shot in its faction's list; a faction outside the lists (a
+// value of the stage) is held at the nearest and logged once.
 void ListInFaction(cShot& s)
 {
-    PlayScene().m_vFactionShot[s.m_nFaction].push_back(&s);
+    cVector<cList<cShot*>>& lists = PlayScene().m_vFactionShot;
+    if (lists.empty())
+        return;
+    int f = s.m_nFaction;
+    if (!lists.InRange(f)) {
+        ReportBadIndex("ショットの勢力", f);
+        f = std::clamp(f, 0, static_cast<int>(lists.size()) - 1);
+    }
+    cList<cShot*>& list = lists[static_cast<size_t>(f)];
+    list.push_back(&s);
+    s.m_Places.nFaction = f;
+    s.m_Places.itFaction = std::prev(list.end());
 }
 
 void LaunchShot(sVolley& v)
@@ -341,9 +364,13 @@ void LaunchShot(sVolley& v)
     if (!v.lpList)
         return;
     cScenePlay& scene = PlayScene();
+    if (!scene.BelowLimit(cScenePlay::kLimitShots, v.lpList->size()))
+        return;
     // Set up in place: the list keeps the shot where it is from now on.
     v.lpList->emplace_back();
     cShot& s = v.lpList->back();
+    s.m_Places.lpList = v.lpList;
+    s.m_Places.itShot = std::prev(v.lpList->end());
     s.Init(scene.m_nNextShotId, v.chara, cShot::kKindShot, v.shot, v.l);
     ListInFaction(s);
     ++scene.m_nNextShotId;
@@ -588,8 +615,11 @@ double AimAngle(double x, double y, cChara& chara, const cEdShot& shot, SHOTLAUN
 cShot& AddShot(ShotList& list, const cShot& shot)
 {
     list.push_back(shot);
-    ListInFaction(list.back());
-    return list.back();
+    cShot& s = list.back();
+    s.m_Places.lpList = &list;
+    s.m_Places.itShot = std::prev(list.end());
+    ListInFaction(s);
+    return s;
 }
 
 void FireShots(ShotList& list, cChara& chara, cCommandRun& run, cEdShot& shot)

@@ -4,6 +4,7 @@
 #include "data/EdCond.h"
 #include "data/EdStage.h"
 #include "game/core/DDraw.h"
+#include "game/core/GameLog.h"
 #include "game/core/GameRand.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/Chara.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -24,6 +26,10 @@ enum : int {
 };
 // System statuses by index.
 enum : int { kTime = 0, kScrollX, kScrollY, kGameScore, kLives };
+
+// The records named in the log lines of bad variable numbers.
+constexpr const char* kCommandName = "ステータスの操作";
+constexpr const char* kCondName = "ステータス条件";
 
 constexpr int kSubjectTarget = 1;
 constexpr int kSubjectSystem = 2;
@@ -55,17 +61,32 @@ long long ApplyOp64(long long v, int n, int op)
     }
 }
 
-int32_t& CommonVar(int index) { return Progress.m_vCommonVal[index]; }
-int32_t& StageVar(int index) { return PlayScene().m_vStageVar[index]; }
+// The variable of a store at an index; null, after one log line naming the
+// record (owner) and the store, for an index the store does not have.
+template <class Store>
+auto StoreVar(Store& store, long long index, const char* owner, const char* var) -> decltype(&store[0])
+{
+    if (store.InRange(index))
+        return &store[static_cast<size_t>(index)];
+    ReportBadIndex((std::string(owner) + "の" + var + "番号").c_str(), index);
+    return nullptr;
+}
 
-// The common (scope 0) or stage (scope 1) variable; null for other scopes.
-int32_t* ScopedVar(int scope, int index)
+// The common (scope 0) or stage (scope 1) variable; null for other scopes
+// and for an index past the store.
+int32_t* ScopedVar(int scope, int index, const char* owner)
 {
     if (scope == 0)
-        return &CommonVar(index);
+        return StoreVar(Progress.m_vCommonVal, index, owner, "コモン変数");
     if (scope == 1)
-        return &StageVar(index);
+        return StoreVar(PlayScene().m_vStageVar, index, owner, "ステージ変数");
     return nullptr;
+}
+
+template <class C>
+auto CharaVar(C& s, int index, const char* owner)
+{
+    return StoreVar(s.m_vVar, index, owner, "キャラ変数");
 }
 
 bool LivesUnlimited() { return Progress.m_nLife == kUnlimitedLives; }
@@ -88,11 +109,15 @@ cChara* SubjectChara(cChara& c, int subject) { return subject == kSubjectTarget 
 
 // A character status as the operand reads it; false cancels (a computer
 // character's sight range).
-bool ReadCharaStatus(cChara& s, int status, int index, int* v)
+bool ReadCharaStatus(cChara& s, int status, int index, int* v, const char* owner)
 {
     const cEdChara& d = s.m_Data;
     switch (status) {
-    case kVar: *v = s.m_vVar[index]; return true;
+    case kVar: {
+        const int32_t* x = CharaVar(s, index, owner);
+        *v = x ? *x : 0;
+        return true;
+    }
     case kHp: *v = s.m_nHp; return true;
     case kSp: *v = s.m_nSp; return true;
     case kMaxHp: *v = d.m_nHP; return true;
@@ -120,7 +145,7 @@ bool ReadCharaStatus(cChara& s, int status, int index, int* v)
 
 // The operand's value; false when it cancels the operation (a null target
 // as subject, a computer character's sight range).
-bool EvalOperand(const sOperand& o, cChara& c, int* v)
+bool EvalOperand(const sOperand& o, cChara& c, int* v, const char* owner)
 {
     switch (o.nKind) {
     case 0: *v = o.nConstant; return true;
@@ -135,10 +160,10 @@ bool EvalOperand(const sOperand& o, cChara& c, int* v)
             return true;
         }
         cChara* s = SubjectChara(c, o.nSubject);
-        return s && ReadCharaStatus(*s, o.nStatus, o.nIndex, v);
+        return s && ReadCharaStatus(*s, o.nStatus, o.nIndex, v, owner);
     }
     case 3: {
-        const int32_t* x = ScopedVar(o.nScope, o.nIndex);
+        const int32_t* x = ScopedVar(o.nScope, o.nIndex, owner);
         *v = x ? *x : 0;
         return true;
     }
@@ -210,7 +235,10 @@ void ChangeChara(cChara& c, cChara& s, const cEdCommand& cmd, const sChange& ch)
     bool other = &s != &c;
     int show = cmd.m_Param[kPGauge];
     switch (cmd.m_Param[kPStatus]) {
-    case kVar: ChangeInt(&s.m_vVar[cmd.m_Param[kPIndex]], ch, -kStatusMax, kStatusMax); break;
+    case kVar:
+        if (int32_t* x = CharaVar(s, cmd.m_Param[kPIndex], kCommandName))
+            ChangeInt(x, ch, -kStatusMax, kStatusMax);
+        break;
     case kHp:
         s.AddHp(NewPoints(s.m_nHp, d.m_nHP, cmd.m_Param[kPMode], ch) - s.m_nHp, 1, show);
         if (other && s.m_nHp <= 0)
@@ -291,7 +319,10 @@ int CompareChara(const cEdCond& k, const cChara& s, int v)
     const cEdChara& d = s.m_Data;
     const int op = k.m_nOp;
     switch (k.m_nItem) {
-    case kVar: return CompareInt(s.m_vVar[k.m_nVar], k.m_bPercent ? 0 : v, op);
+    case kVar: {
+        const int32_t* x = CharaVar(s, k.m_nVar, kCondName);
+        return x && CompareInt(*x, k.m_bPercent ? 0 : v, op);
+    }
     case kHp: return CompareIntPct(s.m_nHp, d.m_nHP, v, k, 0, kStatusMax);
     case kSp: return CompareIntPct(s.m_nSp, d.m_nSP, v, k, 0, kStatusMax);
     case kMaxHp: return CompareInt(d.m_nHP, k.m_bPercent ? 0 : v, op);
@@ -380,10 +411,10 @@ void DoStatus(cChara* c, const cEdCommand& cmd)
     sOperand o{p[kPKind],         p[kPConstant],       p[kPRandA],         p[kPRandB],
                p[kPOperandScope], p[kPOperandIndex],   p[kPOperandSubject], p[kPOperandStatus]};
     sChange ch{0, p[kPOp], p[kPPercent] != 0};
-    if (!EvalOperand(o, *c, &ch.v))
+    if (!EvalOperand(o, *c, &ch.v, kCommandName))
         return;
     if (p[kPWhat] == 1) {
-        if (int32_t* x = ScopedVar(p[kPScope], p[kPIndex]))
+        if (int32_t* x = ScopedVar(p[kPScope], p[kPIndex], kCommandName))
             ChangeInt(x, ch, -kStatusMax, kStatusMax);
         return;
     }
@@ -405,10 +436,10 @@ int CheckStatusCond(const cEdCond& k, cChara& c)
     sOperand o{k.m_nRightKind, k.m_nValue,     k.m_nRandMin,      k.m_nRandMax,
                k.m_nRightScope, k.m_nRightVar, k.m_nRightSubject, k.m_nRightItem};
     int v = 0;
-    if (!EvalOperand(o, c, &v))
+    if (!EvalOperand(o, c, &v, kCondName))
         return 0;
     if (k.m_nLeftKind == 1) {
-        const int32_t* x = ScopedVar(k.m_nLeftScope, k.m_nVar);
+        const int32_t* x = ScopedVar(k.m_nLeftScope, k.m_nVar, kCondName);
         // A variable has no maximum: Percent(0, v) is 0.
         return x && CompareInt(*x, k.m_bPercent ? 0 : v, k.m_nOp);
     }

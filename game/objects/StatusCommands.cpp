@@ -5,6 +5,7 @@
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
 #include "game/core/GameDatabase.h"
+#include "game/core/GameLog.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/CommandRun.h"
 #include "game/objects/CommandTable.h"
@@ -99,8 +100,13 @@ int DoGetItem(cChara* /*chara*/, const cEdCommand& command)
     if (Player.empty())
         return 0;
     const cVector<cEdItem>& items = CmdParam(command, 0) == 0 ? CommonPalette.m_Item : g_PlayStage.m_PltItem;
+    const int number = CmdParam(command, 1);
+    if (!items.InRange(number)) {
+        ReportBadIndex("アイテムの取得のアイテム番号", number);
+        return 0;
+    }
     // Copied: the item's commands may change the palette it came from.
-    const cVector<cEdCommand> commands = items[CmdParam(command, 1)].m_Effect;
+    const cVector<cEdCommand> commands = items[number].m_Effect;
     const int result = Player[0].RunItemCommands(commands);
     PlayScene().m_nStageEnd = result;
     return result;

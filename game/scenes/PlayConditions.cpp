@@ -7,6 +7,7 @@
 // a flow for its character.
 #include "data/EdCond.h"
 #include "data/EdFlow.h"
+#include "game/core/GameLog.h"
 #include "game/objects/Chara.h"
 #include "game/objects/FlowRun.h"
 #include "game/objects/ObjGlobals.h"
@@ -37,6 +38,17 @@ int CheckLatched(cScenePlay& scene, const cVector<cEdCond>& list, int judge, int
         return 0;
     met = 1;
     return 1;
+}
+
+// A variable condition: false, after one log line, for a number the store
+// does not have.
+int CompareVar(const cVector<int32_t>& store, const cEdCond& k, const char* what)
+{
+    if (!store.InRange(k.m_nVar)) {
+        ReportBadIndex(what, k.m_nVar);
+        return 0;
+    }
+    return CompareInt(store[static_cast<size_t>(k.m_nVar)], k.m_nValue, k.m_nOp);
 }
 
 } // namespace
@@ -86,9 +98,9 @@ int cScenePlay::CheckCondList(const cVector<cEdCond>& list, int judge, cChara& c
 int cScenePlay::CheckCond(const cEdCond& k, cChara& c)
 {
     switch (k.m_nType) {
-    case kCondCommonVar: return CompareInt(Progress.m_vCommonVal[k.m_nVar], k.m_nValue, k.m_nOp);
-    case kCondStageVar: return CompareInt(m_vStageVar[k.m_nVar], k.m_nValue, k.m_nOp);
-    case kCondCharaVar: return CompareInt(c.m_vVar[k.m_nVar], k.m_nValue, k.m_nOp);
+    case kCondCommonVar: return CompareVar(Progress.m_vCommonVal, k, "コモン変数条件の変数番号");
+    case kCondStageVar: return CompareVar(m_vStageVar, k, "ステージ変数条件の変数番号");
+    case kCondCharaVar: return CompareVar(c.m_vVar, k, "キャラ変数条件の変数番号");
     case kCondStatus: return CheckStatusCond(k, c);
     case kCondStatus2: return c.CheckStatusCond2(k);
     case kCondStatus3: return c.CheckStatusCond3(k);

@@ -22,17 +22,19 @@ constexpr int kRuleOtherShots = 4;
 
 cList<cShot>::iterator cScenePlay::RemoveShot(cList<cShot>::iterator it)
 {
-    const cShot* s = &*it;
-    if (!m_vFactionShot.empty()) {
-        const int f = s->m_nFaction;
-        // A faction outside the lists was listed in list 0.
-        m_vFactionShot[m_vFactionShot.InRange(f) ? f : 0].remove(const_cast<cShot*>(s));
-    }
+    // The shot leaves its faction list where it stands there.
+    const cShot::sListPlaces& at = it->m_Places;
+    if (at.nFaction >= 0 && m_vFactionShot.InRange(at.nFaction))
+        m_vFactionShot[static_cast<size_t>(at.nFaction)].erase(at.itFaction);
     return m_ShotList.erase(it);
 }
 
 void cScenePlay::RemoveShot(const cShot* shot)
 {
+    if (shot->m_Places.lpList == &m_ShotList) {
+        RemoveShot(shot->m_Places.itShot);
+        return;
+    }
     for (auto it = m_ShotList.begin(); it != m_ShotList.end(); ++it) {
         if (&*it == shot) {
             RemoveShot(it);

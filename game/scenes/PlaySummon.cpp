@@ -33,6 +33,22 @@ bool Touches(const cObj& o, double left, double top, double right, double bottom
 
 } // namespace
 
+bool cScenePlay::BelowLimit(eLimit kind, size_t alive)
+{
+    static constexpr const char* kWhat[] = {"ショット", "召喚するキャラ", "召喚するアイテム"};
+    const size_t limit = kind == kLimitShots    ? kMaxShots
+                         : kind == kLimitCharas ? m_nPlacedCharas + kMaxSummonedCharas
+                                                : m_nPlacedItems + kMaxSummonedItems;
+    if (alive < limit)
+        return true;
+    const uint32_t bit = 1u << kind;
+    if (!(m_nLimitsReported & bit)) {
+        m_nLimitsReported |= bit;
+        ReportLog("%s の数が上限に達したため、これ以上は出しません (%zu)", kWhat[kind], limit);
+    }
+    return false;
+}
+
 void cScenePlay::SummonChara(cList<cComChara>& list, double x, double y, int faction, int dir,
                              const cEdShot& params, const cEdChara& source, int32_t* idCounter)
 {
@@ -62,6 +78,8 @@ void cScenePlay::SummonChara(cList<cComChara>& list, double x, double y, int fac
             continue;
         c.OnMoveX();
         c.OnMoveY();
+        if (!BelowLimit(kLimitCharas, list.size()))
+            return;
         list.push_back(c);
         cComChara& added = list.back();
         added.UpdateScreenRect();
@@ -97,6 +115,8 @@ void cScenePlay::SummonItem(cList<cItem>& list, double x, double y, const cEdSho
     item.ClampY(2);
     if (params.m_bRange)
         item.m_nExistSteps = LifetimeSteps(params);
+    if (!BelowLimit(kLimitItems, list.size()))
+        return;
     list.push_back(item);
     ++*idCounter;
 }

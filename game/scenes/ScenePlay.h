@@ -17,6 +17,7 @@
 #include "game/scenes/ScrollAxis.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,6 +94,18 @@ public:
     static constexpr int kFactions = 8;
     static constexpr int kStageVars = 256; // "S0" .. "S255"
     static constexpr int kRankKinds = 5;   // score, time left, clear time, HP, SP
+    // The most shots and swords alive at once, and the most computer
+    // characters and items alive beyond those the stage placed. A shot,
+    // sword or summoned object past its limit is not made (as a summon onto
+    // a block is not), so no stage asks a frame for more than it can hold;
+    // the stage's own objects are all placed.
+    static constexpr size_t kMaxShots = 5000;
+    static constexpr size_t kMaxSummonedCharas = 500;
+    static constexpr size_t kMaxSummonedItems = 500;
+    enum eLimit : int { kLimitShots, kLimitCharas, kLimitItems };
+    // True while what the limit counts is below it; the first refusal of
+    // each kind in an attempt writes one report-log line.
+    bool BelowLimit(eLimit kind, size_t alive);
 
     cScenePlay();
     ~cScenePlay() override;
@@ -371,6 +384,8 @@ public:
     int32_t m_nNextCharaId = 0, m_nNextItemId = 0, m_nNextShotId = 0;
     int32_t m_bVanishChara = 0, m_bVanishBlockChara = 0, m_bVanishItem = 0;
     cVector<int32_t> m_vToggledCells;
+    uint32_t m_nLimitsReported = 0; // the eLimit bits logged in this attempt
+    size_t m_nPlacedCharas = 0, m_nPlacedItems = 0; // alive after the set-up
     // The shot passes' working lists, kept to spare allocations: the
     // characters and the shots that take part, their boxes by faction, and
     // the boxes one box meets.

@@ -6,6 +6,7 @@
 
 #include "game/core/Fade.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,7 +29,8 @@ void cScreenColor::Start(const cVector<int32_t>& p)
     m_cRed = Byte(p, 0), m_cGreen = Byte(p, 1), m_cBlue = Byte(p, 2);
     m_nStrength = p[3];
     m_bRestore = restore;
-    m_nDuration = p[5] * 6;
+    // The change's time in tenths, held to what its dialog offers.
+    m_nDuration = std::clamp(p[5], 0, 999) * 6;
     m_bPulse = p[6];
     m_nRepeat = p[7];
     m_bActive = 1;

@@ -20,6 +20,7 @@
 #include "game/core/Input.h"
 #include "game/core/Menu.h"
 #include "game/core/Replay.h"
+#include "game/objects/Code.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/objects/SpriteCell.h"
 #include "game/objects/FlowRun.h"
@@ -99,8 +100,11 @@ void LinkPartners(cVector<DDSURFACEDATA>& surfaces, size_t first, size_t copy, s
 
 void cScenePlay::BuildStepSchedule(cVector<int32_t>& schedule, int n, int m)
 {
-    schedule.assign(static_cast<size_t>(std::max(n, 0)), m == 0 ? 1 : 0);
-    if (m == 0 || n <= 0)
+    // More tested sub-steps than there are is every one of them; a count
+    // below 0 (never kept by a stage) is taken as 0, every one too.
+    m = std::clamp(m, 0, std::max(n, 0));
+    schedule.assign(static_cast<size_t>(std::max(n, 0)), m == 0 || m == n ? 1 : 0);
+    if (m == 0 || m == n || n <= 0)
         return;
     const double step = static_cast<double>(n) / m;
     int set = 0;
@@ -128,6 +132,8 @@ void cScenePlay::SetStage(int restart, int fresh)
 {
     try {
         ECLog("In SetStage");
+        ResetCodeErrorBoxes();
+        m_nLimitsReported = 0;
         m_vFactionShot.assign(kFactions, cList<cShot*>());
         m_ShotList.clear();
         m_vFactionChara.assign(kFactions, cList<cChara*>());
@@ -320,6 +326,9 @@ void cScenePlay::SetStage(int restart, int fresh)
         }
 
         UpdateActivity();
+        // The summons' limits count from what the stage placed.
+        m_nPlacedCharas = CharaList.size();
+        m_nPlacedItems = ItemList.size();
         DDUseVirBackBuffer(0);
         ECLog("Out SetStage");
     } catch (const std::bad_alloc&) {

@@ -72,6 +72,39 @@ TEST_F(cGameReadingTest, DatabaseStopsAtTheFirstMissingTableWithoutFallback)
     EXPECT_EQ(Database.m_Picture.size(), 5u);
 }
 
+// A table the game cannot play without (no record 0 for the entries that
+// fall back on it) ends the start with a box naming its file, whether the
+// file is empty or holds no record.
+TEST_F(cGameReadingTest, AnEmptyTableStopsTheStartNamingItsFile)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(project.Root() / "data/database");
+    for (int table : {int(cEdDatabase::kBgm), int(cEdDatabase::kAnimeSet)}) {
+        for (bool zeroBytes : {true, false}) {
+            SCOPED_TRACE(testing::Message() << table << (zeroBytes ? " empty file" : " no records"));
+            cEdDatabase db;
+            ASSERT_TRUE(db.SaveAll());
+            if (table == cEdDatabase::kBgm)
+                db.m_Bgm.clear();
+            else
+                db.m_AnimeSet.clear();
+            const std::string path = cEdDatabase::DataPath(table);
+            std::string host = path;
+            std::replace(host.begin(), host.end(), '\\', '/');
+            if (zeroBytes)
+                cTempProject::WriteBytes(project.Root() / host, {});
+            else if (table == cEdDatabase::kBgm)
+                ASSERT_TRUE(SaveTableFile(db.m_Bgm, path));
+            else
+                ASSERT_TRUE(SaveTableFile(db.m_AnimeSet, path));
+            cBoxes boxes;
+            EXPECT_FALSE(Database.LoadForGame());
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find(path), std::string::npos) << boxes.texts[0];
+        }
+    }
+}
+
 TEST_F(cGameReadingTest, AnimationSequences)
 {
     Database = cEdDatabase();

@@ -8,6 +8,7 @@
 #include "game/core/GameRand.h"
 #include "editor/flow/CodeCheck.h"
 #include "game/objects/Code.h"
+#include "game/objects/CommandBodies.h"
 #include "game/scenes/Progress.h"
 #include "tests/game/core/GraphicsFixture.h"
 
@@ -143,6 +144,11 @@ TEST(CodeTest, FailuresReportTheirBoxAndGiveZero)
         {"5 / 0", "0除算が行われました！(5 / 0)", "0除算が行われました！(5 / 0)", 0},
         {"C1 = 10 / (5 - 5)", "0除算が行われました！(C1 = 10 / 0)", "0除算が行われました！(C1 = 10 / 0)", 0},
         {"C1 = 10 % 0", "0除算が行われました！(C1 = 10 % 0)", "0除算が行われました！(C1 = 10 % 0)", 0},
+        // Variable numbers past their store.
+        {"C99999 = 1", "変数 C99999 は範囲外です！", "変数 C99999 は範囲外です！", 0},
+        {"C2147483647 = 1", "変数 C2147483647 は範囲外です！", "変数 C2147483647 は範囲外です！", 0},
+        {"C-1 = 1", "変数 C-1 は範囲外です！", "変数 C-1 は範囲外です！", 0},
+        {"C1 = S256", "変数 S256 は範囲外です！", "変数 S256 は範囲外です！", 0},
         // Faults of the text that the evaluation alone passes over.
         {"- 5", noSide("-"), "", 0},
         {"C1 = 5 +", noSide("+"), "", 0},
@@ -175,6 +181,34 @@ TEST(CodeTest, FailuresReportTheirBoxAndGiveZero)
         EXPECT_EQ(f.Eval(k.text).value, k.value);
         EXPECT_EQ(f.m_vBoxes, k.evalBox.empty() ? std::vector<std::string>() : std::vector<std::string>{k.evalBox});
     }
+}
+
+// The command's line that fails on every run opens its box once in an
+// attempt (its later errors go to the report log); another line has its own
+// box, and the next attempt shows the first again.
+TEST(CodeTest, ACommandsFailingLineShowsItsBoxOncePerAttempt)
+{
+    cCodeField f;
+    cEdCommand cmd;
+    cmd.m_nKind = 36;
+    cmd.m_strText = "C1 = 5 / 0";
+    ResetCodeErrorBoxes();
+    for (int i = 0; i < 3; ++i)
+        DoCode(&f.c, cmd);
+    EXPECT_EQ(f.m_vBoxes, std::vector<std::string>{"0除算が行われました！(C1 = 5 / 0)"});
+    cEdCommand other = cmd;
+    other.m_strText = "C2 = 1 / 0";
+    DoCode(&f.c, other);
+    DoCode(&f.c, other);
+    EXPECT_EQ(f.m_vBoxes.size(), 2u);
+    ResetCodeErrorBoxes();
+    DoCode(&f.c, cmd);
+    EXPECT_EQ(f.m_vBoxes.size(), 3u);
+    // A line run outside the command shows every error.
+    EXPECT_EQ(f.Run("C1 = 5 / 0"), 0);
+    EXPECT_EQ(f.Run("C1 = 5 / 0"), 0);
+    EXPECT_EQ(f.m_vBoxes.size(), 5u);
+    ResetCodeErrorBoxes();
 }
 
 TEST(CodeTest, AFailingGroupLeavesTheRestOfTheLineRunning)
@@ -362,18 +396,20 @@ TEST(CodeTest, GroupsNestUpTo64Deep)
 // A variable number past the stores (or past the int32 range, held there)
 // goes through the checked access: a log line, a close request and the
 // first element.
+// A variable number past its store is the line's own error: its box, the
+// line fails, nothing is written and the game goes on.
 TEST(CodeTest, VariableNumbersOutsideTheStores)
 {
-    for (const char* text : {"C99999999999 = 8", "S256 = 8"}) {
+    for (const char* text : {"C99999999999 = 8", "S256 = 8", "C-1 = 8"}) {
         SCOPED_TRACE(text);
         cCodeField f;
         SysResetCloseRequests();
-        const int lines = f.LogLines();
-        EXPECT_EQ(f.Run(text), 1);
-        EXPECT_EQ(SysCloseRequestCount(), 1);
-        EXPECT_EQ(f.LogLines(), lines + 1);
+        EXPECT_EQ(f.Run(text), 0);
+        EXPECT_EQ(SysCloseRequestCount(), 0);
+        const std::string word = std::string(text).substr(0, std::string(text).find(' '));
+        EXPECT_EQ(f.m_vBoxes, std::vector<std::string>{"変数 " + word + " は範囲外です！"});
         const int32_t first = text[0] == 'C' ? Progress.m_vCommonVal[0] : f.m_Scene.m_vStageVar[0];
-        EXPECT_EQ(first, 8);
+        EXPECT_EQ(first, 0);
         SysResetCloseRequests();
     }
 }

@@ -110,13 +110,14 @@ struct cEffectTable {
 } // namespace
 
 // 10 tenths present 60 frames on the pause thread while the game stands;
-// 0 tenths still hand over to the thread, which ends at once.
+// 0 tenths hold nothing up: no job is handed to the thread.
 TEST(PauseCommandsTest, AGameWaitHoldsTheGameForItsTime)
 {
     struct Case {
         int tenths;
         uint32_t frames;
-    } cases[] = {{10, 60}, {0, 0}};
+        bool handedOver;
+    } cases[] = {{10, 60, true}, {0, 0, false}, {-5, 0, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.tenths);
         cPauseField f;
@@ -124,14 +125,30 @@ TEST(PauseCommandsTest, AGameWaitHoldsTheGameForItsTime)
         const int played = f.m_Scene.m_nPlayFrames;
         const uint32_t before = HookFrameCount();
         thPause.Wait();
+        f.m_Scene.m_PauseJob.Set(cPauseJob::kStageResult, 0, 0, 0);
         DoGameWait(&f.P(), Cmd(18, {k.tenths}));
         EXPECT_EQ(HookFrameCount() - before, k.frames);
-        EXPECT_EQ(thPause.ExitCode(), 1u) << "the pause thread ran its job";
+        EXPECT_EQ(f.m_Scene.m_PauseJob.m_nKind == cPauseJob::kGameWait, k.handedOver);
         EXPECT_TRUE(f.m_Scene.m_MessageList.empty());
         EXPECT_EQ(f.m_Scene.m_nPlayFrames, played);
         EXPECT_EQ(f.P().m_dX, x);
         EXPECT_EQ(f.P().m_dY, y);
     }
+}
+
+// A time of the file beyond what the dialogs offer is held there: no
+// product of it overflows.
+TEST(PauseCommandsTest, CommandTimesAreHeldToTheirDialogsRange)
+{
+    struct Case {
+        int32_t tenths;
+        int most, frames;
+    } cases[] = {{2147483647, 999, 5994}, {-2147483647 - 1, 999, 0}, {30, 999, 180}, {10000, 9999, 59994}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tenths);
+        EXPECT_EQ(CmdTenthsAsFrames(Cmd(18, {k.tenths}), 0, k.most), k.frames);
+    }
+    EXPECT_EQ(CmdTenthsAsFrames(Cmd(18, {}), 0, 999), 0) << "a parameter a short record lacks";
 }
 
 // What the screen holds when a job closes: the frames drawn so far and the

@@ -2,6 +2,7 @@
 
 #include "data/EdCond.h"
 #include "game/core/DDraw.h"
+#include "game/core/GameLog.h"
 #include "game/core/GameRand.h"
 #include "game/objects/Status.h"
 #include "game/objects/Code.h"
@@ -373,15 +374,23 @@ TEST(StatusTest, StatusConditions)
     EXPECT_EQ(CheckStatusCond(operand(StatusCond(0, 1, 1, 0), 1, 1), f.c), 0);
 }
 
-TEST(StatusTest, ABadIndexFromAFileGoesThroughTheCheckedAccess)
+// A variable number of the file past its store is skipped: one report-log
+// line naming the record and the number, nothing changed, no close.
+TEST(StatusTest, ABadIndexFromAFileIsSkippedAndLoggedOnce)
 {
     cStatusField f;
-    int lines = f.LogLines();
+    ResetBadIndexReports();
+    const int lines = f.LogLines();
+    SysResetCloseRequests();
     f.Run({.index = 20, .status = 0, .constant = 5});
-    EXPECT_GT(f.LogLines(), lines);
-    EXPECT_NE(f.m_Project.ReadLog().find("err V[20]"), std::string::npos);
-    EXPECT_GT(SysCloseRequestCount(), 0);
-    EXPECT_EQ(f.c.m_vVar[0], 5); // element 0 stood in
+    f.Run({.index = 20, .status = 0, .constant = 5});
+    EXPECT_EQ(f.LogLines(), lines + 1);
+    EXPECT_NE(f.m_Project.ReadLog().find("ステータスの操作のキャラ変数番号 の値 20 は範囲外のため使いません"),
+              std::string::npos)
+        << f.m_Project.ReadLog();
+    EXPECT_EQ(SysCloseRequestCount(), 0);
+    for (int32_t v : f.c.m_vVar)
+        EXPECT_EQ(v, 0);
 }
 
 // The sight range changed by the status command makes the sight mask
