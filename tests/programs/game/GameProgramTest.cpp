@@ -182,10 +182,11 @@ TEST_F(GameProgramTest, AProjectWithoutItsDatabaseStopsWithTheMessage)
     EXPECT_NE(log.find("データベースの読み込みに失敗…"), std::string::npos) << log;
 }
 
-TEST_F(GameProgramTest, ARequestThatThrowsIsLoggedAndClosesTheGame)
+TEST_F(GameProgramTest, AnEmptyMusicTableEndsTheStartWithABoxNamingIt)
 {
-    // No music table at all: the title's music request has no entry, not
-    // even entry 0, to fall back on.
+    // No music table at all: nothing the menus or stages could play, not
+    // even entry 0, so the start ends with the table's box and exit 0
+    // instead of a request failing on the title's music.
     cEdDatabase db;
     db.Init();
     db.m_Bgm.clear();
@@ -193,7 +194,8 @@ TEST_F(GameProgramTest, ARequestThatThrowsIsLoggedAndClosesTheGame)
     sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=600"});
     EXPECT_EQ(r.nExit, 0) << r.strErr;
     std::string log = cTempProject::ReadText("Report_Game.txt");
-    EXPECT_NE(log.find("window procedure : "), std::string::npos) << log;
+    EXPECT_NE(log.find("Bgm.dat が破損しています！"), std::string::npos) << log;
+    EXPECT_EQ(log.find("window procedure : "), std::string::npos) << log;
 }
 
 TEST_F(GameProgramTest, TheCommandLineStagePlaysItsNewestVersion)
