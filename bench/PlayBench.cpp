@@ -130,6 +130,25 @@ void BM_SetStageFullBlockLayer(benchmark::State& state)
 }
 BENCHMARK(BM_SetStageFullBlockLayer)->Unit(benchmark::kMillisecond);
 
+// A flow of two straight moves of 20 frames each, one way and back, that
+// keeps a character walking to and fro.
+cEdFlow PatrolFlow()
+{
+    auto move = [](int dir) {
+        cEdCommand c;
+        c.m_nKind = 2;
+        c.m_nTime = 20;
+        c.m_spMove = std::make_shared<cEdMove>();
+        c.m_spMove->m_nDir = static_cast<int8_t>(dir);
+        c.m_spMove->m_nSpeed = 10;
+        return c;
+    };
+    cEdFlow patrol;
+    patrol.m_Command.push_back(move(3));
+    patrol.m_Command.push_back(move(2));
+    return patrol;
+}
+
 // A 512 x 512 stage with a floor on row 14 and, on it, 200 walking
 // computer characters (50 of them in the first view), 20 block characters
 // moving to and fro (5 in view) and 200 items (50 in view).
@@ -152,18 +171,7 @@ void CrowdedStage()
     p.m_nX = 2;
     p.m_nY = 13;
     g_PlayStage.m_Chara.push_back(p);
-    auto move = [](int dir) {
-        cEdCommand c;
-        c.m_nKind = 2;
-        c.m_nTime = 20;
-        c.m_spMove = std::make_shared<cEdMove>();
-        c.m_spMove->m_nDir = static_cast<int8_t>(dir);
-        c.m_spMove->m_nSpeed = 10;
-        return c;
-    };
-    cEdFlow patrol;
-    patrol.m_Command.push_back(move(3));
-    patrol.m_Command.push_back(move(2));
+    const cEdFlow patrol = PatrolFlow();
     auto place = [&](int x, int y, bool block) {
         cEdChara c;
         c.m_nControl = 1;
@@ -256,18 +264,7 @@ void CrowdOfCharas(int n)
     p.m_nY = 3;
     p.m_nHP = 9;
     g_PlayStage.m_Chara.push_back(p);
-    auto move = [](int dir) {
-        cEdCommand c;
-        c.m_nKind = 2;
-        c.m_nTime = 20;
-        c.m_spMove = std::make_shared<cEdMove>();
-        c.m_spMove->m_nDir = static_cast<int8_t>(dir);
-        c.m_spMove->m_nSpeed = 10;
-        return c;
-    };
-    cEdFlow patrol;
-    patrol.m_Command.push_back(move(3));
-    patrol.m_Command.push_back(move(2));
+    const cEdFlow patrol = PatrolFlow();
     const int near = n / 100, far = n - near;
     const long long floorCells = 127LL * 512;
     for (int i = 0; i < n; ++i) {
