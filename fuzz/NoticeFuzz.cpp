@@ -95,17 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!Send(data, size))
         std::abort();
-    // The sender has closed its end: what it wrote is all there is. Polled
-    // until every whole frame came, or a turn brings nothing more once some
-    // did.
+    // The sender has closed its end and a local socket holds all it wrote
+    // once the send returns, so the receiver's first turn accepts it, reads
+    // it to its end and drops it. Polled until the connection is gone and
+    // every whole frame came or a turn brings nothing more; the turns wait a
+    // millisecond each, in case the receiver is slower than that.
     const std::vector<sNotice> sent = WholeFrames(data, size);
     std::vector<sNotice> frames;
-    for (int turn = 0; turn < 8; ++turn) {
-        std::vector<sNotice> got = g_lpReceiver->Poll(turn == 0 ? 20 : 5);
-        if (got.empty() && !frames.empty())
-            break;
+    for (int turn = 0; turn < 55; ++turn) {
+        std::vector<sNotice> got = g_lpReceiver->Poll(1);
+        const bool quiet = got.empty();
         frames.insert(frames.end(), got.begin(), got.end());
-        if (frames.size() >= sent.size())
+        if (g_lpReceiver->Connections() == 0 && (quiet || frames.size() >= sent.size()))
             break;
     }
     Require(frames.size() <= sent.size());
