@@ -3,6 +3,7 @@
 #include "data/CodeTables.h"
 #include "platform/system/Text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -75,6 +76,9 @@ std::string Terms(const std::string& text)
             continue;
         }
         if (token[0] == CodeScopeName[0][0] || token[0] == CodeScopeName[1][0]) {
+            const int32_t n = CodeLeadingInt(std::string_view(token).substr(1));
+            if (n < 0 || n >= kCodeVarCount)
+                return Format("変数 %s は範囲外です！", token);
             seq.push_back({false, 0});
             continue;
         }
@@ -168,4 +172,19 @@ std::string CodeTextFault(const std::string& text)
     if (zero != std::string::npos)
         line.resize(zero);
     return Segment(line, 0);
+}
+
+int32_t CodeLeadingInt(std::string_view s)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    int64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (v <= INT32_MAX)
+            v = v * 10 + (s[i] - '0');
+    if (negative)
+        v = -v;
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
 }

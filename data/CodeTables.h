@@ -25,6 +25,10 @@ inline constexpr const char* CodeMemberName[] = {
     "getsc", ""};
 inline constexpr const char* CodeSystemName[] = {"time", "scrlx", "scrly", "score", "life", ""};
 
+// The variables a line reaches: "C0".."C255" (the common values) and
+// "S0".."S255" (the stage's values); the game's stores hold this many.
+inline constexpr int32_t kCodeVarCount = 256;
+
 // The level at which each operator of CodeOpName is applied; level 0 first,
 // and within one level from left to right.
 inline constexpr int32_t CodeOpLevel[] = {2, 1, 1, 0, 0, 0};

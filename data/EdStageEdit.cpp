@@ -150,6 +150,17 @@ void cEdStage::LowerScrollLimits()
     m_nScrollLimitB = std::min(m_nScrollLimitB, m_nHeight - 1);
 }
 
+namespace {
+
+// The ranges of the stage's values that the play adds up or multiplies, as
+// its dialogs offer them: the automatic scroll's speeds (1/10 pixel a frame),
+// the invincible times (frames) and the time limit (seconds).
+constexpr int32_t kMaxAutoScroll = 480;
+constexpr int32_t kMaxInvincible = 9999;
+constexpr int32_t kMaxTimeLimit = 999;
+
+} // namespace
+
 void cEdStage::HoldHitBoxSizes()
 {
     // The dialogs offer 1..32 (16 for the shots' boxes); wider sizes of a
@@ -312,6 +323,14 @@ void cEdStage::Normalize()
     if (m_nShotPrecision < 0 || m_nShotPrecision >= kShotPrecisionCount)
         m_nShotPrecision = 0;
     HoldHitBoxSizes();
+    // The play multiplies the invincible times by its sub-steps and adds
+    // the scroll speeds and the time left up; out of their dialogs' ranges
+    // they would overflow. A time limit below 0 runs out at once, as 0 does.
+    m_nAutoScrollX = std::clamp(m_nAutoScrollX, -kMaxAutoScroll, kMaxAutoScroll);
+    m_nAutoScrollY = std::clamp(m_nAutoScrollY, -kMaxAutoScroll, kMaxAutoScroll);
+    for (int32_t* time : {&m_nHeroInvincible, &m_nHeroSameInvincible, &m_nEnemyInvincible, &m_nEnemySameInvincible})
+        *time = std::clamp(*time, 0, kMaxInvincible);
+    m_nTimeLimit = std::clamp(m_nTimeLimit, 0, kMaxTimeLimit);
     NormalizePalette();
     // A load being cancelled stops here too (its stage is thrown away).
     auto both = [this](auto& v) {

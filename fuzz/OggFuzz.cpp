@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -29,12 +30,15 @@ std::string TempFile(const std::string& name)
         .string();
 }
 
-// A short tone made by sox and oggenc (scripts/deps installs both).
-RecBytes ToneSeed()
+// A tone made by sox and oggenc (scripts/deps installs both): rate,
+// channels, length and the stream's serial number. The encoder's lowest
+// quality keeps each under 3 KB.
+RecBytes ToneSeed(int rate, int channels, const char* seconds, int serial)
 {
     const std::string wav = TempFile("seed.wav"), ogg = TempFile("seed.ogg");
-    const std::string cmd = "sox -n -r 8000 -c 1 -b 16 '" + wav + "' synth 0.05 sine 440 2>/dev/null && oggenc -Q -o '" +
-                            ogg + "' '" + wav + "' 2>/dev/null";
+    const std::string cmd = "sox -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 '" +
+                            wav + "' synth " + seconds + " sine 440 2>/dev/null && oggenc -Q -q -1 --serial " +
+                            std::to_string(serial) + " -o '" + ogg + "' '" + wav + "' 2>/dev/null";
     RecBytes bytes;
     if (std::system(cmd.c_str()) == 0) {
         std::ifstream in(ogg, std::ios::binary);
@@ -47,12 +51,28 @@ RecBytes ToneSeed()
     return bytes;
 }
 
+// Files whose streams follow each other: the player takes each link's
+// channels and rate as decoding reaches it, and rewinds to the first.
+RecBytes Chain(std::initializer_list<RecBytes> links)
+{
+    RecBytes bytes;
+    for (const RecBytes& link : links)
+        bytes.insert(bytes.end(), link.begin(), link.end());
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     AudioUseNullDevice(true);
-    FuzzInit(argc, argv, {ToneSeed()});
+    const RecBytes mono = ToneSeed(8000, 1, "0.05", 1), stereo = ToneSeed(11025, 2, "0.05", 2);
+    // Each channel layout the mix to stereo tells apart, a file of several
+    // pages (the loop seeks back through them), and chains of links that
+    // differ in channels and rate.
+    FuzzInit(argc, argv,
+             {mono, stereo, ToneSeed(8000, 3, "0.05", 3), ToneSeed(8000, 6, "0.05", 6), ToneSeed(8000, 9, "0.05", 9),
+              ToneSeed(8000, 1, "0.6", 10), Chain({mono, stereo}), Chain({stereo, ToneSeed(8000, 6, "0.03", 7), mono})});
     return 0;
 }
 

@@ -30,6 +30,8 @@ int g_bCodeError = 0;
 namespace {
 
 constexpr int32_t kLimit = 999999;
+// The text check refuses variable numbers past the stores by this count.
+static_assert(cProgress::kCommonValCount == kCodeVarCount && cScenePlay::kStageVars == kCodeVarCount);
 
 int ParseAt(const std::string& text, cChara* chara, int depth);
 
@@ -70,23 +72,6 @@ void InternalError(const char* text)
     g_bCodeError = 1;
     if (IsECLogEnabled())
         CodeBoxF("%s", text);
-}
-
-// The leading decimal integer (an optional sign, then digits; 0 when there
-// are none), held at the int32 range.
-int32_t LeadingInt(std::string_view s)
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    long long v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        if (v <= INT32_MAX)
-            v = v * 10 + (s[i] - '0');
-    if (negative)
-        v = -v;
-    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
 }
 
 // --- Operands --------------------------------------------------------------------
@@ -198,7 +183,7 @@ bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
     if (!owner && object != kCodeObjSystem)
         return false;
     if (word[0] == CodeScopeName[0][0] || word[0] == CodeScopeName[1][0]) {
-        const int32_t n = LeadingInt(word.substr(1));
+        const int32_t n = CodeLeadingInt(word.substr(1));
         cVector<int32_t>& vars = word[0] == CodeScopeName[0][0] ? Progress.m_vCommonVal : PlayScene().m_vStageVar;
         if (!vars.InRange(n)) {
             CodeBoxF("変数 %s は範囲外です！", U8(std::string(word)).c_str());
@@ -226,7 +211,7 @@ bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
         }
         return true;
     }
-    out->Init(LeadingInt(word), nullptr, OPERAND::kConst);
+    out->Init(CodeLeadingInt(word), nullptr, OPERAND::kConst);
     return true;
 }
 

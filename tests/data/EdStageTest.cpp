@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -767,3 +769,28 @@ TEST(StageHeaderBytes, Version199HeaderReadsEveryMemberInTableOrder)
 }
 
 } // namespace header199
+
+// The values the play adds up or multiplies are held to their dialogs'
+// ranges when the stage is read; values inside stay as they are.
+TEST(EdStageNormalizeTest, PlayValuesOutsideTheirRangesAreHeldThere)
+{
+    using S = cEdStage;
+    struct Case {
+        int32_t S::*member;
+        int32_t lo, hi;
+    } cases[] = {
+        {&S::m_nAutoScrollX, -480, 480},    {&S::m_nAutoScrollY, -480, 480},
+        {&S::m_nHeroInvincible, 0, 9999},   {&S::m_nHeroSameInvincible, 0, 9999},
+        {&S::m_nEnemyInvincible, 0, 9999},  {&S::m_nEnemySameInvincible, 0, 9999},
+        {&S::m_nTimeLimit, 0, 999},
+    };
+    for (const Case& k : cases) {
+        for (int32_t v : {INT32_MIN, k.lo - 1, k.lo, (k.lo + k.hi) / 2, k.hi, k.hi + 1, INT32_MAX}) {
+            SCOPED_TRACE(testing::Message() << (&k - cases) << " = " << v);
+            cEdStage s;
+            s.*k.member = v;
+            s.Normalize();
+            EXPECT_EQ(s.*k.member, std::clamp(v, k.lo, k.hi));
+        }
+    }
+}

@@ -393,9 +393,6 @@ TEST(CodeTest, GroupsNestUpTo64Deep)
     EXPECT_TRUE(f.m_vBoxes.empty());
 }
 
-// A variable number past the stores (or past the int32 range, held there)
-// goes through the checked access: a log line, a close request and the
-// first element.
 // A variable number past its store is the line's own error: its box, the
 // line fails, nothing is written and the game goes on.
 TEST(CodeTest, VariableNumbersOutsideTheStores)
@@ -516,6 +513,22 @@ TEST(CodeTest, TheCheckerAndTheGameDecideEveryLineAlike)
         {"- 5", kTextFault},
         {"=", kTextFault},
         {"hp = my.", kTextFault},
+        // Variable numbers at and past the ends of the stores, wherever the
+        // word stands.
+        {"C0 = S255", kGood},
+        {"C255 = 1", kGood},
+        {"C+7 = 1", kGood},
+        {"C1 = my.S0", kGood},
+        {"C256 = 1", kTextFault},
+        {"C99999 = 1", kTextFault},
+        {"C2147483647 = 1", kTextFault},
+        {"C99999999999 = 1", kTextFault},
+        {"C-1 = 1", kTextFault},
+        {"C1 = S256", kTextFault},
+        {"C1 = S-2147483648", kTextFault},
+        {"C1 = pl.S300", kTextFault},
+        {"C1 = rand(0,C300)", kTextFault},
+        {"C1 = (2 + S1000)", kTextFault},
     };
     // Every pair of operators side by side.
     for (const char* a : {"=", "+", "-", "*", "/", "%"})

@@ -40,6 +40,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -249,6 +251,32 @@ std::vector<cMember> Members()
         Member("ステージ.m_nHeroBlockShow", Fixed(3), [](cEdStage& s) -> auto& { return s.m_nHeroBlockShow; }),
         Member("ステージ.m_nHeroCharaColor", Fixed(8), [](cEdStage& s) -> auto& { return s.m_nHeroCharaColor; }),
         Member("ステージ.m_nHeroBlockPos", Fixed(2), [](cEdStage& s) -> auto& { return s.m_nHeroBlockPos; }),
+        // The stage's values that are no index but are added up or
+        // multiplied by the play: the automatic scroll's speeds, the
+        // invincible times (frames, by the sub-steps), the time limit and
+        // its warning, the frame rate; the size is one past the dialog's
+        // range.
+        Member("ステージ.m_nAutoScrollX", Fixed(481), [](cEdStage& s) -> auto& {
+            s.m_nScrollTypeX = 1;
+            return s.m_nAutoScrollX;
+        }),
+        Member("ステージ.m_nAutoScrollY", Fixed(481), [](cEdStage& s) -> auto& {
+            s.m_nScrollTypeY = 1;
+            return s.m_nAutoScrollY;
+        }),
+        Member("ステージ.m_nHeroInvincible", Fixed(10000), [](cEdStage& s) -> auto& { return s.m_nHeroInvincible; }),
+        Member("ステージ.m_nHeroSameInvincible", Fixed(10000), [](cEdStage& s) -> auto& { return s.m_nHeroSameInvincible; }),
+        Member("ステージ.m_nEnemyInvincible", Fixed(10000), [](cEdStage& s) -> auto& { return s.m_nEnemyInvincible; }),
+        Member("ステージ.m_nEnemySameInvincible", Fixed(10000), [](cEdStage& s) -> auto& { return s.m_nEnemySameInvincible; }),
+        Member("ステージ.m_nTimeLimit", Fixed(1000), [](cEdStage& s) -> auto& {
+            s.m_bTimeLimit = 1;
+            return s.m_nTimeLimit;
+        }),
+        Member("ステージ.m_nTimeWarning", Fixed(1000), [](cEdStage& s) -> auto& {
+            s.m_bTimeLimit = 1;
+            return s.m_nTimeWarning;
+        }),
+        Member("ステージ.m_nFrameRate", Fixed(121), [](cEdStage& s) -> auto& { return s.m_nFrameRate; }),
     };
     // The hit-box sizes: no index, but their sums and products with the
     // positions must not overflow (the size tried is 1,000,000 pixels).
@@ -264,6 +292,27 @@ std::vector<cMember> Members()
         m.push_back(Member(std::string("ステージ.") + name, Fixed(1000000),
                            [box = box](cEdStage& s) -> auto& { return s.*box; }));
     return m;
+}
+
+// The frames each stage is played: 300, or ZMB_HOSTILE_FRAMES (the
+// sanitized runs play fewer, the play being many times slower there).
+int PlayedFrames()
+{
+    const char* env = std::getenv("ZMB_HOSTILE_FRAMES");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 300;
+}
+
+// Whether member k is played in this run: all of them, or with
+// ZMB_HOSTILE_SHARD=i/n those whose position leaves i over n, so that n runs
+// side by side play the table between them.
+bool InShard(size_t k)
+{
+    const char* env = std::getenv("ZMB_HOSTILE_SHARD");
+    unsigned i = 0, n = 0;
+    if (!env || std::sscanf(env, "%u/%u", &i, &n) != 2 || n == 0)
+        return true;
+    return k % n == i;
 }
 
 // The code command's variable references past the stores.
@@ -370,7 +419,7 @@ protected:
         } else {
             scene.SetStage(0, 1);
             scene.m_nState = cScenePlay::kStatePlay;
-            for (int i = 0; i < 300 && SysCloseRequestCount() == 0; ++i) {
+            for (int i = 0; i < PlayedFrames() && SysCloseRequestCount() == 0; ++i) {
                 g_vInput[0].m_wDir = i % 90 < 60 ? kDirRight : kDirLeft;
                 if (!scene.PlayFrame() || scene.m_nState != cScenePlay::kStatePlay) {
                     scene.SetStage(1, 0);
@@ -409,7 +458,11 @@ TEST_F(cHostileValuesTest, TheUnchangedStagePlaysClean)
 
 TEST_F(cHostileValuesTest, EveryIndexingMemberOutOfRangePlaysWithoutAClose)
 {
-    for (const cMember& m : Members()) {
+    const std::vector<cMember> members = Members();
+    for (size_t k = 0; k < members.size(); ++k) {
+        if (!InShard(k))
+            continue;
+        const cMember& m = members[k];
         for (long long v : m.values()) {
             SCOPED_TRACE(testing::Message() << m.name << " = " << v);
             cEdStage s = BaseStage();
