@@ -320,7 +320,8 @@ void CrowdOfCharas(int n)
 }
 
 // Sets the play stage up in a scene of its own (its time in the counter
-// "setup_ms"), plays a frame per iteration, player 1 holding `dir`, each
+// "setup_ms"; the peak resident size before it, with the stage's
+// placements built, in "stage_MiB" and after the frames in "peak_MiB"), plays a frame per iteration, player 1 holding `dir`, each
 // frame timed on its own, and reports them (ReportFrames). The frame
 // times, or none when a frame ended early.
 std::vector<double> PlayTimedFrames(benchmark::State& state, uint16_t dir, const char* endedEarly)
@@ -332,6 +333,7 @@ std::vector<double> PlayTimedFrames(benchmark::State& state, uint16_t dir, const
         cScenePlay scene;
         g_lpScenePlay = &scene;
         using clock = std::chrono::steady_clock;
+        state.counters["stage_MiB"] = PeakResidentMiB();
         const auto s0 = clock::now();
         scene.SetStage(0, 1);
         state.counters["setup_ms"] = std::chrono::duration<double>(clock::now() - s0).count() * 1e3;

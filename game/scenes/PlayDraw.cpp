@@ -129,6 +129,8 @@ void cScenePlay::DrawObjects(int frozen)
     // With resting on, the characters drawn are the awake ones and the
     // resting ones on screen (a resting one off screen draws nothing), in
     // CharaList's order.
+    if (m_bResting && m_nTracked != CharaList.size())
+        StopResting();
     if (m_bResting) {
         m_vDrawCharas.clear();
         for (const cVector<sActiveChara>* list : {&m_vAwake, &m_vWoken})

@@ -97,6 +97,8 @@ bool cScenePlay::PlayFrame()
     }
     ++m_nFrameSerial;
     P1().ResetInstantFlows();
+    if (m_bResting && m_nTracked != CharaList.size())
+        StopResting();
     if (m_bResting) {
         // A resting character's reset waits until it wakes.
         for (const cVector<sActiveChara>* list : {&m_vAwake, &m_vWoken})
