@@ -24,6 +24,18 @@
 // tenth of the characters in the same process (linear is 10; the target
 // is under 12).
 //
+// BM_PlayFrameLargestStage: the largest stage, 512 x 512 with all three
+// layers full: a block in every cell (a solid floor on every sixteenth row,
+// the rest passable), an item in every cell and a flying computer
+// character of four factions patrolling in every cell but player 1's
+// (262,143), each carrying the item of its cell. Player 1 walks right along its floor, so the view scrolls
+// over the characters. Each frame (ten sub-steps, no drawing) is timed on
+// its own: median, p99 and least in ms (the target: under 16.7), their
+// ratio to that budget ("vs_budget"), the set-up's time in ms and the
+// process's peak resident size in MiB (the target: under 600; run this
+// benchmark alone, e.g. --benchmark_filter=LargestStage, for a figure of
+// its own).
+//
 // BM_GetNextStageFile: finding the newest version of the next stage of a
 // series in a folder of 500 stage files. The target is under 5 ms.
 //
@@ -56,6 +68,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -227,6 +241,14 @@ void BM_PlayFrameCrowdedStage(benchmark::State& state)
 }
 BENCHMARK(BM_PlayFrameCrowdedStage)->Unit(benchmark::kMillisecond);
 
+// The process's peak resident size so far, in MiB.
+double PeakResidentMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
 // The median, 99th percentile and least of the frame times, in ms.
 void ReportFrames(benchmark::State& state, std::vector<double> frames)
 {
@@ -237,6 +259,19 @@ void ReportFrames(benchmark::State& state, std::vector<double> frames)
     state.counters["median_ms"] = at(0.5) * 1e3;
     state.counters["p99_ms"] = at(0.99) * 1e3;
     state.counters["min_ms"] = frames.front() * 1e3;
+}
+
+// Player 1's placement at a cell of the play stage, with 9 hit points.
+const cEdChara& AddPlayer1(int column, int row)
+{
+    cEdChara p;
+    p.m_nControl = 0;
+    p.m_nGraphic = 1;
+    p.m_nX = static_cast<int16_t>(column);
+    p.m_nY = static_cast<int16_t>(row);
+    p.m_nHP = 9;
+    g_PlayStage.m_Chara.push_back(p);
+    return g_PlayStage.m_Chara.back();
 }
 
 // A 512 x 512 stage with floors on rows 4, 8, ... 508 and player 1 in the
@@ -257,13 +292,7 @@ void CrowdOfCharas(int n)
             b.m_nY = static_cast<int16_t>(y);
             g_PlayStage.m_Block.push_back(b);
         }
-    cEdChara p;
-    p.m_nControl = 0;
-    p.m_nGraphic = 1;
-    p.m_nX = 1;
-    p.m_nY = 3;
-    p.m_nHP = 9;
-    g_PlayStage.m_Chara.push_back(p);
+    AddPlayer1(1, 3);
     const cEdFlow patrol = PatrolFlow();
     const int near = n / 100, far = n - near;
     const long long floorCells = 127LL * 512;
@@ -290,37 +319,54 @@ void CrowdOfCharas(int n)
     g_StageSettings.CopySettings(g_PlayStage, true);
 }
 
-void BM_PlayFrameCharas(benchmark::State& state)
+// Sets the play stage up in a scene of its own (its time in the counter
+// "setup_ms"; the peak resident size before it, with the stage's
+// placements built, in "stage_MiB" and after the frames in "peak_MiB"), plays a frame per iteration, player 1 holding `dir`, each
+// frame timed on its own, and reports them (ReportFrames). The frame
+// times, or none when a frame ended early.
+std::vector<double> PlayTimedFrames(benchmark::State& state, uint16_t dir, const char* endedEarly)
 {
-    static std::map<int64_t, double> medians; // by the count of characters, in this process
     cTempProject prj;
-    const int n = static_cast<int>(state.range(0));
-    CrowdOfCharas(n);
     g_vInput.assign(1, cInput());
     std::vector<double> frames;
     {
         cScenePlay scene;
         g_lpScenePlay = &scene;
+        using clock = std::chrono::steady_clock;
+        state.counters["stage_MiB"] = PeakResidentMiB();
+        const auto s0 = clock::now();
         scene.SetStage(0, 1);
+        state.counters["setup_ms"] = std::chrono::duration<double>(clock::now() - s0).count() * 1e3;
         scene.m_nState = cScenePlay::kStatePlay;
         state.counters["charas"] = static_cast<double>(CharaList.size());
-        using clock = std::chrono::steady_clock;
         for (auto _ : state) {
+            g_vInput[0].m_wDir = dir;
             const auto t0 = clock::now();
             const bool on = scene.PlayFrame() && scene.m_nState == cScenePlay::kStatePlay;
             frames.push_back(std::chrono::duration<double>(clock::now() - t0).count());
             state.SetIterationTime(frames.back());
             if (!on) {
-                state.SkipWithError("the crowd's frame ended early");
+                state.SkipWithError(endedEarly);
+                frames.clear();
                 break;
             }
         }
+        state.counters["peak_MiB"] = PeakResidentMiB();
         ClearStageObjects();
         BlockMap.clear();
         g_lpScenePlay = nullptr;
     }
     g_PlayStage = cEdStage(eStageForm::Game);
     ReportFrames(state, frames);
+    return frames;
+}
+
+void BM_PlayFrameCharas(benchmark::State& state)
+{
+    static std::map<int64_t, double> medians; // by the count of characters, in this process
+    const int n = static_cast<int>(state.range(0));
+    CrowdOfCharas(n);
+    std::vector<double> frames = PlayTimedFrames(state, 0, "the crowd's frame ended early");
     if (frames.empty())
         return;
     std::sort(frames.begin(), frames.end());
@@ -336,6 +382,61 @@ BENCHMARK(BM_PlayFrameCharas)
     ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The largest stage: every cell of the three layers used.
+void LargestStage()
+{
+    constexpr int kSize = 512;
+    g_PlayStage = cEdStage(eStageForm::Game);
+    g_PlayStage.m_nWidth = g_PlayStage.m_nHeight = kSize;
+    g_PlayStage.m_nHitLevel = 10;
+    g_PlayStage.m_Block.reserve(kSize * kSize);
+    g_PlayStage.m_Item.reserve(kSize * kSize);
+    g_PlayStage.m_Chara.reserve(kSize * kSize);
+    cEdBlock b;
+    cEdItem it;
+    it.m_nGraphic = 1;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            b.m_nGraphic = static_cast<int16_t>(1 + (x + y) % 100);
+            b.m_nBlockType = y % 16 == 14 ? 1 : 0;
+            b.m_nX = it.m_nX = static_cast<int16_t>(x);
+            b.m_nY = it.m_nY = static_cast<int16_t>(y);
+            g_PlayStage.m_Block.push_back(b);
+            g_PlayStage.m_Item.push_back(it);
+        }
+    const cEdChara p = AddPlayer1(1, 13);
+    cEdChara c;
+    c.m_nControl = 1;
+    c.m_nGraphic = 1;
+    c.m_nHP = 3;
+    c.m_nBodyPower = 0;
+    c.m_nBodyImpact = 0;
+    c.m_nFlying = 1;
+    c.m_Flow.push_back(PatrolFlow());
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            if (x == p.m_nX && y == p.m_nY)
+                continue;
+            c.m_nFaction = static_cast<int8_t>(1 + (x + y) % 4);
+            c.m_nX = static_cast<int16_t>(x);
+            c.m_nY = static_cast<int16_t>(y);
+            // It carries the item of its cell, as the stage's load gives it.
+            c.m_bCarryItem = 1;
+            c.m_nPlaceValue = y * kSize + x;
+            g_PlayStage.m_Chara.push_back(c);
+        }
+    g_StageSettings = cEdStage(eStageForm::Game);
+    g_StageSettings.CopySettings(g_PlayStage, true);
+}
+
+void BM_PlayFrameLargestStage(benchmark::State& state)
+{
+    LargestStage();
+    if (!PlayTimedFrames(state, kDirRight, "the largest stage's frame ended early").empty())
+        state.counters["vs_budget"] = state.counters["median_ms"] / 16.7;
+}
+BENCHMARK(BM_PlayFrameLargestStage)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GetNextStageFile(benchmark::State& state)
 {

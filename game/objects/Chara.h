@@ -89,6 +89,24 @@ public:
     HITRECT m_HitChara;
     HITRECT m_HitShot;
     int32_t m_bEndRequest = 0; // a computer character asked to vanish
+
+    // The play scene's bookkeeping of a character in its lists: where it
+    // stands in CharaList's order, its entry of its faction's list, and
+    // whether it rests. It belongs to the list place: a copy starts
+    // without it and an assignment keeps the target's.
+    struct sSceneLinks {
+        int64_t nSerial = 0; // CharaList's order, from 1 (player 1: 0)
+        int32_t nFaction = -1; // the faction list holding itFaction, -1 none
+        cList<cChara*>::iterator itFaction{};
+        int32_t nRestBucket = -1; // resting: its bucket, else -1
+        uint32_t nRestSlot = 0;
+        int32_t nRestFrame = 0; // the frame it came to rest in
+        int32_t nAwakeSlot = -1; // its place among the scene's awake characters
+        sSceneLinks() = default;
+        sSceneLinks(const sSceneLinks&) {}
+        sSceneLinks& operator=(const sSceneLinks&) { return *this; }
+    };
+    sSceneLinks m_Links;
 };
 
 // A held key direction (cChara::GetKeyDir) as a move direction for the

@@ -277,6 +277,8 @@ void AfterAssign(const OPERAND& target, cChara* runner)
     cChara* c = target.m_lpObject;
     if (target.m_nKind != OPERAND::kMember || !c)
         return;
+    // A resting character another one's code line changed wakes.
+    scene.WakeChara(*c);
     switch (target.m_nMember) {
     case kCodeMemberHp:
         if (c != runner && c->m_nHp <= 0)

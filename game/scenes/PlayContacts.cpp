@@ -12,6 +12,7 @@
 #include "game/scenes/BlockCell.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -147,54 +148,116 @@ int cScenePlay::StepCharas(cList<cComChara>& /*list*/)
     // indexed (nothing moves during the pass; a death is seen when the
     // dead one's next pair comes). Each character of faction i meets the
     // ones of faction j it overlaps in faction j's list order, as a walk
-    // over every pair would take them.
+    // over every pair would take them. With resting on, the awake ones
+    // are read in CharaList's order, which is each faction list's.
     const size_t factions = m_vFactionChara.size();
     m_vBodyPassCharas.clear();
     m_BodyPassBoxes.Clear();
-    for (size_t g = 0; g < factions; ++g) {
-        for (cChara* c : m_vFactionChara[g])
-            if (takesPart(c)) {
-                m_vBodyPassCharas.push_back(c);
-                m_BodyPassBoxes.Add(c->m_HitChara.rc);
-            }
-        m_BodyPassBoxes.EndGroup();
+    if (!m_bResting) {
+        for (size_t g = 0; g < factions; ++g) {
+            for (cChara* c : m_vFactionChara[g])
+                if (takesPart(c)) {
+                    m_vBodyPassCharas.push_back(c);
+                    m_BodyPassBoxes.Add(c->m_HitChara.rc);
+                }
+            m_BodyPassBoxes.EndGroup();
+        }
+    } else {
+        m_vBodyPassAwake.clear();
+        if (!Player.empty())
+            m_vBodyPassAwake.push_back(&Player[0]);
+        const size_t firstWoken = m_vBodyPassAwake.size();
+        for (const sActiveChara& a : m_vWoken)
+            if (a.lpChara)
+                m_vBodyPassAwake.push_back(a.lpChara);
+        std::sort(m_vBodyPassAwake.begin() + firstWoken, m_vBodyPassAwake.end(),
+                  [](const cChara* a, const cChara* b) { return a->m_Links.nSerial < b->m_Links.nSerial; });
+        const size_t woken = m_vBodyPassAwake.size();
+        for (const sActiveChara& a : m_vAwake)
+            if (a.lpChara)
+                m_vBodyPassAwake.push_back(a.lpChara);
+        std::inplace_merge(m_vBodyPassAwake.begin() + firstWoken, m_vBodyPassAwake.begin() + woken,
+                           m_vBodyPassAwake.end(),
+                           [](const cChara* a, const cChara* b) { return a->m_Links.nSerial < b->m_Links.nSerial; });
+        for (size_t g = 0; g < factions; ++g) {
+            for (cChara* c : m_vBodyPassAwake)
+                if (c->m_Links.nFaction == static_cast<int32_t>(g) && takesPart(c)) {
+                    m_vBodyPassCharas.push_back(c);
+                    m_BodyPassBoxes.Add(c->m_HitChara.rc);
+                }
+            m_BodyPassBoxes.EndGroup();
+        }
     }
     m_BodyPassBoxes.Build();
     cChara* const* all = m_vBodyPassCharas.data();
     const cBoxIndex& boxes = m_BodyPassBoxes;
+    // The pairs in the order the walk over every pair takes them.
+    m_vBodyPassPairs.clear();
     for (size_t i = 0; i < factions; ++i) {
         for (size_t j = i + 1; j < factions; ++j) {
             if (boxes.Begin(i) == boxes.End(i) || boxes.Begin(j) == boxes.End(j))
                 continue;
             for (size_t a = boxes.Begin(i); a < boxes.End(i); ++a) {
                 cChara* n = all[a];
-                if (!takesPart(n))
-                    continue;
                 boxes.Meeting(j, n->m_HitChara.rc, m_vBodyPassMet);
-                for (const uint32_t b : m_vBodyPassMet) {
-                    cChara* p = all[b];
-                    if (!takesPart(n) || !takesPart(p))
-                        continue;
-                    n->FireEvent(kEventTouchChara);
-                    p->FireEvent(kEventTouchChara);
-                    const bool hitN = HasBodyAttack(*p) && !n->IsGuarded(p->m_nId);
-                    const bool goneN = hitN && n->TakeDamage(*p);
-                    const bool hitP = HasBodyAttack(*n) && !p->IsGuarded(n->m_nId);
-                    const bool goneP = hitP && p->TakeDamage(*n);
-                    if (hitN || hitP)
-                        PlaySystemSound(7);
-                    if (hitN) {
-                        int r = afterHit(*n, *p, goneN);
-                        if (r == 1 || r == 2)
-                            return r;
-                    }
-                    if (hitP) {
-                        int r = afterHit(*p, *n, goneP);
-                        if (r == 1 || r == 2)
-                            return r;
-                    }
-                }
+                for (const uint32_t b : m_vBodyPassMet)
+                    m_vBodyPassPairs.push_back({n, all[b]});
             }
+        }
+    }
+    // With resting on, the resting ones an awake box meets (resting ones
+    // never meet each other): they wake, and their pairs take their places
+    // in that order.
+    if (m_bResting && !offScreen && m_Resting.Size() != 0) {
+        const size_t awakePairs = m_vBodyPassPairs.size();
+        m_vRestWake.clear();
+        for (size_t a = 0; a < m_vBodyPassCharas.size(); ++a) {
+            cChara* n = all[a];
+            const int32_t f = n->m_Links.nFaction;
+            const DRECT& rc = n->m_HitChara.rc;
+            m_Resting.ForNear(rc, [&](const cRestingCharas::sEntry& e) {
+                if (e.nFaction == f || !e.body.Intersects(rc))
+                    return;
+                if (f < e.nFaction)
+                    m_vBodyPassPairs.push_back({n, e.lpChara});
+                else
+                    m_vBodyPassPairs.push_back({e.lpChara, n});
+                m_vRestWake.push_back(e.lpChara);
+            });
+        }
+        if (m_vBodyPassPairs.size() != awakePairs) {
+            for (cComChara* c : m_vRestWake)
+                WakeChara(*c);
+            auto key = [](const sBodyPair& x) {
+                return std::make_tuple(x.lpA->m_Links.nFaction, x.lpB->m_Links.nFaction, x.lpA->m_Links.nSerial,
+                                       x.lpB->m_Links.nSerial);
+            };
+            std::sort(m_vBodyPassPairs.begin(), m_vBodyPassPairs.end(),
+                      [&key](const sBodyPair& x, const sBodyPair& y) { return key(x) < key(y); });
+        }
+    }
+    for (const sBodyPair& pair : m_vBodyPassPairs) {
+        cChara* n = pair.lpA;
+        cChara* p = pair.lpB;
+        if (!takesPart(n) || !takesPart(p))
+            continue;
+        n->FireEvent(kEventTouchChara);
+        p->FireEvent(kEventTouchChara);
+        const bool hitN = HasBodyAttack(*p) && !n->IsGuarded(p->m_nId);
+        const bool goneN = hitN && n->TakeDamage(*p);
+        const bool hitP = HasBodyAttack(*n) && !p->IsGuarded(n->m_nId);
+        const bool goneP = hitP && p->TakeDamage(*n);
+        if (hitN || hitP)
+            PlaySystemSound(7);
+        if (hitN) {
+            int r = afterHit(*n, *p, goneN);
+            if (r == 1 || r == 2)
+                return r;
+        }
+        if (hitP) {
+            int r = afterHit(*p, *n, goneP);
+            if (r == 1 || r == 2)
+                return r;
         }
     }
     ShotsHitShots();
@@ -575,6 +638,7 @@ int cScenePlay::CheckPlayerDeath()
             ++it;
             continue;
         }
+        WakeChara(*it);
         const int r = HandleDeath(*it, CharaList);
         if (deathEffect) {
             if (r == 1) {

@@ -23,6 +23,7 @@
 #include "platform/system/Text.h"
 #include "platform/system/ThreadQueue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -125,6 +126,26 @@ void cScenePlay::DrawPictures(int group, int frozen)
 void cScenePlay::DrawObjects(int frozen)
 {
     const bool useZ = g_PlayStage.m_bUseZ != 0;
+    // With resting on, the characters drawn are the awake ones and the
+    // resting ones on screen (a resting one off screen draws nothing), in
+    // CharaList's order.
+    if (m_bResting && m_nTracked != CharaList.size())
+        StopResting();
+    if (m_bResting) {
+        m_vDrawCharas.clear();
+        for (const cVector<sActiveChara>* list : {&m_vAwake, &m_vWoken})
+            for (const sActiveChara& a : *list)
+                if (a.lpChara)
+                    m_vDrawCharas.push_back(a);
+        const double sx = m_AxisX.m_dPos, sy = m_AxisY.m_dPos;
+        m_Resting.ForNear({sx, sy, sx + 640, sy + 480}, [&](const cRestingCharas::sEntry& e) {
+            if (e.lpChara->IsOnScreen())
+                m_vDrawCharas.push_back({e.lpChara, e.it});
+        });
+        std::sort(m_vDrawCharas.begin(), m_vDrawCharas.end(), [](const sActiveChara& a, const sActiveChara& b) {
+            return a.lpChara->m_Links.nSerial < b.lpChara->m_Links.nSerial;
+        });
+    }
     for (int z = 0; z < (useZ ? 8 : 1); ++z) {
         if (!Player.empty() && (!useZ || Player[0].m_Data.m_nZ == z))
             DrawPlayer(frozen);
@@ -134,11 +155,19 @@ void cScenePlay::DrawObjects(int frozen)
             item.UpdateScreenRect();
             item.Draw(&g_sdBackBuffer, frozen);
         }
-        for (auto it = CharaList.begin(); it != CharaList.end();) {
-            if ((useZ && it->m_Data.m_nZ != z) || !DrawComChara(*it, frozen))
-                ++it;
-            else
-                it = RemoveChara(it);
+        if (m_bResting) {
+            for (sActiveChara& a : m_vDrawCharas)
+                if (a.lpChara && (!useZ || a.lpChara->m_Data.m_nZ == z) && DrawComChara(*a.lpChara, frozen)) {
+                    RemoveChara(a.it);
+                    a.lpChara = nullptr;
+                }
+        } else {
+            for (auto it = CharaList.begin(); it != CharaList.end();) {
+                if ((useZ && it->m_Data.m_nZ != z) || !DrawComChara(*it, frozen))
+                    ++it;
+                else
+                    it = RemoveChara(it);
+            }
         }
         for (cShot& shot : m_ShotList) {
             if ((useZ && shot.m_Shot.m_nZ != z) || !shot.IsOnScreen())

@@ -116,6 +116,7 @@ int cScenePlay::ShotMeetsChara(cShot& s, cChara& k, bool& spent)
     const cEdShot& p = s.m_Shot;
     if (k.m_bDead || k.m_Data.m_nInvincible == 2)
         return 0;
+    WakeChara(k);
     if (std::find(s.m_List.begin(), s.m_List.end(), &k) != s.m_List.end())
         return 0;
     k.FireEvent(kEventShotHit);

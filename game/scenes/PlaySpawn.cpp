@@ -8,6 +8,8 @@
 #include "game/objects/ObjGlobals.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 
 namespace {
 
@@ -40,6 +42,8 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
         c.OnMoveY();
         list.push_back(c);
         list.back().UpdateScreenRect();
+        if (&list == &CharaList)
+            NoteNewChara(std::prev(list.end()));
         if (&list == &CharaList && c.m_Data.m_bBlock)
             m_vBlockCharas.push_back(&list.back());
         ++*idCounter;
@@ -88,34 +92,21 @@ void cScenePlay::SpawnPlacements()
             SpawnItem(ItemList, stage.m_Item[i].m_nX, stage.m_Item[i].m_nY, &m_nNextItemId, stage.m_Item[i]);
 }
 
-void cScenePlay::UpdateActivity()
+void cScenePlay::CheckPresence(cComChara& c)
 {
-    if (!Player.empty()) {
-        Player[0].m_bPresent = 1;
-        Player[0].m_bOnScreen = 1;
+    if (c.m_Data.m_bBlock)
+        m_vBlockCharas.push_back(&c);
+    if (CheckCharaCond(c)) {
+        c.m_bPresent = 1;
+        c.m_bOnScreen = c.IsOnScreen();
+        c.CheckRange(m_vGroup);
+    } else {
+        c.m_bPresent = c.m_bOnScreen = 0;
     }
-    std::fill(m_vGroup.begin(), m_vGroup.end(), 0);
-    m_vBlockCharas.clear();
-    for (cComChara& c : CharaList) {
-        if (c.m_Data.m_bBlock)
-            m_vBlockCharas.push_back(&c);
-        if (CheckCharaCond(c)) {
-            c.m_bPresent = 1;
-            c.m_bOnScreen = c.IsOnScreen();
-            c.CheckRange(m_vGroup);
-        } else {
-            c.m_bPresent = c.m_bOnScreen = 0;
-        }
-    }
-    // A second pass, so that a group is active for all its members once one
-    // of them is in range, whatever their order.
-    m_vActiveCharas.clear();
-    for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
-        cComChara& c = *it;
-        c.m_bActive = c.m_bPresent && c.CheckActive(m_vGroup) ? 1 : 0;
-        if (c.m_bActive)
-            m_vActiveCharas.push_back({&c, it});
-    }
+}
+
+void cScenePlay::UpdateItemAndShotPresence()
+{
     for (cItem& item : ItemList) {
         if (CheckItemCond(item)) {
             item.m_bPresent = 1;
@@ -128,6 +119,161 @@ void cScenePlay::UpdateActivity()
         shot.m_bPresent = 1;
         shot.m_bOnScreen = shot.IsOnScreen();
     }
+}
+
+void cScenePlay::UpdateActivity()
+{
+    if (!Player.empty()) {
+        Player[0].m_bPresent = 1;
+        Player[0].m_bOnScreen = 1;
+    }
+    if (m_bResting && m_nTracked != CharaList.size())
+        StopResting();
+    if (m_bResting) {
+        UpdateActivityResting();
+        return;
+    }
+    std::fill(m_vGroup.begin(), m_vGroup.end(), 0);
+    m_vBlockCharas.clear();
+    for (cComChara& c : CharaList)
+        CheckPresence(c);
+    // A second pass, so that a group is active for all its members once one
+    // of them is in range, whatever their order.
+    m_vActiveCharas.clear();
+    for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
+        cComChara& c = *it;
+        c.m_bActive = c.m_bPresent && c.CheckActive(m_vGroup) ? 1 : 0;
+        if (c.m_bActive)
+            m_vActiveCharas.push_back({&c, it});
+    }
+    UpdateItemAndShotPresence();
+}
+
+void cScenePlay::NoteNewChara(cList<cComChara>::iterator it)
+{
+    cComChara& c = *it;
+    c.m_Links.nSerial = m_nNextSerial++;
+    if (!m_bResting)
+        return;
+    c.m_Links.nAwakeSlot = -2 - static_cast<int32_t>(m_vWoken.size());
+    m_vWoken.push_back({&c, it});
+    ++m_nTracked;
+}
+
+void cScenePlay::NoteFactionEntry(cChara& c, size_t faction)
+{
+    c.m_Links.nFaction = static_cast<int32_t>(faction);
+    c.m_Links.itFaction = std::prev(m_vFactionChara[faction].end());
+}
+
+void cScenePlay::WakeChara(cChara& chara)
+{
+    if (!chara.IsComputer() || chara.m_Links.nRestBucket < 0)
+        return;
+    cComChara& c = static_cast<cComChara&>(chara);
+    const cRestingCharas::sEntry e = m_Resting.Remove(c);
+    // The frame's flow reset it missed (it rested alive).
+    if (c.m_Links.nRestFrame != m_nFrameSerial)
+        c.ResetInstantFlows();
+    c.m_Links.nAwakeSlot = -2 - static_cast<int32_t>(m_vWoken.size());
+    m_vWoken.push_back({&c, e.it});
+}
+
+void cScenePlay::StopResting()
+{
+    if (!m_bResting)
+        return;
+    for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
+        WakeChara(*it);
+        it->m_Links.nAwakeSlot = -1;
+    }
+    m_Resting.Reset(1, 1);
+    m_vAwake.clear();
+    m_vWoken.clear();
+    m_nTracked = 0;
+    m_bResting = false;
+}
+
+bool cScenePlay::MayRest(const cComChara& c, DRECT& bound) const
+{
+    // Nothing of the sub-step may change while it rests: it is present
+    // for good, out of the view and inactive (so its range, its group and
+    // the walk of the guards leave it alone), and it touches no resting
+    // character of another faction (that pair would never be met).
+    if (c.m_bDead || !c.m_bPresent || c.m_bOnScreen || c.m_bInRange || c.m_bActive || c.m_Data.m_bBlock ||
+        c.m_Data.m_bHasGroup || c.m_bFreeX || c.m_bFreeY || !c.m_lGuard.empty() || c.m_nInvincible != 0 ||
+        c.m_nExistSteps != INT_MAX || c.m_bEndRequest || c.m_nHp <= 0 || c.m_Links.nFaction < 0)
+        return false;
+    if (!c.m_Data.m_Cond.empty() && !(c.m_Data.m_bCondLatch && c.m_bCondMet))
+        return false;
+    if (!cRestingCharas::Fits(c, bound))
+        return false;
+    if (g_PlayStage.m_bNoDamageOffScreen)
+        return true;
+    bool touches = false;
+    const int faction = c.m_Links.nFaction;
+    m_Resting.ForNear(c.m_HitChara.rc, [&](const cRestingCharas::sEntry& e) {
+        touches = touches || (e.nFaction != faction && e.body.Intersects(c.m_HitChara.rc));
+    });
+    return !touches;
+}
+
+void cScenePlay::UpdateActivityResting()
+{
+    // The resting characters the view reaches wake (exactly those that
+    // would be on screen now).
+    const double sx = m_AxisX.m_dPos, sy = m_AxisY.m_dPos;
+    m_vRestWake.clear();
+    m_Resting.ForNear({sx, sy, sx + 640, sy + 480}, [&](const cRestingCharas::sEntry& e) {
+        if (e.box.dRight >= sx && sx + 640 > e.box.dLeft && e.box.dBottom >= sy && sy + 480 > e.box.dTop)
+            m_vRestWake.push_back(e.lpChara);
+    });
+    for (cComChara* c : m_vRestWake)
+        WakeChara(*c);
+    // The woken and added ones join the awake ones in CharaList's order
+    // (those removed since leave).
+    const auto gone = [](const sActiveChara& a) { return !a.lpChara; };
+    m_vAwake.erase(std::remove_if(m_vAwake.begin(), m_vAwake.end(), gone), m_vAwake.end());
+    if (!m_vWoken.empty()) {
+        auto bySerial = [](const sActiveChara& a, const sActiveChara& b) {
+            return a.lpChara->m_Links.nSerial < b.lpChara->m_Links.nSerial;
+        };
+        m_vWoken.erase(std::remove_if(m_vWoken.begin(), m_vWoken.end(), gone), m_vWoken.end());
+        std::sort(m_vWoken.begin(), m_vWoken.end(), bySerial);
+        m_vRestMerge.clear();
+        m_vRestMerge.reserve(m_vAwake.size() + m_vWoken.size());
+        std::merge(m_vAwake.begin(), m_vAwake.end(), m_vWoken.begin(), m_vWoken.end(),
+                   std::back_inserter(m_vRestMerge), bySerial);
+        m_vAwake.swap(m_vRestMerge);
+        m_vWoken.clear();
+    }
+    std::fill(m_vGroup.begin(), m_vGroup.end(), 0);
+    m_vBlockCharas.clear();
+    for (const sActiveChara& a : m_vAwake)
+        CheckPresence(*a.lpChara);
+    m_vActiveCharas.clear();
+    size_t kept = 0;
+    for (size_t k = 0; k < m_vAwake.size(); ++k) {
+        const sActiveChara a = m_vAwake[k];
+        cComChara& c = *a.lpChara;
+        c.m_bActive = c.m_bPresent && c.CheckActive(m_vGroup) ? 1 : 0;
+        if (c.m_bActive)
+            m_vActiveCharas.push_back(a);
+        DRECT bound;
+        if (!c.m_bActive && MayRest(c, bound)) {
+            // What the sub-step's walk would do to it, once.
+            c.ClearLRUD();
+            c.SavePos();
+            c.m_Links.nAwakeSlot = -1;
+            c.m_Links.nRestFrame = m_nFrameSerial;
+            m_Resting.Add(a.it, bound, c.m_Links.nFaction);
+            continue;
+        }
+        c.m_Links.nAwakeSlot = static_cast<int32_t>(kept);
+        m_vAwake[kept++] = a;
+    }
+    m_vAwake.resize(kept);
+    UpdateItemAndShotPresence();
 }
 
 int cScenePlay::CountDownTime(int delta)

@@ -95,10 +95,21 @@ bool cScenePlay::PlayFrame()
         KillPlayer(nullptr);
         return false;
     }
+    ++m_nFrameSerial;
     P1().ResetInstantFlows();
-    for (cComChara& c : CharaList)
-        if (!c.m_bDead)
-            c.ResetInstantFlows();
+    if (m_bResting && m_nTracked != CharaList.size())
+        StopResting();
+    if (m_bResting) {
+        // A resting character's reset waits until it wakes.
+        for (const cVector<sActiveChara>* list : {&m_vAwake, &m_vWoken})
+            for (const sActiveChara& a : *list)
+                if (a.lpChara && !a.lpChara->m_bDead)
+                    a.lpChara->ResetInstantFlows();
+    } else {
+        for (cComChara& c : CharaList)
+            if (!c.m_bDead)
+                c.ResetInstantFlows();
+    }
     for (int i = 1; i <= g_PlayStage.m_nSubSteps; ++i) {
         m_nStepNo = i;
         ++m_nStepTotal;
@@ -118,16 +129,25 @@ bool cScenePlay::SubStep()
     // one walk: each touches only its own character, and a removed one
     // needs none of it. The guards are read only by the contacts at the
     // end of the sub-step, so they may count down after the activity.
+    // With resting on, the awake characters alone, in the same order: the
+    // walk leaves a resting one as it is.
     const bool alive = !p.m_bDead;
-    for (auto it = CharaList.begin(); it != CharaList.end();) {
+    auto walk = [alive, this](cList<cComChara>::iterator it) {
         it->CountDownGuards();
         if (alive && !it->m_bDead && it->m_nExistSteps != INT_MAX && --it->m_nExistSteps < 0) {
-            it = RemoveChara(it);
-            continue;
+            RemoveChara(it);
+            return;
         }
         it->ClearLRUD();
         it->SavePos();
-        ++it;
+    };
+    if (m_bResting) {
+        for (size_t k = 0; k < m_vAwake.size(); ++k)
+            if (m_vAwake[k].lpChara)
+                walk(m_vAwake[k].it);
+    } else {
+        for (auto it = CharaList.begin(); it != CharaList.end();)
+            walk(it++);
     }
     if (alive) {
         for (auto it = ItemList.begin(); it != ItemList.end();) {
@@ -393,11 +413,26 @@ cList<cComChara>::iterator cScenePlay::RemoveChara(cList<cComChara>::iterator it
         if (p.m_nRideId == c->m_nId && p.m_bOnBlockChara)
             p.m_bOnBlockChara = 0;
     }
-    for (cComChara& o : CharaList)
-        if (&o != c && o.m_lpTarget == c)
-            o.m_lpTarget = nullptr;
-    for (cList<cChara*>& list : m_vFactionChara)
-        list.remove(c);
+    // Every character targeting it is on its m_vTargetedBy (a target is
+    // only ever set by the set-up and the target command, which list it).
+    const int32_t f = c->m_Links.nFaction;
+    if (f >= 0 && static_cast<size_t>(f) < m_vFactionChara.size()) {
+        m_vFactionChara[static_cast<size_t>(f)].erase(c->m_Links.itFaction);
+        c->m_Links.nFaction = -1;
+    } else {
+        for (cList<cChara*>& list : m_vFactionChara)
+            list.remove(c);
+    }
+    if (c->m_Links.nRestBucket >= 0) {
+        m_Resting.Remove(*c);
+        --m_nTracked;
+    } else if (const int32_t slot = c->m_Links.nAwakeSlot; slot != -1) {
+        if (slot >= 0 && static_cast<size_t>(slot) < m_vAwake.size() && m_vAwake[slot].lpChara == c)
+            m_vAwake[slot].lpChara = nullptr;
+        else if (slot <= -2 && static_cast<size_t>(-2 - slot) < m_vWoken.size() && m_vWoken[-2 - slot].lpChara == c)
+            m_vWoken[-2 - slot].lpChara = nullptr;
+        --m_nTracked;
+    }
     if (c->m_Data.m_bBlock)
         m_vBlockCharas.Remove(c);
     if (c->m_bActive)

@@ -10,6 +10,7 @@
 #include "game/scenes/BlockCell.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -92,6 +93,10 @@ void cScenePlay::SummonChara(cList<cComChara>& list, double x, double y, int fac
         if (params.m_bRange)
             added.m_nExistSteps = LifetimeSteps(params);
         m_vFactionChara[faction].push_back(&added);
+        if (&list == &CharaList) {
+            NoteNewChara(std::prev(list.end()));
+            NoteFactionEntry(added, static_cast<size_t>(faction));
+        }
         if (&list == &CharaList && added.m_Data.m_bBlock)
             m_vBlockCharas.push_back(&added);
         ++*idCounter;

@@ -14,6 +14,7 @@
 #include "game/objects/DisplayEntries.h"
 #include "game/objects/Shot.h"
 #include "game/scenes/BoxIndex.h"
+#include "game/scenes/RestingCharas.h"
 #include "game/scenes/ScrollAxis.h"
 
 #include <atomic>
@@ -422,6 +423,51 @@ public:
         cList<cComChara>::iterator it;
     };
     cVector<sActiveChara> m_vActiveCharas;
+    // Resting characters (see RestingCharas.h): with resting on, the
+    // activity, the guards' walk and the frame's flow reset go over the
+    // awake characters alone, in CharaList's order, and the body attacks
+    // find the resting ones a box meets by their buckets. Resting is
+    // turned on by the set-up (when allowed) and off for good in the
+    // attempt when CharaList changes behind the scene's back.
+    bool m_bRestingAllowed = true;
+    bool m_bResting = false;
+    cRestingCharas m_Resting;
+    cVector<sActiveChara> m_vAwake;   // the awake characters in CharaList's order
+    cVector<sActiveChara> m_vWoken;   // woken or added since, merged in at the next activity
+    cVector<cComChara*> m_vRestWake;  // working lists of the activity
+    cVector<sActiveChara> m_vRestMerge;
+    cVector<sActiveChara> m_vDrawCharas; // the characters a frame draws, in CharaList's order
+    struct sBodyPair {
+        cChara* lpA; // of the lower faction
+        cChara* lpB;
+    };
+    cVector<sBodyPair> m_vBodyPassPairs; // the body pass's pairs in the order they are met
+    cVector<cChara*> m_vBodyPassAwake;   // the awake characters in CharaList's order, player 1 first
+    size_t m_nTracked = 0;            // awake and resting characters counted
+    int64_t m_nNextSerial = 1;        // CharaList's order of the next character added
+    int32_t m_nFrameSerial = 0;       // frames begun since the set-up
+    // A resting character wakes: it joins the awake ones at the next
+    // activity, its flows reset as the frames it rested through did.
+    // Nothing for a character that is not resting.
+    void WakeChara(cChara& c);
+    // A character added to CharaList's end (set-up, spawn or summon) takes
+    // its place in the order and, with resting on, joins the awake ones.
+    void NoteNewChara(cList<cComChara>::iterator it);
+    // Its faction list's entry, so its removal finds it at once.
+    void NoteFactionEntry(cChara& c, size_t faction);
+    // Every resting character wakes and resting ends for the attempt.
+    void StopResting();
+    // Whether an awake character may rest now (after its activity): its
+    // bound box when it may.
+    bool MayRest(const cComChara& c, DRECT& bound) const;
+    // The activity with resting on: wakes those the view reaches, then the
+    // passes over the awake ones, then rests those that may.
+    void UpdateActivityResting();
+    // The activity's first pass for one character: its presence, whether
+    // it is on screen, its range (and group); a block character is listed.
+    void CheckPresence(cComChara& c);
+    // The activity's items and shots.
+    void UpdateItemAndShotPresence();
     int32_t m_nNextStage = 0;
     int32_t m_bNewRank = 0;
     cVector<int32_t> m_vRankPos;   // place per ranking kind, -1 none

@@ -140,6 +140,12 @@ void cScenePlay::SetStage(int restart, int fresh)
         CharaList.clear();
         m_vBlockCharas.clear();
         m_vActiveCharas.clear();
+        m_bResting = false;
+        m_vAwake.clear();
+        m_vWoken.clear();
+        m_nTracked = 0;
+        m_nNextSerial = 1;
+        m_nFrameSerial = 0;
         ItemList.clear();
 
         cEdStage& stage = g_PlayStage;
@@ -259,8 +265,23 @@ void cScenePlay::SetStage(int restart, int fresh)
         ECLog("D");
 
         m_vFactionChara[static_cast<size_t>(FactionIndex(p))].push_back(&p);
-        for (cComChara& c : CharaList)
-            m_vFactionChara[static_cast<size_t>(FactionIndex(c))].push_back(&c);
+        NoteFactionEntry(p, static_cast<size_t>(FactionIndex(p)));
+        for (cComChara& c : CharaList) {
+            const size_t f = static_cast<size_t>(FactionIndex(c));
+            m_vFactionChara[f].push_back(&c);
+            NoteFactionEntry(c, f);
+        }
+        // Every character starts awake; the first activity rests those far
+        // from the view.
+        if (m_bRestingAllowed) {
+            m_Resting.Reset(m_AxisX.m_nFieldSize, m_AxisY.m_nFieldSize);
+            for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
+                it->m_Links.nAwakeSlot = static_cast<int32_t>(m_vAwake.size());
+                m_vAwake.push_back({&*it, it});
+            }
+            m_nTracked = CharaList.size();
+            m_bResting = true;
+        }
 
         m_bVanishChara = AnySide(stage.m_VanishRule, 0);
         m_bVanishBlockChara = AnySide(stage.m_VanishRule, 1);

@@ -207,15 +207,18 @@ TEST(PlaySpawnTest, RangeAxesAndTheLastingJudge)
         cComChara& c = Chara(0);
         f.m_Scene.UpdateActivity();
         EXPECT_EQ(c.m_bActive == 1, k.activeAbove);
-        // Brought into view, then put far away across.
+        // Brought into view, then put far away across (a character moved
+        // from outside its own step is woken, as a resting one must be).
         c.m_dY = 35 * 32;
         c.ClampY(2);
+        f.m_Scene.WakeChara(c);
         f.m_Scene.UpdateActivity();
         EXPECT_EQ(c.m_bActive, 1);
         c.m_dX = 30 * 32;
         c.m_dY = 12 * 32;
         c.ClampX(2);
         c.ClampY(2);
+        f.m_Scene.WakeChara(c);
         f.m_Scene.UpdateActivity();
         EXPECT_EQ(c.m_bActive == 1, k.activeAfterLeaving);
     }

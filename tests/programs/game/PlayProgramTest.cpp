@@ -245,6 +245,10 @@ TEST_F(PlayProgramTest, TheFirstStagePlaysToItsGoalAndRegistersItsRanking)
     std::filesystem::remove("frame.bmp");
     sPlay goal = Play(stage, 1952, {"ZMB_RAND_SEED=1", "ZMB_KEY_SCRIPT=" + keys, "ZMB_DUMP_FRAME=1950:frame.bmp"});
     ASSERT_EQ(goal.nExit, 0);
+    // Every frame's line as the play gave it when the trace was stored: a
+    // change of the play's rules or of the order of its contacts shows here.
+    EXPECT_EQ(cTempProject::ReadText("trace.txt"),
+              cTempProject::ReadText(TestSourceDir() + "/tests/programs/game/Stage1Goal.trace"));
     ASSERT_GE(goal.vFrames.size(), 1950u);
     EXPECT_EQ(goal.vFrames[kGoal - 2].nState, kStatePlay);
     EXPECT_EQ(goal.vFrames[kGoal - 1].nState, 4) << "the orb ends the stage";
