@@ -1,8 +1,10 @@
 // One 640 x 480 game frame in each personality: a full-screen background and
 // 300 colour-keyed 32 x 32 sprite blits onto the back buffer, then the page
-// flip or present, against a memcpy of the same bytes in the same run. And the conversion of a finished frame for the presenter,
-// alone and through an (offscreen) game window in the game's window mode,
-// against a bare SDL present in the same run.
+// flip or present, against a memcpy of the same bytes in the same run. And
+// the conversion of a finished frame for the presenter, alone and through an
+// (offscreen) game window in the game's window mode, presented on the
+// window's own thread and, as the game does, made on a game thread and shown
+// on the window's thread, against a bare SDL present in the same run.
 #include "game/core/DDraw.h"
 #include "platform/sdl/GameWindow.h"
 
@@ -11,8 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,6 +120,19 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+double Min(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double Sum(const std::vector<double>& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return s;
+}
+
 // The frame's time is reported; each iteration also moves the frame's bytes
 // by memcpy right after it, and vs_memcpy is the median frame over the
 // median copy (a busy machine slows both alike).
@@ -197,28 +216,49 @@ private:
     std::vector<uint32_t> m_vFrame = std::vector<uint32_t>(640 * 480, 0xFF336699u);
 };
 
-// Conversion, hand-over and upload to the window's streaming texture, in
-// the game's window mode (the time reported). Each iteration also runs a
-// bare SDL present of the same size right after it, so a busy machine slows
-// both alike; vs_bare is the median frame's time over the median bare
-// present's (1.0: no cost beyond it; the medians leave out the frames a
-// busy machine held up).
-void BM_PresentWindow(benchmark::State& state)
+// An (offscreen) game window with the graphics of the benchmark's mode set
+// up on it, and a bare SDL present beside it; false, the benchmark skipped,
+// when either cannot be made.
+bool OpenPresentBench(benchmark::State& state, cGameWindow& wnd, std::unique_ptr<cBarePresent>& bare)
 {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    cGameWindow wnd;
     if (!wnd.Open("bench", 640, 480, false, false)) {
         state.SkipWithError("no window");
-        return;
+        return false;
     }
-    cBarePresent bare;
-    if (!bare.Ok()) {
+    bare = std::make_unique<cBarePresent>();
+    if (!bare->Ok()) {
         state.SkipWithError("no bare renderer");
-        return;
+        return false;
     }
     const sMode& m = kModes[state.range(0)];
     DDInit(m.bUseD3D, &wnd, 640, 480, m.nDepth, 0, 1, 1, 60, 0, nullptr, nullptr, 0);
     Paint(&g_sdBackBuffer, false);
+    return true;
+}
+
+// vs_bare: the median frame over the median bare present, vs_bare_min the
+// fastest over the fastest, vs_bare_sum all over all.
+void ReportVsBare(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& theirs)
+{
+    if (theirs.empty())
+        return;
+    state.counters["vs_bare"] = Median(ours) / Median(theirs);
+    state.counters["vs_bare_min"] = Min(ours) / Min(theirs);
+    state.counters["vs_bare_sum"] = Sum(ours) / Sum(theirs);
+}
+
+// Conversion, hand-over and upload to the window's streaming texture, in
+// the game's window mode (the time reported). Each iteration also runs a
+// bare SDL present of the same size right after it, so a busy machine slows
+// both alike (1.0: no cost beyond it; the medians leave out the frames a
+// busy machine held up).
+void BM_PresentWindow(benchmark::State& state)
+{
+    cGameWindow wnd;
+    std::unique_ptr<cBarePresent> bare;
+    if (!OpenPresentBench(state, wnd, bare))
+        return;
     using clock = std::chrono::steady_clock;
     std::vector<double> ours, theirs;
     for (auto _ : state) {
@@ -228,16 +268,110 @@ void BM_PresentWindow(benchmark::State& state)
         else
             DDFlip();
         auto t1 = clock::now();
-        bare.Present();
+        bare->Present();
         auto t2 = clock::now();
         ours.push_back(std::chrono::duration<double>(t1 - t0).count());
         theirs.push_back(std::chrono::duration<double>(t2 - t1).count());
         state.SetIterationTime(ours.back());
     }
     DDRelease();
-    if (!theirs.empty())
-        state.counters["vs_bare"] = Median(ours) / Median(theirs);
+    ReportVsBare(state, ours, theirs);
 }
 BENCHMARK(BM_PresentWindow)->ArgName("mode")->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A thread standing for the game thread: each time it is asked it presents
+// the back buffer (the flip or present of the mode, which hands the frame
+// to the window) and tells how long that took.
+class cGameThread {
+public:
+    cGameThread()
+        : m_Thread([this] { Run(); })
+    {
+    }
+    ~cGameThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mtx);
+            m_bQuit = true;
+        }
+        m_Cv.notify_all();
+        m_Thread.join();
+    }
+    // One frame presented on the thread; its time there.
+    double Present()
+    {
+        std::unique_lock<std::mutex> lock(m_Mtx);
+        const int ask = ++m_nAsked;
+        m_Cv.notify_all();
+        m_Cv.wait(lock, [&] { return m_nDone == ask; });
+        return m_dLast;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_Mtx);
+        for (;;) {
+            m_Cv.wait(lock, [&] { return m_bQuit || m_nAsked != m_nDone; });
+            if (m_bQuit)
+                return;
+            lock.unlock();
+            auto t0 = std::chrono::steady_clock::now();
+            if (g_lpD3DData)
+                DDPresent_D3D();
+            else
+                DDFlip();
+            auto t1 = std::chrono::steady_clock::now();
+            lock.lock();
+            m_dLast = std::chrono::duration<double>(t1 - t0).count();
+            m_nDone = m_nAsked;
+            m_Cv.notify_all();
+        }
+    }
+
+    std::mutex m_Mtx;
+    std::condition_variable m_Cv;
+    int m_nAsked = 0, m_nDone = 0;
+    bool m_bQuit = false;
+    double m_dLast = 0;
+    std::thread m_Thread;
+};
+
+// The game's own path: the frame presented on a game thread (converted and
+// handed over), then shown by the window's thread (ShowPendingFrame); the
+// time reported is the two parts' sum, the wait between the threads left
+// out. Each iteration also runs a bare SDL present of a ready frame right
+// after it (ReportVsBare; 1.0: the path costs what a bare present of a
+// ready frame costs).
+void BM_PresentFromGameThread(benchmark::State& state)
+{
+    cGameWindow wnd;
+    std::unique_ptr<cBarePresent> bare;
+    if (!OpenPresentBench(state, wnd, bare))
+        return;
+    using clock = std::chrono::steady_clock;
+    std::vector<double> ours, theirs;
+    bool shown = true;
+    {
+        cGameThread game;
+        for (auto _ : state) {
+            const double made = game.Present();
+            auto t0 = clock::now();
+            shown &= wnd.ShowPendingFrame();
+            auto t1 = clock::now();
+            bare->Present();
+            auto t2 = clock::now();
+            ours.push_back(made + std::chrono::duration<double>(t1 - t0).count());
+            theirs.push_back(std::chrono::duration<double>(t2 - t1).count());
+            state.SetIterationTime(ours.back());
+        }
+    }
+    DDRelease();
+    if (!shown)
+        state.SkipWithError("a frame made on the game thread was not shown");
+    else
+        ReportVsBare(state, ours, theirs);
+}
+BENCHMARK(BM_PresentFromGameThread)->ArgName("mode")->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

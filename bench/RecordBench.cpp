@@ -1,9 +1,12 @@
 // Record-file throughput: a table of 100,000 small records, each with a few
-// plain members and a string, and a table of animations with nested
-// patterns, saved and loaded through the record format. Each load also runs
+// plain members and a string, a table of animations with nested patterns,
+// and a picture table (records that read themselves with a Load of their
+// own: a flag and two strings each), saved and loaded through the record
+// format. Each load also runs
 // a hand-written bounded parse of the same bytes into the same records in
 // the same run; vs_hand is the hand parse's time over the load's (1.0: as
-// fast as the hand parse), so the figure holds on a busy machine. Each
+// fast as the hand parse) over all iterations, vs_hand_min the same of the
+// fastest iteration of each, so the figures hold on a busy machine. Each
 // parse starts with the other's records freed and reads into memory it
 // does not clear first, so neither pays for pages the other does not.
 #include "common/Serializable.h"
@@ -11,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -158,6 +162,37 @@ void HandParseAnime(const std::string& path, cVector<cEdAnime>& v)
     }
 }
 
+void HandParsePicture(const std::string& path, cVector<cEdPicture>& v)
+{
+    cHandReader r(path);
+    r.Get<int32_t>();
+    int32_t n = r.Count(8);
+    v.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n && r.ok; ++i) {
+        cEdPicture& p = v.emplace_back();
+        if (r.Get<int32_t>() != 1)
+            r.ok = false;
+        r.Raw(&p.m_bNameFromFile, 4);
+        if (r.Get<int32_t>() != 2)
+            r.ok = false;
+        r.String(p.m_strName);
+        r.String(p.m_strPath);
+    }
+}
+
+// A large project's picture table: 100,000 entries, each with a name and
+// the path of its bitmap.
+cVector<cEdPicture> PictureTable()
+{
+    cVector<cEdPicture> table(100000);
+    for (size_t i = 0; i < table.size(); ++i) {
+        table[i].m_strName = "picture " + std::to_string(i);
+        table[i].m_strPath = "bmp\\picture\\pic" + std::to_string(i) + ".bmp";
+        table[i].m_bNameFromFile = static_cast<int32_t>(i & 1);
+    }
+    return table;
+}
+
 cVector<cEdAnime> AnimeTable()
 {
     // About the size of a large project's animation table: 40,000
@@ -198,6 +233,7 @@ void LoadBench(benchmark::State& state, V table, Hand hand)
     SaveTableFile(table, path);
     auto bytes = std::filesystem::file_size(path);
     clock::duration ours{}, theirs{};
+    clock::duration oursMin = clock::duration::max(), theirsMin = clock::duration::max();
     bool same = true;
     for (auto _ : state) {
         auto t0 = clock::now();
@@ -217,11 +253,15 @@ void LoadBench(benchmark::State& state, V table, Hand hand)
         auto t3 = clock::now();
         ours += t1 - t0;
         theirs += t3 - t2;
+        oursMin = std::min(oursMin, t1 - t0);
+        theirsMin = std::min(theirsMin, t3 - t2);
         same = same && parsed.size() == count && parsed.back().EqualRecord(last);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["vs_hand"] = std::chrono::duration<double>(theirs).count() / std::chrono::duration<double>(ours).count();
+    state.counters["vs_hand_min"] =
+        std::chrono::duration<double>(theirsMin).count() / std::chrono::duration<double>(oursMin).count();
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     std::filesystem::remove(path);
     UseMemberPlans(true);
@@ -252,5 +292,17 @@ void BM_LoadAnimeTable(benchmark::State& state)
     LoadBench(state, AnimeTable(), HandParseAnime);
 }
 BENCHMARK(BM_LoadAnimeTable)->ArgName("plans")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SavePictureTable(benchmark::State& state)
+{
+    SaveBench(state, PictureTable());
+}
+BENCHMARK(BM_SavePictureTable)->ArgName("plans")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPictureTable(benchmark::State& state)
+{
+    LoadBench(state, PictureTable(), HandParsePicture);
+}
+BENCHMARK(BM_LoadPictureTable)->ArgName("plans")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

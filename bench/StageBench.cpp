@@ -7,8 +7,10 @@
 // before the first load (base_MB), what the hand parse's compact grids take
 // (hand_grids_MB), and how fast a
 // hand-written bounded parse of the same file into compact grids is in the
-// same run (vs_hand: the hand parse's time over the load's; 1.0 is as fast
-// as the hand parse, so the figure holds on a busy machine).
+// same run (vs_hand: the hand parse's time over the load's over all
+// iterations, vs_hand_min the same of the fastest of each; 1.0 is as fast
+// as the hand parse, so the figure holds on a busy machine). The save
+// reports its time against writing its bytes and renaming them in place.
 // The size change of the stage settings: three full layers grown from
 // 20 x 15 to 512 x 512 and shrunk from 512 x 512 to 256 x 256 (target: each
 // under 200 ms).
@@ -16,19 +18,22 @@
 #include "data/StageLoad.h"
 #include "game/core/GameStageLoad.h"
 
-#include "platform/system/HostFile.h"
 #include "platform/system/HostMemory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <malloc.h>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,30 +114,41 @@ const char* const kPath = "data\\stg4\\big.stg4_441";
 // --- The hand parse -----------------------------------------------------------
 //
 // Reads a stage file of the current version as the stage-loading thread
-// does: the whole file, then bounded reads (each record's fixed part is
+// does: the whole file (mapped), then bounded reads (each record's fixed part is
 // checked against the bytes left once, then taken member by member). The
 // cells become, per layer, a flat grid of compact records that hold every
 // member the file stores for a cell (no conditions, flows or effect commands:
 // the benchmark's stage has none, and a count other than 0 fails the parse).
 
 struct cHandReader {
-    // The whole file, read as the record files are (into large pages).
-    cHostFileBytes bytes;
+    // The whole file, mapped: its pages come straight from the file cache.
     const char* data = nullptr;
+    size_t size = 0;
     size_t pos = 0;
     bool ok = true;
     explicit cHandReader(const fs::path& path)
     {
-        if (FILE* fp = std::fopen(path.c_str(), "rb")) {
-            std::error_code ec;
-            size_t n = static_cast<size_t>(fs::file_size(path, ec));
-            if (!ec)
-                bytes = cHostFileBytes(fp, n);
-            std::fclose(fp);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat sb {};
+        if (::fstat(fd, &sb) == 0 && sb.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(sb.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = static_cast<const char*>(p);
+                size = static_cast<size_t>(sb.st_size);
+            }
         }
-        data = bytes.Bytes();
+        ::close(fd);
     }
-    size_t Left() const { return bytes.Size() - pos; }
+    ~cHandReader()
+    {
+        if (data)
+            ::munmap(const_cast<char*>(data), size);
+    }
+    cHandReader(const cHandReader&) = delete;
+    cHandReader& operator=(const cHandReader&) = delete;
+    size_t Left() const { return size - pos; }
     // The next n bytes exist; Take may then read them unchecked.
     bool Need(size_t n)
     {
@@ -467,24 +483,78 @@ void FillFullStage(cEdStage& s)
         i.m_nGraphic = 3;
 }
 
+// The reference of a save: the file's bytes, already in memory, written to
+// a new file in the target's folder by one write, put on disk when `sync`,
+// and renamed over the target.
+bool WriteAndRename(const fs::path& target, const std::string& bytes, bool sync)
+{
+    const fs::path temp = target.string() + ".hand";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (sync)
+        ok &= ::fsync(fd) == 0;
+    ok &= ::close(fd) == 0;
+    return ok && ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
 // range(0) 1: the file is synced to the disk as every save does; 0: the
-// same save into a folder in memory, the time without the sync.
+// same save into a folder in memory, the time without the sync. Each
+// iteration also writes the saved file's bytes and renames them into place
+// (WriteAndRename, in the same folder, synced alike): vs_bytes is the save's
+// time over that over all iterations, vs_bytes_min the same of the fastest
+// iteration of each (1.0: the save costs what its bytes cost).
 void BM_SaveFullStage(benchmark::State& state)
 {
-    if (state.range(0) == 0 && !fs::is_directory("/dev/shm")) {
+    using clock = std::chrono::steady_clock;
+    const bool sync = state.range(0) != 0;
+    if (!sync && !fs::is_directory("/dev/shm")) {
         state.SkipWithError("no folder in memory");
         return;
     }
-    cBenchFolder folder(state.range(0) == 0);
+    cBenchFolder folder(!sync);
     auto stage = std::make_unique<cEdStage>();
     FillFullStage(*stage);
+    const fs::path host = folder.root / "data/stg4/big.stg4_441";
+    const fs::path handTarget = folder.root / "data/stg4/hand.stg4_441";
+    stage->SaveFile(kPath);
+    std::string bytes;
+    {
+        std::ifstream in(host, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     ResetPeak();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(stage->SaveFile(kPath));
+    bool ok = !bytes.empty();
+    clock::duration ours{}, theirs{};
+    clock::duration oursMin = clock::duration::max(), theirsMin = clock::duration::max();
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        ok &= stage->SaveFile(kPath) == 1;
+        auto t1 = clock::now();
+        state.PauseTiming();
+        auto t2 = clock::now();
+        ok &= WriteAndRename(handTarget, bytes, sync);
+        auto t3 = clock::now();
+        ours += t1 - t0;
+        theirs += t3 - t2;
+        oursMin = std::min(oursMin, t1 - t0);
+        theirsMin = std::min(theirsMin, t3 - t2);
+        state.ResumeTiming();
+    }
     state.counters["peak_MB"] = PeakResidentMB();
-    state.counters["file_MB"] = static_cast<double>(fs::file_size(folder.root / "data/stg4/big.stg4_441")) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(host)) / 1e6;
+    state.counters["vs_bytes"] = Seconds(ours) / Seconds(theirs);
+    state.counters["vs_bytes_min"] = Seconds(oursMin) / Seconds(theirsMin);
+    if (!ok)
+        state.SkipWithError("a save failed");
 }
-BENCHMARK(BM_SaveFullStage)->ArgName("sync")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveFullStage)->ArgName("sync")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Each iteration loads the file through LoadStageFile (timed) and by the
 // hand parse (timed apart); each starts with the other's grids freed.
@@ -509,6 +579,7 @@ void BM_LoadFullStage(benchmark::State& state)
     int ok = 1;
     bool same = true;
     clock::duration ours{}, theirs{};
+    clock::duration oursMin = clock::duration::max(), theirsMin = clock::duration::max();
     double handMB = 0;
     for (auto _ : state) {
         auto t0 = clock::now();
@@ -532,6 +603,7 @@ void BM_LoadFullStage(benchmark::State& state)
             benchmark::DoNotOptimize(hand->vItem.data());
             auto t3 = clock::now();
             theirs += t3 - t2;
+            theirsMin = std::min(theirsMin, t3 - t2);
             handMB = static_cast<double>(hand->vBlock.capacity() * sizeof(cHandBlock) +
                                          hand->vChara.capacity() * sizeof(cHandChara) +
                                          hand->vItem.capacity() * sizeof(cHandItem)) /
@@ -542,11 +614,12 @@ void BM_LoadFullStage(benchmark::State& state)
         }
         malloc_trim(0);
         ours += t1 - t0;
+        oursMin = std::min(oursMin, t1 - t0);
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = PeakResidentMB();
-    state.counters["vs_hand"] =
-        std::chrono::duration<double>(theirs).count() / std::chrono::duration<double>(ours).count();
+    state.counters["vs_hand"] = Seconds(theirs) / Seconds(ours);
+    state.counters["vs_hand_min"] = Seconds(theirsMin) / Seconds(oursMin);
     // What the loaded stage holds, the file's bytes gone, and what of that
     // the three grids of cell records are.
     ok &= game ? LoadStageFileForPlay(kPath, 0, nullptr) : LoadStageFile(kPath, 0, nullptr);

@@ -453,15 +453,51 @@ void cDibSurface::DeletePen()
     m_bPen = false;
 }
 
+void cDibSurface::FillRaw(int x0, int y0, int x1, int y1, uint32_t value)
+{
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_nWidth - 1), y1 = std::min(y1, m_nHeight - 1);
+    if (x0 > x1 || y0 > y1)
+        return;
+    const size_t n = size_t(x1 - x0 + 1);
+    for (int y = y0; y <= y1; ++y) {
+        uint8_t* p = &m_vBits[size_t(y) * Stride() + size_t(x0) * size_t(PixelBytes())];
+        if (m_nBits == 8) {
+            std::memset(p, static_cast<uint8_t>(value), n);
+        } else if (m_nBits == 32) {
+            // Blue, green, red, then 255, as PutRaw writes them.
+            const uint32_t word = (value & 0xFFFFFFu) | 0xFF000000u;
+            for (size_t i = 0; i < n; ++i)
+                std::memcpy(p + 4 * i, &word, 4);
+        } else {
+            for (int x = x0; x <= x1; ++x)
+                PutRaw(x, y, value);
+        }
+    }
+}
+
 void cDibSurface::Line(int x1, int y1, int x2, int y2)
 {
     if (IsEmpty())
         return;
     uint32_t value = PixelFromColour(m_bPen ? m_dwPenColour : 0);
+    int half = (m_nPenWidth - 1) / 2;
+    // A solid line along a row or a column covers a rectangle: the pen's
+    // square at every point from the start up to the end, which is left out.
+    if (m_nPenStyle != PS_DOT && (x1 == x2) != (y1 == y2)) {
+        const int last = m_nPenWidth - half - 1;
+        if (y1 == y2) {
+            const int a = x1 < x2 ? x1 : x2 + 1, b = x1 < x2 ? x2 - 1 : x1;
+            FillRaw(a - half, y1 - half, b + last, y1 + last, value);
+        } else {
+            const int a = y1 < y2 ? y1 : y2 + 1, b = y1 < y2 ? y2 - 1 : y1;
+            FillRaw(x1 - half, a - half, x1 + last, b + last, value);
+        }
+        return;
+    }
     int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
     int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
-    int half = (m_nPenWidth - 1) / 2;
     for (int n = 0; x1 != x2 || y1 != y2; ++n) {
         if (m_nPenStyle != PS_DOT || (n & 1) == 0)
             for (int oy = -half; oy < m_nPenWidth - half; ++oy)

@@ -136,6 +136,8 @@ private:
     void BuildMask();
     uint32_t PixelFromColour(uint32_t colour) const;
     void PutRaw(int x, int y, uint32_t value);
+    // PutRaw of every pixel of the rectangle x0..x1, y0..y1 (inclusive).
+    void FillRaw(int x0, int y0, int x1, int y1, uint32_t value);
     uint32_t SampleAs(const cDibSurface& src, int sx, int sy) const;
 
     std::vector<uint8_t> m_vBits;

@@ -346,7 +346,8 @@ namespace {
 
 // Pixels x0 .. x1 - 1 of one surface row as 0xFFRRGGBB, a row at a time: a
 // 32-bit row (blue, green, red, then any byte) is copied with its fourth
-// byte made 255, which the compiler does many pixels at a time.
+// byte made 255 in the same pass, which the compiler does many pixels at a
+// time.
 void ViewRow(const SURFACEVIEW& v, int y, int x0, int x1, uint32_t* out)
 {
     const uint8_t* row = v.lpBits + size_t(y) * size_t(v.nStride);
@@ -369,9 +370,11 @@ void ViewRow(const SURFACEVIEW& v, int y, int x0, int x1, uint32_t* out)
     default: {
         static_assert(std::endian::native == std::endian::little, "blue, green, red, alpha is 0xAARRGGBB");
         const uint8_t* p = row + size_t(x0) * 4;
-        std::memcpy(out, p, n * 4);
-        for (size_t i = 0; i < n; ++i)
-            out[i] |= 0xFF000000u;
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t v;
+            std::memcpy(&v, p + 4 * i, 4);
+            out[i] = v | 0xFF000000u;
+        }
         break;
     }
     }

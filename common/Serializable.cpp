@@ -53,6 +53,8 @@ struct cReadBuffer {
 // file's close. Guarded by the file lock; never destroyed, so files read
 // from static destructors still find it.
 constexpr size_t kKeepReadBuffer = size_t(32) << 20;
+// Files of this size and more are mapped rather than read (OpenLoadFile).
+constexpr long long kMapFileFrom = 8ll << 20;
 
 cReadBuffer& SpareReadBuffer()
 {
@@ -97,6 +99,8 @@ struct cFileState : rec_detail::cReadCursor {
     // Load: the whole file, read at the open (or the caller's memory, which
     // lpData then points at), so that a read is a bounds check and a copy.
     cReadBuffer Owned;
+    // A large file is mapped instead of read (lpData points into it).
+    cHostFileMap Mapped;
     // Save: the bytes not yet handed to stdio (nFill of them).
     std::unique_ptr<char[]> pBuf;
     size_t nFill = 0;
@@ -1291,6 +1295,33 @@ size_t rec_detail::cRecordReader::ReadPlanned(char* at, size_t stride, size_t co
     return done;
 }
 
+cBodyReader::cBodyReader(FILE* fp) : m_fp(fp), m_pState(StateOf(fp)), m_nVersion(g_nLoadVersion)
+{
+    cFileState* st = static_cast<cFileState*>(m_pState);
+    if (st && st->bSave)
+        m_pState = nullptr;
+}
+
+void cBodyReader::Read(cSerializable& rec)
+{
+    cFileState* st = static_cast<cFileState*>(m_pState);
+    // The first records of the class settle its plan; the rest read through
+    // it. A file of another version opened meanwhile, or a class without a
+    // plan, goes the way of LoadBody.
+    if (st && !st->bDamaged && g_nLoadVersion == m_nVersion) {
+        if (!m_pPlan && m_nAsk > 0) {
+            --m_nAsk;
+            m_pPlan = PlanFor(rec, m_nVersion);
+        }
+        if (m_pPlan && g_bUsePlans.load(std::memory_order_relaxed)) {
+            if (!LoadPlannedBody(*st, *static_cast<const cRecordPlan*>(m_pPlan), BaseOf(rec)))
+                LoadDeclaredBody(rec, m_fp, st);
+            return;
+        }
+    }
+    rec.LoadBody(m_fp);
+}
+
 void cSerializable::LoadStrings(FILE* fp)
 {
     LoadStringsOf(fp, cDecl(*this, g_nLoadVersion));
@@ -1317,28 +1348,71 @@ void SaveStringsOf(FILE* fp, const cDecl& d)
 
 } // namespace
 
+namespace {
+
+// A body through its class's plan, straight into the save's buffer: the
+// counts, the runs, the strings (each cut at its first zero byte).
+void SavePlannedBody(cFileState& st, const cRecordPlan& plan, char* base)
+{
+    const int32_t members = static_cast<int32_t>(plan.vMember.size());
+    Append(st, &members, 4);
+    for (const cPlanRun& r : plan.vRun)
+        Append(st, At(base, r.nOff, r.lpAbs), r.nBytes);
+    const int32_t strings = static_cast<int32_t>(plan.vString.size());
+    Append(st, &strings, 4);
+    for (const cPlanString& s : plan.vString) {
+        cTextRef t = TextAt(base, s);
+        t.CutAt(AppendString(st, t.Get()));
+    }
+}
+
+} // namespace
+
 void cSerializable::SaveBody(FILE* fp)
 {
     cDecl d(*this, g_nDataVersion);
     cFileState* st = StateOf(fp);
     if (const cRecordPlan* plan = d.Plan(); plan && st) {
-        // Straight into the save's buffer: the counts, the runs, the strings.
-        const int32_t members = static_cast<int32_t>(d.Members());
-        Append(*st, &members, 4);
-        for (const cPlanRun& r : plan->vRun)
-            Append(*st, At(d.Base(), r.nOff, r.lpAbs), r.nBytes);
-        const int32_t strings = static_cast<int32_t>(d.Strings());
-        Append(*st, &strings, 4);
-        for (size_t i = 0; i < d.Strings(); ++i) {
-            cTextRef t = d.String(i);
-            t.CutAt(AppendString(*st, t.Get()));
-        }
+        SavePlannedBody(*st, *plan, d.Base());
         return;
     }
     RecWriteInt(fp, static_cast<int32_t>(d.Members()));
     for (size_t i = 0; i < d.Members(); ++i)
         RecWrite(fp, d.Data(i), d.Bytes(i));
     SaveStringsOf(fp, d);
+}
+
+void rec_detail::AppendToSave(void* state, const void* p, size_t n)
+{
+    Append(*static_cast<cFileState*>(state), p, n);
+}
+
+cBodyWriter::cBodyWriter(FILE* fp) : m_fp(fp), m_pState(StateOf(fp))
+{
+    cFileState* st = static_cast<cFileState*>(m_pState);
+    if (!st || !st->bSave)
+        m_pState = nullptr;
+}
+
+void cBodyWriter::Write(cSerializable& rec)
+{
+    // The first records of the class settle its plan; the rest write through it.
+    if (!m_pPlan && m_nAsk > 0 && m_pState) {
+        --m_nAsk;
+        m_pPlan = PlanFor(rec, g_nDataVersion);
+    }
+    if (m_pPlan && g_bUsePlans.load(std::memory_order_relaxed))
+        SavePlannedBody(*static_cast<cFileState*>(m_pState), *static_cast<const cRecordPlan*>(m_pPlan), BaseOf(rec));
+    else
+        rec.SaveBody(m_fp);
+}
+
+void cBodyWriter::Int(int32_t v)
+{
+    if (m_pState)
+        Append(*static_cast<cFileState*>(m_pState), &v, 4);
+    else
+        RecWriteInt(m_fp, v);
 }
 
 // --- Tail parts -------------------------------------------------------------
@@ -1453,8 +1527,15 @@ FILE* OpenLoadFile(const std::string& pathIn)
         std::fseek(fp, 0, SEEK_SET);
     }
     // The whole file at once; a file that ends sooner than it said ends
-    // where the reading stopped.
-    if (size > 0) {
+    // where the reading stopped. A large one is mapped: its bytes come from
+    // the file cache as they are, where a read would first clear fresh pages
+    // of that size and then copy every byte into them.
+    if (size >= kMapFileFrom)
+        st->Mapped = cHostFileMap(fp, static_cast<size_t>(size));
+    if (st->Mapped.Bytes()) {
+        st->lpData = st->Mapped.Bytes();
+        st->nSize = static_cast<long long>(st->Mapped.Size());
+    } else if (size > 0) {
         st->Owned = TakeReadBuffer(static_cast<size_t>(size));
         st->nSize = static_cast<long long>(std::fread(st->Owned.pData.get(), 1, static_cast<size_t>(size), fp));
         st->lpData = st->Owned.pData.get();

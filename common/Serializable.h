@@ -287,14 +287,91 @@ private:
     bool m_bStopAtDamage = false;
 };
 
+namespace rec_detail {
+// Appends n bytes to a save opened by OpenSaveFile (its file state).
+void AppendToSave(void* state, const void* p, size_t n);
+} // namespace rec_detail
+
+// A description walked with the writer's own type appends values, flag
+// vectors and empty lists inline, where the walk through cTailVisitor&
+// calls Visit for each part; both write the same bytes.
 class cTailWriter : public cTailVisitor {
 public:
     explicit cTailWriter(FILE* fp);
     void Visit(const cTailPart& part) override;
 
+    using cTailVisitor::Flags;
+    using cTailVisitor::Records;
+    using cTailVisitor::Value;
+    template <class T>
+    void Value(const char* name, T& v, int group = -1)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (m_pState)
+            rec_detail::AppendToSave(m_pState, &v, sizeof(T));
+        else
+            cTailVisitor::Value(name, v, group);
+    }
+    template <size_t N>
+    void Flags(const char* name, cFlagVector<N>& v, size_t groups)
+    {
+        if (!m_pState)
+            return cTailVisitor::Flags(name, v, groups);
+        const int32_t n = static_cast<int32_t>(v.size());
+        rec_detail::AppendToSave(m_pState, &n, 4);
+        rec_detail::AppendToSave(m_pState, v.data(), v.size());
+    }
+    template <class T>
+    void Records(const char* name, cLazyVector<T>& v, int group = -1)
+    {
+        if (!m_pState || !v.empty())
+            return cTailVisitor::Records(name, v, group);
+        const int32_t none = 0;
+        rec_detail::AppendToSave(m_pState, &none, 4);
+    }
+
 private:
     FILE* m_fp;
     void* m_pState; // the file's state
+};
+
+// Reads the bodies of records of one class, one after another, from one
+// file: what each record's LoadBody reads, the class's member plan looked up
+// once for all of them instead of once per record.
+class cBodyReader {
+public:
+    explicit cBodyReader(FILE* fp);
+    cBodyReader(const cBodyReader&) = delete;
+    cBodyReader& operator=(const cBodyReader&) = delete;
+    // As rec.LoadBody(fp); every record given is of one class.
+    void Read(cSerializable& rec);
+
+private:
+    FILE* m_fp;
+    void* m_pState; // the file's state
+    const void* m_pPlan = nullptr;
+    int m_nVersion;
+    int m_nAsk = 3; // records still to ask for the class's plan
+};
+
+// Writes the bodies of records of one class, one after another, into one
+// file: the same bytes as each record's SaveBody, the class's member plan
+// looked up once for all of them instead of once per record.
+class cBodyWriter {
+public:
+    explicit cBodyWriter(FILE* fp);
+    cBodyWriter(const cBodyWriter&) = delete;
+    cBodyWriter& operator=(const cBodyWriter&) = delete;
+    // As rec.SaveBody(fp); every record given is of one class.
+    void Write(cSerializable& rec);
+    // As RecWriteInt.
+    void Int(int32_t v);
+
+private:
+    FILE* m_fp;
+    void* m_pState; // the file's state
+    const void* m_pPlan = nullptr;
+    int m_nAsk = 3; // records still to ask for the class's plan
 };
 
 // --- Record file functions ------------------------------------------------

@@ -41,6 +41,11 @@ void cEdBlock::Load(FILE* fp)
     LoadEntry(*this, fp);
 }
 
+void cEdBlock::LoadThrough(cBodyReader& body, cTailReader& tail)
+{
+    LoadEntryThrough(*this, body, tail);
+}
+
 void cEdBlock::Save(FILE* fp)
 {
     Normalize();

@@ -40,6 +40,9 @@ public:
         DescribeEntryTail(t, *this, 1);
     }
     void Load(FILE* fp) override;
+    // Load, the body and the tail read through readers that a run of
+    // entries read one after another shares (a stage's layer).
+    void LoadThrough(cBodyReader& body, cTailReader& tail);
     void Save(FILE* fp) override;
     // Brings a block read from an older file up to date.
     void Migrate(int version);

@@ -129,12 +129,25 @@ void cEdChara::Migrate(int v)
         m_bInvincibleEffect = 1;
 }
 
+namespace {
+
+// What a character does once its body and tail are read.
+void DropTestPlayFlows(cEdChara& c)
+{
+    if (RecordContext().bDropTestPlayFlows && !c.m_Flow.empty())
+        RemoveTestPlayFlows(c.m_Flow.Edit());
+}
+
+} // namespace
+
 void cEdChara::Load(FILE* fp)
 {
-    LoadEntry(*this, fp, [](cEdChara& c) {
-        if (RecordContext().bDropTestPlayFlows && !c.m_Flow.empty())
-            RemoveTestPlayFlows(c.m_Flow.Edit());
-    });
+    LoadEntry(*this, fp, DropTestPlayFlows);
+}
+
+void cEdChara::LoadThrough(cBodyReader& body, cTailReader& tail)
+{
+    LoadEntryThrough(*this, body, tail, DropTestPlayFlows);
 }
 
 void cEdChara::Save(FILE* fp)

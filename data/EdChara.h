@@ -44,6 +44,9 @@ public:
         t.Records("m_Flow", m_Flow, 36);
     }
     void Load(FILE* fp) override;
+    // Load, the body and the tail read through readers that a run of
+    // entries read one after another shares (a stage's layer).
+    void LoadThrough(cBodyReader& body, cTailReader& tail);
     void Save(FILE* fp) override;
     // Brings a character read from an older file up to date, inserting the
     // flags of the groups added since.

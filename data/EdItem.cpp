@@ -41,6 +41,11 @@ void cEdItem::Load(FILE* fp)
     LoadEntry(*this, fp);
 }
 
+void cEdItem::LoadThrough(cBodyReader& body, cTailReader& tail)
+{
+    LoadEntryThrough(*this, body, tail);
+}
+
 void cEdItem::Save(FILE* fp)
 {
     Normalize();

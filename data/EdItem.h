@@ -43,6 +43,9 @@ public:
         t.Records("m_Effect", m_Effect, 12);
     }
     void Load(FILE* fp) override;
+    // Load, the body and the tail read through readers that a run of
+    // entries read one after another shares (a stage's layer).
+    void LoadThrough(cBodyReader& body, cTailReader& tail);
     void Save(FILE* fp) override;
     // Brings an item read from an older file up to date.
     void Migrate(int version);

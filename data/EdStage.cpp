@@ -204,8 +204,15 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
     // index below the grid's size (a file written in another order) reads
     // into the cell already there.
     const size_t cells = GridCells();
-    const T empty;
+    // Every cell is normalised as the stage's Normalize would do it after
+    // the load, while it is still in the cache (see NormalizesCellsOnLoad);
+    // the empty ones are copies of an empty record normalised once.
+    const bool normalize = NormalizesCellsOnLoad();
+    const T empty = NormalizedEmpty<T>(normalize);
     T scratch;
+    // The plan of the cells' class is looked up once for the layer.
+    cBodyReader body(fp);
+    cTailReader tail(fp);
     for (int32_t i = 0; i < n; ++i) {
         if (m_lpCancel && (i & 1023) == 0 && m_lpCancel->load()) {
             RecMarkDamaged(fp, "load cancelled");
@@ -221,7 +228,12 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
                 grid.resize(at, empty);
                 grid.push_back(empty);
             }
-            grid[at].Load(fp);
+            T& cell = grid.data()[at];
+            cell.LoadThrough(body, tail);
+            if (normalize) {
+                cell.Normalize();
+                cell.NormalizePaletteRefs();
+            }
         } else {
             // Read it anyway so the rest of the file stays aligned.
             if (m_nBadCells++ == 0)
@@ -244,7 +256,10 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
         return;
     // In large pages, as the editor's grids are.
     stage_detail::ReserveGrid(list, static_cast<size_t>(n));
+    const bool normalize = NormalizesCellsOnLoad();
     const T empty;
+    cBodyReader body(fp);
+    cTailReader tail(fp);
     for (int32_t i = 0; i < n; ++i) {
         if (m_lpCancel && (i & 1023) == 0 && m_lpCancel->load()) {
             RecMarkDamaged(fp, "load cancelled");
@@ -254,7 +269,12 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
         if (!RecReadInt(fp, index))
             return;
         list.push_back(empty);
-        list.back().Load(fp);
+        T& r = list.back();
+        r.LoadThrough(body, tail);
+        if (normalize) {
+            r.Normalize();
+            r.NormalizePaletteRefs();
+        }
         if (RecIsDamaged(fp))
             return;
     }
@@ -283,9 +303,29 @@ void cEdStage::FinishGridsForLoad()
     // Every grid whole, however far its layer was read: copies of one empty
     // record each, which costs far less than building every record anew.
     const size_t cells = GridCells();
-    m_Block.resize(cells, cEdBlock());
-    m_Chara.resize(cells, cEdChara());
-    m_Item.resize(cells, cEdItem());
+    const bool normalize = NormalizesCellsOnLoad();
+    m_Block.resize(cells, NormalizedEmpty<cEdBlock>(normalize));
+    m_Chara.resize(cells, NormalizedEmpty<cEdChara>(normalize));
+    m_Item.resize(cells, NormalizedEmpty<cEdItem>(normalize));
+}
+
+bool cEdStage::NormalizesCellsOnLoad() const
+{
+    // The stage's Normalize after the load finds the cells as they were read
+    // unless it gives a stage palette vector its second entry, which can
+    // bring a cell's reference back into range: the cells then wait for it.
+    return m_PltBlock.size() >= 2 && m_PltChara.size() >= 2 && m_PltItem.size() >= 2;
+}
+
+template <class T>
+T cEdStage::NormalizedEmpty(bool normalize)
+{
+    T r;
+    if (normalize) {
+        r.Normalize();
+        r.NormalizePaletteRefs();
+    }
+    return r;
 }
 
 void cEdStage::SettlePaletteEntries()
@@ -402,7 +442,11 @@ void cEdStage::Load(FILE* fp)
 
     if (v < kDataVersion)
         ApplyLoadFixUps(v);
-    Normalize();
+    // Cells the layers' reading normalised are not walked again.
+    if (NormalizesCellsOnLoad())
+        NormalizeExceptGrids();
+    else
+        Normalize();
     if (Cancelled())
         RecMarkDamaged(fp, "load cancelled");
 }
@@ -456,33 +500,49 @@ bool IsUsed(const cEdItem& r) { return r.m_nGraphic != 0; }
 template <class T>
 void cEdStage::SaveLayer(FILE* fp, cVector<T>& grid)
 {
-    for (T& r : grid)
-        if (IsUsed(r))
-            r.ApplyInherit();
-    // Counted after the inheritance, which may change a graphic, and over
-    // the same cells the second pass writes.
+    // One walk brings every cell up to date while it is in the cache: what
+    // Normalize does to every cell, then for a used cell its inheritance
+    // and the normalisation its own Save starts with. The used cells of the
+    // stage's columns are counted after the inheritance, which may change a
+    // graphic, and are the cells the second walk writes.
     int32_t used = 0;
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x)
-            used += IsUsed(grid[CellIndex(x, y)]) ? 1 : 0;
-    RecWriteInt(fp, used);
+    T* const cells = grid.data();
+    const size_t count = grid.size();
+    const size_t columnMask = static_cast<size_t>(m_nPitch) - 1;
+    const size_t rows = static_cast<size_t>(m_nHeight);
+    for (size_t i = 0; i < count; ++i) {
+        T& r = cells[i];
+        r.Normalize();
+        r.NormalizePaletteRefs();
+        if (!IsUsed(r))
+            continue;
+        r.ApplyInherit();
+        if (IsUsed(r) && (i & columnMask) < static_cast<size_t>(m_nWidth) && (i >> m_nPitchShift) < rows) {
+            r.Normalize();
+            ++used;
+        }
+    }
+    cBodyWriter body(fp);
+    cTailWriter tail(fp);
+    body.Int(used);
     // A carried item is named by its position among the used item cells,
     // which are written in the same ascending order.
     int32_t itemsBefore = 0;
     for (int y = 0; y < m_nHeight; ++y)
         for (int x = 0; x < m_nWidth; ++x) {
-            long long index = CellIndex(x, y);
-            T& r = grid[index];
+            const long long index = CellIndex(x, y);
+            T& r = cells[index];
             bool itemHere = false;
             if constexpr (std::is_same_v<T, cEdChara>)
-                itemHere = IsUsed(m_Item[index]);
+                itemHere = IsUsed(m_Item.data()[index]);
             if (IsUsed(r)) {
                 r.m_nX = static_cast<int16_t>(x);
                 r.m_nY = static_cast<int16_t>(y);
                 if constexpr (std::is_same_v<T, cEdChara>)
                     r.m_nPlaceValue = (r.m_nControl == 1 && r.m_bCarryItem && itemHere) ? itemsBefore : -1;
-                RecWriteInt(fp, static_cast<int32_t>(index));
-                r.Save(fp);
+                body.Int(static_cast<int32_t>(index));
+                body.Write(r);
+                r.DescribeTailTo(tail);
             }
             itemsBefore += itemHere ? 1 : 0;
         }
@@ -505,7 +565,12 @@ void cEdStage::SaveList(FILE* fp, cVector<T>& list)
 void cEdStage::Save(FILE* fp)
 {
     cStagePaletteScope scope(*this);
-    Normalize();
+    // The grids' cells are brought up to date as their layers are written
+    // (SaveLayer), in one walk with their inheritance.
+    if (IsGameForm())
+        Normalize();
+    else
+        NormalizeExceptGrids();
     cSerializable::Save(fp);
 }
 

@@ -256,6 +256,18 @@ private:
     void LowerScrollLimits();
     void HoldHitBoxSizes();
     void NormalizePalette();
+    // The two halves of Normalize: everything but the grids' cells, then
+    // the cells.
+    void NormalizeExceptGrids();
+    void NormalizeGrids();
+    // Whether the layers' reading normalises every cell as it is read, as
+    // the stage's Normalize after the load would, so that Normalize leaves
+    // the cells out (their palette references name the same palette both
+    // times); an empty record for the cells not read, normalised when
+    // `normalize`.
+    bool NormalizesCellsOnLoad() const;
+    template <class T>
+    static T NormalizedEmpty(bool normalize);
     // How the layers are stored: the grid's used cells, the list's records,
     // or (replay form, written only) every record at cell index 0.
     enum class eLayerForm { Grid, List, Replay };

@@ -315,6 +315,38 @@ void cEdStage::NormalizePalette()
 void cEdStage::Normalize()
 {
     cStagePaletteScope scope(*this);
+    NormalizeExceptGrids();
+    NormalizeGrids();
+}
+
+namespace {
+
+// Normalize and NormalizePaletteRefs of every record of a vector; a load
+// being cancelled stops it (its stage is thrown away).
+template <class V>
+void NormalizeRecords(V& v, const cEdStage& stage)
+{
+    size_t n = 0;
+    for (auto& e : v) {
+        if ((++n & 4095) == 0 && stage.Cancelled())
+            return;
+        e.Normalize();
+        e.NormalizePaletteRefs();
+    }
+}
+
+} // namespace
+
+void cEdStage::NormalizeGrids()
+{
+    NormalizeRecords(m_Block, *this);
+    NormalizeRecords(m_Chara, *this);
+    NormalizeRecords(m_Item, *this);
+}
+
+void cEdStage::NormalizeExceptGrids()
+{
+    cStagePaletteScope scope(*this);
     LowerScrollLimits();
     SetHitLevel(m_nHitLevel);
     if (DbPastEnd(eDbTable::Bgm, m_nBgm))
@@ -332,22 +364,9 @@ void cEdStage::Normalize()
         *time = std::clamp(*time, 0, kMaxInvincible);
     m_nTimeLimit = std::clamp(m_nTimeLimit, 0, kMaxTimeLimit);
     NormalizePalette();
-    // A load being cancelled stops here too (its stage is thrown away).
-    auto both = [this](auto& v) {
-        size_t n = 0;
-        for (auto& e : v) {
-            if ((++n & 4095) == 0 && Cancelled())
-                return;
-            e.Normalize();
-            e.NormalizePaletteRefs();
-        }
-    };
-    both(m_PltBlock);
-    both(m_PltChara);
-    both(m_PltItem);
-    both(m_Block);
-    both(m_Chara);
-    both(m_Item);
+    NormalizeRecords(m_PltBlock, *this);
+    NormalizeRecords(m_PltChara, *this);
+    NormalizeRecords(m_PltItem, *this);
 }
 
 void cEdStage::NormalizeAll(bool full)

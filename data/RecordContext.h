@@ -206,6 +206,30 @@ void DescribeEntryTail(Visitor& t, E& e, int condGroup)
 // inherited groups, Normalize.
 // afterBody runs on the entry once its body and tail are read, before the
 // migration.
+// LoadEntryThrough reads the body through `body` and the tail through
+// `tail`, both shared by a run of entries of one class read one after
+// another (a stage's layer).
+// What follows the reading of an entry's body and tail.
+template <class E, class AfterBody>
+void SettleLoadedEntry(E& e, AfterBody afterBody)
+{
+    afterBody(e);
+    if (g_nLoadVersion < kDataVersion)
+        e.Migrate(g_nLoadVersion);
+    if (e.m_bbInherit.size() < static_cast<size_t>(E::kInheritGroups))
+        e.m_bbInherit.resize(E::kInheritGroups, 0);
+    e.ApplyInherit();
+    e.Normalize();
+}
+
+template <class E, class AfterBody = void (*)(E&)>
+void LoadEntryThrough(E& e, cBodyReader& body, cTailReader& tail, AfterBody afterBody = [](E&) {})
+{
+    body.Read(e);
+    e.DescribeTailTo(tail);
+    SettleLoadedEntry(e, afterBody);
+}
+
 template <class E, class AfterBody = void (*)(E&)>
 void LoadEntry(E& e, FILE* fp, AfterBody afterBody = [](E&) {})
 {
@@ -214,13 +238,7 @@ void LoadEntry(E& e, FILE* fp, AfterBody afterBody = [](E&) {})
         cTailReader tail(fp);
         e.DescribeTailTo(tail);
     }
-    afterBody(e);
-    if (g_nLoadVersion < kDataVersion)
-        e.Migrate(g_nLoadVersion);
-    if (e.m_bbInherit.size() < static_cast<size_t>(E::kInheritGroups))
-        e.m_bbInherit.resize(E::kInheritGroups, 0);
-    e.ApplyInherit();
-    e.Normalize();
+    SettleLoadedEntry(e, afterBody);
 }
 
 // Two empty entries (graphic 0) are equal whatever else they hold; others

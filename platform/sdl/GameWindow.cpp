@@ -23,9 +23,17 @@ struct cGameWindow::sImpl {
     std::thread::id uiThread;
     std::string strError;
 
-    // The frame handed over by the game thread; the two buffers trade
-    // places at each hand-over, so no frame allocates.
+    // The frame handed over by the game thread. The UI thread lends it a
+    // second texture, locked, whose pixels the game thread writes its frame
+    // into (pLentPixels, guarded by mtx); the UI thread then only unlocks
+    // and shows it, and lends the texture shown before. Where no texture is
+    // lent, the frame goes to vPending, whose buffer trades places with
+    // vShown at each hand-over, so no frame allocates.
     mutable std::mutex mtx;
+    SDL_Texture* pSpare = nullptr;     // the texture not shown (UI thread)
+    uint32_t* pLentPixels = nullptr;   // pSpare's pixels while it is lent
+    int32_t nLentPitch = 0;            // in pixels
+    bool bLentFilled = false;          // a frame waits in the lent texture
     std::vector<uint32_t> vPending;
     std::vector<uint32_t> vShown; // UI thread only
     // The last game frame was written straight into the texture: vShown is
@@ -42,6 +50,11 @@ struct cGameWindow::sImpl {
     // Window pixels of a game-frame point (the frame is scaled and centred).
     void FrameToWindow(int32_t& x, int32_t& y) const;
     bool CreateRenderer();
+    // Lends pSpare to the game thread (UI thread; nothing when lent already).
+    void Lend();
+    // Takes the lent texture back, unlocked: a frame waiting in it moves to
+    // vPending (UI thread, before the textures change or go).
+    void Unlend();
     void Upload(const uint32_t* pixels);
     // Writes a frame of the window's size into the locked texture and shows
     // it; false when the texture cannot be locked.
@@ -72,6 +85,9 @@ bool cGameWindow::sImpl::InitVideo()
 bool cGameWindow::sImpl::CreateRenderer()
 {
     ReadBackShown();
+    Unlend();
+    if (pSpare)
+        SDL_DestroyTexture(pSpare), pSpare = nullptr;
     if (pTexture)
         SDL_DestroyTexture(pTexture), pTexture = nullptr;
     if (pRenderer)
@@ -95,7 +111,43 @@ bool cGameWindow::sImpl::CreateRenderer()
     // The frame replaces what was shown: the alpha byte is ignored, and no
     // clear is needed where the frame covers the whole output.
     SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_NONE);
+    // Without a second texture the game thread's frames go through vPending.
+    pSpare = SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
+    if (pSpare)
+        SDL_SetTextureBlendMode(pSpare, SDL_BLENDMODE_NONE);
+    Lend();
     return true;
+}
+
+void cGameWindow::sImpl::Lend()
+{
+    std::lock_guard<std::mutex> lock(mtx);
+    if (pLentPixels || !pSpare)
+        return;
+    void* dst = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pSpare, nullptr, &dst, &pitch) != 0)
+        return;
+    pLentPixels = static_cast<uint32_t*>(dst);
+    nLentPitch = pitch / 4;
+    bLentFilled = false;
+}
+
+void cGameWindow::sImpl::Unlend()
+{
+    std::lock_guard<std::mutex> lock(mtx);
+    if (!pLentPixels)
+        return;
+    if (bLentFilled) {
+        vPending.resize(size_t(nWidth) * size_t(nHeight));
+        for (int32_t y = 0; y < nHeight; ++y)
+            std::memcpy(vPending.data() + size_t(y) * size_t(nWidth), pLentPixels + size_t(y) * size_t(nLentPitch),
+                        size_t(nWidth) * 4);
+        bPending = true;
+    }
+    pLentPixels = nullptr;
+    bLentFilled = false;
+    SDL_UnlockTexture(pSpare);
 }
 
 void cGameWindow::sImpl::Upload(const uint32_t* pixels)
@@ -226,6 +278,9 @@ void cGameWindow::Close()
 {
     sImpl& m = *m_pImpl;
     m.ReadBackShown();
+    m.Unlend();
+    if (m.pSpare)
+        SDL_DestroyTexture(m.pSpare), m.pSpare = nullptr;
     if (m.pTexture)
         SDL_DestroyTexture(m.pTexture), m.pTexture = nullptr;
     if (m.pRenderer)
@@ -312,14 +367,26 @@ void cGameWindow::SubmitFrame(int32_t width, int32_t height, const FrameWriter& 
     if (onUi && !dump && m.pWindow) {
         // Shown at once: a frame still waiting from another thread is older.
         m.bPending = false;
+        m.bLentFilled = false;
         lock.unlock();
         if (m.WriteToTexture(write))
             return;
         lock.lock();
     }
+    if (!onUi && m.pLentPixels) {
+        // Straight into the texture the UI thread shows it from; a frame
+        // waiting in vPending is older.
+        write(m.pLentPixels, m.nLentPitch);
+        m.bLentFilled = true;
+        m.bPending = false;
+        if (dump)
+            m.Dump(m.pLentPixels, m.nWidth, m.nHeight, m.nLentPitch);
+        return;
+    }
     m.vPending.resize(size_t(m.nWidth) * size_t(m.nHeight));
     write(m.vPending.data(), m.nWidth);
     m.bPending = true;
+    m.bLentFilled = false;
     if (dump)
         m.Dump(m.vPending.data(), m.nWidth, m.nHeight, m.nWidth);
     lock.unlock();
@@ -331,7 +398,20 @@ bool cGameWindow::ShowPendingFrame()
 {
     sImpl& m = *m_pImpl;
     {
-        std::lock_guard<std::mutex> lock(m.mtx);
+        std::unique_lock<std::mutex> lock(m.mtx);
+        if (m.bLentFilled) {
+            // The frame is in the lent texture: it is taken back and shown,
+            // and the texture shown until now is lent in its place.
+            m.pLentPixels = nullptr;
+            m.bLentFilled = false;
+            lock.unlock();
+            SDL_UnlockTexture(m.pSpare);
+            std::swap(m.pTexture, m.pSpare);
+            m.Render();
+            m.bShownInTexture = true;
+            m.Lend();
+            return true;
+        }
         if (!m.bPending)
             return false;
         m.vShown.swap(m.vPending);

@@ -251,3 +251,50 @@ void cHostFileBytes::Release()
     m_pData = nullptr;
     m_nSize = m_nMapped = 0;
 }
+
+cHostFileMap::cHostFileMap(FILE* fp, size_t size)
+{
+    struct stat sb {};
+    const int fd = fp ? ::fileno(fp) : -1;
+    // Only the bytes the file holds now: a page past its end could not be read.
+    if (size == 0 || fd < 0 || ::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) ||
+        static_cast<unsigned long long>(sb.st_size) < size)
+        return;
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (p == MAP_FAILED)
+        return;
+    ::madvise(p, size, MADV_SEQUENTIAL);
+    m_pData = static_cast<char*>(p);
+    m_nSize = size;
+}
+
+cHostFileMap::~cHostFileMap()
+{
+    Release();
+}
+
+cHostFileMap::cHostFileMap(cHostFileMap&& o) noexcept : m_pData(o.m_pData), m_nSize(o.m_nSize)
+{
+    o.m_pData = nullptr;
+    o.m_nSize = 0;
+}
+
+cHostFileMap& cHostFileMap::operator=(cHostFileMap&& o) noexcept
+{
+    if (this != &o) {
+        Release();
+        m_pData = o.m_pData;
+        m_nSize = o.m_nSize;
+        o.m_pData = nullptr;
+        o.m_nSize = 0;
+    }
+    return *this;
+}
+
+void cHostFileMap::Release()
+{
+    if (m_pData)
+        ::munmap(m_pData, m_nSize);
+    m_pData = nullptr;
+    m_nSize = 0;
+}

@@ -68,3 +68,27 @@ private:
     size_t m_nSize = 0;     // bytes read
     size_t m_nMapped = 0;   // bytes mapped (0: allocated with new[])
 };
+
+// The bytes of an open regular file mapped read-only, straight from the
+// host's file cache: nothing is copied and no page is cleared for them.
+// Bytes() is null when the file could not be mapped (the caller then reads
+// it). A mapping keeps the file it was made of: a save that renames a new
+// file over its path leaves the mapped bytes as they were.
+class cHostFileMap {
+public:
+    cHostFileMap() = default;
+    // Maps the first `size` bytes of the file (its size when it was opened).
+    cHostFileMap(FILE* fp, size_t size);
+    ~cHostFileMap();
+    cHostFileMap(cHostFileMap&& o) noexcept;
+    cHostFileMap& operator=(cHostFileMap&& o) noexcept;
+    cHostFileMap(const cHostFileMap&) = delete;
+    cHostFileMap& operator=(const cHostFileMap&) = delete;
+    const char* Bytes() const { return m_pData; }
+    size_t Size() const { return m_nSize; }
+
+private:
+    void Release();
+    char* m_pData = nullptr;
+    size_t m_nSize = 0;
+};

@@ -274,6 +274,50 @@ TEST_F(DibSurfaceTest, GridAndLinesDrawInThePenColour)
     EXPECT_EQ(s.GetPixel(7, 7), 0x0000FFu);
 }
 
+// A line along a row or a column paints the pen's square at each point from
+// its start up to its end, which it leaves out, in either direction, at
+// every depth, cut at the surface's edges; a line of one point paints none.
+TEST_F(DibSurfaceTest, LinesAlongARowOrAColumnCoverThePensWalk)
+{
+    struct sCase {
+        int x1, y1, x2, y2, width;
+    };
+    const sCase cases[] = {
+        {2, 3, 9, 3, 1}, {9, 3, 2, 3, 1}, {4, 1, 4, 8, 1}, {4, 8, 4, 1, 1}, {-3, 0, 5, 0, 1},
+        {8, 2, 30, 2, 1}, {1, 5, 10, 5, 2}, {10, 5, 1, 5, 3}, {6, 0, 6, 9, 3}, {0, 9, 0, -4, 2},
+        {5, 5, 5, 5, 3}, {3, -1, 7, -1, 3}, {11, 2, 11, 7, 2},
+    };
+    for (int bits : {8, 24, 32})
+        for (const sCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, (" << c.x1 << ", " << c.y1 << ") to (" << c.x2
+                                            << ", " << c.y2 << "), width " << c.width);
+            cDibSurface s;
+            ASSERT_TRUE(s.Create(12, 10, bits, 0));
+            s.Clear(RGB(0, 0, 0));
+            const uint32_t black = s.GetPixel(0, 0);
+            s.SetPen(PS_SOLID, c.width, RGB(255, 255, 255));
+            s.Line(c.x1, c.y1, c.x2, c.y2);
+            s.DeletePen();
+            const int half = (c.width - 1) / 2;
+            auto painted = [&](int x, int y) {
+                const int sx = c.x2 > c.x1 ? 1 : c.x2 < c.x1 ? -1 : 0, sy = c.y2 > c.y1 ? 1 : c.y2 < c.y1 ? -1 : 0;
+                for (int px = c.x1, py = c.y1; px != c.x2 || py != c.y2; px += sx, py += sy)
+                    if (x >= px - half && x < px - half + c.width && y >= py - half && y < py - half + c.width)
+                        return true;
+                return false;
+            };
+            int wrong = 0;
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 12; ++x) {
+                    const bool on = s.GetPixel(x, y) != black;
+                    if (on != painted(x, y) && ++wrong <= 3)
+                        ADD_FAILURE() << "(" << x << ", " << y << ") " << (on ? "painted" : "not painted");
+                    if (bits == 32)
+                        EXPECT_EQ(s.Bits8()[size_t(y) * size_t(s.Stride()) + size_t(x) * 4 + 3], 255);
+                }
+        }
+}
+
 // The same drawing onto a 24- and a 32-bit surface gives the same pixels;
 // every 32-bit pixel keeps 255 in its fourth byte, which windows show as
 // it stands.

@@ -1195,6 +1195,48 @@ TEST_F(SerializableTest, AFileReadsOnlyItsOwnBytesWhateverWasReadBefore)
     EXPECT_TRUE(SameRecords(smallAgain, small));
 }
 
+// A file of many megabytes is mapped instead of read: it reads the same
+// records as a small one would, a cut one is damaged where the cut lies,
+// and a save that replaces the file while it is open for reading leaves the
+// reading with the bytes it opened.
+TEST_F(SerializableTest, ALargeFileIsReadFromItsMappingAsAReadFileIs)
+{
+    cVector<cRunRecord> table = RunTable(250000);
+    ASSERT_EQ(SaveTableFile(table, "large.dat"), 1);
+    const Bytes whole = cTempProject::ReadBytes(m_Project.Root() / "large.dat");
+    ASSERT_GT(whole.size(), size_t(16) << 20) << "large enough to be mapped, and its half too";
+    cVector<cRunRecord> back;
+    ASSERT_EQ(LoadTableFile(back, "large.dat"), 1);
+    EXPECT_FALSE(LastLoadDamaged());
+    EXPECT_TRUE(SameRecords(back, table));
+
+    const Bytes half(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(whole.size() / 2));
+    cTempProject::WriteBytes(m_Project.Root() / "half.dat", half);
+    cVector<cRunRecord> fromFile, fromMemory;
+    ASSERT_EQ(LoadTableFile(fromFile, "half.dat"), 1);
+    EXPECT_TRUE(LastLoadDamaged());
+    {
+        cRecordFile memory(half.data(), half.size(), "half in memory");
+        fromMemory.LoadRecords(memory.get());
+    }
+    EXPECT_TRUE(SameRecords(fromFile, fromMemory));
+    EXPECT_EQ(fromFile.back().m_nId, 0) << "a record past the cut is a default one";
+
+    cVector<cRunRecord> other = RunTable(3);
+    cVector<cRunRecord> opened;
+    {
+        cRecordFile file("large.dat", cRecordFile::eMode::Load);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(SaveTableFile(other, "large.dat"), 1);
+        opened.LoadRecords(file.get());
+        EXPECT_FALSE(RecIsDamaged(file.get()));
+    }
+    EXPECT_TRUE(SameRecords(opened, table));
+    cVector<cRunRecord> replaced;
+    ASSERT_EQ(LoadTableFile(replaced, "large.dat"), 1);
+    EXPECT_TRUE(SameRecords(replaced, other));
+}
+
 // A record used after its thread's own storage is gone (from a destructor
 // at the end of the thread or of the program) still works.
 TEST_F(SerializableTest, RecordsWorkFromDestructorsAtThreadExit)

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -794,3 +796,189 @@ TEST(EdStageNormalizeTest, PlayValuesOutsideTheirRangesAreHeldThere)
         }
     }
 }
+
+namespace cellwise {
+
+// The layers as a save wrote them cell by cell: the stage's Normalize over
+// every record first, then per layer the inheritance of every used cell,
+// the count of the used cells of the stage's columns, and each of them
+// after its index through its own Save. Every other part of the stage goes
+// through the ordinary writer.
+class cCellByCellWriter : public cTailWriter {
+public:
+    cCellByCellWriter(FILE* fp, cEdStage& stage) : cTailWriter(fp), m_fp(fp), m_Stage(stage) {}
+    void Visit(const cTailPart& part) override
+    {
+        const std::string name = part.lpName;
+        if (name == "m_Block")
+            return Layer(*static_cast<cVector<cEdBlock>*>(part.lpData));
+        if (name == "m_Chara")
+            return Layer(*static_cast<cVector<cEdChara>*>(part.lpData));
+        if (name == "m_Item")
+            return Layer(*static_cast<cVector<cEdItem>*>(part.lpData));
+        cTailWriter::Visit(part);
+    }
+
+private:
+    template <class T>
+    void Layer(cVector<T>& grid)
+    {
+        cEdStage& s = m_Stage;
+        for (T& r : grid)
+            if (r.m_nGraphic != 0)
+                r.ApplyInherit();
+        int32_t used = 0;
+        for (int y = 0; y < s.m_nHeight; ++y)
+            for (int x = 0; x < s.m_nWidth; ++x)
+                used += grid[s.CellIndex(x, y)].m_nGraphic != 0 ? 1 : 0;
+        RecWriteInt(m_fp, used);
+        int32_t itemsBefore = 0;
+        for (int y = 0; y < s.m_nHeight; ++y)
+            for (int x = 0; x < s.m_nWidth; ++x) {
+                const long long index = s.CellIndex(x, y);
+                T& r = grid[index];
+                const bool itemHere = s.m_Item[index].m_nGraphic != 0;
+                if (r.m_nGraphic != 0) {
+                    r.m_nX = static_cast<int16_t>(x);
+                    r.m_nY = static_cast<int16_t>(y);
+                    if constexpr (std::is_same_v<T, cEdChara>)
+                        r.m_nPlaceValue = (r.m_nControl == 1 && r.m_bCarryItem && itemHere) ? itemsBefore : -1;
+                    RecWriteInt(m_fp, static_cast<int32_t>(index));
+                    r.Save(m_fp);
+                }
+                itemsBefore += itemHere ? 1 : 0;
+            }
+    }
+
+    FILE* m_fp;
+    cEdStage& m_Stage;
+};
+
+std::vector<unsigned char> CellByCellBytes(cEdStage& s, const std::filesystem::path& root, const char* name)
+{
+    cStagePaletteScope scope(s);
+    s.Normalize();
+    {
+        cRecordFile file(name, cRecordFile::eMode::Save);
+        EXPECT_TRUE(file);
+        s.SaveBody(file.get());
+        cCellByCellWriter tail(file.get(), s);
+        s.DescribeTail(tail);
+        EXPECT_TRUE(file.Close());
+    }
+    return cTempProject::ReadBytes(root / name);
+}
+
+// A stage of 37 x 17 cells (three padding columns in each row of its grids)
+// with every kind of cell: plain, named (one name with a zero byte inside),
+// with conditions, flows and item commands, inheriting from the common and
+// the stage palette (one inheriting its graphic 0, so it is no longer
+// written), naming palette entries past their ends, players and enemies
+// carrying an item of their cell or not.
+void FillEveryKindOfCell(cEdStage& s, cEdPalette& common)
+{
+    ASSERT_TRUE(s.SetSize(37, 17, false, false));
+    s.Normalize(); // two entries per stage palette vector
+    common.m_Block.resize(3);
+    common.m_Block[1].m_nGraphic = 14;
+    common.m_Block[1].m_strName = "granite";
+    common.m_Chara.resize(2);
+    common.m_Chara[1].m_nGraphic = 7;
+    common.m_Chara[1].m_nHP = 55;
+    common.m_Item.resize(2);
+    common.m_Item[1].m_nGraphic = 4;
+    s.m_PltBlock[1].m_nGraphic = 0; // inheriting the graphic empties the cell
+    s.m_PltChara[1].m_strName = "guard";
+    s.m_PltChara[1].m_nGraphic = 9;
+    s.m_PltItem[1].m_nGraphic = 6;
+    s.m_PltItem[1].m_Cond.emplace_back().m_nType = 1;
+    for (int y = 0; y < s.m_nHeight; ++y)
+        for (int x = 0; x < s.m_nWidth; ++x) {
+            const long long i = s.CellIndex(x, y);
+            const int k = (x * 7 + y * 3) % 11;
+            cEdBlock& b = s.m_Block[i];
+            cEdChara& c = s.m_Chara[i];
+            cEdItem& it = s.m_Item[i];
+            if (k != 0)
+                b.m_nGraphic = static_cast<int16_t>(1 + k);
+            if (k == 2)
+                b.m_strName = std::string("wall") + '\0' + "hidden";
+            if (k == 3)
+                b.m_Cond.emplace_back().m_nType = 2;
+            if (k == 4) {
+                b.m_nInheritKind = 1, b.m_nInheritIndex = 1;
+                b.m_bbInherit[0] = b.m_bbInherit[2] = 1;
+            }
+            if (k == 5) {
+                b.m_nInheritKind = 2, b.m_nInheritIndex = 1;
+                b.m_bbInherit[2] = 1;
+            }
+            if (k == 6)
+                b.m_nInheritKind = 1, b.m_nInheritIndex = 40; // past the end: dropped
+            if (k == 7)
+                b.m_nDropKind = 2, b.m_nDropItem = 30; // past the end: dropped
+            if (k % 3 == 1) {
+                c.m_nGraphic = static_cast<int16_t>(2 + k);
+                c.m_nControl = 1;
+                c.m_bCarryItem = static_cast<int8_t>(k == 7 || k == 10);
+            }
+            if (k == 4) {
+                c.m_nInheritKind = 1, c.m_nInheritIndex = 1;
+                c.m_bbInherit[0] = c.m_bbInherit[20] = 1;
+            }
+            if (k == 7) {
+                c.m_nInheritKind = 2, c.m_nInheritIndex = 1;
+                c.m_bbInherit[0] = 1;
+                c.m_Flow.emplace_back().m_Command.emplace_back().m_nKind = 3;
+                c.m_Cond.emplace_back().m_nType = 1;
+            }
+            if (k % 4 == 0 && k != 0) {
+                it.m_nGraphic = static_cast<int16_t>(k);
+                it.m_Effect.emplace_back().m_nKind = 2;
+            }
+            if (k == 9) {
+                it.m_nGraphic = 3;
+                it.m_nInheritKind = 2, it.m_nInheritIndex = 1;
+                it.m_bbInherit[0] = 1;
+            }
+            if (k == 10) {
+                it.m_nGraphic = 5;
+                it.m_nInheritKind = 1, it.m_nInheritIndex = 1;
+                it.m_bbInherit[0] = 1;
+                it.m_Cond.emplace_back().m_nType = 3;
+            }
+        }
+    s.m_Chara[s.CellIndex(3, 2)] = Player();
+}
+
+// The save walks each layer twice, normalising and inheriting in the first
+// walk and writing through one plan in the second: the file holds what the
+// cell-by-cell writer gave, byte for byte, and the cells in memory end the
+// same.
+TEST_F(StageTest, LayersAreWrittenAsTheCellByCellWriterWroteThem)
+{
+    cEdPalette common;
+    cRecordContext ctx;
+    ctx.Common = common.Entries();
+    RecordContext() = ctx;
+    cEdStage ours;
+    FillEveryKindOfCell(ours, common);
+    RecordContext().Common = common.Entries();
+    cEdStage theirs = ours;
+    const auto expected = CellByCellBytes(theirs, m_Project.Root(), "cellwise.stg4_441");
+    const auto written = SavedBytes(ours);
+    ASSERT_GT(expected.size(), 5000u);
+    EXPECT_EQ(written, expected);
+    for (size_t i = 0; i < ours.m_Block.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(ours.m_Block[i].EqualRecord(theirs.m_Block[i]));
+        ASSERT_TRUE(ours.m_Chara[i].EqualRecord(theirs.m_Chara[i]));
+        ASSERT_TRUE(ours.m_Item[i].EqualRecord(theirs.m_Item[i]));
+    }
+    // And a stage of the same cells read back is saved to the same bytes.
+    cEdStage back;
+    ASSERT_EQ(back.LoadFile("s.stg4_441"), 1);
+    EXPECT_EQ(SavedBytes(back, "again.stg4_441"), expected);
+}
+
+} // namespace cellwise

@@ -159,6 +159,37 @@ TEST(GameWindowTest, TheLatestFrameOfAnotherThreadIsShown)
     EXPECT_EQ(copy, c);
 }
 
+// Frames from another thread are written into a texture the UI thread lent
+// it and shows by unlocking; the two textures trade places at each frame.
+// Each frame shown is the one made, and stays the shown frame through an
+// overlay; a frame still waiting when the window closes is never shown.
+TEST(GameWindowTest, FramesOfAnotherThreadAreShownFromTheTexturesInTurn)
+{
+    cGameWindow wnd;
+    ASSERT_TRUE(wnd.Open("lent", 640, 480, false, false)) << wnd.LastError();
+    std::vector<uint32_t> copy;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<uint32_t> frame = Pattern(10 + round);
+        std::thread([&] { wnd.SubmitFrame(640, 480, Writer(frame)); }).join();
+        ASSERT_TRUE(wnd.ShowPendingFrame());
+        EXPECT_FALSE(wnd.ShowPendingFrame());
+        ExpectShows(wnd, frame);
+        ASSERT_TRUE(wnd.CopyShownFrame(copy));
+        EXPECT_EQ(copy, frame);
+    }
+    const std::vector<uint32_t> last = Pattern(13), overlay = Pattern(14), waiting = Pattern(15);
+    wnd.ShowOverlay(overlay.data());
+    ExpectShows(wnd, overlay);
+    ASSERT_TRUE(wnd.CopyShownFrame(copy));
+    EXPECT_EQ(copy, last) << "an overlay is no game frame";
+    std::thread([&] { wnd.SubmitFrame(640, 480, Writer(waiting)); }).join();
+    EXPECT_EQ(wnd.FramesSubmitted(), 5u);
+    wnd.Close();
+    ASSERT_TRUE(wnd.CopyShownFrame(copy));
+    EXPECT_EQ(copy, last);
+}
+
 // A frame of another size than the window's is cut, or padded with black,
 // whichever way it is handed over.
 TEST(GameWindowTest, AFrameOfAnotherSizeIsCutOrPadded)
