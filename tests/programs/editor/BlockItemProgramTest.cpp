@@ -8,6 +8,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "platform/system/Text.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/programs/editor/Screen1280.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
@@ -99,10 +100,8 @@ protected:
     static void Keep(const char* shot)
     {
         EXPECT_TRUE(fs::exists(shot)) << shot;
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"); keep && fs::exists(shot)) {
-            fs::create_directories(keep);
-            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
-        }
+        if (fs::exists(shot))
+            KeepShot(shot, shot);
     }
     cTempProject m_Prj;
 };
