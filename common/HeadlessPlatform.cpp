@@ -1,4 +1,5 @@
 #include "common/HeadlessPlatform.h"
+#include "common/ToolImages.h"
 
 #include "platform/system/Text.h"
 
@@ -157,6 +158,15 @@ void cHeadlessPlatform::SetMenu(HWND wnd, int menuID)
 {
     if (Live(wnd))
         wnd->m_nMenuID = menuID;
+}
+
+bool cHeadlessPlatform::SetWindowIcon(HWND wnd, int iconID)
+{
+    std::vector<uint32_t> pixels;
+    if (!Live(wnd) || !ProgramIconPixels(iconID, pixels))
+        return false;
+    wnd->m_nIconID = iconID;
+    return true;
 }
 
 bool cHeadlessPlatform::AddToolBarButtons(HWND toolBar, const std::vector<TOOLBUTTON>& buttons, const cBmpImage&)

@@ -58,6 +58,7 @@ public:
     bool IsToolBarButtonEnabled(HWND toolBar, int cmd) override { return !m_ButtonOff[{toolBar, cmd}]; }
     bool IsToolBarButtonChecked(HWND toolBar, int cmd) override { return m_ButtonChecks[{toolBar, cmd}]; }
     void SetMenu(HWND wnd, int menuID) override;
+    bool SetWindowIcon(HWND wnd, int iconID) override;
     void CheckMenuItem(HWND wnd, int cmd, bool checked) override { m_MenuChecks[{wnd, cmd}] = checked; }
     void EnableMenuItem(HWND wnd, int cmd, bool enabled) override { m_MenuGreyed[{wnd, cmd}] = !enabled; }
     bool IsMenuItemChecked(HWND wnd, int cmd) override { return m_MenuChecks[{wnd, cmd}]; }

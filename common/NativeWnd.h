@@ -276,6 +276,7 @@ protected:
 
 public:
     int m_nMenuID = 0; // menu bar (0 = none)
+    int m_nIconID = 0; // window icon (0 = the toolkit's default)
 
 private:
     HWND m_pParent;
@@ -471,6 +472,9 @@ public:
     virtual bool IsToolBarButtonChecked(HWND, int) { return false; }
     // Gives a top-level window the menu bar of a registered menu.
     virtual void SetMenu(HWND wnd, int menuID) = 0;
+    // Gives a top-level window a program icon (ProgramIconPixels); false,
+    // and the icon unchanged, for an id that names no icon.
+    virtual bool SetWindowIcon(HWND wnd, int iconID) = 0;
     // Check marks and greying of the commands of a window's menu bar
     // (every item with that command id). Items start enabled and unchecked.
     virtual void CheckMenuItem(HWND wnd, int cmd, bool checked) = 0;

@@ -18,14 +18,15 @@ constexpr RGB8 kRed{200, 0, 0};
 constexpr RGB8 kGreen{0, 128, 0};
 constexpr RGB8 kBlue{0, 64, 200};
 
-// Draws into one 16 x 15 cell of the strip; coordinates outside it are
-// left out.
+// Draws into one cell of a 24-bit image (a 16 x 15 cell of the strip, or a
+// whole icon); coordinates outside the cell are left out.
 class cIconPen {
 public:
     cIconPen(cBmpImage& strip, int index) : m_rStrip(strip), m_nX0(index * kToolImageW) {}
+    explicit cIconPen(cBmpImage& icon) : m_rStrip(icon), m_nX0(0), m_nW(icon.m_nWidth), m_nH(icon.m_nHeight) {}
     void Dot(int x, int y, RGB8 c)
     {
-        if (x < 0 || y < 0 || x >= kToolImageW || y >= kToolImageH)
+        if (x < 0 || y < 0 || x >= m_nW || y >= m_nH)
             return;
         uint8_t* p = m_rStrip.Row(y) + size_t(m_nX0 + x) * 3;
         p[0] = c.r;
@@ -113,6 +114,8 @@ public:
 private:
     cBmpImage& m_rStrip;
     int m_nX0;
+    int m_nW = kToolImageW;
+    int m_nH = kToolImageH;
 };
 
 void DrawCut(cIconPen& p)
@@ -264,4 +267,92 @@ const cBmpImage& StandardToolImages()
 {
     static const cBmpImage strip = MakeStrip();
     return strip;
+}
+
+namespace {
+
+// The colour of an icon's pixels that show what lies behind the icon.
+constexpr RGB8 kIconClear{255, 0, 255};
+
+cBmpImage BlankIcon()
+{
+    cBmpImage icon;
+    icon.Create(kProgramIconSize, kProgramIconSize, 24);
+    cIconPen(icon).Fill(0, 0, kProgramIconSize, kProgramIconSize, kIconClear);
+    return icon;
+}
+
+// The stage editor's icon: a piece of stage (sky, a floating brick row,
+// grass over earth) with a pencil drawing on it.
+cBmpImage MakeEditorIcon()
+{
+    cBmpImage icon = BlankIcon();
+    cIconPen p(icon);
+    p.Fill(1, 1, 30, 30, {112, 176, 240});
+    p.Fill(1, 22, 30, 9, {150, 96, 48});
+    p.Fill(1, 20, 30, 3, {48, 168, 48});
+    for (int x = 1; x < 31; x += 4)
+        p.Dot(x + 1, 19, {48, 168, 48});
+    p.Fill(5, 10, 15, 5, {184, 72, 40});
+    for (int x = 5; x < 20; x += 5)
+        p.Line(x, 10, x, 14, {96, 32, 16});
+    p.Line(5, 12, 19, 12, {96, 32, 16});
+    p.Frame(5, 10, 15, 5, {96, 32, 16});
+    p.Frame(0, 0, 32, 32, kBlack);
+    // The pencil, from the top right down to its point near the middle.
+    for (int i = 0; i < 3; ++i)
+        p.Line(28 - i, 4, 18 - i, 14, kYellow);
+    p.Line(29, 4, 19, 14, kBlack);
+    p.Line(26, 3, 16, 13, kBlack);
+    p.Line(28, 2, 30, 4, kRed);
+    p.Line(27, 2, 30, 5, kRed);
+    p.Line(16, 13, 15, 17, kBlack);
+    p.Line(19, 14, 15, 17, kBlack);
+    p.Dot(16, 15, {224, 192, 144});
+    p.Dot(17, 15, {224, 192, 144});
+    return icon;
+}
+
+// The game's icon: a gold question block.
+cBmpImage MakeGameIcon()
+{
+    cBmpImage icon = BlankIcon();
+    cIconPen p(icon);
+    p.Fill(2, 2, 28, 28, {240, 176, 32});
+    p.Fill(2, 2, 28, 2, {255, 224, 128});
+    p.Fill(2, 2, 2, 28, {255, 224, 128});
+    p.Fill(2, 27, 28, 3, {160, 96, 16});
+    p.Fill(27, 2, 3, 28, {160, 96, 16});
+    p.Frame(1, 1, 30, 30, kBlack);
+    for (int x : {5, 24})
+        for (int y : {5, 24})
+            p.Fill(x, y, 2, 2, {160, 96, 16});
+    // The question mark, three pixels thick.
+    p.Fill(11, 7, 10, 3, kWhite);
+    p.Fill(9, 9, 3, 4, kWhite);
+    p.Fill(20, 9, 3, 6, kWhite);
+    p.Fill(16, 14, 5, 3, kWhite);
+    p.Fill(15, 16, 3, 4, kWhite);
+    p.Fill(15, 22, 3, 3, kWhite);
+    return icon;
+}
+
+} // namespace
+
+bool ProgramIconPixels(int iconID, std::vector<uint32_t>& argb)
+{
+    static const cBmpImage editor = MakeEditorIcon();
+    static const cBmpImage game = MakeGameIcon();
+    const cBmpImage* icon = iconID == IDI_EDITOR ? &editor : iconID == IDI_GAME ? &game : nullptr;
+    if (!icon)
+        return false;
+    argb.assign(size_t(kProgramIconSize) * kProgramIconSize, 0);
+    for (int y = 0; y < kProgramIconSize; ++y)
+        for (int x = 0; x < kProgramIconSize; ++x) {
+            const uint8_t* px = icon->Row(y) + size_t(x) * 3;
+            if (px[0] == kIconClear.r && px[1] == kIconClear.g && px[2] == kIconClear.b)
+                continue;
+            argb[size_t(y) * kProgramIconSize + x] = 0xFF000000u | uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
+        }
+    return true;
 }

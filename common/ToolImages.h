@@ -1,9 +1,13 @@
 // The standard toolbar images: small icons (16 x 15 pixels each, side by
 // side in one 24-bit strip) drawn here, for the buttons every editor window
 // shares. The background colour (192, 192, 192) shows as the button face.
+// Also the programs' window icons, drawn the same way.
 #pragma once
 
 #include "common/BmpFile.h"
+
+#include <cstdint>
+#include <vector>
 
 // Image indices in the standard strip.
 constexpr int STD_CUT = 0;
@@ -28,3 +32,14 @@ constexpr int kToolImageH = 15;
 
 // The strip, made once.
 const cBmpImage& StandardToolImages();
+
+// The programs' window icons: the game's window and the stage editor
+// window.
+constexpr int IDI_GAME = 101;
+constexpr int IDI_EDITOR = 103;
+constexpr int kProgramIconSize = 32; // pixels, square
+
+// The icon's kProgramIconSize x kProgramIconSize pixels as 0xAARRGGBB, rows
+// top-down (alpha 0 where the window's background shows). False for an id
+// that names no icon.
+bool ProgramIconPixels(int iconID, std::vector<uint32_t>& argb);

@@ -475,7 +475,10 @@ void cBmpConvertDlg::Convert()
         for (size_t k = 0; k < outputs.size(); ++k)
             ConvertBitmap(outputs[k], m_vPaths[static_cast<long long>(k)], options);
         SetArrowCursor();
+        const std::weak_ptr<const bool> life = LifeToken();
         SysMessageBox("変換完了", "変換完了！", MB_OK);
+        if (life.expired())
+            return;
     }
     m_bBusy = false;
 }
@@ -486,8 +489,10 @@ void cBmpConvertDlg::AddFiles()
     const std::string filter = std::string("BitmapFile ( *.bmp )") + '\0' + "*.bmp" + '\0';
     std::string first;
     std::vector<std::string> chosen;
+    const std::weak_ptr<const bool> life = LifeToken();
     if (!OpenFileDialog(m_hWnd, first, "bmp\\", title.c_str(), filter.c_str(), filter.size() + 1, "bmp", 1,
-                        &chosen))
+                        &chosen) ||
+        life.expired())
         return;
     std::vector<std::string> paths;
     for (std::string p : chosen)
@@ -500,7 +505,8 @@ void cBmpConvertDlg::BrowseFolder()
 {
     const std::string title = SJ("出力先のパス指定");
     std::string folder;
-    if (!SelectFolderDialog(m_hWnd, folder, "bmp\\convert\\", title.c_str()))
+    const std::weak_ptr<const bool> life = LifeToken();
+    if (!SelectFolderDialog(m_hWnd, folder, "bmp\\convert\\", title.c_str()) || life.expired())
         return;
     if (!MakeRelativePath(folder))
         return;
@@ -543,6 +549,8 @@ void RunBmpConvertDlg(cStageEditWnd& owner)
         WndManager.ReportOutOfMemory();
         return;
     }
+    const std::weak_ptr<const bool> life = owner.LifeToken();
     owner.m_lpBmpConvertDlg->DoModal(DLG_DISABLE_OTHERS);
-    SafeDelete(owner.m_lpBmpConvertDlg);
+    if (!life.expired())
+        SafeDelete(owner.m_lpBmpConvertDlg);
 }

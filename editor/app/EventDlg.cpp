@@ -81,11 +81,11 @@ DLGTEMPLATE EventTemplate()
     Label(t, id, "ワールド", 110, 172, 36);
     EditSpin(t, IDC_EVENT_COND_WORLD, 1243, 148, 170, 30);
     Label(t, id, "をクリアする　※「0」なら常に出現", 192, 172, 152);
-    t.vItems.push_back({IDC_EVENT_COND_VAR, K::ComboBox, "", 110, 188, 96, 100, 0});
-    t.vItems.push_back({IDC_EVENT_RENAME_VAR, K::Button, "_", 208, 188, 10, 12, 0});
-    Label(t, id, "が", 220, 190, 10);
-    EditSpin(t, IDC_EVENT_COND_VALUE, 1252, 232, 188, 44);
-    t.vItems.push_back({IDC_EVENT_COND_COMPARE, K::ComboBox, "", 290, 188, 52, 80, 0});
+    t.vItems.push_back({IDC_EVENT_COND_VAR, K::ComboBox, "", 110, 188, 114, 100, 0});
+    t.vItems.push_back({IDC_EVENT_RENAME_VAR, K::Button, "_", 226, 188, 10, 12, 0});
+    Label(t, id, "が", 238, 190, 10);
+    EditSpin(t, IDC_EVENT_COND_VALUE, 1252, 250, 188, 30);
+    t.vItems.push_back({IDC_EVENT_COND_COMPARE, K::ComboBox, "", 292, 188, 50, 80, 0});
     Label(t, id, "トータルスコアが", 110, 208, 70);
     EditSpin(t, IDC_EVENT_COND_SCORE, 1257, 182, 206, 50);
     Label(t, id, "以上", 246, 208, 20);
@@ -292,9 +292,8 @@ intptr_t cEventDlg::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t 
     case WM_CONTEXTMENU: {
         cCtrlList<cEdEventPage>& pages = m_PageList.m_Ctrl;
         if (pages.SelectAt(m_ptCursorScreen)) {
-            const int cmd = SysWnd().TrackPopupMenu(pages.m_hMenu, m_ptCursorScreen.x, m_ptCursorScreen.y, m_hWnd);
-            if (cmd)
-                SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+            if (!RunPopupCommand(*this, pages.m_hMenu, m_ptCursorScreen))
+                return 1;
         }
         break;
     }

@@ -253,7 +253,8 @@ void cNewStageDlg::Browse(cCtrlEdit& edit, const char* titleUtf8, const char* fo
                           const char* pattern)
 {
     std::string file;
-    if (!ChooseProjectFile(m_hWnd, file, folder, titleUtf8, filterText, pattern, nullptr))
+    const std::weak_ptr<const bool> life = LifeToken();
+    if (!ChooseProjectFile(m_hWnd, file, folder, titleUtf8, filterText, pattern, nullptr) || life.expired())
         return;
     edit.SetString(file);
 }
@@ -261,12 +262,16 @@ void cNewStageDlg::Browse(cCtrlEdit& edit, const char* titleUtf8, const char* fo
 void cNewStageDlg::OnOK()
 {
     if (StageDoc.m_bStageOpen) {
-        if (SysMessageBox("現在のステージは破棄されます。\n新規作成しますか？\n", "新規作成の確認", MB_YESNO) != IDYES) {
-            End(0);
+        const std::weak_ptr<const bool> life = LifeToken();
+        const bool discard =
+            SysMessageBox("現在のステージは破棄されます。\n新規作成しますか？\n", "新規作成の確認", MB_YESNO) == IDYES;
+        if (life.expired())
             return;
-        }
         // A modified stage is offered for saving, as opening one does.
-        if (!ConfirmStageClose(this)) {
+        const bool closed = discard && ConfirmStageClose(this);
+        if (life.expired())
+            return;
+        if (!closed) {
             End(0);
             return;
         }
@@ -307,7 +312,10 @@ void cStageEditWnd::NewStage()
         WndManager.ReportOutOfMemory();
         return;
     }
+    const std::weak_ptr<const bool> life = LifeToken();
     const int made = m_lpNewStageDlg->DoModal(DLG_DISABLE_OTHERS);
+    if (life.expired())
+        return;
     SafeDelete(m_lpNewStageDlg);
     if (made == 1) {
         AfterNewStage();

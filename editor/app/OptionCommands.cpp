@@ -38,7 +38,10 @@ void RunStageOptionDlg(cStageEditWnd* wnd)
 {
     SafeDelete(wnd->m_lpStageOptionDlg);
     wnd->m_lpStageOptionDlg = new cStageOptionDlg(IDD_STAGE_OPTION, wnd, 0, wnd->m_lpWndManager);
+    const std::weak_ptr<const bool> life = wnd->LifeToken();
     wnd->m_lpStageOptionDlg->DoModal(DLG_DISABLE_OTHERS);
+    if (life.expired())
+        return;
     SafeDelete(wnd->m_lpStageOptionDlg);
     // The history may have another depth, and the stage counts as modified.
     wnd->UpdateUndoButtons();
@@ -50,8 +53,10 @@ void RunEditOptionDlg(cStageEditWnd* wnd)
 {
     SafeDelete(wnd->m_lpEditOptionDlg);
     wnd->m_lpEditOptionDlg = new cEditOptionDlg(IDD_EDIT_OPTION, wnd, 0, wnd->m_lpWndManager);
+    const std::weak_ptr<const bool> life = wnd->LifeToken();
     wnd->m_lpEditOptionDlg->DoModal(DLG_DISABLE_OTHERS);
-    SafeDelete(wnd->m_lpEditOptionDlg);
+    if (!life.expired())
+        SafeDelete(wnd->m_lpEditOptionDlg);
 }
 
 void ReleaseOptionWindows(cStageEditWnd* wnd)

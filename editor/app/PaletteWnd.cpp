@@ -746,7 +746,10 @@ void cPltWnd::RunDataMove()
             m_lpWndManager->ReportOutOfMemory();
         return;
     }
+    const std::weak_ptr<const bool> life = LifeToken();
     m_lpMoveDlg->DoModal(DLG_DISABLE_OTHERS);
+    if (life.expired())
+        return;
     delete m_lpMoveDlg;
     m_lpMoveDlg = nullptr;
     NormalizePalettes();

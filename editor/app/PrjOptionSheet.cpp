@@ -146,7 +146,9 @@ void cPrjGeneralPage::BrowseGameProgram()
 {
     std::string file;
     const std::string title = SJ("ゲームプログラムの選択");
-    if (!OpenFileDialog(m_hWnd, file, ".\\", title.c_str(), kExeFilter, sizeof kExeFilter, nullptr, 0, nullptr))
+    const std::weak_ptr<const bool> life = LifeToken();
+    if (!OpenFileDialog(m_hWnd, file, ".\\", title.c_str(), kExeFilter, sizeof kExeFilter, nullptr, 0, nullptr) ||
+        life.expired())
         return;
     if (!MakeRelativePath(file))
         return;

@@ -219,9 +219,7 @@ void cStageBasicPage::OnContextMenu(intptr_t lParam)
     cCtrlList<cEdBackLayer>& list = m_cgLayers.m_Ctrl;
     if (!list.SelectAt(pt))
         return;
-    const int cmd = SysWnd().TrackPopupMenu(list.m_hMenu, pt.x, pt.y, m_hWnd);
-    if (cmd)
-        SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+    RunPopupCommand(*this, list.m_hMenu, pt);
 }
 
 void cStageBasicPage::OnSetActive()

@@ -200,6 +200,7 @@ cStageEditWnd::~cStageEditWnd()
 void cStageEditWnd::OnInitDialog(uintptr_t wParam, intptr_t lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
+    SysWnd().SetWindowIcon(m_hWnd, IDI_EDITOR);
     SetTitle();
     CreateStatusBar();
     SetStatusText(0, "");

@@ -125,6 +125,24 @@ bool MaySaveOverNewer()
     return SysMessageBox(text, "警告", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
+// The window a file operation shows its windows over, while it lives: a box
+// or a file dialog runs the message loop, and what ran there may have
+// closed it. Gone, the operation's windows have no owner.
+class cOwnerWatch {
+public:
+    explicit cOwnerWatch(cDlg* owner) : m_lpOwner(owner)
+    {
+        if (owner)
+            m_Life = owner->LifeToken();
+    }
+    cDlg* Get() const { return m_lpOwner && !m_Life.expired() ? m_lpOwner : nullptr; }
+    HWND Wnd() const { return Get() ? m_lpOwner->m_hWnd : nullptr; }
+
+private:
+    cDlg* m_lpOwner;
+    std::weak_ptr<const bool> m_Life;
+};
+
 int SaveFailed(const std::string& path)
 {
     ErrorBoxF("ステージファイル %s の保存に失敗しました！", U8(path).c_str());
@@ -156,6 +174,7 @@ int SaveInPlace(cDlg* owner)
 
 int SaveUnderName(cDlg* owner, int bOverwrite, const std::string& current)
 {
+    const cOwnerWatch watch(owner);
     const std::string old = StageDoc.m_strPath;
     std::string file;
     if (!old.empty() && bOverwrite)
@@ -164,12 +183,12 @@ int SaveUnderName(cDlg* owner, int bOverwrite, const std::string& current)
     const std::string text = "StageFile ( " + pattern + " )";
     std::string filter = text + '\0' + pattern + '\0';
     const std::string title = SJ("保存先のファイルの選択");
-    if (!SaveFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\stg4\\", title.c_str(), filter.c_str(),
-                        filter.size() + 1, current.c_str(), 1))
+    if (!SaveFileDialog(watch.Wnd(), file, "data\\stg4\\", title.c_str(), filter.c_str(), filter.size() + 1,
+                        current.c_str(), 1))
         return 0;
     int ok;
     {
-        cWaitWindow wait(owner, "ステージを保存しています...", "ステージの保存");
+        cWaitWindow wait(watch.Get(), "ステージを保存しています...", "ステージの保存");
         ok = Stage.SaveFile(file);
     }
     if (!ok)
@@ -208,18 +227,19 @@ int StageExtVersion(const std::string& ext)
 
 int OpenStageFile(cDlg* owner)
 {
+    const cOwnerWatch watch(owner);
     if (!ConfirmStageClose(owner))
         return 0;
     std::string file;
     const std::string title = SJ("読み込むファイルの選択");
-    if (!OpenFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\stg4", title.c_str(), kStageFilter,
-                        sizeof kStageFilter, nullptr, 0, nullptr))
+    if (!OpenFileDialog(watch.Wnd(), file, "data\\stg4", title.c_str(), kStageFilter, sizeof kStageFilter, nullptr,
+                        0, nullptr))
         return 0;
     StageDoc.FreeUndo();
     MakeRelativePath(file);
     int ok;
     {
-        cWaitWindow wait(owner, "ステージを読み込んでいます...", "ステージの読み込み");
+        cWaitWindow wait(watch.Get(), "ステージを読み込んでいます...", "ステージの読み込み");
         StageLoadPump prev = SetStageLoadPump(EditorLoadPump);
         ok = LoadStageFile(file, 0, nullptr);
         SetStageLoadPump(prev);
@@ -240,6 +260,7 @@ int OpenStageFile(cDlg* owner)
 
 int SaveStageFile(cDlg* owner, int bOverwrite)
 {
+    const cOwnerWatch watch(owner);
     if (!Stage.HasPlayer())
         SysMessageBox("まだプレイヤーが配置されていないので遊ぶことはできません！", "警告", MB_OK | MB_ICONWARNING);
     Stage.KeepOnePlayer();
@@ -247,12 +268,13 @@ int SaveStageFile(cDlg* owner, int bOverwrite)
         return 0;
     const std::string current = CurrentStageExt();
     if (ExtensionOf(StageDoc.m_strPath) == current && !StageDoc.m_strPath.empty() && bOverwrite)
-        return SaveInPlace(owner);
-    return SaveUnderName(owner, bOverwrite, current);
+        return SaveInPlace(watch.Get());
+    return SaveUnderName(watch.Get(), bOverwrite, current);
 }
 
 int ConfirmStageClose(cDlg* owner)
 {
+    const cOwnerWatch watch(owner);
     if (StageDoc.m_bStageOpen && StageDoc.m_bModified && !StageDoc.m_bStageUnreliable) {
         int answer = SysMessageBox("ステージが変更された可能性があります。\n保存しますか？", "保存確認",
                                    MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -261,7 +283,7 @@ int ConfirmStageClose(cDlg* owner)
         if (answer == IDYES) {
             // A save that was cancelled or failed keeps the window, as
             // Cancel does: the changes exist only in memory.
-            if (!SaveStageFile(owner, 1))
+            if (!SaveStageFile(watch.Get(), 1))
                 return 0;
             StageDoc.m_bModified = 0;
         }
@@ -284,11 +306,12 @@ int ConfirmStageClose(cDlg* owner)
 
 int LoadStagePaletteFile(cDlg* owner)
 {
+    const cOwnerWatch watch(owner);
     if (!ConfirmStageClose(owner))
         return 0;
     std::string file;
     const std::string title = SJ("読み込むファイルの選択");
-    if (!OpenFileDialog(owner ? owner->m_hWnd : nullptr, file, "data\\plt4", title.c_str(), kPaletteFilter,
+    if (!OpenFileDialog(watch.Wnd(), file, "data\\plt4", title.c_str(), kPaletteFilter,
                         sizeof kPaletteFilter, nullptr, 0, nullptr))
         return 0;
     MakeRelativePath(file);

@@ -52,12 +52,12 @@ DLGTEMPLATE BasicPageTemplate()
         EditSpin(t, IDC_BASIC_LIMIT_L + 2 * i, IDC_BASIC_LIMIT_L + 2 * i + 1, 180, y - 2);
         t.vItems.push_back({IDC_BASIC_HIDDEN_L + i, K::Static, "", 230, y, 90, 10, 0});
     }
-    Label(t, id, "横スクロール", 7, 144, 50);
-    t.vItems.push_back({1263, K::ComboBox, "", 60, 142, 140, 60, 0});
+    Label(t, id, "横スクロール", 7, 144, 49);
+    t.vItems.push_back({1263, K::ComboBox, "", 58, 142, 147, 60, 0});
     Label(t, id, "オートスクロール速度", 206, 144, 80);
     EditSpin(t, 1256, 1257, 286, 142);
-    Label(t, id, "縦スクロール", 7, 160, 50);
-    t.vItems.push_back({1264, K::ComboBox, "", 60, 158, 140, 60, 0});
+    Label(t, id, "縦スクロール", 7, 160, 49);
+    t.vItems.push_back({1264, K::ComboBox, "", 58, 158, 147, 60, 0});
     Label(t, id, "オートスクロール速度", 206, 160, 80);
     EditSpin(t, 1259, 1260, 286, 158);
     t.vItems.push_back({IDC_BASIC_TIME_CHECK, K::CheckBox, "制限時間あり →", 7, 178, 72, 10, 0});
@@ -121,7 +121,7 @@ DLGTEMPLATE AdvancedPageTemplate()
     t.vItems.push_back({1271, K::ComboBox, "", 80, 34, 130, 200, 0});
     Label(t, id, "※「レベル10」以外での動作は無保障（詳細はヘルプを参照）", 216, 36, 260);
     Label(t, id, "キャラ対ショットの当たり判定精度", 7, 54, 130);
-    t.vItems.push_back({1279, K::ComboBox, "", 140, 52, 130, 100, 0});
+    t.vItems.push_back({1279, K::ComboBox, "", 140, 52, 134, 100, 0});
     Label(t, id, "※「最大」以外での動作は無保障（詳細はヘルプを参照）", 276, 54, 210);
     Label(t, id,
           "※「キャラ対ショットの当たり判定精度」が「当たり判定レベル」を超えないようにして下さい。\n"

@@ -128,8 +128,10 @@ void cSystemPage3::BrowseSoundRow(int row)
 {
     std::string file;
     const std::string title = SJ("効果音の選択");
+    const std::weak_ptr<const bool> life = LifeToken();
     if (!OpenFileDialog(m_hWnd, file, "wave\\", title.c_str(), kWaveFilter, sizeof kWaveFilter, nullptr, 0,
-                        nullptr))
+                        nullptr) ||
+        life.expired())
         return;
     if (!MakeRelativePath(file))
         return;

@@ -379,7 +379,10 @@ int cWorldMapEditWnd::RunEventDlg(cEdEvent* ev)
         WndManager.ReportOutOfMemory();
         return 0;
     }
+    const std::weak_ptr<const bool> life = LifeToken();
     const int result = m_lpEventDlg->DoModal(DLG_DISABLE_OTHERS);
+    if (life.expired())
+        return 0;
     SafeDelete(m_lpEventDlg);
     return result;
 }
@@ -393,7 +396,11 @@ void cWorldMapEditWnd::OpenSettings()
         WndManager.ReportOutOfMemory();
         return;
     }
-    if (m_lpSettingDlg->DoModal(0) == 1) {
+    const std::weak_ptr<const bool> life = LifeToken();
+    const int result = m_lpSettingDlg->DoModal(0);
+    if (life.expired())
+        return;
+    if (result == 1) {
         WorldMap.Normalize();
         if (cNativeWnd::IsLiveWnd(m_hWnd))
             SendMessage(m_hWnd, WM_SIZE, 0, 0);

@@ -396,9 +396,7 @@ void cEventPltWnd::ShowListPopup()
     cCtrlList<cEdEvent>& list = List();
     if (!list.SelectAt(m_ptCursorScreen))
         return;
-    const int cmd = SysWnd().TrackPopupMenu(list.m_hMenu, m_ptCursorScreen.x, m_ptCursorScreen.y, m_hWnd);
-    if (cmd)
-        SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+    RunPopupCommand(*this, list.m_hMenu, m_ptCursorScreen);
 }
 
 intptr_t cEventPltWnd::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, intptr_t lParam)

@@ -197,9 +197,10 @@ void cWorldMapEditWnd::ShowPopup()
     EnableMenuTemplateItem(m_nPopupMenu, ID_WM_PASTE_EVENT, m_bPopupPaste);
     EnableMenuTemplateItem(m_nPopupMenu, ID_WM_NEW_EVENT, true);
     MouseTrack.Push(1);
+    const std::weak_ptr<const bool> life = LifeToken();
     const int cmd = SysWnd().TrackPopupMenu(m_nPopupMenu, m_ptCursorScreen.x,
                                             m_ptCursorScreen.y, m_hWnd);
-    if (cmd)
+    if (cmd && !life.expired())
         PostMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
     else
         MouseTrack.Pop(1);

@@ -256,8 +256,10 @@ void cAnimePage::EditPatterns()
     if (!m_lpPatternDlg) {
         manager->ReportOutOfMemory();
     } else {
+        const std::weak_ptr<const bool> life = LifeToken();
         m_lpPatternDlg->DoModal(0);
-        SafeDelete(m_lpPatternDlg);
+        if (!life.expired())
+            SafeDelete(m_lpPatternDlg);
     }
     StageDoc.m_lpEditAnime = nullptr;
     manager->EnableAll(true);
@@ -331,9 +333,8 @@ intptr_t cAnimePatternDlg::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, in
         POINT pt{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
         cCtrlList<cEdAnimePattern>& list = m_cgPatterns.m_Ctrl;
         if (list.SelectAt(pt)) {
-            const int cmd = SysWnd().TrackPopupMenu(list.m_hMenu, pt.x, pt.y, m_hWnd);
-            if (cmd)
-                SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+            if (!RunPopupCommand(*this, list.m_hMenu, pt))
+                return 1;
         }
         break;
     }

@@ -79,7 +79,12 @@ void cCmdItemFlowDlg::RunFlowPage()
         return;
     }
     Enable(false);
+    const std::weak_ptr<const bool> life = LifeToken();
     m_lpFlowPage->DoModal(0);
+    if (life.expired()) {
+        StageDoc.m_lpItemFlows = nullptr;
+        return;
+    }
     delete m_lpFlowPage;
     m_lpFlowPage = nullptr;
     StageDoc.m_lpItemFlows = nullptr;

@@ -174,6 +174,9 @@ intptr_t cDatabasePageBase::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, i
     case WM_DESTROY: return result;
     default: break;
     }
+    // A menu or dialog the handler ran may have taken the page with it.
+    if (life.expired())
+        return 1;
     if (!handled)
         return 0;
     if (m_bInitialized && cNativeWnd::IsLiveWnd(m_hWnd))
@@ -190,9 +193,7 @@ void cDatabasePageBase::OnContextMenu(intptr_t lParam)
         if (!list || !list->SelectAt(pt))
             return;
     }
-    const int cmd = SysWnd().TrackPopupMenu(list->m_hMenu, pt.x, pt.y, m_hWnd);
-    if (cmd)
-        SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+    RunPopupCommand(*this, list->m_hMenu, pt);
 }
 
 void cDatabasePageBase::ApplyNameFollowsFile(int pathID)

@@ -334,9 +334,7 @@ void cCharaBasicPage::OnContextMenu(intptr_t lParam)
     cCtrlList<cEdCond>& list = m_cgConds.m_Ctrl;
     if (!list.IsEnabled() || !list.SelectAt(pt))
         return;
-    const int cmd = SysWnd().TrackPopupMenu(list.m_hMenu, pt.x, pt.y, m_hWnd);
-    if (cmd)
-        SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+    RunPopupCommand(*this, list.m_hMenu, pt);
 }
 
 void cCharaBasicPage::OnApply()

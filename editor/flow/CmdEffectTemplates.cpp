@@ -145,11 +145,11 @@ DLGTEMPLATE ScreenColorDialog()
 
 DLGTEMPLATE BackgroundDialog()
 {
-    cTemplateItems d = EffectCommandDialog("背景の変更", 165, 71);
+    cTemplateItems d = EffectCommandDialog("背景の変更", 201, 71);
     d.Label("背景番号", 10, 16, 40);
     d.EditSpin(IDC_CMDBACK_LAYER, 1260, 52, 14, 24);
     d.Label("を", 90, 16, 10);
-    d.Combo(IDC_CMDBACK_MODE, 102, 14, 56);
+    d.Combo(IDC_CMDBACK_MODE, 102, 14, 90);
     return d.t;
 }
 
@@ -189,11 +189,11 @@ DLGTEMPLATE CodeDialog()
             10, 110, 291, 34);
     d.Group(IDC_STATIC, "変数（参考、リネームに）", 7, 170, 297, 50);
     d.Label("コモン変数", 14, 186, 50);
-    d.Combo(IDC_CMDCODE_COMMON_VAR, 66, 184, 110);
-    d.Button(IDC_CMDCODE_COMMON_RENAME, "_", 180, 183, 14, 13);
+    d.Combo(IDC_CMDCODE_COMMON_VAR, 66, 184, 124);
+    d.Button(IDC_CMDCODE_COMMON_RENAME, "_", 194, 183, 14, 13);
     d.Label("ステージ変数", 14, 202, 50);
-    d.Combo(IDC_CMDCODE_STAGE_VAR, 66, 200, 110);
-    d.Button(IDC_CMDCODE_STAGE_RENAME, "_", 180, 199, 14, 13);
+    d.Combo(IDC_CMDCODE_STAGE_VAR, 66, 200, 124);
+    d.Button(IDC_CMDCODE_STAGE_RENAME, "_", 194, 199, 14, 13);
     return d.t;
 }
 
@@ -206,9 +206,9 @@ void RegisterEffectCommandTemplates()
     RegisterDialogTemplate(IDD_CMD_ANIME, AnimeDialog);
     RegisterDialogTemplate(IDD_CMD_EFFECT, EffectDialog);
     RegisterDialogTemplate(IDD_CMD_CHARA_EFFECT,
-                           [] { return TypedEffectDialog("キャラエフェクトの実行", 175, "キャラエフェクト", IDC_CMDFX_CHARA_EFFECT); });
+                           [] { return TypedEffectDialog("キャラエフェクトの実行", 201, "キャラエフェクト", IDC_CMDFX_CHARA_EFFECT); });
     RegisterDialogTemplate(IDD_CMD_SCR_EFFECT,
-                           [] { return TypedEffectDialog("画面エフェクトの実行", 171, "画面エフェクト", IDC_CMDFX_SCR_EFFECT); });
+                           [] { return TypedEffectDialog("画面エフェクトの実行", 195, "画面エフェクト", IDC_CMDFX_SCR_EFFECT); });
     RegisterDialogTemplate(IDD_CMD_PICTURE, PictureDialog);
     RegisterDialogTemplate(IDD_CMD_SCREEN_COLOR, ScreenColorDialog);
     RegisterDialogTemplate(IDD_CMD_BACKGROUND, BackgroundDialog);

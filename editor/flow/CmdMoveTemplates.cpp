@@ -187,7 +187,7 @@ DLGTEMPLATE CircleMoveDialog()
     int x = 10;
     d.Check(IDC_MV_PARALLEL, "並列実行", x, 10, 60);
     d.Label("回転方向", x, 28, 40);
-    d.Combo(IDC_CIRCLE_ROTATION, x, 40, 148);
+    d.Combo(IDC_CIRCLE_ROTATION, x, 40, 153);
     d.Check(IDC_CIRCLE_MIRROR_X, "右向き配置なら逆回転、開始・終了角度＋180度", x, 58, 148, 20);
     d.Check(IDC_CIRCLE_MIRROR_Y, "右向き配置なら逆回転", x, 82, 150);
     d.Check(IDC_CIRCLE_NO_HORIZONTAL, "横方向の移動を無効化", x, 96, 150);
@@ -234,13 +234,13 @@ DLGTEMPLATE MoveDisableDialog()
 
 DLGTEMPLATE DirectionDialog()
 {
-    cTemplateItems d = Dialog("向き変更", 175, 175, 1075);
+    cTemplateItems d = Dialog("向き変更", 182, 175, 1075);
     d.Label("※このコマンドは向き固定時のみ有効", 10, 10, 155);
     d.Check(IDC_MV_PARALLEL, "並列実行", 10, 24, 60);
     ValueRow(d, "実行時間(1/10s)", 10, 38, IDC_MV_TIME, IDC_MV_TIME_SPIN, 0, 0);
     ValueRow(d, "＋分身値×", 10, 54, IDC_MV_TIME_CLONE, IDC_MV_TIME_CLONE_SPIN, 0, 0);
     d.Label("向き", 10, 74, 40);
-    d.Combo(IDC_DIRCHG_FACING, 10, 86, 155);
+    d.Combo(IDC_DIRCHG_FACING, 10, 86, 162);
     d.Label("アニメ", 10, 106, 40);
     d.Combo(IDC_MV_ANIME, 50, 104, 115);
     d.Label("効果音", 10, 124, 40);
@@ -250,9 +250,9 @@ DLGTEMPLATE DirectionDialog()
 
 DLGTEMPLATE JumpDialog()
 {
-    cTemplateItems d = Dialog("ジャンプ", 271, 151, 1075);
+    cTemplateItems d = Dialog("ジャンプ", 283, 151, 1075);
     d.Label("ジャンプタイプ", 10, 12, 56);
-    d.Combo(IDC_JUMP_TYPE, 70, 10, 190);
+    d.Combo(IDC_JUMP_TYPE, 70, 10, 202);
     const struct {
         const char* lpLabel;
         const char* lpThen;

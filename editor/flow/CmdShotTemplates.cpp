@@ -90,14 +90,14 @@ void ShotLaunchGroup(cTemplateItems& d)
 void ShotPowerGroup(cTemplateItems& d)
 {
     const int x = 257;
-    d.Group(IDC_STATIC, "性能", 250, 24, 234, 362);
+    d.Group(IDC_STATIC, "性能", 250, 24, 248, 362);
     d.Label("勢力", x, 38, 24);
     d.EditSpin(IDC_SHOT_FACTION, 1262, x + 26, 36, 20);
     d.Check(IDC_SHOT_SAME_FACTION, "使用者と同じ", x + 62, 37, 70);
     d.Label("巨大化", x, 54, 30);
     d.Combo(IDC_SHOT_GIANT, x + 34, 52, 60);
     d.Label("移動タイプ", x, 70, 40);
-    d.Combo(IDC_SHOT_MOVE_TYPE, x + 42, 68, 176);
+    d.Combo(IDC_SHOT_MOVE_TYPE, x + 42, 68, 194);
     ParamRow(d, 1154, 1044, 1057, x, 84, 70);
     ParamRow(d, 1155, 1058, 1059, x, 100, 70);
     ParamRow(d, 1156, 1060, 1061, x, 116, 70);
@@ -132,14 +132,14 @@ void ShotPowerGroup(cTemplateItems& d)
     d.Label("エフェクト", x, 302, 40);
     d.Combo(IDC_SHOT_EFFECT, x + 44, 300, 120);
     d.Label("取得アイテム", x, 318, 52);
-    d.Combo(IDC_SHOT_ITEM_PALETTE, x + 54, 316, 68);
-    d.Label("の", x + 126, 318, 10);
-    d.Combo(IDC_SHOT_ITEM, x + 138, 316, 84);
+    d.Combo(IDC_SHOT_ITEM_PALETTE, x + 54, 316, 74);
+    d.Label("の", x + 132, 318, 10);
+    d.Combo(IDC_SHOT_ITEM, x + 144, 316, 84);
 }
 
 DLGTEMPLATE ShotDialog()
 {
-    cTemplateItems d = CommandDialog("ショット", 491, 415);
+    cTemplateItems d = CommandDialog("ショット", 505, 415);
     TimeRow(d);
     d.Group(IDC_STATIC, "表示", 7, 24, 236, 40);
     d.Label("グラフィック", 14, 38, 48);
@@ -227,11 +227,12 @@ cTemplateItems SummonDialog(const char* caption, int cx, int cy, const char* wha
 
 DLGTEMPLATE BlockSummonDialog()
 {
-    cTemplateItems d = SummonDialog("ブロック召喚", 242, 395, "召喚ブロック", 58);
-    d.Label("召喚タイプ", 14, 72, 40);
-    d.Combo(IDC_SUMMON_KIND, 56, 70, 172);
-    d.Check(IDC_SUMMON_FAIL_HERO, "召喚先に、ブロックに当たる主人公がいれば失敗", 14, 87, 214);
-    d.Check(IDC_SUMMON_FAIL_ENEMY, "召喚先に、ブロックに当たる敵がいれば失敗", 14, 102, 214);
+    // The summon types are long: the combo box has a row of its own.
+    cTemplateItems d = SummonDialog("ブロック召喚", 242, 407, "召喚ブロック", 70);
+    d.Label("召喚タイプ", 14, 70, 60);
+    d.Combo(IDC_SUMMON_KIND, 14, 82, 214);
+    d.Check(IDC_SUMMON_FAIL_HERO, "召喚先に、ブロックに当たる主人公がいれば失敗", 14, 99, 214);
+    d.Check(IDC_SUMMON_FAIL_ENEMY, "召喚先に、ブロックに当たる敵がいれば失敗", 14, 114, 214);
     return d.t;
 }
 
@@ -284,11 +285,11 @@ DLGTEMPLATE WarpDialog()
 
 DLGTEMPLATE TargetDialog()
 {
-    cTemplateItems d = CommandDialog("ターゲットの設定", 163, 211);
+    cTemplateItems d = CommandDialog("ターゲットの設定", 181, 211);
     d.Label("対象", 10, 12, 30);
     d.Combo(IDC_TARGET_KIND, 44, 10, 110);
     d.Label("対象範囲", 10, 30, 34);
-    d.Combo(IDC_TARGET_RANGE, 44, 28, 112);
+    d.Combo(IDC_TARGET_RANGE, 44, 28, 130);
     d.Label("対象勢力", 10, 48, 34);
     d.EditSpin(IDC_TARGET_FACTION, 1262, 48, 46, 20);
     d.Check(IDC_TARGET_ALL_FACTIONS, "全勢力", 84, 47, 50);
@@ -303,27 +304,27 @@ DLGTEMPLATE TargetDialog()
 
 DLGTEMPLATE StatusDialog()
 {
-    cTemplateItems d = CommandDialog("ステータスの操作", 485, 191);
+    cTemplateItems d = CommandDialog("ステータスの操作", 515, 191);
     d.Combo(IDC_CMDST_LEFT_KIND, 10, 12, 58);
-    d.Combo(IDC_CMDST_LEFT_OWNER, 72, 12, 56);
-    d.Label("の", 132, 14, 10);
-    d.Combo(IDC_CMDST_LEFT_STATUS, 144, 12, 90);
-    d.Combo(IDC_CMDST_LEFT_SCOPE, 72, 30, 56);
-    d.Combo(IDC_CMDST_LEFT_VAR, 144, 30, 90);
-    d.Button(IDC_CMDST_LEFT_RENAME, "_", 236, 29, 14, 13);
-    d.Label("を", 254, 14, 10);
-    d.Combo(IDC_CMDST_OP, 266, 12, 50);
-    d.Combo(IDC_CMDST_RIGHT_KIND, 322, 12, 50);
-    d.EditSpin(IDC_CMDST_VALUE, 1404, 322, 30, 60);
-    d.EditSpin(IDC_CMDST_RAND_MIN, 1053, 322, 46, 60);
-    d.Label("～", 394, 48, 10);
-    d.EditSpin(IDC_CMDST_RAND_MAX, 1055, 406, 46, 60);
-    d.Combo(IDC_CMDST_RIGHT_OWNER, 322, 62, 60);
-    d.Combo(IDC_CMDST_RIGHT_STATUS, 386, 62, 92);
-    d.Combo(IDC_CMDST_RIGHT_SCOPE, 322, 78, 60);
-    d.Combo(IDC_CMDST_RIGHT_VAR, 386, 78, 76);
-    d.Button(IDC_CMDST_RIGHT_RENAME, "_", 464, 77, 14, 13);
-    d.Check(IDC_CMDST_PERCENT, "％で指定", 322, 97, 60);
+    d.Combo(IDC_CMDST_LEFT_OWNER, 72, 12, 66);
+    d.Label("の", 142, 14, 10);
+    d.Combo(IDC_CMDST_LEFT_STATUS, 154, 12, 90);
+    d.Combo(IDC_CMDST_LEFT_SCOPE, 72, 30, 66);
+    d.Combo(IDC_CMDST_LEFT_VAR, 154, 30, 90);
+    d.Button(IDC_CMDST_LEFT_RENAME, "_", 246, 29, 14, 13);
+    d.Label("を", 264, 14, 10);
+    d.Combo(IDC_CMDST_OP, 276, 12, 62);
+    d.Combo(IDC_CMDST_RIGHT_KIND, 344, 12, 58);
+    d.EditSpin(IDC_CMDST_VALUE, 1404, 344, 30, 60);
+    d.EditSpin(IDC_CMDST_RAND_MIN, 1053, 344, 46, 60);
+    d.Label("～", 416, 48, 10);
+    d.EditSpin(IDC_CMDST_RAND_MAX, 1055, 428, 46, 60);
+    d.Combo(IDC_CMDST_RIGHT_OWNER, 344, 62, 66);
+    d.Combo(IDC_CMDST_RIGHT_STATUS, 414, 62, 92);
+    d.Combo(IDC_CMDST_RIGHT_SCOPE, 344, 78, 66);
+    d.Combo(IDC_CMDST_RIGHT_VAR, 414, 78, 76);
+    d.Button(IDC_CMDST_RIGHT_RENAME, "_", 492, 77, 14, 13);
+    d.Check(IDC_CMDST_PERCENT, "％で指定", 344, 97, 60);
     d.Combo(IDC_CMDST_CALC, 10, 112, 130);
     d.Check(IDC_CMDST_BAR, "キャラの頭上にバーを表示", 10, 131, 150);
     d.Check(IDC_CMDST_NOT_INVINCIBLE, "対象キャラ（左辺）が無敵なら無効", 10, 147, 200);
@@ -332,10 +333,10 @@ DLGTEMPLATE StatusDialog()
 
 DLGTEMPLATE Status2Dialog()
 {
-    cTemplateItems d = CommandDialog("ステータスの操作2", 201, 101);
+    cTemplateItems d = CommandDialog("ステータスの操作2", 217, 101);
     d.Combo(IDC_CMDST2_OWNER, 10, 12, 60);
     d.Label("の", 74, 14, 10);
-    d.Combo(IDC_CMDST2_STATE, 86, 12, 106);
+    d.Combo(IDC_CMDST2_STATE, 86, 12, 122);
     d.Label("を", 10, 32, 10);
     d.Combo(IDC_CMDST2_VALUE, 22, 30, 146);
     d.Label("にする", 172, 32, 26);

@@ -176,11 +176,11 @@ DLGTEMPLATE MessageDialog()
     y += 22;
     d.Group(IDC_STATIC, "変数（参考、リネームに）", 7, y, 287, 46);
     d.Label("コモン変数", 14, y + 14, 50);
-    d.Combo(IDC_CMDMSG_COMMON_VAR, 66, y + 12, 110);
-    d.Button(IDC_CMDMSG_COMMON_RENAME, "_", 180, y + 11, 14, 13);
+    d.Combo(IDC_CMDMSG_COMMON_VAR, 66, y + 12, 124);
+    d.Button(IDC_CMDMSG_COMMON_RENAME, "_", 194, y + 11, 14, 13);
     d.Label("ステージ変数", 14, y + 30, 50);
-    d.Combo(IDC_CMDMSG_STAGE_VAR, 66, y + 28, 110);
-    d.Button(IDC_CMDMSG_STAGE_RENAME, "_", 180, y + 27, 14, 13);
+    d.Combo(IDC_CMDMSG_STAGE_VAR, 66, y + 28, 124);
+    d.Button(IDC_CMDMSG_STAGE_RENAME, "_", 194, y + 27, 14, 13);
     return d.t;
 }
 

@@ -488,9 +488,7 @@ void cCharaFlowPage::OnContextMenu(intptr_t lParam)
             ReloadFlow();
             OnTimingChanged();
         }
-        const int cmd = SysWnd().TrackPopupMenu(list->m_hMenu, pt.x, pt.y, m_hWnd);
-        if (cmd)
-            SendMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+        RunPopupCommand(*this, list->m_hMenu, pt);
         return;
     }
 }

@@ -120,6 +120,15 @@ int LoadPopupMenu(int menuID)
     return id;
 }
 
+bool RunPopupCommand(cDlg& wnd, int menuID, POINT pt)
+{
+    const std::weak_ptr<const bool> life = wnd.LifeToken();
+    const int cmd = SysWnd().TrackPopupMenu(menuID, pt.x, pt.y, wnd.m_hWnd);
+    if (cmd && !life.expired())
+        SendMessage(wnd.m_hWnd, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(cmd), 0), 0);
+    return !life.expired();
+}
+
 bool GetListAccelIDs(int kind, int variant, LISTCMDIDS& out)
 {
     const CMDSET* s = FindCmdSet(kind, variant);

@@ -61,6 +61,10 @@ void RegisterListCommandResources();
 // The id under which the first submenu of a menu resource is registered as
 // a menu of its own (what TrackPopupMenu shows); 0 when it has none.
 int LoadPopupMenu(int menuID);
+// Shows popup menu menuID at pt (screen pixels) over wnd and sends wnd the
+// command chosen. False when wnd is gone afterwards (the menu's loop or the
+// command took it): the caller then touches nothing of it.
+bool RunPopupCommand(cDlg& wnd, int menuID, POINT pt);
 // The by-kind command ids: kind 1 .. 4, variant 0 (new and clear) or 1
 // (insert new and delete). False for another kind or variant.
 bool GetListAccelIDs(int kind, int variant, LISTCMDIDS& out);

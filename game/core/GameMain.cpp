@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/WinMessages.h"
 #include "common/Thread.h"
+#include "common/ToolImages.h"
 #include "data/EdDatabase.h"
 #include "data/EdSystem.h"
 #include "data/StageLoad.h"
@@ -292,6 +293,7 @@ int GameMain(const std::string& stageArgUtf8)
         ErrorBox("ウインドウが生成出来ません！");
         return 0;
     }
+    window.SetIcon(IDI_GAME);
     g_lpWindow = &window;
     GameEventsInit();
     // A close asked for while a dialog is open ends the dialog first; the

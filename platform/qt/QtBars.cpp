@@ -1,6 +1,7 @@
 // Menus, popup menus, toolbars and status bars of the Qt back end.
 #include "common/BmpFile.h"
 #include "common/Log.h"
+#include "common/ToolImages.h"
 #include "platform/qt/QtInternal.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtText.h"
@@ -85,6 +86,20 @@ void cQtPlatform::SetMenu(HWND wnd, int menuID)
     if (auto* layout = qobject_cast<QVBoxLayout*>(q->Widget()->layout()))
         layout->insertWidget(0, bar);
     q->SetMenuBar(bar);
+}
+
+bool cQtPlatform::SetWindowIcon(HWND wnd, int iconID)
+{
+    cQtWnd* q = AsQt(wnd);
+    std::vector<uint32_t> pixels;
+    if (!q || !ProgramIconPixels(iconID, pixels))
+        return false;
+    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), kProgramIconSize, kProgramIconSize,
+                       kProgramIconSize * 4, QImage::Format_ARGB32);
+    // The image only borrows the pixels: the pixmap takes its own copy.
+    q->Widget()->window()->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+    wnd->m_nIconID = iconID;
+    return true;
 }
 
 namespace {

@@ -204,7 +204,7 @@ void cQtPlatform::LayoutSheet(HWND sheet)
         tabs->setGeometry(4, 4, need.width() + frame.width(), need.height() + frame.height());
         need = QSize(tabs->width() + 8, tabs->height() + 8 + kSheetButtonRow);
     }
-    s->Widget()->resize(need);
+    s->ResizeOuter(need);
     client->resize(need);
     const int ids[] = {IDOK, IDCANCEL, ID_APPLY_NOW};
     int x = need.width() - 4;

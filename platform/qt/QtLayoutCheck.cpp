@@ -4,15 +4,19 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -38,9 +42,72 @@ int WidestLine(const QFontMetrics& fm, const QString& text)
     return widest;
 }
 
+// The space a control gives its text and what that text needs, by the
+// control's own font; false for a control whose text is not measured (lists
+// and multi-line edits scroll, an empty control shows nothing). A one-line
+// edit's text, every item of a combo box (the longest shows in the box when
+// chosen) and a word-wrapped label's lines broken at its width are measured
+// as they show.
+struct sTextNeed {
+    QString text;
+    QSize need;
+    QSize room;
+};
+
+QString LongestItem(const QFontMetrics& fm, const QComboBox* combo)
+{
+    QString longest = combo->currentText();
+    for (int i = 0; i < combo->count(); ++i)
+        if (fm.horizontalAdvance(combo->itemText(i)) > fm.horizontalAdvance(longest))
+            longest = combo->itemText(i);
+    return longest;
+}
+
+bool MeasureOtherText(QWidget* w, sTextNeed& out)
+{
+    const QFontMetrics fm(w->font());
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        out.text = LongestItem(fm, combo);
+        if (out.text.isEmpty())
+            return false;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        out.room = field.size();
+        out.need = QSize(fm.horizontalAdvance(out.text), fm.height());
+        return true;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        out.text = edit->text();
+        if (out.text.isEmpty())
+            return false;
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        const QRect r = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        const QMargins m = edit->textMargins();
+        // The edit keeps two pixels either side of its text and a pixel
+        // for the cursor after it.
+        out.room = QSize(r.width() - m.left() - m.right() - 4, r.height() - m.top() - m.bottom());
+        out.need = QSize(fm.horizontalAdvance(out.text) + 1, fm.height());
+        return true;
+    }
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label || !label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull())
+        return false;
+    out.text = label->text();
+    const QRect r = label->contentsRect();
+    out.room = r.size();
+    const QRect wrapped = fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), int(label->alignment()) | Qt::TextWordWrap,
+                                          out.text);
+    out.need = wrapped.size();
+    return true;
+}
+
 // The width the control gives its text, and the text it shows; false for
-// a control whose text is not measured (edits, lists, combo boxes scroll or
-// drop down; a word-wrapped label breaks its lines).
+// a control whose text is measured by MeasureOtherText or not at all.
 bool TextArea(QWidget* w, QString& text, int& room, int& lines, int& roomH)
 {
     lines = 1;
@@ -128,17 +195,33 @@ std::vector<std::string> CheckWindowLayout(HWND hwnd)
         shown.push_back(w);
         // Inside the client area and inside every widget that holds it.
         QRect room = clientRect;
-        for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+            // A window that scrolls shows any part of its body: the part in
+            // view now does not limit it.
+            if (auto* area = qobject_cast<QScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+                break;
             room &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+        }
         const QRect at(w->mapTo(top, QPoint(0, 0)), w->size());
         QString text;
         int width = 0, lines = 1, height = 0;
         const bool measured = TextArea(w, text, width, lines, height);
+        sTextNeed other;
+        const bool measuredOther = !measured && MeasureOtherText(w, other);
         if (!room.contains(at)) {
             faults.push_back(ControlName(w) + " outside " + std::to_string(at.x() - clientRect.x()) + "," +
                              std::to_string(at.y() - clientRect.y()) + " " + std::to_string(at.width()) + "x" +
                              std::to_string(at.height()) + " of " + std::to_string(clientRect.width()) + "x" +
-                             std::to_string(clientRect.height()) + " " + Quoted(measured ? text : QString()));
+                             std::to_string(clientRect.height()) + " " +
+                             Quoted(measured ? text : measuredOther ? other.text : QString()));
+            continue;
+        }
+        if (measuredOther) {
+            if (other.need.width() > other.room.width() || other.need.height() > other.room.height())
+                faults.push_back(ControlName(w) + " cut " + Quoted(other.text) + " needs " +
+                                 std::to_string(other.need.width()) + "x" + std::to_string(other.need.height()) +
+                                 " px of " + std::to_string(other.room.width()) + "x" +
+                                 std::to_string(other.room.height()));
             continue;
         }
         if (!measured)

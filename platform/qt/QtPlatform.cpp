@@ -275,6 +275,7 @@ int cQtPlatform::RunModal(HWND dlg)
         return 0;
     auto* d = qobject_cast<QDialog*>(q->Widget());
     m_Results[dlg] = 0;
+    q->FitToWorkArea();
     if (d) {
         d->hide();
         d->exec();

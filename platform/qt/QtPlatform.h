@@ -71,6 +71,7 @@ public:
     bool IsToolBarButtonEnabled(HWND toolBar, int cmd) override;
     bool IsToolBarButtonChecked(HWND toolBar, int cmd) override;
     void SetMenu(HWND wnd, int menuID) override;
+    bool SetWindowIcon(HWND wnd, int iconID) override;
     void CheckMenuItem(HWND wnd, int cmd, bool checked) override;
     void EnableMenuItem(HWND wnd, int cmd, bool enabled) override;
     bool IsMenuItemChecked(HWND wnd, int cmd) override;

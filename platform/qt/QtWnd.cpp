@@ -26,12 +26,17 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTextBlock>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QPaintEvent>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -305,8 +310,9 @@ RECT cQtWnd::GetClientRect() const
     // read as the default widget size): the client fills the window less
     // its menu bar and the bars it shows.
     if (IsTopLevel() && !m_pWidget->isVisible() && m_pClient && m_pClient != m_pWidget) {
-        QSize s = m_pWidget->size();
-        if (m_pMenuBar)
+        // A window that scrolls holds its client area at the body's size.
+        QSize s = m_pScroll ? m_pClient->parentWidget()->minimumSize() : m_pWidget->size();
+        if (m_pMenuBar && !m_pScroll)
             s.rheight() -= m_pMenuBar->height();
         if (m_pVBar && !m_pVBar->isHidden())
             s.rwidth() -= m_pVBar->width();
@@ -350,7 +356,91 @@ void cQtWnd::SetWindowPos(int x, int y, int w, int h)
     // Placing a shown window applies limits that may have changed since.
     if (m_pWidget->isVisible())
         ApplyTrackLimits();
-    m_pWidget->setGeometry(x + e.left, y + e.top - menuH, cw + barW, ch + menuH + barH);
+    PlaceOuter(QRect(x + e.left, y + e.top - menuH, cw + barW, ch + menuH + barH));
+}
+
+// Where a top-level window's widget may lie: the screen's work area less
+// the frame the window system adds around the widget (no menu bar: the
+// widget holds that): the frame it has once shown, else the one its style
+// gives. Empty when there is no screen.
+QRect cQtWnd::WorkRoom() const
+{
+    QScreen* screen = m_pWidget->screen() ? m_pWidget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect();
+    RECT e = ComputeFrameExtras(GetStyle(), false);
+    if (const QWindow* handle = m_pWidget->windowHandle(); handle && m_pWidget->isVisible()) {
+        const QMargins m = handle->frameMargins();
+        e = RECT{std::max(e.left, m.left()), std::max(e.top, m.top()), std::max(e.right, m.right()),
+                 std::max(e.bottom, m.bottom())};
+    }
+    const QRect work = screen->availableGeometry();
+    return QRect(work.x() + e.left, work.y() + e.top, std::max(1, work.width() - e.left - e.right),
+                 std::max(1, work.height() - e.top - e.bottom));
+}
+
+bool cQtWnd::FitsWorkArea(QSize size) const
+{
+    const QRect room = WorkRoom();
+    return room.isEmpty() || (size.width() <= room.width() && size.height() <= room.height());
+}
+
+void cQtWnd::PlaceOuter(QRect outer)
+{
+    QWidget* body = m_pClient && m_pClient != m_pWidget ? m_pClient->parentWidget() : nullptr;
+    const QRect room = WorkRoom();
+    auto* layout = qobject_cast<QVBoxLayout*>(m_pWidget->layout());
+    if (!body || !layout || room.isEmpty() || !IsTopLevel() || FitsWorkArea(outer.size())) {
+        // A window that fits again (a palette shrunk to its entries) shows
+        // its body as any other window does.
+        if (m_pScroll && body && layout) {
+            QScrollArea* scroll = m_pScroll;
+            scroll->takeWidget();
+            layout->replaceWidget(scroll, body);
+            body->setMinimumSize(0, 0);
+            body->show();
+            delete scroll;
+        }
+        m_pWidget->setGeometry(outer);
+        return;
+    }
+    const int menuH = m_pMenuBar ? m_pMenuBar->height() : 0;
+    if (!m_pScroll) {
+        auto* scroll = new QScrollArea(m_pWidget);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        layout->replaceWidget(body, scroll);
+        scroll->setWidget(body);
+        m_pScroll = scroll;
+    }
+    // The body keeps the size asked for; the scroll area shows what fits.
+    body->setMinimumSize(outer.width(), std::max(1, outer.height() - menuH));
+    const QSize fit(std::min(outer.width(), room.width()), std::min(outer.height(), room.height()));
+    const int x = std::clamp(outer.x(), room.x(), room.x() + room.width() - fit.width());
+    const int y = std::clamp(outer.y(), room.y(), room.y() + room.height() - fit.height());
+    m_pWidget->setGeometry(x, y, fit.width(), fit.height());
+}
+
+void cQtWnd::FitToWorkArea()
+{
+    if (!m_pWidget || !IsTopLevel())
+        return;
+    const QSize size = m_pScroll && m_pClient ? m_pClient->parentWidget()->minimumSize() +
+                                                    QSize(0, m_pMenuBar ? m_pMenuBar->height() : 0)
+                                              : m_pWidget->size();
+    // A window that fits keeps the place the window system gives it.
+    if (m_pScroll || !FitsWorkArea(size))
+        PlaceOuter(QRect(m_pWidget->pos(), size));
+}
+
+void cQtWnd::ResizeOuter(QSize size)
+{
+    if (!m_pWidget)
+        return;
+    if ((!m_pScroll && FitsWorkArea(size)) || !IsTopLevel())
+        m_pWidget->resize(size);
+    else
+        PlaceOuter(QRect(m_pWidget->pos(), size));
 }
 
 POINT cQtWnd::ScreenToClient(POINT pt) const
@@ -388,8 +478,14 @@ void cQtWnd::SetStyle(uint32_t style)
     else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_pWidget))
         pe->setReadOnly((style & ES_READONLY) != 0);
     bool visible = (style & WS_VISIBLE) != 0;
+    const bool showing = visible && m_pWidget->isHidden() && IsTopLevel();
+    if (showing)
+        FitToWorkArea();
     if (visible == m_pWidget->isHidden())
         m_pWidget->setVisible(visible);
+    // Shown, the window has the frame the window system gives it.
+    if (showing)
+        FitToWorkArea();
 }
 
 void cQtWnd::Show(bool show)

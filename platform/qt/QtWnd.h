@@ -20,6 +20,7 @@
 #include "common/NativeWnd.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -76,6 +77,15 @@ public:
     void SetFrameBars(class QScrollBar* horizontal, class QScrollBar* vertical);
     class QScrollBar* BarWidget(int bar) const;
     bool IsTopLevel() const { return GetParent() == nullptr; }
+    // A top-level window no larger than the screen's work area: one whose
+    // client area (with the window's bars) needs more shows it in a scroll
+    // area at its whole size, the window cut down to the work area and
+    // moved into it. Called as it is shown and whenever it is placed.
+    void FitToWorkArea();
+    // The window's widget at this size (the client area, bars and menu bar
+    // inside the frame), fitted to the work area.
+    void ResizeOuter(QSize size);
+    bool Scrolls() const { return m_pScroll != nullptr; }
 
     static cQtWnd* FromWidget(const QWidget* w);
     // Sends a notification to the parent (the signal handlers use it).
@@ -97,12 +107,16 @@ private:
     void ApplyScroll(int bar);
     void ConnectBar(class QScrollBar* s, int bar);
     RECT OuterRect() const;
+    void PlaceOuter(QRect outer);
+    QRect WorkRoom() const;
+    bool FitsWorkArea(QSize size) const;
 
     QPointer<QWidget> m_pWidget;
     QPointer<QWidget> m_pClient;
     QPointer<QMenuBar> m_pMenuBar;
     QPointer<class QScrollBar> m_pHBar;
     QPointer<class QScrollBar> m_pVBar;
+    QPointer<QScrollArea> m_pScroll; // holds the body once it is larger than the screen
     bool m_bQuiet = false; // a programmatic selection: no notification
     bool m_bExtending = false;
 };

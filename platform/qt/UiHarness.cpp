@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -648,6 +649,13 @@ bool PointerTarget(const STEP& step, std::istringstream& in, QWidget*& top, QPoi
             return false;
         }
         base = q->Widget();
+        // In a window that scrolls, the control is scrolled into view first,
+        // as the author would before clicking it.
+        for (QWidget* p = base->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(base, 0, 0);
+                break;
+            }
         const std::streampos mark = in.tellg();
         int x = 0, y = 0;
         if (in >> x >> y) {

@@ -37,7 +37,8 @@
 //   mouse <m> @<id> [<x> <y>] ...
 //                        pointer input as the display delivers it, at x, y
 //                        pixels of the current window's client area (or of
-//                        control id; its centre without x, y): the window
+//                        control id; its centre without x, y, the control
+//                        scrolled into view first in a window that scrolls): the window
 //                        system hands it to the widget under the point (a
 //                        popup or the widget that holds the mouse first; a
 //                        window a modal one blocks gets nothing), and a press

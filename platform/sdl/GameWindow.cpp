@@ -1,6 +1,7 @@
 #include "platform/sdl/GameWindow.h"
 
 #include "common/BmpFile.h"
+#include "common/ToolImages.h"
 
 #include <SDL.h>
 
@@ -325,6 +326,23 @@ void cGameWindow::SetTitle(const std::string& titleUtf8)
 {
     if (m_pImpl->pWindow)
         SDL_SetWindowTitle(m_pImpl->pWindow, titleUtf8.c_str());
+}
+
+bool cGameWindow::SetIcon(int iconID)
+{
+    std::vector<uint32_t> pixels;
+    if (!m_pImpl->pWindow || !ProgramIconPixels(iconID, pixels))
+        return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kProgramIconSize, kProgramIconSize, 32,
+                                                           kProgramIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) {
+        m_pImpl->strError = SDL_GetError();
+        return false;
+    }
+    // The window keeps its own copy of the picture.
+    SDL_SetWindowIcon(m_pImpl->pWindow, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void cGameWindow::ShowCursor(bool bShow)

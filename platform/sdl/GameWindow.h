@@ -36,6 +36,9 @@ public:
     // Full screen shows the frame scaled to the desktop, keeping its aspect.
     bool SetMode(bool bFullScreen, bool bVSync);
     void SetTitle(const std::string& titleUtf8);
+    // Gives the window a program icon (ProgramIconPixels); false when the
+    // window is not open or the id names no icon.
+    bool SetIcon(int iconID);
     void ShowCursor(bool bShow);
 
     // pixels: width x height of 0x??RRGGBB (alpha ignored), rows `pitch`

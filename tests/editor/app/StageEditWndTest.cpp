@@ -4,6 +4,7 @@
 // windows it keeps beside it.
 #include "common/HeadlessPlatform.h"
 #include "common/MessageBox.h"
+#include "common/ToolImages.h"
 #include "data/DataGlobals.h"
 #include "data/EdPalette.h"
 #include "data/EdPrjOption.h"
@@ -58,6 +59,7 @@ TEST_F(StageEditWndTest, TheViewIsTheClientAreaWithinItsLimitsAndItsPlaceIsKept)
     EXPECT_EQ(m_lpWnd->m_nViewW, 640);
     EXPECT_EQ(m_lpWnd->m_nViewH, 480);
     EXPECT_EQ(m_lpWnd->ViewSurface().Width(), 640);
+    EXPECT_EQ(Wnd()->m_nIconID, IDI_EDITOR) << "the window shows the editor's icon";
     RECT rc = Wnd()->GetWindowRect();
     EXPECT_EQ(rc.left, 50);
     EXPECT_EQ(rc.top, 50);

@@ -1,8 +1,9 @@
 // Every dialog template and property-sheet page the editor registers, made
-// on the Qt back end on a 1280 x 1024 screen as it stands in the template:
-// every control inside the window, none covering another, no text wider
-// than its control shows it by the control's own font, no window larger
-// than the work area.
+// on the Qt back end as it stands in the template, on the 1280 x 1024 screen
+// the editor is laid out for and on an 800 x 600 one: every control inside
+// the window, none covering another, no text wider than its control shows
+// it by the control's own font, no window larger than the work area (one
+// that needs more scrolls, and its buttons can be scrolled to).
 #include "common/DialogTemplateIds.h"
 #include "common/NativeWnd.h"
 #include "editor/app/BmpConvertDlg.h"
@@ -34,35 +35,58 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The headless screen at a given size; this process's application is made
+// with it.
+void UseScreen(const std::filesystem::path& folder, QSize size)
+{
+    const std::string config = (folder / "screen.json").string();
+    std::ofstream(config) << "{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": " << size.width()
+                          << ", \"height\": " << size.height() << ", \"logicalDpi\": 96}]}\n";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+}
+
 class WindowLayoutTest : public cQtTest {
 protected:
     void SetUp() override
     {
-        // The headless screen at the size the editor is laid out for (it
-        // is 800 x 600 unless told); this process's application is made here.
-        const std::string config = (m_Project.Root() / "screen.json").string();
-        std::ofstream(config) << "{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": 1280, "
-                                 "\"height\": 1024, \"logicalDpi\": 96}]}\n";
-        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+        UseScreen(m_Project.Root(), QSize(1280, 1024));
         cQtTest::SetUp();
     }
 };
 
-TEST_F(WindowLayoutTest, EveryRegisteredWindowIsLaidOutWhole)
+// The same on screens of these sizes.
+class WindowLayoutOnScreenTest : public cQtTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override
+    {
+        UseScreen(m_Project.Root(), GetParam());
+        cQtTest::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowLayoutOnScreenTest, ::testing::Values(QSize(1280, 1024), QSize(800, 600)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+TEST_P(WindowLayoutOnScreenTest, EveryRegisteredWindowIsLaidOutWhole)
 {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024));
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), GetParam());
     for (void (*reg)() :
          {RegisterStageEditTemplate, RegisterCommonDialogTemplates, RegisterCondTemplates, RegisterCommandTemplates,
           RegisterMoveCommandTemplates, RegisterEffectCommandTemplates, RegisterShotCommandTemplates,
@@ -87,7 +111,26 @@ TEST_F(WindowLayoutTest, EveryRegisteredWindowIsLaidOutWhole)
         // Shown, so that every control has its laid-out size.
         wnd->Show(true);
         Pump(5);
-        for (const std::string& f : CheckWindowLayout(wnd)) {
+        std::vector<std::string> found = CheckWindowLayout(wnd);
+        QWidget* top = dynamic_cast<cQtWnd*>(wnd)->Widget()->window();
+        // The whole window on the screen; one that scrolls brings each of
+        // its buttons into view.
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        if (!work.contains(top->frameGeometry()))
+            found.push_back("window at " + std::to_string(top->frameGeometry().x()) + "," +
+                            std::to_string(top->frameGeometry().y()) + " " +
+                            std::to_string(top->frameGeometry().width()) + "x" +
+                            std::to_string(top->frameGeometry().height()) + " not inside the work area");
+        if (auto* scroll = top->findChild<QScrollArea*>())
+            for (QPushButton* b : top->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(top))
+                    continue;
+                scroll->ensureWidgetVisible(b, 0, 0);
+                const QRect at(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+                if (!scroll->viewport()->rect().contains(at))
+                    found.push_back("button \"" + b->text().toStdString() + "\" cannot be scrolled into view");
+            }
+        for (const std::string& f : found) {
             DLGTEMPLATE t;
             FindDialogTemplate(id, t);
             faults.push_back(std::to_string(id) + " [" + t.strCaption + "] " + f);

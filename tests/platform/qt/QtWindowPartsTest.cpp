@@ -164,6 +164,37 @@ TEST_F(QtWindowPartsTest, TheDemoWindowShowsMenuToolbarStatusBarAndAPaintedSurfa
     EXPECT_EQ(status->mapTo(Qt()->Widget(), QPoint(0, 0)).y(), origin.y() + 160) << "right below the picture";
 }
 
+// A program icon becomes the window's icon, its clear pixels see-through; an
+// unknown id leaves the icon as it was.
+TEST_F(QtWindowPartsTest, AProgramIconBecomesTheWindowsIcon)
+{
+    QWidget* top = Qt()->Widget()->window();
+    for (int id : {IDI_EDITOR, IDI_GAME}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(SysWnd().SetWindowIcon(m_Wnd.m_hWnd, id));
+        EXPECT_EQ(m_Wnd.m_hWnd->m_nIconID, id);
+        const QImage shown = top->windowIcon().pixmap(kProgramIconSize, kProgramIconSize).toImage();
+        ASSERT_EQ(shown.size(), QSize(kProgramIconSize, kProgramIconSize));
+        std::vector<uint32_t> argb;
+        ASSERT_TRUE(ProgramIconPixels(id, argb));
+        int opaque = 0;
+        for (int y = 0; y < kProgramIconSize; ++y)
+            for (int x = 0; x < kProgramIconSize; ++x) {
+                const QRgb px = shown.pixel(x, y);
+                EXPECT_EQ(qAlpha(px) == 0, argb[size_t(y) * kProgramIconSize + x] >> 24 == 0) << x << "," << y;
+                if (qAlpha(px) == 0)
+                    continue;
+                ++opaque;
+                EXPECT_EQ(px & 0xFFFFFFu, argb[size_t(y) * kProgramIconSize + x] & 0xFFFFFFu) << x << "," << y;
+            }
+        EXPECT_GT(opaque, kProgramIconSize * kProgramIconSize / 2) << "a picture, not an empty icon";
+    }
+    const qint64 kept = top->windowIcon().cacheKey();
+    EXPECT_FALSE(SysWnd().SetWindowIcon(m_Wnd.m_hWnd, 999));
+    EXPECT_EQ(top->windowIcon().cacheKey(), kept);
+    EXPECT_EQ(m_Wnd.m_hWnd->m_nIconID, IDI_GAME);
+}
+
 TEST_F(QtWindowPartsTest, TheStatusBarSitsAtTheBottomAfterAResize)
 {
     ASSERT_TRUE(m_Wnd.CreateStatusBar());

@@ -1,6 +1,7 @@
 #include "platform/sdl/GameWindow.h"
 
 #include "common/BmpFile.h"
+#include "common/ToolImages.h"
 #include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,17 @@ TEST(GameWindowTest, FramesFromAnotherThreadWaitForTheUiThread)
     EXPECT_TRUE(wnd.IsFullScreen());
     EXPECT_TRUE(wnd.SetMode(false, false));
     EXPECT_EQ(wnd.Width(), 640);
+}
+
+// The game's icon is set on an open window only, and only for an icon that
+// exists.
+TEST(GameWindowTest, TheWindowTakesTheGamesIcon)
+{
+    cGameWindow wnd;
+    EXPECT_FALSE(wnd.SetIcon(IDI_GAME)) << "no window yet";
+    ASSERT_TRUE(wnd.Open("icon", 640, 480, false, false)) << wnd.LastError();
+    EXPECT_TRUE(wnd.SetIcon(IDI_GAME)) << wnd.LastError();
+    EXPECT_FALSE(wnd.SetIcon(999));
 }
 
 // A frame handed over on the UI thread reaches the renderer's output pixel

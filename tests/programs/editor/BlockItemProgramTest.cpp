@@ -8,6 +8,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "platform/system/Text.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/programs/editor/Screen1280.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
@@ -99,10 +100,8 @@ protected:
     static void Keep(const char* shot)
     {
         EXPECT_TRUE(fs::exists(shot)) << shot;
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"); keep && fs::exists(shot)) {
-            fs::create_directories(keep);
-            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
-        }
+        if (fs::exists(shot))
+            KeepShot(shot, shot);
     }
     cTempProject m_Prj;
 };
@@ -163,25 +162,44 @@ TEST_F(BlockItemProgramTest, TheCoinAndTheGoalListTheirCommandsAndThePickerOpens
 }
 
 // The item command picker, the flow change dialog and the flow window its
-// "フローの設定" opens are laid out whole: the flow window shows all its
-// lists and its OK and Cancel, and Cancel reached with the mouse closes it.
-TEST_F(BlockItemProgramTest, TheFlowWindowOfAnItemCommandShowsWhole)
+// "フローの設定" opens, on a screen given by env, each checked by the
+// harness's layout step; the flow window's Cancel and the pickers' buttons
+// are clicked with the mouse. The flow window's picture is flow-data.png.
+void RunFlowWindows(std::vector<std::string> env)
 {
     const std::string script = "window stage\ncommand 40056\nwindow common-item-palette\n" + RightClickEntry(1) +
-                               "window アイテムデータ\ntab 1\nselect 1095 1\nmouse lclick @1068\nwindow 216\n"
+                               "window アイテムデータ\nlayout\ntab 1\nselect 1095 1\nmouse lclick @1068\nwindow 216\n"
                                "layout\nmouse lclick @1267\nwindow 217\nlayout\nmouse lclick @1179\n"
                                "window フローデータ\nwait 200\nshot flow-data.png\nlayout\nmouse lclick @1001\n"
                                "window 217\nmouse lclick @1001\nwindow アイテムデータ\nmouse lclick @2\nquit\n";
     cTempProject::WriteText("flow-script.txt", script);
-    std::vector<std::string> env = Screen1280Env();
     env.push_back("ZMB_UI_SCRIPT=flow-script.txt");
     ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
         << cTempProject::ReadText("stderr.txt");
-    const std::string log = Log();
+    const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
-    EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
     EXPECT_EQ(log.find("layout fault"), std::string::npos) << log;
+}
+
+// On the screen the editor is laid out for, the flow window shows all its
+// lists and its OK and Cancel.
+TEST_F(BlockItemProgramTest, TheFlowWindowOfAnItemCommandShowsWhole)
+{
+    RunFlowWindows(Screen1280Env());
     Keep("flow-data.png");
+}
+
+// On an 800 x 600 screen the 900-pixel flow window and the item data window
+// fit the screen and scroll: their buttons are scrolled to and clicked.
+TEST_F(BlockItemProgramTest, OnAnSvgaScreenTheFlowAndDataWindowsScrollToTheirButtons)
+{
+    cTempProject::WriteText("screen800.json", "{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": "
+                                              "800, \"height\": 600, \"logicalDpi\": 96}]}\n");
+    RunFlowWindows({"QT_QPA_PLATFORM=offscreen:configfile=" + (fs::current_path() / "screen800.json").string()});
+    const QImage shot(QStringLiteral("flow-data.png"));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_LE(shot.width(), 800);
+    EXPECT_LE(shot.height(), 600);
 }
 
 } // namespace

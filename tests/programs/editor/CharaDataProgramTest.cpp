@@ -8,6 +8,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "platform/system/Text.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -75,10 +76,7 @@ protected:
     // Copies a picture the script took into ZMB_KEEP_SHOTS, when it is set.
     static void Keep(const char* shot)
     {
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
-            fs::create_directories(keep);
-            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
-        }
+        KeepShot(shot, shot);
     }
     cTempProject m_Prj;
 };

@@ -10,6 +10,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "platform/system/Text.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -162,8 +163,7 @@ TEST_F(DatabaseProgramTest, PicturesOfTheTabsAndDialogs)
         QImage image(QString::fromStdString(file));
         ASSERT_FALSE(image.isNull());
         EXPECT_GE(image.width(), 150);
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
-            fs::copy_file(file, fs::path(keep) / kept, fs::copy_options::overwrite_existing);
+        KeepShot(file, kept);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
 #include "platform/system/Text.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/programs/editor/Screen1280.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
@@ -269,9 +270,8 @@ TEST_F(PaletteProgramTest, TheDataMoveDialogOpensOnTheFirstEntry)
     EXPECT_EQ(palette.m_Chara[2].m_strName, sample.m_Chara[4].m_strName);
     EXPECT_EQ(palette.m_Chara[3].m_strName, sample.m_Chara[2].m_strName);
     EXPECT_EQ(palette.m_Chara[4].m_strName, sample.m_Chara[3].m_strName);
-    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
-        for (const char* shot : {"palette.png", "group.png", "move.png"})
-            fs::copy_file(shot, fs::path(keep) / (std::string("editor-") + shot), fs::copy_options::overwrite_existing);
+    for (const char* shot : {"palette.png", "group.png", "move.png"})
+        KeepShot(shot, std::string("editor-") + shot);
 }
 
 } // namespace

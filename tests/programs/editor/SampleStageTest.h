@@ -4,6 +4,7 @@
 
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
@@ -34,11 +35,7 @@ protected:
     // A picture the script took, copied to the folder ZMB_KEEP_SHOTS names.
     static void Keep(const std::string& shot)
     {
-        namespace fs = std::filesystem;
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
-            fs::create_directories(keep);
-            fs::copy_file(shot, fs::path(keep) / shot, fs::copy_options::overwrite_existing);
-        }
+        KeepShot(shot, shot);
     }
     cTempProject m_Prj;
 };

@@ -6,6 +6,7 @@
 #include "data/EdStage.h"
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -111,8 +112,7 @@ TEST_F(StageSettingsProgramTest, TheDialogsAndPagesAsShown)
         QImage image(s.szFile);
         ASSERT_FALSE(image.isNull());
         EXPECT_GE(image.width(), s.nMinWidth) << "the window is laid out at its template's size";
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
-            fs::copy_file(s.szFile, fs::path(keep) / s.szKept, fs::copy_options::overwrite_existing);
+        KeepShot(s.szFile, s.szKept);
     }
 }
 

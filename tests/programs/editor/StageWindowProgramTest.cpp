@@ -4,6 +4,7 @@
 // the palette toggles and the placements kept in e_data\EditConfig.dat.
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -182,11 +183,8 @@ TEST_F(StageWindowProgramTest, TheViewShowsTheStageAndTheTogglesAreKept)
     std::string log = Log();
     EXPECT_EQ(log.find("failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("layout fault"), std::string::npos) << "both windows laid out whole: " << log;
-    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS")) {
-        fs::copy_file("stage.png", fs::path(keep) / "editor-stage-window.png", fs::copy_options::overwrite_existing);
-        fs::copy_file("palette.png", fs::path(keep) / "editor-block-palette.png",
-                      fs::copy_options::overwrite_existing);
-    }
+    KeepShot("stage.png", "editor-stage-window.png");
+    KeepShot("palette.png", "editor-block-palette.png");
 
     // The common block palette shows its entries: its first row (entry 0
     // is the empty one) holds drawn cells.

@@ -2,6 +2,7 @@
 // the stand-in game program (standin_game) or the real game in the project
 // folder, driven by the window test harness.
 #include "data/EdStage.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -283,9 +284,7 @@ TEST_F(TestPlayProgramTest, TheRealGamePlaysTheStageHeadlessAndTheEditorIsReadyA
     EXPECT_EQ(game.rfind("App : ver 441", 0), 0u) << game;
     EXPECT_EQ(game.find("読み込みに失敗しました"), std::string::npos) << game;
     ASSERT_TRUE(fs::exists("whole-game.bmp")) << "the whole game's frame";
-    if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
-        fs::copy_file("whole-game.bmp", fs::path(keep) / "editor-test-play-game.bmp",
-                      fs::copy_options::overwrite_existing);
+    KeepShot("whole-game.bmp", "editor-test-play-game.bmp");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // the event editor and the settings dialog.
 #include "data/EdWorldMap.h"
 #include "data/PathTable.h"
+#include "tests/programs/editor/KeepShots.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
 #include "tests/support/SourceDir.h"
@@ -159,8 +160,7 @@ TEST_F(WorldMapProgramTest, TheWindowsAsShown)
         QImage image(s.szFile);
         ASSERT_FALSE(image.isNull());
         EXPECT_GE(image.width(), s.nMinWidth);
-        if (const char* keep = std::getenv("ZMB_KEEP_SHOTS"))
-            fs::copy_file(s.szFile, fs::path(keep) / s.szKept, fs::copy_options::overwrite_existing);
+        KeepShot(s.szFile, s.szKept);
     }
 }
 
