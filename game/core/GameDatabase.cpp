@@ -48,7 +48,7 @@ void BuildSequence(cVector<ANIMEFRAME>& seq, const Steps& steps, bool bFirst, Fl
             f.bNoBreak = 1;
             continue;
         }
-        f.nDuration = s.m_nTime * 6;
+        f.nDuration = TenthsToFrames(s.m_nTime);
         flag |= flagOf(s);
         f.bNoBreak = flag;
     }

@@ -8,6 +8,9 @@
 #include "common/AnimePlayer.h"
 #include "common/Vector.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 // The end code of a frame sequence: the player reports it and the caller
@@ -17,6 +20,14 @@ constexpr int ANIME_END = -4;
 // One frame sequence per Anime entry and per Effect entry.
 extern std::vector<cVector<ANIMEFRAME>> g_AnimeSeq;
 extern std::vector<cVector<ANIMEFRAME>> g_EffectSeq;
+
+// A time in tenths of a second as frames (x 6), held to the range of int:
+// a database time past it (a damaged or hostile file) shows for ever
+// rather than wrapping round to a negative count.
+inline int TenthsToFrames(int64_t tenths)
+{
+    return static_cast<int>(std::clamp<int64_t>(tenths * 6, INT_MIN, INT_MAX));
+}
 
 // Frame j of an animation shows pattern j for its time x 6 frames (tenths
 // of a second at 60 frames per second); from the first pattern that runs

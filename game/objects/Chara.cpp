@@ -3,6 +3,7 @@
 #include "data/EdDatabase.h"
 #include "data/EdStage.h"
 #include "data/EdSystem.h"
+#include "game/core/GameDatabase.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/objects/Shot.h"
@@ -90,7 +91,7 @@ void cChara::SetAnimeSet(int n, int force)
         cAnimePlayer::cSequence& seq = sequences.emplace_back();
         seq.reserve(anime.m_Pattern.size() + 1);
         for (const cEdAnimePattern& p : anime.m_Pattern)
-            seq.push_back({p.m_nFrame, p.m_nTime * 6, 1});
+            seq.push_back({p.m_nFrame, TenthsToFrames(p.m_nTime), 1});
         seq.push_back({ANIME_LOOP, 0, 1});
     }
     int current = m_Anime.GetSequence();

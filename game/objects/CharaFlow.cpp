@@ -13,6 +13,8 @@
 #include "game/scenes/ScenePlay.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -24,13 +26,15 @@ constexpr int kKindSword = 12;
 int LeadIn(int anime)
 {
     const cEdAnime& a = Database.m_Anime[anime];
-    int tenths = 0;
+    int64_t tenths = 0;
     for (const cEdAnimePattern& p : a.m_Pattern) {
         if (p.m_bCommand)
             break;
-        tenths += p.m_nTime;
+        // A pattern of a negative time shows for no frame, as one of 0.
+        tenths += std::max(p.m_nTime, 0);
     }
-    return 6 * g_PlayStage.m_nSubSteps * tenths;
+    // Held to int like the patterns' own frame counts.
+    return TenthsToFrames(std::clamp<int64_t>(tenths * g_PlayStage.m_nSubSteps, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -78,15 +82,15 @@ void cChara::BuildAnimeSchedule(cFlowRun& run)
                     rest -= run.m_vCommand[k].m_nTotal;
             FLOWANIME a;
             a.nAnime = cmd.m_nAnime;
-            a.nTime6 = static_cast<int16_t>(cmd.m_nTime * 6);
+            a.nTime6 = cmd.m_nTime * 6;
             a.bHold = cmd.m_nKind == kKindJump || cmd.m_nKind == kKindSword ? 0 : 1;
             if (rest <= 0) {
                 a.nStart = t - lead;
-                a.nPlay = static_cast<int16_t>(lead / n);
+                a.nPlay = lead / n;
             } else {
                 a.nStart = 0;
-                a.nSkip = static_cast<int16_t>(std::min(rest / n, lead / n));
-                a.nPlay = static_cast<int16_t>(lead / n - a.nSkip);
+                a.nSkip = std::min(rest / n, lead / n);
+                a.nPlay = lead / n - a.nSkip;
             }
             run.m_vAnime.push_back(a);
         }
@@ -301,14 +305,17 @@ void cChara::StartFlowAnimes()
             if (a.bHold && a.nTime6 > 1)
                 for (ANIMEFRAME& f : seq)
                     if (f.bNoBreak) {
-                        f.nDuration += a.nTime6 - 1;
+                        // A pattern time held at the largest int stays there.
+                        f.nDuration = static_cast<int>(
+                            std::min<int64_t>(int64_t{f.nDuration} + a.nTime6 - 1, INT_MAX));
                         break;
                     }
             RUNANIME& r = m_lRunAnime.emplace_back();
             r.anime.SetData(cVector<cAnimePlayer::cSequence>(1, seq));
             r.anime.SetSequence(0, true);
+            // Below the largest int, so the player's next tick still counts.
             if (a.nSkip)
-                r.anime.SkipTicks(a.nSkip);
+                r.anime.SkipTicks(std::min(a.nSkip, INT_MAX - 1));
             r.bHold = 1;
             r.nLeft = a.nPlay;
             r.nHold = a.nTime6;
@@ -327,7 +334,7 @@ void cChara::PauseFlowAnimes(int serial)
     for (auto it = m_lRunAnime.begin(); it != m_lRunAnime.end();) {
         if (it->nSerial != serial) {
             ++it;
-        } else if (it->nLeft + it->nHold - 1 < 0) {
+        } else if (int64_t{it->nLeft} + it->nHold - 1 < 0) {
             it = m_lRunAnime.erase(it);
         } else {
             it->bPaused = 1;

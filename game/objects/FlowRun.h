@@ -46,9 +46,9 @@ enum : int {
 struct FLOWANIME {
     int32_t nStart = 0;
     int16_t nAnime = 0;
-    int16_t nSkip = 0;   // frames skipped at the start
-    int16_t nPlay = 0;   // frames to play
-    int16_t nTime6 = 0;  // the command's time x 6
+    int32_t nSkip = 0;   // frames skipped at the start
+    int32_t nPlay = 0;   // frames to play
+    int32_t nTime6 = 0;  // the command's time x 6 (up to 9999 x 6)
     int32_t bHold = 1;
 };
 

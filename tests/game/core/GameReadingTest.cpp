@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -142,6 +143,28 @@ TEST_F(cGameReadingTest, AnimationSequences)
     EXPECT_EQ(g_EffectSeq[1][0].nDuration, 12);
     EXPECT_EQ(g_EffectSeq[1][0].bNoBreak, 0);
     EXPECT_EQ(g_EffectSeq[1][1].nValue, ANIME_END);
+}
+
+// Times of a damaged table past what the dialogs offer are held to int as
+// frames: never wrapped round to the other sign.
+TEST_F(cGameReadingTest, SequenceTimesAreHeldToInt)
+{
+    struct Case {
+        int32_t tenths, frames;
+    } cases[] = {{INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {-1, -6}, {9999, 59994}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tenths);
+        Database = cEdDatabase();
+        Database.m_Anime.resize(2);
+        Database.m_Anime[1].m_Pattern[0].m_nTime = k.tenths;
+        Database.m_Effect.resize(2);
+        Database.m_Effect[1].m_Frame.resize(1);
+        Database.m_Effect[1].m_Frame[0].m_nTime = k.tenths;
+        BuildAnimeSequences();
+        BuildEffectSequences();
+        EXPECT_EQ(g_AnimeSeq[1][0].nDuration, k.frames);
+        EXPECT_EQ(g_EffectSeq[1][0].nDuration, k.frames);
+    }
 }
 
 TEST_F(cGameReadingTest, StartOffsets)

@@ -3,6 +3,7 @@
 #include "data/EdDatabase.h"
 #include "game/objects/CommandRun.h"
 
+#include <climits>
 #include <cmath>
 
 TEST(CharaTest, LandingAndCeilingSnapToTheCellRows)
@@ -145,6 +146,38 @@ TEST(CharaTest, SetUpFromADefinitionListsItWithItsTarget)
     EXPECT_EQ(CharaList.back().m_lpTarget, &Player[0]);
     CharaList.clear();
     EXPECT_TRUE(Player[0].m_vTargetedBy.empty());
+}
+
+// A pattern time past the dialog's range is held to int as frames: the
+// largest shows for good, a negative one (of either size) for one tick.
+TEST(CharaTest, AnimeSetTimesAreHeldToInt)
+{
+    cPlayField f;
+    cVector<cEdAnimeSet> saved = Database.m_AnimeSet;
+    struct Case {
+        int32_t tenths;
+        int ticks, cell;
+    } cases[] = {{INT_MAX, 100, 5}, {9999, 100, 5}, {-1, 1, 6}, {INT_MIN, 1, 6}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tenths);
+        cEdAnimeSet set;
+        set.m_Anime.resize(2);
+        set.m_Anime[1].m_Pattern.resize(2);
+        set.m_Anime[1].m_Pattern[0].m_nFrame = 5;
+        set.m_Anime[1].m_Pattern[0].m_nTime = k.tenths;
+        set.m_Anime[1].m_Pattern[1].m_nFrame = 6;
+        set.m_Anime[1].m_Pattern[1].m_nTime = 1;
+        Database.m_AnimeSet.assign(2, cEdAnimeSet());
+        Database.m_AnimeSet[1] = set;
+        cComChara c;
+        c.m_Anime.SetData(cVector<cAnimePlayer::cSequence>(2, cAnimePlayer::cSequence(1, ANIMEFRAME{1, 9, 0})));
+        c.m_Anime.SetSequence(1, true);
+        c.SetAnimeSet(1, 1);
+        for (int tick = 0; tick < k.ticks; ++tick)
+            c.m_Anime.Next();
+        EXPECT_EQ(c.m_Anime.GetValue(), k.cell);
+    }
+    Database.m_AnimeSet = saved;
 }
 
 TEST(CharaTest, AnimeSetBuildsOneSequencePerAnimation)

@@ -3,6 +3,8 @@
 #include "data/EdDatabase.h"
 #include "game/core/GameDatabase.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -392,6 +394,55 @@ TEST(FlowTest, AnimationScheduleLeadsInToTheMarkedPattern)
     EXPECT_EQ(c.m_lRunAnime.front().bPaused, 0);
     c.DropFlowAnimes(r.nSerial);
     EXPECT_TRUE(c.m_lRunAnime.empty());
+    g_AnimeSeq = savedSeq;
+    Database.m_Anime = saved;
+}
+
+// A command's time up to the dialog's 9999 and beyond, and lead-in pattern
+// times past theirs: the held time is the command's time x 6, the frames
+// skipped are never negative, and starting and pausing the animation does not overflow.
+TEST(FlowTest, AnimationScheduleTimesDoNotWrap)
+{
+    F f(10);
+    cVector<cEdAnime> saved = Database.m_Anime;
+    std::vector<cVector<ANIMEFRAME>> savedSeq = g_AnimeSeq;
+    const int n = g_PlayStage.m_nSubSteps;
+    struct Case {
+        int32_t pattern; // tenths of the lead-in pattern
+        int command;     // tenths of the command
+        int skip;        // lead-in frames skipped (the flow's first command)
+    } cases[] = {{INT_MAX, INT16_MAX, INT_MAX / n},
+                 {INT_MIN, INT16_MIN, 0},
+                 {-1, -1, 0},
+                 {9999, 9999, 59994}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pattern);
+        cEdAnime anime;
+        anime.m_Pattern.resize(2);
+        anime.m_Pattern[0].m_nTime = k.pattern;
+        anime.m_Pattern[1].m_nTime = 1;
+        anime.m_Pattern[1].m_bCommand = 1;
+        Database.m_Anime.assign(2, cEdAnime());
+        Database.m_Anime[1] = anime;
+        BuildAnimeSequences();
+        cFlowChara c;
+        cEdCommand cmd = F::Command(1, k.command);
+        cmd.m_nAnime = 1;
+        f.Give(c, {F::Flow(0, {cmd})});
+        ASSERT_EQ(c.m_vFlowRun[0].m_vAnime.size(), 1u);
+        const FLOWANIME& a = c.m_vFlowRun[0].m_vAnime[0];
+        EXPECT_EQ(a.nTime6, k.command * 6);
+        EXPECT_EQ(a.nSkip, k.skip);
+        EXPECT_EQ(a.nPlay, 0);
+        f.m_Scene.m_lpCurChara = &c;
+        c.m_vFlowRun[0].Start();
+        c.StartFlowAnimes();
+        ASSERT_EQ(c.m_lRunAnime.size(), 1u);
+        EXPECT_GE(c.m_lRunAnime.front().anime.GetTick(), 0);
+        EXPECT_EQ(c.m_lRunAnime.front().nHold, k.command * 6);
+        c.PauseFlowAnimes(c.m_vFlowRun[0].m_nSerial);
+        c.DropFlowAnimes(c.m_vFlowRun[0].m_nSerial);
+    }
     g_AnimeSeq = savedSeq;
     Database.m_Anime = saved;
 }

@@ -110,14 +110,15 @@ struct cEffectTable {
 } // namespace
 
 // 10 tenths present 60 frames on the pause thread while the game stands;
-// 0 tenths hold nothing up: no job is handed to the thread.
+// 0 tenths hold nothing up: no job is handed to the thread. A time past
+// the dialog's 999 waits as 999 does.
 TEST(PauseCommandsTest, AGameWaitHoldsTheGameForItsTime)
 {
     struct Case {
         int tenths;
         uint32_t frames;
         bool handedOver;
-    } cases[] = {{10, 60, true}, {0, 0, false}, {-5, 0, false}};
+    } cases[] = {{10, 60, true}, {0, 0, false}, {-5, 0, false}, {2147483647, 5994, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.tenths);
         cPauseField f;
