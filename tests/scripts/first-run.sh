@@ -14,8 +14,9 @@ rm -rf "$dir"
 mkdir -p "$dir"
 # Headless, whatever the caller's session has.
 unset DISPLAY WAYLAND_DISPLAY
-# It runs alone (the other tests wait), so it may use every core.
-export BUILD_DIR="$dir" JOBS="${JOBS:-$(nproc)}"
+# It links what the test run compiled (the compiler cache has every object),
+# beside the other tests.
+export BUILD_DIR="$dir" JOBS="${JOBS:-2}"
 fail() { echo "first-run: $*" >&2; exit 1; }
 # No test or benchmark program, no object of one.
 only_programs() {
