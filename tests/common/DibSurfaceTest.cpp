@@ -312,8 +312,9 @@ TEST_F(DibSurfaceTest, LinesAlongARowOrAColumnCoverThePensWalk)
                     const bool on = s.GetPixel(x, y) != black;
                     if (on != painted(x, y) && ++wrong <= 3)
                         ADD_FAILURE() << "(" << x << ", " << y << ") " << (on ? "painted" : "not painted");
-                    if (bits == 32)
+                    if (bits == 32) {
                         EXPECT_EQ(s.Bits8()[size_t(y) * size_t(s.Stride()) + size_t(x) * 4 + 3], 255);
+                    }
                 }
         }
 }
