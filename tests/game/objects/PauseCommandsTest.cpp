@@ -111,7 +111,9 @@ struct cEffectTable {
 
 // 10 tenths present 60 frames on the pause thread while the game stands;
 // 0 tenths hold nothing up: no job is handed to the thread. A time past
-// the dialog's 999 waits as 999 does.
+// the dialog's 999 waits as 999 does. The frames are counted, not timed:
+// the frame clock is set to let each frame start at once, so the longest
+// wait takes a moment and not its 100 seconds.
 TEST(PauseCommandsTest, AGameWaitHoldsTheGameForItsTime)
 {
     struct Case {
@@ -122,12 +124,15 @@ TEST(PauseCommandsTest, AGameWaitHoldsTheGameForItsTime)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.tenths);
         cPauseField f;
+        const int32_t rate = g_SceneManager.m_nFrameRate;
+        g_SceneManager.m_nFrameRate = 100000;
         const double x = f.P().m_dX, y = f.P().m_dY;
         const int played = f.m_Scene.m_nPlayFrames;
         const uint32_t before = HookFrameCount();
         thPause.Wait();
         f.m_Scene.m_PauseJob.Set(cPauseJob::kStageResult, 0, 0, 0);
         DoGameWait(&f.P(), Cmd(18, {k.tenths}));
+        g_SceneManager.m_nFrameRate = rate;
         EXPECT_EQ(HookFrameCount() - before, k.frames);
         EXPECT_EQ(f.m_Scene.m_PauseJob.m_nKind == cPauseJob::kGameWait, k.handedOver);
         EXPECT_TRUE(f.m_Scene.m_MessageList.empty());
