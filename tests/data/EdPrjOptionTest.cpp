@@ -10,16 +10,16 @@
 namespace {
 
 // Little-endian bytes of a hand-made record file.
-struct cBytes {
+struct cOptionBytes {
     std::vector<unsigned char> v;
-    cBytes& Int(int32_t x)
+    cOptionBytes& Int(int32_t x)
     {
         unsigned char b[4];
         std::memcpy(b, &x, 4);
         v.insert(v.end(), b, b + 4);
         return *this;
     }
-    cBytes& Str(const std::string& s)
+    cOptionBytes& Str(const std::string& s)
     {
         Int(static_cast<int32_t>(s.size() + 1));
         if (!s.empty()) {
@@ -28,7 +28,7 @@ struct cBytes {
         }
         return *this;
     }
-    cBytes& Flags(const std::vector<int8_t>& f)
+    cOptionBytes& Flags(const std::vector<int8_t>& f)
     {
         Int(static_cast<int32_t>(f.size()));
         v.insert(v.end(), f.begin(), f.end());
@@ -115,7 +115,7 @@ TEST(EdPrjOptionTest, StoredChoicesOutsideTheirRangeTakeTheirDefaults)
 TEST(EdPrjOptionTest, Version100CharacterFlagsReceiveTheFourInsertions)
 {
     cTempProject project;
-    cBytes b;
+    cOptionBytes b;
     b.Int(100).Int(11).Int(0);
     for (int i = 0; i < 9; ++i)
         b.Int(i < 3 ? 1 : 2);
@@ -160,7 +160,7 @@ TEST(EdPrjOptionTest, Version100CharacterFlagsReceiveTheFourInsertions)
 TEST(EdPrjOptionTest, Version60KeepsTheNewRecordsCommonColumnThenFixesItUp)
 {
     cTempProject project;
-    cBytes b;
+    cOptionBytes b;
     b.Int(60).Int(8).Int(0);
     for (int i = 0; i < 6; ++i)
         b.Int(0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kBack = 0x00FFFFFF;
+constexpr uint32_t kPrimitiveBack = 0x00FFFFFF;
 
 // A 32-bit DirectDraw display (no window): pixels are written and read as
 // raw values, so every source pixel can be told apart.
@@ -18,7 +18,7 @@ public:
         m_bReady = Init(kGfxModes[4]);
         if (m_bReady)
             m_bReady = DDCreateOffScreen(&m_Dest, 200, 200, 0, 0, 0, 0, 0);
-        Fill(&m_Dest, [](int, int) { return kBack; });
+        Fill(&m_Dest, [](int, int) { return kPrimitiveBack; });
     }
     ~cPrimFixture()
     {
@@ -65,7 +65,7 @@ TEST(PrimitivesTest, BoxIsTheImageWithItsFrameOutside)
         for (int x = 5; x < 22; ++x) {
             bool inBox = x >= 10 && x < 16 && y >= 10 && y < 14;
             bool inFrame = !inBox && x >= 8 && x < 18 && y >= 8 && y < 16;
-            uint32_t want = inBox ? Unique(x - 10, y - 10) : inFrame ? frame : kBack;
+            uint32_t want = inBox ? Unique(x - 10, y - 10) : inFrame ? frame : kPrimitiveBack;
             ASSERT_EQ(fx.At(x, y), want) << x << "," << y;
         }
 }
@@ -95,20 +95,20 @@ TEST(PrimitivesTest, NumbersFromTheDigitStrip)
     DDSURFACEDATA* strip = fx.Surface(42, 5, [](int x, int y) { return y >= 1 && x >= 2 ? 0xD0u + uint32_t(x - 2) / 4 : 0u; });
     for (const sNumberCase& c : cases) {
         SCOPED_TRACE(c.name);
-        cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+        cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
         DDDrawNumber(&fx.m_Dest, 20, 30, 4, 3, strip, 2, 1, 0, c.number, c.minDigits, c.centre);
         std::string drawn;
         for (int x = 20; x < 80; ++x) {
             uint32_t p = fx.At(x, 30);
-            if (p != kBack && (x - 20 - c.start) % 4 == 0)
+            if (p != kPrimitiveBack && (x - 20 - c.start) % 4 == 0)
                 drawn += char('0' + int(p - 0xD0));
             if (x < 20 + c.start) {
-                ASSERT_EQ(p, kBack) << x;
+                ASSERT_EQ(p, kPrimitiveBack) << x;
             }
         }
         EXPECT_EQ(drawn, c.digits);
         EXPECT_EQ(fx.At(20 + c.start, 32), fx.At(20 + c.start + 3, 30));
-        EXPECT_EQ(fx.At(20 + c.start, 33), kBack);
+        EXPECT_EQ(fx.At(20 + c.start, 33), kPrimitiveBack);
     }
 }
 
@@ -124,27 +124,27 @@ TEST(PrimitivesTest, SplitBandsAlternateAndTheRemainderIsLeftOut)
         int band = x / 30;
         int dy = band == 3 ? 0 : band == 1 ? -5 : 5;
         if (band == 3) {
-            EXPECT_EQ(fx.At(50 + x, 50), kBack);
-            EXPECT_EQ(fx.At(50 + x, 60), kBack);
+            EXPECT_EQ(fx.At(50 + x, 50), kPrimitiveBack);
+            EXPECT_EQ(fx.At(50 + x, 60), kPrimitiveBack);
             continue;
         }
         EXPECT_EQ(fx.At(50 + x, 50 + dy), Unique(x, 0));
         EXPECT_EQ(fx.At(50 + x, 50 + dy + 19), Unique(x, 19));
-        EXPECT_EQ(fx.At(50 + x, 50 + dy + 20), kBack);
+        EXPECT_EQ(fx.At(50 + x, 50 + dy + 20), kPrimitiveBack);
     }
     // Rows: the same across.
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     DDSplitBlt(&fx.m_Dest, 50, 50, 20, 100, 30, 5, src, 0, 0, 0, false);
     EXPECT_EQ(fx.At(55, 50), Unique(0, 0));
     EXPECT_EQ(fx.At(45, 80), Unique(0, 30));
     EXPECT_EQ(fx.At(55, 110), Unique(0, 60));
-    EXPECT_EQ(fx.At(55, 140), kBack);
+    EXPECT_EQ(fx.At(55, 140), kPrimitiveBack);
     // No stripe: a plain blit.
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     DDSplitBlt(&fx.m_Dest, 10, 10, 40, 40, 0, 5, src, 3, 4, 0, true);
     EXPECT_EQ(fx.At(10, 10), Unique(3, 4));
     EXPECT_EQ(fx.At(49, 49), Unique(42, 43));
-    EXPECT_EQ(fx.At(50, 50), kBack);
+    EXPECT_EQ(fx.At(50, 50), kPrimitiveBack);
 }
 
 TEST(PrimitivesTest, TurningCardWidthAndSidePerFrame)
@@ -158,11 +158,11 @@ TEST(PrimitivesTest, TurningCardWidthAndSidePerFrame)
     const char sides[18] = "FFFFBBBBBBBBFFFFF";
     for (int f = 0; f <= 16; ++f) {
         SCOPED_TRACE(f);
-        cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+        cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
         DDTurnBlt(&fx.m_Dest, 20, 20, 8, 4, front, 0, 0, back, 0, 0, 8, 4, 0, f, 0);
         int first = -1, n = 0;
         for (int x = 10; x < 40; ++x)
-            if (fx.At(x, 21) != kBack) {
+            if (fx.At(x, 21) != kPrimitiveBack) {
                 if (first < 0)
                     first = x;
                 ++n;
@@ -173,14 +173,14 @@ TEST(PrimitivesTest, TurningCardWidthAndSidePerFrame)
         EXPECT_EQ(fx.At(first, 23), fx.At(first, 20));
     }
     // About the horizontal axis the height narrows.
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     DDTurnBlt(&fx.m_Dest, 20, 20, 4, 8, front, 0, 0, back, 0, 0, 8, 4, 0, 2, 1);
-    EXPECT_EQ(fx.At(21, 21), kBack);
+    EXPECT_EQ(fx.At(21, 21), kPrimitiveBack);
     EXPECT_EQ(fx.At(21, 22), 0xF0u);
     EXPECT_EQ(fx.At(21, 25), 0xF0u);
-    EXPECT_EQ(fx.At(21, 26), kBack);
+    EXPECT_EQ(fx.At(21, 26), kPrimitiveBack);
     // Extents below 2 and unknown axes draw nothing.
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     for (int w : {0, 1})
         for (int f : {0, 1, 5})
             DDTurnBlt(&fx.m_Dest, 20, 20, w, 4, front, 0, 0, back, 0, 0, 8, 4, 0, f, 0);
@@ -188,7 +188,7 @@ TEST(PrimitivesTest, TurningCardWidthAndSidePerFrame)
     DDTurnBlt(&fx.m_Dest, 20, 20, 8, 4, front, 0, 0, back, 0, 0, 8, 4, 0, 3, 2);
     for (int y = 15; y < 30; ++y)
         for (int x = 15; x < 35; ++x)
-            ASSERT_EQ(fx.At(x, y), kBack);
+            ASSERT_EQ(fx.At(x, y), kPrimitiveBack);
 }
 
 TEST(PrimitivesTest, WaveMovesLinesAlongOneSinePeriod)
@@ -202,15 +202,15 @@ TEST(PrimitivesTest, WaveMovesLinesAlongOneSinePeriod)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(fx.At(50 + rows[i], 50 + i), Unique(0, i)) << i;
         EXPECT_EQ(fx.At(59 + rows[i], 50 + i), Unique(9, i)) << i;
-        EXPECT_EQ(fx.At(60 + rows[i], 50 + i), kBack) << i;
+        EXPECT_EQ(fx.At(60 + rows[i], 50 + i), kPrimitiveBack) << i;
     }
     // Columns move up and down the same way.
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     DDWaveBlt(&fx.m_Dest, 50, 50, 4, 10, 1, 10.0, 0, src, 0, 0, 0, true);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(fx.At(50 + i, 50 + rows[i]), Unique(i, 0)) << i;
     // No amplitude: a line-by-line copy.
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     DDWaveBlt(&fx.m_Dest, 20, 20, 10, 10, 3, 0.0, 45, src, 0, 0, 0, false);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
@@ -239,18 +239,18 @@ TEST(PrimitivesTest, BurstMovesEachTriangleOutwards)
         {2, 12, -8, -4}, {12, 2, -5, -8}, {19, 2, 4, -8}, {29, 12, 8, -4},
         {2, 19, -8, 5},  {12, 29, -5, 8}, {19, 29, 5, 8}, {29, 19, 8, 5},
     };
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     DDBurstBlt(&fx.m_Dest, 80, 80, 32, 32, src, 0, 0, 10, 0);
     for (int p = 0; p < 8; ++p) {
         const sPieceCase& c = pieces[p];
         EXPECT_EQ(fx.At(80 + c.x + c.dx, 80 + c.y + c.dy), Unique(c.x, c.y)) << "piece " << p + 1;
     }
     // The centre of the image is left open.
-    EXPECT_EQ(fx.At(96, 96), kBack);
+    EXPECT_EQ(fx.At(96, 96), kPrimitiveBack);
     // Too short to cut: nothing.
-    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kBack; });
+    cPrimFixture::Fill(&fx.m_Dest, [](int, int) { return kPrimitiveBack; });
     DDBurstBlt(&fx.m_Dest, 80, 80, 32, 1, src, 0, 0, 10, 0);
-    EXPECT_EQ(fx.At(80, 80), kBack);
+    EXPECT_EQ(fx.At(80, 80), kPrimitiveBack);
 }
 
 } // namespace

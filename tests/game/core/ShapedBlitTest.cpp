@@ -8,18 +8,18 @@
 
 namespace {
 
-uint32_t Named(int x, int y)
+uint32_t ShapedNamed(int x, int y)
 {
     if (!g_lpD3DData && g_nColorDepth == 8)
         return uint32_t(1 + (x + y * 16) % 250);
     return RawOf({8 * x + 3, 8 * y + 5, 77}) & (g_nColorDepth == 16 && !g_lpD3DData ? 0xFFFF : 0xFFFFFFFF);
 }
-uint32_t Blank() { return !g_lpD3DData && g_nColorDepth == 8 ? 251u : RawOf({1, 2, 3}); }
+uint32_t ShapedBlank() { return !g_lpD3DData && g_nColorDepth == 8 ? 251u : RawOf({1, 2, 3}); }
 
 void Prepare(cEffectFixture& fx)
 {
     FillRaw(&fx.m_Src, Named);
-    FillRaw(&fx.m_Dst, [](int, int) { return Blank(); });
+    FillRaw(&fx.m_Dst, [](int, int) { return ShapedBlank(); });
 }
 
 // Every destination pixel: `want(x, y)` gives the source pixel expected
@@ -29,7 +29,7 @@ void ExpectPixels(cEffectFixture& fx, const std::function<std::pair<int, int>(in
     for (int y = 0; y < fx.m_Dst.nHeight; ++y)
         for (int x = 0; x < fx.m_Dst.nWidth; ++x) {
             auto [sx, sy] = want(x, y);
-            uint32_t expect = sx < 0 ? Blank() : Named(sx, sy);
+            uint32_t expect = sx < 0 ? ShapedBlank() : ShapedNamed(sx, sy);
             ASSERT_EQ(fx.Dst(x, y), expect) << "at " << x << "," << y << " from " << sx << "," << sy;
         }
 }
@@ -89,10 +89,10 @@ TEST(ShapedBlitTest, LensOffsetsRoundHalfUpByTruncation)
         Prepare(fx);
         ASSERT_TRUE(DDLensBlt(&fx.m_Dst, 8, 8, 4, 3, &fx.m_Src, 8, 8, 1));
         for (int dx = -4; dx <= 4; ++dx)
-            EXPECT_EQ(fx.Dst(8 + dx, 8), Named(8 + want[dx + 4], 8)) << dx;
+            EXPECT_EQ(fx.Dst(8 + dx, 8), ShapedNamed(8 + want[dx + 4], 8)) << dx;
         // The column is the same mapping turned.
         for (int dy = -4; dy <= 4; ++dy)
-            EXPECT_EQ(fx.Dst(8, 8 + dy), Named(8, 8 + want[dy + 4])) << dy;
+            EXPECT_EQ(fx.Dst(8, 8 + dy), ShapedNamed(8, 8 + want[dy + 4])) << dy;
     }
 }
 
@@ -113,10 +113,10 @@ TEST(ShapedBlitTest, LensLeavesOutWhatItCannotRead)
         cEffectFixture fx(kDD32, c.sizes);
         Prepare(fx);
         ASSERT_TRUE(DDLensBlt(&fx.m_Dst, 8, 8, 3, 0, &fx.m_Src, c.scx, c.scy, 0));
-        EXPECT_EQ(fx.Dst(8 + c.kept.first, 8 + c.kept.second), Blank());
+        EXPECT_EQ(fx.Dst(8 + c.kept.first, 8 + c.kept.second), ShapedBlank());
         EXPECT_EQ(fx.Dst(8 - c.kept.first, 8 - c.kept.second),
-                  Named(c.scx - c.kept.first, c.scy - c.kept.second));
-        EXPECT_EQ(fx.Dst(8, 8), Named(c.scx, c.scy));
+                  ShapedNamed(c.scx - c.kept.first, c.scy - c.kept.second));
+        EXPECT_EQ(fx.Dst(8, 8), ShapedNamed(c.scx, c.scy));
     }
 }
 
@@ -134,9 +134,9 @@ TEST(ShapedBlitTest, LensRefusesItsDegenerateFormsAndAlwaysSkipsTransparentPixel
     // transparent: only the rim is drawn, flags or not.
     WriteRaw(&fx.m_Src, 8, 8, cEffectFixture::Key());
     ASSERT_TRUE(DDLensBlt(&fx.m_Dst, 8, 8, 3, 0, &fx.m_Src, 8, 8, 0));
-    EXPECT_EQ(fx.Dst(8, 8), Blank());
-    EXPECT_EQ(fx.Dst(9, 9), Blank());
-    EXPECT_EQ(fx.Dst(11, 8), Named(11, 8));
+    EXPECT_EQ(fx.Dst(8, 8), ShapedBlank());
+    EXPECT_EQ(fx.Dst(9, 9), ShapedBlank());
+    EXPECT_EQ(fx.Dst(11, 8), ShapedNamed(11, 8));
 }
 
 // Every pixel of a surface through one lock, row by row.
@@ -196,7 +196,7 @@ std::vector<uint32_t> LensByPixel(std::vector<uint32_t> dst, const std::vector<u
     return dst;
 }
 
-uint32_t NamedWithHoles(int x, int y) { return (x * 7 + y * 3) % 41 == 0 ? cEffectFixture::Key() : Named(x, y); }
+uint32_t NamedWithHoles(int x, int y) { return (x * 7 + y * 3) % 41 == 0 ? cEffectFixture::Key() : ShapedNamed(x, y); }
 
 // Screen-sized lenses, with the centre on the screen, beside each edge and
 // far off it, and with the source centre elsewhere: the blit draws exactly
@@ -224,7 +224,7 @@ TEST(ShapedBlitTest, LensDrawsWhatEachPixelsMappingGives)
         const std::vector<uint32_t> src = Pixels(&fx.m_Src);
         for (const sLensCase& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " " << m->name);
-            FillRaw(&fx.m_Dst, [](int, int) { return Blank(); });
+            FillRaw(&fx.m_Dst, [](int, int) { return ShapedBlank(); });
             const std::vector<uint32_t> want =
                 LensByPixel(Pixels(&fx.m_Dst), src, 640, 480, c, cEffectFixture::Key());
             ASSERT_TRUE(DDLensBlt(&fx.m_Dst, c.cx, c.cy, c.r, c.m, &fx.m_Src, c.scx, c.scy, 0));
@@ -292,12 +292,12 @@ TEST(ShapedBlitTest, RotationBy45WritesOnlyTheRectanglesPixels)
         std::vector<uint32_t> inRect;
         for (int y = 4; y < 12; ++y)
             for (int x = 4; x < 12; ++x)
-                inRect.push_back(Named(x, y));
+                inRect.push_back(ShapedNamed(x, y));
         int written = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 uint32_t p = fx.Dst(x, y);
-                if (p == Blank())
+                if (p == ShapedBlank())
                     continue;
                 ++written;
                 ASSERT_NE(std::find(inRect.begin(), inRect.end(), p), inRect.end()) << x << "," << y;
@@ -316,7 +316,7 @@ TEST(ShapedBlitTest, RotationKeyDrawColourAndTargets)
         Prepare(fx);
         WriteRaw(&fx.m_Src, 2, 3, cEffectFixture::Key());
         ASSERT_TRUE(DDRotateBlt(&fx.m_Dst, 8, 8, 5, 4, 2, 2, 0, &fx.m_Src, 2, 3, 1));
-        EXPECT_EQ(fx.Dst(6, 6), Blank()) << "transparent pixels are left out with flags 1";
+        EXPECT_EQ(fx.Dst(6, 6), ShapedBlank()) << "transparent pixels are left out with flags 1";
         ASSERT_TRUE(DDRotateBlt(&fx.m_Dst, 8, 8, 5, 4, 2, 2, 0, &fx.m_Src, 2, 3, 0));
         EXPECT_EQ(fx.Dst(6, 6), cEffectFixture::Key());
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-cComChara& Chara(size_t i)
+cComChara& ShotChara(size_t i)
 {
     auto it = CharaList.begin();
     std::advance(it, static_cast<long>(i));
@@ -122,19 +122,19 @@ TEST(PlayShotsTest, ShotsHitCharactersOnce)
         cEdShot rec;
         rec.m_nPower = 3;
         rec.m_bThroughCharas = static_cast<int8_t>(through);
-        cComChara& a = Chara(0);
+        cComChara& a = ShotChara(0);
         f.m_Scene.UpdateActivity();
         PutShot(f.m_Scene, Player[0], 0, a.m_HitShot.rc.dLeft, a.m_HitShot.rc.dTop, rec);
         f.m_Scene.m_nStepNo = 1;
         f.m_vSounds.clear();
         EXPECT_EQ(f.m_Scene.StepCharas(CharaList), 0);
-        EXPECT_EQ(Chara(0).m_nHp, 7);
-        EXPECT_EQ(Chara(1).m_nHp, 7);
+        EXPECT_EQ(ShotChara(0).m_nHp, 7);
+        EXPECT_EQ(ShotChara(1).m_nHp, 7);
         EXPECT_EQ(f.m_vSounds, (std::vector<int>{7, 7}));
         EXPECT_EQ(f.m_Scene.m_ShotList.size(), through ? 1u : 0u);
         EXPECT_EQ(f.m_Scene.m_vFactionShot[0].size(), through ? 1u : 0u);
         EXPECT_EQ(f.m_Scene.StepCharas(CharaList), 0);
-        EXPECT_EQ(Chara(0).m_nHp, 7);
+        EXPECT_EQ(ShotChara(0).m_nHp, 7);
         // A character leaving the play leaves the shot's list too.
         if (through) {
             f.m_Scene.RemoveChara(CharaList.begin());
@@ -151,7 +151,7 @@ TEST(PlayShotsTest, ALethalShotKillsWithSoundNine)
     f.m_Scene.UpdateActivity();
     cEdShot rec;
     rec.m_nPower = 3;
-    cComChara& a = Chara(0);
+    cComChara& a = ShotChara(0);
     PutShot(f.m_Scene, Player[0], 0, a.m_HitShot.rc.dLeft, a.m_HitShot.rc.dTop, rec);
     f.m_Scene.m_nStepNo = 1;
     f.m_vSounds.clear();
@@ -163,7 +163,7 @@ TEST(PlayShotsTest, ALethalShotKillsWithSoundNine)
     g.AddChara(8, 8).m_nHP = 2;
     g.m_Scene.SetStage(0, 1);
     g.m_Scene.UpdateActivity();
-    cComChara& b = Chara(0);
+    cComChara& b = ShotChara(0);
     PutShot(g.m_Scene, Player[0], 0, b.m_HitShot.rc.dLeft, b.m_HitShot.rc.dTop, cEdShot());
     rec.m_nPower = 5;
     PutShot(g.m_Scene, Player[0], 1, b.m_HitShot.rc.dLeft, b.m_HitShot.rc.dTop, rec);
@@ -187,7 +187,7 @@ TEST(PlayShotsTest, PrecisionSchedulesTheShotPass)
     cEdShot rec;
     rec.m_nPower = 1;
     rec.m_bThroughCharas = 1;
-    cComChara& a = Chara(0);
+    cComChara& a = ShotChara(0);
     cShot& s = PutShot(f.m_Scene, Player[0], 0, a.m_HitShot.rc.dLeft, a.m_HitShot.rc.dTop, rec);
     std::string hits;
     for (int step = 1; step <= 6; ++step) {
@@ -339,13 +339,13 @@ TEST(PlayShotsTest, SummonedCharacters)
         ASSERT_EQ(CharaList.size(), 1 + k.made);
         if (k.made == 0)
             continue;
-        cComChara& first = Chara(1);
+        cComChara& first = ShotChara(1);
         // 5 tenths at 2 sub-steps: 60 steps, one used in the frame.
         EXPECT_EQ(first.m_nExistSteps, 59);
-        EXPECT_DOUBLE_EQ(Chara(2).m_dX - first.m_dX, 40);
-        EXPECT_EQ(first.m_nId, Chara(0).m_nId + 1);
-        EXPECT_EQ(Chara(2).m_nId, Chara(0).m_nId + 2);
-        EXPECT_EQ(f.m_Scene.m_vFactionChara[k.listedIn].back(), &Chara(2));
+        EXPECT_DOUBLE_EQ(ShotChara(2).m_dX - first.m_dX, 40);
+        EXPECT_EQ(first.m_nId, ShotChara(0).m_nId + 1);
+        EXPECT_EQ(ShotChara(2).m_nId, ShotChara(0).m_nId + 2);
+        EXPECT_EQ(f.m_Scene.m_vFactionChara[k.listedIn].back(), &ShotChara(2));
         EXPECT_EQ(f.m_Prj.ReadLog().find("勢力 8") != std::string::npos, k.faction == 8);
         (void)log;
     }
@@ -447,6 +447,6 @@ TEST(PlayShotsTest, SummonedItems)
     EXPECT_EQ(item.m_nGraphic, 3);
     EXPECT_EQ(item.m_nExistSteps, 59);
     // Centred on the summoner, with the item's own offset.
-    const cComChara& c = Chara(0);
+    const cComChara& c = ShotChara(0);
     EXPECT_NEAR(item.m_dX - item.m_nDrawOffX - 4, c.m_rcScreen.nLeft + f.m_Scene.m_AxisX.m_dPos, 1.0);
 }
