@@ -1415,6 +1415,48 @@ void cBodyWriter::Int(int32_t v)
         RecWriteInt(m_fp, v);
 }
 
+long long cBodyWriter::ReserveInt()
+{
+    if (!m_pState) {
+        const long long at = std::ftell(m_fp);
+        RecWriteInt(m_fp, 0);
+        return at;
+    }
+    cFileState& st = *static_cast<cFileState*>(m_pState);
+    const long long at = st.nPos;
+    Int(0);
+    return at;
+}
+
+void cBodyWriter::PatchInt(long long at, int32_t v)
+{
+    if (!m_pState) {
+        const long long end = std::ftell(m_fp);
+        if (at < 0 || end < 0 || std::fseek(m_fp, at, SEEK_SET) != 0)
+            return;
+        std::fwrite(&v, 1, 4, m_fp);
+        std::fseek(m_fp, end, SEEK_SET);
+        return;
+    }
+    cFileState& st = *static_cast<cFileState*>(m_pState);
+    if (st.bWriteFailed)
+        return;
+    // Still in the buffer: patched there. Bytes already handed to stdio
+    // are rewritten in the file, whose end the next write goes on from.
+    const long long bufferStart = st.nPos - static_cast<long long>(st.nFill);
+    if (at >= bufferStart && at + 4 <= st.nPos) {
+        std::memcpy(st.pBuf.get() + (at - bufferStart), &v, 4);
+        return;
+    }
+    if (!FlushBuffer(st))
+        return;
+    const long long end = std::ftell(st.fp);
+    const long long offset = at + (end - st.nPos);
+    if (end < 0 || offset < 0 || std::fseek(st.fp, offset, SEEK_SET) != 0 || std::fwrite(&v, 1, 4, st.fp) != 4 ||
+        std::fseek(st.fp, end, SEEK_SET) != 0)
+        st.bWriteFailed = true;
+}
+
 // --- Tail parts -------------------------------------------------------------
 
 bool tail_detail::LoadBytes(void* p, FILE* fp, size_t n) { return RecRead(fp, p, n); }

@@ -366,6 +366,11 @@ public:
     void Write(cSerializable& rec);
     // As RecWriteInt.
     void Int(int32_t v);
+    // Writes 4 bytes held for a count known only later, and gives their
+    // place for PatchInt, which writes the value there (a failed write
+    // marks the save failed, as a failed RecWriteInt does).
+    long long ReserveInt();
+    void PatchInt(long long at, int32_t v);
 
 private:
     FILE* m_fp;

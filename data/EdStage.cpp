@@ -500,52 +500,51 @@ bool IsUsed(const cEdItem& r) { return r.m_nGraphic != 0; }
 template <class T>
 void cEdStage::SaveLayer(FILE* fp, cVector<T>& grid)
 {
-    // One walk brings every cell up to date while it is in the cache: what
-    // Normalize does to every cell, then for a used cell its inheritance
-    // and the normalisation its own Save starts with. The used cells of the
-    // stage's columns are counted after the inheritance, which may change a
-    // graphic, and are the cells the second walk writes.
-    int32_t used = 0;
+    // One walk, in index order, brings every cell up to date while it is in
+    // the cache: what Normalize does to every cell, then for a used cell its
+    // inheritance and the normalisation its own Save starts with. A cell of
+    // the stage's columns still used after the inheritance (which may
+    // change a graphic) is written at once; the count of those cells comes
+    // first in the file and is written in its place after the walk.
     T* const cells = grid.data();
     const size_t count = grid.size();
     const size_t columnMask = static_cast<size_t>(m_nPitch) - 1;
-    const size_t rows = static_cast<size_t>(m_nHeight);
-    for (size_t i = 0; i < count; ++i) {
-        T& r = cells[i];
-        r.Normalize();
-        r.NormalizePaletteRefs();
-        if (!IsUsed(r))
-            continue;
-        r.ApplyInherit();
-        if (IsUsed(r) && (i & columnMask) < static_cast<size_t>(m_nWidth) && (i >> m_nPitchShift) < rows) {
-            r.Normalize();
-            ++used;
-        }
-    }
+    const size_t columns = static_cast<size_t>(std::max(m_nWidth, 0));
+    const size_t rows = static_cast<size_t>(std::max(m_nHeight, 0));
     cBodyWriter body(fp);
     cTailWriter tail(fp);
-    body.Int(used);
+    const long long countAt = body.ReserveInt();
+    int32_t used = 0;
     // A carried item is named by its position among the used item cells,
     // which are written in the same ascending order.
     int32_t itemsBefore = 0;
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x) {
-            const long long index = CellIndex(x, y);
-            T& r = cells[index];
-            bool itemHere = false;
-            if constexpr (std::is_same_v<T, cEdChara>)
-                itemHere = IsUsed(m_Item.data()[index]);
-            if (IsUsed(r)) {
+    for (size_t i = 0; i < count; ++i) {
+        T& r = cells[i];
+        const size_t x = i & columnMask;
+        const size_t y = i >> m_nPitchShift;
+        const bool inStage = x < columns && y < rows;
+        r.Normalize();
+        r.NormalizePaletteRefs();
+        bool itemHere = false;
+        if constexpr (std::is_same_v<T, cEdChara>)
+            itemHere = inStage && IsUsed(m_Item.data()[i]);
+        if (IsUsed(r)) {
+            r.ApplyInherit();
+            if (IsUsed(r) && inStage) {
+                r.Normalize();
+                ++used;
                 r.m_nX = static_cast<int16_t>(x);
                 r.m_nY = static_cast<int16_t>(y);
                 if constexpr (std::is_same_v<T, cEdChara>)
                     r.m_nPlaceValue = (r.m_nControl == 1 && r.m_bCarryItem && itemHere) ? itemsBefore : -1;
-                body.Int(static_cast<int32_t>(index));
+                body.Int(static_cast<int32_t>(i));
                 body.Write(r);
                 r.DescribeTailTo(tail);
             }
-            itemsBefore += itemHere ? 1 : 0;
         }
+        itemsBefore += itemHere ? 1 : 0;
+    }
+    body.PatchInt(countAt, used);
 }
 
 template <class T>

@@ -36,9 +36,9 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
         m_lpTarget->m_vTargetedBy.push_back(this);
 
     m_nFlowSerial = 0;
-    m_vGroupBusy.Reset(kFlowGroups);
-    m_vGroupReleased.Reset(kFlowGroups);
-    m_vGroupStarted.Reset(kFlowGroups);
+    m_vGroupBusy.fill(0);
+    m_vGroupReleased.fill(0);
+    m_vGroupStarted.fill(0);
     m_bGroupRelease = m_bFlowDelete = 0;
 
     m_dStartX = x;
@@ -62,6 +62,7 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
 
     m_vVar.Reset(kVars);
     if (def) {
+        m_spSharedFlows.reset();
         m_Data = *def;
         m_nHp = m_Data.m_nHP;
         m_nSp = m_Data.m_nSP;

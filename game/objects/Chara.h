@@ -19,7 +19,9 @@
 #include "game/objects/Obj.h"
 #include "game/objects/RunAnime.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 struct DDSURFACEDATA;
 class cBlockCell;
@@ -47,9 +49,17 @@ public:
     cVector<cChara*> m_vTargetedBy;
     cVector<cShot*> m_vAimedShots;
     cEdChara m_Data;
+    // The flow definitions while the character shares them with the others
+    // set up from an equal list (m_Data.m_Flow is then empty); null while
+    // it has its own in m_Data.m_Flow. A change to the list makes it the
+    // character's own first.
+    std::shared_ptr<const cVector<cEdFlow>> m_spSharedFlows;
     int32_t m_nFlowSerial = 0;
     cVector<cFlowRun> m_vFlowRun;
-    cVector<uint8_t> m_vGroupBusy, m_vGroupReleased, m_vGroupStarted;
+    // Per flow group (index 0 none): busy, released this step, started
+    // this frame. Held in place: a stage keeps hundreds of thousands of
+    // characters.
+    std::array<uint8_t, kFlowGroups> m_vGroupBusy{}, m_vGroupReleased{}, m_vGroupStarted{};
     int32_t m_bGroupRelease = 0;
     int32_t m_bFlowDelete = 0;
     double m_dStartX = 0.0, m_dStartY = 0.0;
@@ -219,6 +229,20 @@ public:
     void CopyFlows(const cVector<cFlowRun>& records);
     // Re-points every record at the character's own flow list.
     void RelinkFlows();
+    // The character's flow definitions: the shared list or m_Data.m_Flow.
+    const cVector<cEdFlow>& OwnFlows() const
+    {
+        return m_spSharedFlows ? *m_spSharedFlows : m_Data.m_Flow.Get();
+    }
+    // The flow definitions to change: a shared list is copied into
+    // m_Data.m_Flow first and the records re-pointed at the copy.
+    cVector<cEdFlow>& EditOwnFlows();
+    // Moves the flows of m_Data.m_Flow into a list shared with the other
+    // characters whose flows are equal, so that a stage of many characters
+    // painted from one entry keeps one copy. A list with a jump stays the
+    // character's own: setting a jump up writes its rise time into the
+    // command.
+    void ShareFlows();
     // Once per frame: flows started in the frame may start again.
     void ResetInstantFlows();
     // Starts the idle flows whose trigger is the event (0..19) and whose

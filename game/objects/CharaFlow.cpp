@@ -13,8 +13,10 @@
 #include "game/scenes/ScenePlay.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -111,7 +113,7 @@ int cChara::BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, 
     }
     // Copies of the flows join the character's own list first, so that
     // the records point into it.
-    cVector<cEdFlow>& own = m_Data.m_Flow.Edit();
+    cVector<cEdFlow>& own = EditOwnFlows();
     size_t base = index >= 0 && static_cast<size_t>(index) < own.size() ? static_cast<size_t>(index) : own.size();
     own.insert(own.begin() + static_cast<long>(base), flows.begin(), flows.end());
     m_vFlowRun.insert(m_vFlowRun.begin() + static_cast<long>(std::min(base, m_vFlowRun.size())),
@@ -125,10 +127,11 @@ int cChara::BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, 
 
 void cChara::RelinkFlows()
 {
-    size_t count = std::min(m_vFlowRun.size(), m_Data.m_Flow.size());
+    const cVector<cEdFlow>& flows = OwnFlows();
+    size_t count = std::min(m_vFlowRun.size(), flows.size());
     for (size_t i = 0; i < count; ++i) {
         cFlowRun& run = m_vFlowRun[i];
-        const cEdFlow& flow = m_Data.m_Flow[i];
+        const cEdFlow& flow = flows[i];
         run.m_nIndex = static_cast<int32_t>(i);
         run.m_lpFlow = &flow;
         for (size_t k = 0; k < run.m_vlpKeyCond.size() && k < flow.m_KeyCond.size(); ++k)
@@ -136,6 +139,54 @@ void cChara::RelinkFlows()
         for (size_t k = 0; k < run.m_vCommand.size() && k < flow.m_Command.size(); ++k)
             run.m_vCommand[k].m_lpCommand = &flow.m_Command[k];
     }
+}
+
+cVector<cEdFlow>& cChara::EditOwnFlows()
+{
+    if (m_spSharedFlows) {
+        m_Data.m_Flow = *m_spSharedFlows;
+        m_spSharedFlows.reset();
+        RelinkFlows();
+    }
+    return m_Data.m_Flow.Edit();
+}
+
+namespace {
+
+// The lists handed out lately; an entry whose characters are all gone
+// has expired.
+std::array<std::weak_ptr<const cVector<cEdFlow>>, 8> s_SharedFlowLists;
+size_t s_nNextSharedFlowList = 0;
+
+bool HasJump(const cVector<cEdFlow>& flows)
+{
+    for (const cEdFlow& f : flows)
+        for (const cEdCommand& c : f.m_Command)
+            if (c.m_nKind == kKindJump)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void cChara::ShareFlows()
+{
+    m_spSharedFlows.reset();
+    const cVector<cEdFlow>& own = m_Data.m_Flow.Get();
+    if (own.empty() || HasJump(own))
+        return;
+    for (const auto& entry : s_SharedFlowLists)
+        if (auto list = entry.lock(); list && list->size() == own.size() && *list == own) {
+            m_spSharedFlows = std::move(list);
+            break;
+        }
+    if (!m_spSharedFlows) {
+        m_spSharedFlows = std::make_shared<const cVector<cEdFlow>>(std::move(m_Data.m_Flow.Edit()));
+        s_SharedFlowLists[s_nNextSharedFlowList] = m_spSharedFlows;
+        s_nNextSharedFlowList = (s_nNextSharedFlowList + 1) % s_SharedFlowLists.size();
+    }
+    // Gives the list's own vector back, so that nothing is held twice.
+    cLazyVector<cEdFlow> dropped(std::move(m_Data.m_Flow));
 }
 
 void cChara::CopyFlows(const cVector<cFlowRun>& records)
@@ -149,7 +200,7 @@ void cChara::DeleteFlow(int index)
     cFlowRun& run = m_vFlowRun[index];
     run.Stop(*this);
     DropFlowAnimes(run.m_nSerial);
-    m_Data.m_Flow.Erase(static_cast<unsigned>(index));
+    EditOwnFlows().Erase(static_cast<unsigned>(index));
     m_vFlowRun.Erase(static_cast<unsigned>(index));
     RelinkFlows();
 }
@@ -160,6 +211,7 @@ int cChara::AddFlow(int id)
         for (cFlowRun& run : m_vFlowRun)
             run.Stop(*this);
         m_vFlowRun.clear();
+        m_spSharedFlows.reset();
         m_Data.m_Flow.clear();
         m_lRunAnime.clear();
         return 0;

@@ -72,12 +72,7 @@ void cComChara::Init(int id, cEdChara& placement, const cItem* carried, double x
     SetScale(placement.m_nGiant, 1);
     m_bActive = 0;
     m_nIconCount = 0;
-    if (carried) {
-        m_Item = *carried;
-    } else {
-        m_Item = cItem();
-        m_Item.m_nGraphic = 0;
-    }
+    m_Item.Set(carried);
     switch (placement.m_nActRange) {
     case 1: m_bFreeX = 0; m_bFreeY = 1; break;
     case 2: m_bFreeX = 1; m_bFreeY = 0; break;
@@ -86,7 +81,51 @@ void cComChara::Init(int id, cEdChara& placement, const cItem* carried, double x
     }
     m_bEverActive = 0;
     m_Anime.SetSequence(m_bFlying ? 0 : 1, true);
-    BuildFlows(m_Data.m_Flow, m_nDir, 0, -1);
+    ShareFlows();
+    BuildFlows(OwnFlows(), m_nDir, 0, -1);
+}
+
+void cComChara::Init(int id, cEdChara& placement, int carriedId, int carriedEntry, double x, double y, int copy)
+{
+    Init(id, placement, nullptr, x, y, copy);
+    m_Item.Set(carriedId, carriedEntry);
+}
+
+cCarriedItem& cCarriedItem::operator=(const cCarriedItem& o)
+{
+    if (this != &o) {
+        m_nEntry = o.m_nEntry;
+        m_nId = o.m_nId;
+        m_lpItem = o.m_lpItem ? std::make_unique<cItem>(*o.m_lpItem) : nullptr;
+    }
+    return *this;
+}
+
+void cCarriedItem::Set(const cItem* item)
+{
+    m_nEntry = -1;
+    m_nId = 0;
+    m_lpItem = item ? std::make_unique<cItem>(*item) : nullptr;
+}
+
+void cCarriedItem::Set(int id, int entry)
+{
+    m_nEntry = entry;
+    m_nId = id;
+    m_lpItem.reset();
+}
+
+cItem& cCarriedItem::Get()
+{
+    if (!m_lpItem) {
+        m_lpItem = std::make_unique<cItem>();
+        if (g_PlayStage.m_Item.InRange(m_nEntry))
+            m_lpItem->Init(m_nId, g_PlayStage.m_Item[m_nEntry], 1);
+        else
+            m_lpItem->m_nGraphic = 0;
+        m_nEntry = -1;
+    }
+    return *m_lpItem;
 }
 
 void cChara::PlaceAtCell(int cx, int cy)
@@ -244,13 +283,15 @@ int cComChara::CheckActive(cVector<uint8_t>& groups)
 
 void cComChara::DrawItemIcon(DDSURFACEDATA* surface)
 {
-    if (!m_Item.m_bPresent || m_Item.m_nGraphic == 0 || !m_bOnScreen || m_Data.m_nTransparent ||
-        m_Item.m_Data.m_nTransparent)
+    if (!m_Item.Has() || !m_bOnScreen)
+        return;
+    const cItem& item = m_Item.Get();
+    if (!item.m_bPresent || item.m_nGraphic == 0 || m_Data.m_nTransparent || item.m_Data.m_nTransparent)
         return;
     if (++m_nIconCount >= 64 && m_nIconCount < 96) {
-        const int x = m_rcScreen.nLeft + (m_nDrawW >> 1) - (m_Item.m_nDrawW >> 2);
-        const int y = m_rcScreen.nTop - (m_Item.m_nDrawH >> 1);
-        DrawHalfCell(surface, x, y, m_Item.m_Data.m_nGraphicSource, m_Item.m_nGraphic, m_Item.m_Data.m_nFrames);
+        const int x = m_rcScreen.nLeft + (m_nDrawW >> 1) - (item.m_nDrawW >> 2);
+        const int y = m_rcScreen.nTop - (item.m_nDrawH >> 1);
+        DrawHalfCell(surface, x, y, item.m_Data.m_nGraphicSource, item.m_nGraphic, item.m_Data.m_nFrames);
     }
     if (m_nIconCount >= 96)
         m_nIconCount = 0;

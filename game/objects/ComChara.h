@@ -9,8 +9,36 @@
 #include "game/objects/Item.h"
 
 #include <cstdint>
+#include <memory>
 
 struct DDSURFACEDATA;
+
+// The item a computer character carries. A character set up from a stage
+// placement keeps only the place of the item's entry in the play stage's
+// item layer and the item's identifier, and the item is set up from them
+// when it is first asked for (most carriers are far off and never show or
+// drop theirs); one given as an item is copied. A character that carries
+// nothing hands out an item of graphic 0.
+class cCarriedItem {
+public:
+    cCarriedItem() = default;
+    cCarriedItem(const cCarriedItem& o) { *this = o; }
+    cCarriedItem& operator=(const cCarriedItem& o);
+
+    // A copy of item, or nothing when null.
+    void Set(const cItem* item);
+    // The item of entry `entry` of the play stage's item layer with
+    // identifier id, set up when first asked for.
+    void Set(int id, int entry);
+    // Whether an item was given (its graphic may still be 0).
+    bool Has() const { return m_lpItem || m_nEntry >= 0; }
+    cItem& Get();
+
+private:
+    int32_t m_nEntry = -1;
+    int32_t m_nId = 0;
+    std::unique_ptr<cItem> m_lpItem;
+};
 
 class cComChara : public cChara {
 public:
@@ -19,11 +47,14 @@ public:
     // 1 in the placement itself), carrying a copy of `carried` when given,
     // with its start point and the copy index of the placement.
     void Init(int id, cEdChara& placement, const cItem* carried, double x, double y, int copy);
+    // The same, carrying the item of entry carriedEntry of the play stage's
+    // item layer (with identifier carriedId), set up when first asked for.
+    void Init(int id, cEdChara& placement, int carriedId, int carriedEntry, double x, double y, int copy);
 
     void OnScale(int factor) override;
     void UpdateHitRectX() override;
     void UpdateHitRectY() override;
-    cItem* GetItem() override { return &m_Item; }
+    cItem* GetItem() override { return &m_Item.Get(); }
     // Keep the character inside the whole field.
     int OnMoveX() override { return ClampX(2); }
     int OnMoveY() override { return ClampY(2); }
@@ -53,7 +84,7 @@ public:
 
     int32_t m_bInRange = 0;  // inside its action range this sub-step
     int32_t m_bActive = 0;   // takes part in this sub-step
-    cItem m_Item;            // the item it carries (state 0: none)
+    cCarriedItem m_Item;     // the item it carries (graphic 0: none)
     int32_t m_nIconCount = 0; // 0..95, the carried-item icon's frame counter
     int32_t m_bFreeX = 0, m_bFreeY = 0; // the range is unlimited along x / y
     int32_t m_bEverActive = 0;

@@ -20,6 +20,12 @@ constexpr int32_t kClockMax = 599999; // 99:59.99 in hundredths
 void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter,
                             const cEdChara& placement, const cItem* carried)
 {
+    SpawnChara(list, cellX, cellY, idCounter, placement, carried, 0, -1);
+}
+
+void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter,
+                            const cEdChara& placement, const cItem* carried, int carriedId, int carriedEntry)
+{
     cEdChara work;
     work = placement;
     const int copies = work.m_nClones + 1;
@@ -28,7 +34,10 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
     const double y = (cellY + m_AxisY.m_nMargin) * 32 + 16;
     for (int i = 0; i < copies; ++i) {
         cComChara c;
-        c.Init(*idCounter, work, carried, x, y, i);
+        if (carriedEntry >= 0)
+            c.Init(*idCounter, work, carriedId, carriedEntry, x, y, i);
+        else
+            c.Init(*idCounter, work, carried, x, y, i);
         c.PlaceAtCell(cellX, cellY);
         const double dx = work.CalcStartX(i, facing), dy = work.CalcStartY(i, facing);
         c.m_dX += dx;
@@ -79,9 +88,9 @@ void cScenePlay::SpawnPlacements()
             continue;
         const int index = def.m_nPlaceValue;
         if (index >= 0 && stage.m_Item.InRange(index)) {
-            cItem item;
-            item.Init(m_nNextItemId++, stage.m_Item[static_cast<size_t>(index)], 1);
-            SpawnChara(CharaList, def.m_nX, def.m_nY, &m_nNextCharaId, def, &item);
+            // The carried item is set up from the stage's entry when it is
+            // first needed; it takes its identifier now.
+            SpawnChara(CharaList, def.m_nX, def.m_nY, &m_nNextCharaId, def, nullptr, m_nNextItemId++, index);
             carried[static_cast<size_t>(index)] = 1;
         } else {
             SpawnChara(CharaList, def.m_nX, def.m_nY, &m_nNextCharaId, def, nullptr);

@@ -255,6 +255,11 @@ public:
     // outside the field is dropped and takes none. carried may be null.
     void SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter, const cEdChara& placement,
                     const cItem* carried);
+    // The same, carrying (when carriedEntry is not negative) the item of
+    // that entry of the play stage's item layer with identifier carriedId,
+    // set up when first needed.
+    void SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter, const cEdChara& placement,
+                    const cItem* carried, int carriedId, int carriedEntry);
     void SpawnItem(cList<cItem>& list, int cellX, int cellY, int32_t* idCounter, const cEdItem& placement);
     // The copies of a palette character summoned with their draw box at
     // field pixel (x, y), facing dir, of a faction (held within 0..7): a

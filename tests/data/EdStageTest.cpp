@@ -869,15 +869,15 @@ std::vector<unsigned char> CellByCellBytes(cEdStage& s, const std::filesystem::p
     return cTempProject::ReadBytes(root / name);
 }
 
-// A stage of 37 x 17 cells (three padding columns in each row of its grids)
-// with every kind of cell: plain, named (one name with a zero byte inside),
+// A stage of w x h cells (37 x 17: three padding columns in each row of its
+// grids) with every kind of cell: plain, named (one name with a zero byte inside),
 // with conditions, flows and item commands, inheriting from the common and
 // the stage palette (one inheriting its graphic 0, so it is no longer
 // written), naming palette entries past their ends, players and enemies
 // carrying an item of their cell or not.
-void FillEveryKindOfCell(cEdStage& s, cEdPalette& common)
+void FillEveryKindOfCell(cEdStage& s, cEdPalette& common, int w = 37, int h = 17)
 {
-    ASSERT_TRUE(s.SetSize(37, 17, false, false));
+    ASSERT_TRUE(s.SetSize(w, h, false, false));
     s.Normalize(); // two entries per stage palette vector
     common.m_Block.resize(3);
     common.m_Block[1].m_nGraphic = 14;
@@ -951,34 +951,44 @@ void FillEveryKindOfCell(cEdStage& s, cEdPalette& common)
     s.m_Chara[s.CellIndex(3, 2)] = Player();
 }
 
-// The save walks each layer twice, normalising and inheriting in the first
-// walk and writing through one plan in the second: the file holds what the
-// cell-by-cell writer gave, byte for byte, and the cells in memory end the
-// same.
+// The save walks each layer once, normalising, inheriting and writing
+// through one plan, and puts the count of the cells written in its place
+// afterwards: the file holds what the cell-by-cell writer gave, byte for
+// byte, and the cells in memory end the same. On the large stage every
+// layer passes the save's buffer, so each count is put in the file after
+// its bytes were handed on.
 TEST_F(StageTest, LayersAreWrittenAsTheCellByCellWriterWroteThem)
 {
-    cEdPalette common;
-    cRecordContext ctx;
-    ctx.Common = common.Entries();
-    RecordContext() = ctx;
-    cEdStage ours;
-    FillEveryKindOfCell(ours, common);
-    RecordContext().Common = common.Entries();
-    cEdStage theirs = ours;
-    const auto expected = CellByCellBytes(theirs, m_Project.Root(), "cellwise.stg4_441");
-    const auto written = SavedBytes(ours);
-    ASSERT_GT(expected.size(), 5000u);
-    EXPECT_EQ(written, expected);
-    for (size_t i = 0; i < ours.m_Block.size(); ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(ours.m_Block[i].EqualRecord(theirs.m_Block[i]));
-        ASSERT_TRUE(ours.m_Chara[i].EqualRecord(theirs.m_Chara[i]));
-        ASSERT_TRUE(ours.m_Item[i].EqualRecord(theirs.m_Item[i]));
+    struct Case {
+        int w, h;
+        size_t least; // bytes the file holds at least
+    } cases[] = {{37, 17, 5000}, {400, 160, 4u << 20}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.w);
+        cEdPalette common;
+        cRecordContext ctx;
+        ctx.Common = common.Entries();
+        RecordContext() = ctx;
+        cEdStage ours;
+        FillEveryKindOfCell(ours, common, k.w, k.h);
+        RecordContext().Common = common.Entries();
+        cEdStage theirs = ours;
+        const auto expected = CellByCellBytes(theirs, m_Project.Root(), "cellwise.stg4_441");
+        const auto written = SavedBytes(ours);
+        ASSERT_GT(expected.size(), k.least);
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+        for (size_t i = 0; i < ours.m_Block.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(ours.m_Block[i].EqualRecord(theirs.m_Block[i]));
+            ASSERT_TRUE(ours.m_Chara[i].EqualRecord(theirs.m_Chara[i]));
+            ASSERT_TRUE(ours.m_Item[i].EqualRecord(theirs.m_Item[i]));
+        }
+        // And a stage of the same cells read back is saved to the same bytes.
+        cEdStage back;
+        ASSERT_EQ(back.LoadFile("s.stg4_441"), 1);
+        EXPECT_TRUE(SavedBytes(back, "again.stg4_441") == expected);
     }
-    // And a stage of the same cells read back is saved to the same bytes.
-    cEdStage back;
-    ASSERT_EQ(back.LoadFile("s.stg4_441"), 1);
-    EXPECT_EQ(SavedBytes(back, "again.stg4_441"), expected);
 }
 
 } // namespace cellwise

@@ -61,8 +61,8 @@ TEST(ComCharaTest, BoxesAndHitRectangles)
         // A grown character keeps its ground.
         EXPECT_EQ(c.m_dBottom, (4 + 10) * 32 + (k.flying ? 23 : 31));
         EXPECT_EQ(c.m_HitShot.rc.dLeft, static_cast<int>(c.m_dX) + k.sox);
-        EXPECT_EQ(c.m_Item.m_nGraphic, 0);
-        EXPECT_EQ(c.m_Item.m_bPresent, 0);
+        EXPECT_EQ(c.m_Item.Get().m_nGraphic, 0);
+        EXPECT_EQ(c.m_Item.Get().m_bPresent, 0);
     }
 }
 
@@ -148,4 +148,91 @@ TEST(ComCharaTest, OverlapsCountsTouchingEdges)
     EXPECT_EQ(c.Overlaps(115.5, 100, 200, 200), 0);
     EXPECT_EQ(c.Overlaps(0, 0, 100, 100), 1);
     EXPECT_EQ(c.Overlaps(0, 0, 99.9, 100), 0);
+}
+
+namespace {
+
+cEdFlow OneCommandFlow(int id, int kind, int time)
+{
+    cEdFlow f;
+    f.m_nID = static_cast<int8_t>(id);
+    cEdCommand c;
+    c.m_nKind = static_cast<int8_t>(kind);
+    c.m_nTime = static_cast<int16_t>(time);
+    f.m_Command.push_back(c);
+    return f;
+}
+
+constexpr int kWaitKind = 1, kJumpKind = 10;
+
+} // namespace
+
+// Characters set up from equal flow lists share one list, and their
+// records point into it; one that changes its flows gets its own copy and
+// leaves the others' as they were. A list with a jump is never shared: its
+// set-up writes the rise time into the command.
+TEST(ComCharaTest, EqualFlowsAreSharedUntilACharacterChangesItsOwn)
+{
+    cPlayField f;
+    cEdChara d = Def();
+    d.m_Flow = {OneCommandFlow(1, kWaitKind, 5), OneCommandFlow(2, kWaitKind, 7)};
+    cEdChara equal = d;
+    cEdChara differs = d;
+    differs.m_Flow[1].m_Command[0].m_nTime = 8;
+    cComChara a, b, c;
+    a.Init(1, d, nullptr, 0, 0, 0);
+    b.Init(2, equal, nullptr, 0, 0, 0);
+    c.Init(3, differs, nullptr, 0, 0, 0);
+    ASSERT_TRUE(a.m_spSharedFlows);
+    EXPECT_EQ(a.m_spSharedFlows, b.m_spSharedFlows);
+    EXPECT_NE(a.m_spSharedFlows, c.m_spSharedFlows);
+    EXPECT_TRUE(a.m_Data.m_Flow.empty());
+    EXPECT_EQ(c.OwnFlows()[1].m_Command[0].m_nTime, 8);
+    EXPECT_EQ(c.m_vFlowRun[1].m_vCommand[0].m_nTotal, 8 * 6 * 10);
+    for (const cComChara* k : {&a, &b, &c})
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(k->m_vFlowRun[i].m_lpFlow, &k->OwnFlows()[i]);
+            EXPECT_EQ(k->m_vFlowRun[i].m_vCommand[0].m_lpCommand, &k->OwnFlows()[i].m_Command[0]);
+        }
+    const cComChara copy(a);
+    EXPECT_EQ(copy.m_spSharedFlows, a.m_spSharedFlows);
+    EXPECT_EQ(copy.m_vFlowRun[0].m_lpFlow, &a.OwnFlows()[0]);
+
+    // b drops flow 1, a inserts one: each into a copy of its own.
+    EXPECT_EQ(b.AddFlow(1), 0);
+    const cVector<cEdFlow> extra(1, OneCommandFlow(3, kWaitKind, 2));
+    EXPECT_EQ(a.BuildFlows(extra, 0, 1, 0), 1);
+    for (const cComChara* k : {&a, &b}) {
+        EXPECT_FALSE(k->m_spSharedFlows);
+        EXPECT_EQ(&k->OwnFlows(), &k->m_Data.m_Flow.Get());
+        for (size_t i = 0; i < k->m_vFlowRun.size(); ++i) {
+            EXPECT_EQ(k->m_vFlowRun[i].m_lpFlow, &k->m_Data.m_Flow[i]);
+            EXPECT_EQ(k->m_vFlowRun[i].m_vCommand[0].m_lpCommand, &k->m_Data.m_Flow[i].m_Command[0]);
+        }
+    }
+    ASSERT_EQ(b.OwnFlows().size(), 1u);
+    EXPECT_EQ(b.OwnFlows()[0].m_nID, 2);
+    ASSERT_EQ(a.OwnFlows().size(), 3u);
+    EXPECT_EQ(a.OwnFlows()[0].m_nID, 3);
+    EXPECT_EQ(a.m_vFlowRun[1].m_lpFlow->m_nID, 1);
+    // The copy still holds the list as it was shared.
+    ASSERT_TRUE(copy.m_spSharedFlows);
+    ASSERT_EQ(copy.OwnFlows().size(), 2u);
+    EXPECT_EQ(copy.m_vFlowRun[0].m_lpFlow->m_nID, 1);
+    EXPECT_EQ(copy.m_vFlowRun[1].m_lpFlow->m_nID, 2);
+
+    cEdChara jumper = Def();
+    cEdFlow jump = OneCommandFlow(1, kJumpKind, 1);
+    jump.m_Command[0].m_Param = {0, 0, 4, 0, 1};
+    jumper.m_Flow = {jump};
+    cEdChara jumper2 = jumper;
+    cComChara j1, j2;
+    j1.Init(4, jumper, nullptr, 0, 0, 0);
+    j2.Init(5, jumper2, nullptr, 0, 0, 0);
+    for (const cComChara* k : {&j1, &j2}) {
+        EXPECT_FALSE(k->m_spSharedFlows);
+        ASSERT_EQ(k->m_Data.m_Flow.size(), 1u);
+        EXPECT_EQ(k->m_Data.m_Flow[0].m_Command[0].m_nTime, j1.JumpTime(4));
+        EXPECT_EQ(k->m_vFlowRun[0].m_lpFlow, &k->m_Data.m_Flow[0]);
+    }
 }

@@ -5,6 +5,7 @@
 // walked in every sub-step.
 #include "data/EdFlow.h"
 #include "data/EdMove.h"
+#include "game/scenes/Progress.h"
 #include "tests/game/scenes/StageFieldFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +53,14 @@ std::string Digest(const cScenePlay& scene, const std::vector<int>& sounds)
         add(c, c.m_bActive);
     for (int s : sounds)
         out += std::to_string(s) + ",";
-    out += " state " + std::to_string(scene.m_nState) + "\n";
+    out += " state " + std::to_string(scene.m_nState) + " score " + std::to_string(Progress.m_nScore) + "\n";
     return out;
 }
 
 // A 160 x 30 stage with floors on rows 14 and 28 and the view scrolling
 // right by itself, player 1 held in it: crowds of three factions along both floors, some fighting
-// (a body attack and few hit points), some flying, pairs of foes placed
+// (a body attack and few hit points), some flying, some carrying an item
+// worth points, pairs of foes placed
 // on top of each other far from the view; played `frames` frames: the
 // digest of each frame, the most characters resting at once and how many
 // woke.
@@ -90,6 +92,13 @@ sRun Play(bool resting, bool noDamageOffScreen, int frames)
         if (i % 7 == 0)
             d.m_nY = static_cast<int16_t>(d.m_nY - 3);
         d.m_Flow.push_back(Patrol(5 + i % 4 * 5));
+        if (i % 5 == 0) {
+            // It carries an item worth points to player 1 when it dies.
+            cEdItem& item = f.AddItem(d.m_nX, d.m_nY);
+            item.m_Effect.push_back(AddScore(1 + i));
+            d.m_bCarryItem = 1;
+            d.m_nPlaceValue = static_cast<int32_t>(g_PlayStage.m_Item.size() - 1);
+        }
     }
     // Foes on top of each other, far from the view: they fight from the
     // start, whether or not they are active.
@@ -104,6 +113,7 @@ sRun Play(bool resting, bool noDamageOffScreen, int frames)
     f.m_Scene.m_bRestingAllowed = resting;
     f.m_Scene.SetStage(0, 1);
     f.m_Scene.m_nState = cScenePlay::kStatePlay;
+    Progress.m_nScore = 0;
     sRun run;
     size_t last = 0;
     for (int i = 0; i < frames; ++i) {
@@ -130,6 +140,8 @@ TEST(PlayRestingTest, AStagePlaysTheSameWithTheFarCharactersResting)
         EXPECT_EQ(walked.nMostResting, 0u);
         EXPECT_GT(rested.nMostResting, 50u) << "most characters rest";
         EXPECT_GT(rested.nWakes, 20u) << "the view wakes them as it moves";
+        if (!offScreen)
+            EXPECT_EQ(rested.vFrames.back().find(" score 0\n"), std::string::npos) << "carried items were taken";
         ASSERT_EQ(walked.vFrames.size(), rested.vFrames.size());
         for (size_t i = 0; i < walked.vFrames.size(); ++i)
             ASSERT_EQ(walked.vFrames[i], rested.vFrames[i]) << "frame " << i + 1;

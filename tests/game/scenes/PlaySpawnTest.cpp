@@ -129,9 +129,10 @@ TEST(PlaySpawnTest, ACarriedItemIsNotPlacedAgain)
     c.m_nPlaceValue = 0; // the stage's first item
     f.m_Scene.SetStage(0, 1);
     ASSERT_EQ(CharaList.size(), 1u);
-    EXPECT_EQ(Chara(0).m_Item.m_nGraphic, 7);
-    EXPECT_EQ(Chara(0).m_Item.m_bCarried, 1);
-    EXPECT_EQ(Chara(0).m_Item.m_bPresent, 1);
+    EXPECT_EQ(Chara(0).m_Item.Get().m_nGraphic, 7);
+    EXPECT_EQ(Chara(0).m_Item.Get().m_bCarried, 1);
+    EXPECT_EQ(Chara(0).m_Item.Get().m_bPresent, 1);
+    EXPECT_EQ(Chara(0).m_Item.Get().m_nId, 0);
     ASSERT_EQ(ItemList.size(), 1u);
     const cItem& item = ItemList.front();
     EXPECT_EQ(item.m_nId, 1); // the carried item took 0
