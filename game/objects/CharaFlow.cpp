@@ -39,6 +39,16 @@ int LeadIn(int anime)
     return TenthsToFrames(std::clamp<int64_t>(tenths * g_PlayStage.m_nSubSteps, INT_MIN, INT_MAX));
 }
 
+// A command's time with its clone share, in sub-steps. The product of a
+// time, clone multiplier and clone index read from a file passes int, so it
+// is worked out in 64 bits and held to int; the lower end stays one above
+// INT_MIN, as the command's step counts its sub-steps down once past it.
+int32_t CommandSubSteps(const cEdCommand& cmd, int clone, int subSteps)
+{
+    const int64_t tenths = int64_t{cmd.m_nTime} + int64_t{cmd.m_nTimeClone} * clone;
+    return static_cast<int32_t>(std::clamp<int64_t>(tenths * subSteps * 6, -INT_MAX, INT_MAX));
+}
+
 } // namespace
 
 // --- Building ----------------------------------------------------------------------
@@ -56,7 +66,7 @@ void cChara::BuildRecord(cFlowRun& run, const cEdFlow& flow, int index, int mirr
     for (const cEdCommand& cmd : flow.m_Command) {
         cCommandRun& c = run.m_vCommand.emplace_back();
         c.m_lpCommand = &cmd;
-        c.m_nTotal = (cmd.m_nTime + cmd.m_nTimeClone * m_nClone) * n * 6;
+        c.m_nTotal = CommandSubSteps(cmd, m_nClone, n);
         if (const cEdMove* move = cmd.m_spMove.get()) {
             c.m_dSpeed = (move->m_nSpeed + move->m_nSpeedClone * m_nClone) * 0.1 / dn;
             if (move->m_bInertia)
@@ -72,13 +82,16 @@ void cChara::BuildRecord(cFlowRun& run, const cEdFlow& flow, int index, int mirr
 void cChara::BuildAnimeSchedule(cFlowRun& run)
 {
     int n = g_PlayStage.m_nSubSteps < 1 ? 1 : g_PlayStage.m_nSubSteps;
-    int t = 0;
+    // The commands' totals are each held to int, but their sums are not:
+    // the running start and what is left of a lead-in are 64-bit, and a
+    // start past int is held there (an animation that never comes).
+    int64_t t = 0;
     for (size_t j = 0; j < run.m_vCommand.size(); ++j) {
         const cCommandRun& c = run.m_vCommand[j];
         const cEdCommand& cmd = *c.m_lpCommand;
         if (cmd.m_nAnime != 0) {
             int lead = LeadIn(cmd.m_nAnime);
-            int rest = lead;
+            int64_t rest = lead;
             for (size_t k = j; k-- > 0 && rest > 0;)
                 if (!run.m_vCommand[k].m_lpCommand->m_bParallel)
                     rest -= run.m_vCommand[k].m_nTotal;
@@ -87,11 +100,11 @@ void cChara::BuildAnimeSchedule(cFlowRun& run)
             a.nTime6 = cmd.m_nTime * 6;
             a.bHold = cmd.m_nKind == kKindJump || cmd.m_nKind == kKindSword ? 0 : 1;
             if (rest <= 0) {
-                a.nStart = t - lead;
+                a.nStart = static_cast<int32_t>(std::clamp<int64_t>(t - lead, INT_MIN, INT_MAX));
                 a.nPlay = lead / n;
             } else {
                 a.nStart = 0;
-                a.nSkip = std::min(rest / n, lead / n);
+                a.nSkip = static_cast<int32_t>(std::min<int64_t>(rest / n, lead / n));
                 a.nPlay = lead / n - a.nSkip;
             }
             run.m_vAnime.push_back(a);

@@ -447,6 +447,69 @@ TEST(FlowTest, AnimationScheduleTimesDoNotWrap)
     Database.m_Anime = saved;
 }
 
+// A command's time counts its clone share (time + multiplier x clone index)
+// in sub-steps, and the commands before an animated one add up to when its
+// animation starts. With file values the product and the sum pass int: the
+// total is held to int (one above INT_MIN, as the step counts it down), the
+// sum does not wrap, and a start past int is held there. Values the dialogs
+// allow play as before.
+TEST(FlowTest, CloneTimesAndTheirSumsAreHeldToInt)
+{
+    F f(10);
+    cVector<cEdAnime> saved = Database.m_Anime;
+    std::vector<cVector<ANIMEFRAME>> savedSeq = g_AnimeSeq;
+    struct Case {
+        const char* what;
+        int32_t pattern; // tenths of the lead-in pattern
+        int time, timeClone, clone;
+        int before;      // commands of that time ahead of the animated one
+        int32_t total;   // each of their sub-steps
+        int32_t start, skip, play;
+    } cases[] = {
+        {"the dialogs' largest", 9999, 9999, 500, 32, 9, 1559940, 13439520, 0, 59994},
+        {"-1 everywhere", -1, -1, -1, 127, 3, -7680, -23040, 0, 0},
+        {"largest file values, a sum past INT_MAX", 9999, INT16_MAX, INT16_MAX, 127, 9, 251650560, INT_MAX, 0, 59994},
+        {"smallest file values, a sum past INT_MIN", -1, INT16_MIN, INT16_MIN, 127, 9, -251658240, INT_MIN, 0, 0},
+        {"an INT_MAX lead-in after a negative total", INT_MAX, INT16_MIN, INT16_MIN, 127, 1, -251658240, 0,
+         INT_MAX / 10, 0},
+        {"a clone index at its type's largest", 9999, INT16_MAX, INT16_MAX, INT16_MAX, 1, INT_MAX, 2146883707, 0,
+         59994},
+        {"and a negative product", 9999, INT16_MIN, INT16_MIN, INT16_MAX, 1, -INT_MAX, 0, 59994, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Database.m_Anime.assign(2, cEdAnime());
+        Database.m_Anime[1].m_Pattern.resize(2);
+        Database.m_Anime[1].m_Pattern[0].m_nTime = k.pattern;
+        Database.m_Anime[1].m_Pattern[1].m_nTime = 1;
+        Database.m_Anime[1].m_Pattern[1].m_bCommand = 1;
+        BuildAnimeSequences();
+        std::vector<cEdCommand> commands;
+        for (int i = 0; i < k.before; ++i) {
+            commands.push_back(F::Command(R, k.time));
+            commands.back().m_nTimeClone = static_cast<int16_t>(k.timeClone);
+        }
+        commands.push_back(F::Command(R, 1));
+        commands.back().m_nAnime = 1;
+        cFlowChara c;
+        f.Give(c, {F::Flow(0, commands)});
+        c.m_nClone = static_cast<int16_t>(k.clone);
+        c.BuildFlows(c.m_Data.m_Flow, 0, 0, 0);
+        const cFlowRun& run = c.m_vFlowRun[0];
+        for (int i = 0; i < k.before; ++i)
+            EXPECT_EQ(run.m_vCommand[static_cast<size_t>(i)].m_nTotal, k.total);
+        ASSERT_EQ(run.m_vAnime.size(), 1u);
+        EXPECT_EQ(run.m_vAnime[0].nStart, k.start);
+        EXPECT_EQ(run.m_vAnime[0].nSkip, k.skip);
+        EXPECT_EQ(run.m_vAnime[0].nPlay, k.play);
+        // The commands step through their totals (the negative ones end on
+        // their first step).
+        f.RunFrames(c, 2);
+    }
+    g_AnimeSeq = savedSeq;
+    Database.m_Anime = saved;
+}
+
 // The "開始" of the flow operation: stop, drop its animations, start, and
 // end the flow's work for this step.
 void StartFlowAgain(cChara* chara, cFlowRun* flow)
