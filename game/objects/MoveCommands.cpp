@@ -16,6 +16,7 @@
 #include "game/scenes/ScenePlay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -69,8 +70,12 @@ void cCommandRun::SetMoveTiming(const cEdCommand& command, int clone)
     // before truncating: 64 dots at 1.6 per step last 40 steps, not 39.
     if (m->m_nSetting == 1 && m_nTotal != 0)
         m_dSpeed = d / m_nTotal;
-    else if (m->m_nSetting == 2 && m_dSpeed != 0.0)
-        m_nTotal = static_cast<int32_t>(d / m_dSpeed + (d / m_dSpeed >= 0 ? 1e-9 : -1e-9));
+    else if (m->m_nSetting == 2 && m_dSpeed != 0.0) {
+        // A file's distance with its clone share over a speed of a tenth
+        // passes int: held to the range of the command's own time.
+        const double steps = d / m_dSpeed + (d / m_dSpeed >= 0 ? 1e-9 : -1e-9);
+        m_nTotal = static_cast<int32_t>(std::clamp(steps, double{-INT_MAX}, double{INT_MAX}));
+    }
 }
 
 // --- Velocities ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "data/EdMove.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -101,6 +102,25 @@ TEST(MoveCommandTest, TimingAndStopAtTargetSetTheCommandsLength)
         EXPECT_EQ(a.m_nTotal, 40 * level);
         EXPECT_EQ(b.m_nTotal, 60 * level);
         EXPECT_NEAR(b.m_dSpeed, 64.0 / (60 * level), 1e-12);
+    }
+    // The largest distance a file holds, with its clone share, at a tenth's
+    // speed lasts past the largest int of steps: it is held there, and so
+    // is the smallest at the other end.
+    for (int sign : {1, -1}) {
+        SCOPED_TRACE(sign);
+        F f(10);
+        cFlowChara c;
+        cEdCommand far = Move(kLine, 1, 3, 1, [](cEdMove& m) {
+            m.m_nSetting = 2;
+            m.m_nDistance = m.m_nDistanceClone = INT16_MAX;
+        });
+        if (sign < 0)
+            far.m_spMove->m_nDistance = far.m_spMove->m_nDistanceClone = INT16_MIN;
+        f.Give(c, {F::Flow(0, {far})});
+        c.m_nClone = 127;
+        c.BuildFlows(c.m_Data.m_Flow, 0, 0, 0);
+        EXPECT_EQ(c.m_vFlowRun[0].m_vCommand[0].m_nTotal, sign * INT_MAX);
+        f.RunFrames(c, 2);
     }
     // A point 100 dots to the right at speed 10 is reached after 100 N
     // steps, however long the command's time.
