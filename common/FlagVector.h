@@ -13,6 +13,17 @@
 // with a std::vector<int8_t> (or cVector<int8_t>).
 #pragma once
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZMB_FLAGS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZMB_FLAGS_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZMB_FLAGS_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -154,6 +165,12 @@ private:
         const size_t cap = std::max(n, Capacity() * 2);
         const size_t had = size();
         auto* h = static_cast<cHead*>(::operator new(sizeof(cHead) + cap));
+#ifdef ZMB_FLAGS_LEAK_CHECKED
+        // The block's address is kept unaligned in the inline bytes, where
+        // the leak checker looks for no pointers: it would take the block
+        // for a leak while its owner holds it. The owner frees it.
+        __lsan_ignore_object(h);
+#endif
         h->nSize = static_cast<uint32_t>(had);
         h->nCap = static_cast<uint32_t>(cap);
         if (had)

@@ -140,8 +140,9 @@ TEST(PlayRestingTest, AStagePlaysTheSameWithTheFarCharactersResting)
         EXPECT_EQ(walked.nMostResting, 0u);
         EXPECT_GT(rested.nMostResting, 50u) << "most characters rest";
         EXPECT_GT(rested.nWakes, 20u) << "the view wakes them as it moves";
-        if (!offScreen)
+        if (!offScreen) {
             EXPECT_EQ(rested.vFrames.back().find(" score 0\n"), std::string::npos) << "carried items were taken";
+        }
         ASSERT_EQ(walked.vFrames.size(), rested.vFrames.size());
         for (size_t i = 0; i < walked.vFrames.size(); ++i)
             ASSERT_EQ(walked.vFrames[i], rested.vFrames[i]) << "frame " << i + 1;
