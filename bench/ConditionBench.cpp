@@ -100,8 +100,8 @@ void BM_IdleFlowConditions(benchmark::State& state)
             }
         }
     }
-    for (const cComChara& c : CharaList)
-        for (const cFlowRun& run : c.m_vFlowRun)
+    for (cComChara& c : CharaList)
+        for (const cFlowRun& run : c.FlowRuns())
             if (run.m_bRunning)
                 state.SkipWithError("a flow started: the conditions must stay unmet");
     state.counters["conditions"] = kCharas * kFlows * 3 * g_PlayStage.m_nSubSteps;

@@ -28,13 +28,13 @@
 // layers full: a block in every cell (a solid floor on every sixteenth row,
 // the rest passable), an item in every cell and a flying computer
 // character of four factions patrolling in every cell but player 1's
-// (262,143), each carrying the item of its cell. Player 1 walks right along its floor, so the view scrolls
+// (262,143), each carrying the item of its cell, saved to its file and
+// read back by the game's load. Player 1 walks right along its floor, so the view scrolls
 // over the characters. Each frame (ten sub-steps, no drawing) is timed on
 // its own: median, p99 and least in ms (the target: under 16.7), their
 // ratio to that budget ("vs_budget"), the set-up's time in ms and the
-// process's peak resident size in MiB (the target: under 600; run this
-// benchmark alone, e.g. --benchmark_filter=LargestStage, for a figure of
-// its own).
+// process's peak resident size in MiB from the load of the file on (the
+// target: under 600; making the file is not counted).
 //
 // BM_GetNextStageFile: finding the newest version of the next stage of a
 // series in a folder of 500 stage files. The target is under 5 ms.
@@ -67,9 +67,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 namespace {
 
@@ -241,12 +242,27 @@ void BM_PlayFrameCrowdedStage(benchmark::State& state)
 }
 BENCHMARK(BM_PlayFrameCrowdedStage)->Unit(benchmark::kMillisecond);
 
-// The process's peak resident size so far, in MiB.
+// The process's peak resident size so far (since the last
+// ResetPeakResident), in MiB.
 double PeakResidentMiB()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key)
+        if (key == "VmHWM:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+    return 0;
+}
+
+// Gives the memory the benchmark's own set-up freed back to the system and
+// starts the peak anew, so that it counts what the game then holds.
+void ResetPeakResident()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The median, 99th percentile and least of the frame times, in ms.
@@ -383,8 +399,10 @@ BENCHMARK(BM_PlayFrameCharas)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The largest stage: every cell of the three layers used.
-void LargestStage()
+// The largest stage: every cell of the three layers used, in the play
+// stage as the game's load of its file leaves it. False when the file
+// could not be written or read.
+bool LargestStage()
 {
     constexpr int kSize = 512;
     g_PlayStage = cEdStage(eStageForm::Game);
@@ -426,13 +444,26 @@ void LargestStage()
             c.m_nPlaceValue = y * kSize + x;
             g_PlayStage.m_Chara.push_back(c);
         }
+    // The game plays it as it reads it from its file: the stage is saved
+    // and read back through the game's own load, in a project of its own.
+    cTempProject prj;
+    std::filesystem::create_directories(prj.Root() / "data" / "stg4");
+    const char* const path = "data\\stg4\\largest.stg4_441";
+    const bool saved = g_PlayStage.SaveFile(path) == 1;
+    g_PlayStage = cEdStage(eStageForm::Game);
     g_StageSettings = cEdStage(eStageForm::Game);
-    g_StageSettings.CopySettings(g_PlayStage, true);
+    // The game starts with the file on disk: what making it held is not
+    // the game's.
+    ResetPeakResident();
+    return saved && LoadStageFileForPlay(path, 0, &g_StageSettings) == 1;
 }
 
 void BM_PlayFrameLargestStage(benchmark::State& state)
 {
-    LargestStage();
+    if (!LargestStage()) {
+        state.SkipWithError("the largest stage did not save and load");
+        return;
+    }
     if (!PlayTimedFrames(state, kDirRight, "the largest stage's frame ended early").empty())
         state.counters["vs_budget"] = state.counters["median_ms"] / 16.7;
 }

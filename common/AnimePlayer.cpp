@@ -8,6 +8,14 @@ void cAnimePlayer::SetData(const cVector<cSequence>& sequences)
     m_nTick = 0;
 }
 
+void cAnimePlayer::ShareData(const cLazyVector<cSequence>& sequences)
+{
+    m_vSequences.ShareFrom(sequences);
+    m_nSequence = 0;
+    m_nFrame = 0;
+    m_nTick = 0;
+}
+
 void cAnimePlayer::Reset()
 {
     m_vSequences.clear();
@@ -59,13 +67,14 @@ void cAnimePlayer::SetTable(const ANIMETABLEFRAME* const* lpTable)
     size_t n = 0;
     while (lpTable[n])
         ++n;
-    m_vSequences.resize(n);
+    cVector<cSequence>& sequences = m_vSequences.Edit();
+    sequences.resize(n);
     for (size_t j = 0; j < n; ++j) {
         const ANIMETABLEFRAME* frames = lpTable[j];
         size_t count = 1;
         while (frames[count - 1].nValue >= 0)
             ++count;
-        cSequence& seq = m_vSequences[j];
+        cSequence& seq = sequences[j];
         seq.resize(count);
         for (size_t k = 0; k < count; ++k)
             seq[k] = ANIMEFRAME{frames[k].nValue, frames[k].nDuration, frames[k].bNoBreak};

@@ -9,6 +9,7 @@
 // asks the program to close and yields element 0.
 #pragma once
 
+#include "common/LazyVector.h"
 #include "common/Vector.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct ANIMEFRAME {
     int nValue = 0;    // displayable value, or a control code below
     int nDuration = 0; // ticks; for ANIME_JUMP the target sequence
     int bNoBreak = 0;  // uninterruptible
+    friend bool operator==(const ANIMEFRAME&, const ANIMEFRAME&) = default;
 };
 
 // One entry of a built-in animation table (the form game objects keep
@@ -36,6 +38,9 @@ public:
     using cSequence = cVector<ANIMEFRAME>;
 
     void SetData(const cVector<cSequence>& sequences);
+    // The same with sequences read in place with their other holders (the
+    // players of many objects of one animation set keep one copy).
+    void ShareData(const cLazyVector<cSequence>& sequences);
     bool SetSequence(int n, bool force);
     // Sequences from a built-in table: pointers to frame arrays, ended by a
     // null pointer; each array ends with (and keeps) its first entry whose
@@ -59,9 +64,9 @@ public:
     bool IsEmpty() const { return m_vSequences.empty(); }
 
 protected:
-    ANIMEFRAME& Current() { return m_vSequences[m_nSequence][m_nFrame]; }
+    const ANIMEFRAME& Current() const { return m_vSequences.Get()[m_nSequence][m_nFrame]; }
 
-    cVector<cSequence> m_vSequences;
+    cLazyVector<cSequence> m_vSequences;
     int m_nSequence = 0;
     int m_nFrame = 0;
     int m_nTick = 0;

@@ -4,6 +4,7 @@
 #include "data/EdPalette.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 
 
@@ -260,6 +261,9 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
     const T empty;
     cBodyReader body(fp);
     cTailReader tail(fp);
+    // A character read in its final form gives up a flow list equal to one
+    // read just before, so that the copies are never held at once.
+    cFlowSharer sharer;
     for (int32_t i = 0; i < n; ++i) {
         if (m_lpCancel && (i & 1023) == 0 && m_lpCancel->load()) {
             RecMarkDamaged(fp, "load cancelled");
@@ -274,6 +278,8 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
         if (normalize) {
             r.Normalize();
             r.NormalizePaletteRefs();
+            if constexpr (std::is_same_v<T, cEdChara>)
+                sharer.Offer(r.m_Flow);
         }
         if (RecIsDamaged(fp))
             return;
@@ -447,8 +453,30 @@ void cEdStage::Load(FILE* fp)
         NormalizeExceptGrids();
     else
         Normalize();
+    if (IsGameForm())
+        ShareEqualFlows();
     if (Cancelled())
         RecMarkDamaged(fp, "load cancelled");
+}
+
+void cEdStage::ShareEqualFlows()
+{
+    cFlowSharer sharer;
+    for (cEdChara& c : m_Chara)
+        sharer.Offer(c.m_Flow);
+}
+
+void cEdStage::cFlowSharer::Offer(cLazyVector<cEdFlow>& flows)
+{
+    if (flows.empty())
+        return;
+    for (const cLazyVector<cEdFlow>& r : m_Recent)
+        if (r.size() == flows.size() && r == flows) {
+            flows.ShareFrom(r);
+            return;
+        }
+    m_Recent[m_nNext].ShareFrom(flows);
+    m_nNext = (m_nNext + 1) % m_Recent.size();
 }
 
 void cEdStage::ApplyLoadFixUps(int v)

@@ -44,6 +44,7 @@
 #include "platform/system/HostMemory.h"
 
 #include <atomic>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -285,6 +286,19 @@ private:
     template <class T>
     void SaveList(FILE* fp, cVector<T>& list);
     void ApplyLoadFixUps(int version);
+    // The game form: placements whose flow lists are equal share one.
+    // The game reads a placement's flows and never changes them; placements
+    // painted from one entry carry equal lists, mostly one after another,
+    // so each list equal to one of the last few offered is held once.
+    void ShareEqualFlows();
+    class cFlowSharer {
+    public:
+        void Offer(cLazyVector<cEdFlow>& flows);
+
+    private:
+        std::array<cLazyVector<cEdFlow>, 4> m_Recent;
+        size_t m_nNext = 0;
+    };
     // The grids of the stage being read: reserved for its size before the
     // layers are read, every cell there once they are.
     void ReserveGridsForLoad();

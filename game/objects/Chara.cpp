@@ -10,6 +10,7 @@
 #include "game/scenes/BlockCell.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 cChara::~cChara()
@@ -36,6 +37,7 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
         m_lpTarget->m_vTargetedBy.push_back(this);
 
     m_nFlowSerial = 0;
+    m_nFlowsToBuild = -1; // the records are built anew below
     m_vGroupBusy.fill(0);
     m_vGroupReleased.fill(0);
     m_vGroupStarted.fill(0);
@@ -62,7 +64,7 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
 
     m_vVar.Reset(kVars);
     if (def) {
-        m_spSharedFlows.reset();
+        m_SharedFlows.Reset();
         m_Data = *def;
         m_nHp = m_Data.m_nHP;
         m_nSp = m_Data.m_nSP;
@@ -80,6 +82,27 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
     m_nDeathFrames = 0;
 }
 
+namespace {
+
+// The sequences of the animation sets set up lately, each held here too:
+// the characters of one set read one copy. A set is found by its
+// sequences, so a changed database can never hand out stale ones.
+cLazyVector<cAnimePlayer::cSequence>& SharedSequences(cVector<cAnimePlayer::cSequence>&& sequences)
+{
+    static std::array<cLazyVector<cAnimePlayer::cSequence>, 4> s_Recent;
+    static size_t s_nNext = 0;
+    for (cLazyVector<cAnimePlayer::cSequence>& r : s_Recent)
+        if (r.HasVector() && r.Get() == sequences)
+            return r;
+    cLazyVector<cAnimePlayer::cSequence>& slot = s_Recent[s_nNext];
+    s_nNext = (s_nNext + 1) % s_Recent.size();
+    slot.Reset();
+    slot = std::move(sequences);
+    return slot;
+}
+
+} // namespace
+
 void cChara::SetAnimeSet(int n, int force)
 {
     if (!force && n == m_Data.m_nAnimeSet)
@@ -96,7 +119,7 @@ void cChara::SetAnimeSet(int n, int force)
         seq.push_back({ANIME_LOOP, 0, 1});
     }
     int current = m_Anime.GetSequence();
-    m_Anime.SetData(sequences);
+    m_Anime.ShareData(SharedSequences(std::move(sequences)));
     m_Anime.SetSequence(current, true);
 }
 

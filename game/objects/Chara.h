@@ -10,6 +10,7 @@
 // (ClearStageObjects).
 #pragma once
 
+#include "common/LazyVector.h"
 #include "common/Vector.h"
 #include "data/EdChara.h"
 #include "game/core/EffectState.h"
@@ -50,12 +51,17 @@ public:
     cVector<cShot*> m_vAimedShots;
     cEdChara m_Data;
     // The flow definitions while the character shares them with the others
-    // set up from an equal list (m_Data.m_Flow is then empty); null while
-    // it has its own in m_Data.m_Flow. A change to the list makes it the
-    // character's own first.
-    std::shared_ptr<const cVector<cEdFlow>> m_spSharedFlows;
+    // set up from an equal list (m_Data.m_Flow is then empty); without a
+    // vector while it has its own in m_Data.m_Flow. A change to the list
+    // makes it the character's own first.
+    cLazyVector<cEdFlow> m_SharedFlows;
     int32_t m_nFlowSerial = 0;
-    cVector<cFlowRun> m_vFlowRun;
+    // The runtime records of the flows, read through FlowRuns(). A
+    // character set up with a shared list builds them when they are first
+    // needed (most of a large stage's characters never run a flow):
+    // m_nFlowsToBuild is then the mirroring to build them with, else -1.
+    cVector<cFlowRun> m_vFlowRecords;
+    int8_t m_nFlowsToBuild = -1;
     // Per flow group (index 0 none): busy, released this step, started
     // this frame. Held in place: a stage keeps hundreds of thousands of
     // characters.
@@ -232,8 +238,21 @@ public:
     // The character's flow definitions: the shared list or m_Data.m_Flow.
     const cVector<cEdFlow>& OwnFlows() const
     {
-        return m_spSharedFlows ? *m_spSharedFlows : m_Data.m_Flow.Get();
+        return m_SharedFlows.HasVector() ? m_SharedFlows.Get() : m_Data.m_Flow.Get();
     }
+    // The flows' runtime records, built now when they were left for later.
+    cVector<cFlowRun>& FlowRuns()
+    {
+        if (m_nFlowsToBuild >= 0)
+            BuildLaterFlows();
+        return m_vFlowRecords;
+    }
+    // Leaves the records of the character's own list to be built, with
+    // mirroring `mirrored`, when they are first needed: exactly as
+    // BuildFlows would build them now (a list without a jump, whose
+    // records depend on nothing that changes before they are read).
+    void BuildFlowsLater(int mirrored);
+    bool FlowsBuilt() const { return m_nFlowsToBuild < 0; }
     // The flow definitions to change: a shared list is copied into
     // m_Data.m_Flow first and the records re-pointed at the copy.
     cVector<cEdFlow>& EditOwnFlows();
@@ -403,6 +422,7 @@ private:
     void DecayImpact(double* speed) const;
     void BuildRecord(cFlowRun& run, const cEdFlow& flow, int index, int mirrored);
     void BuildAnimeSchedule(cFlowRun& run);
+    void BuildLaterFlows();
     // The input whose held direction a starting flow remembers.
     const cInput& KeyInput() const;
 };

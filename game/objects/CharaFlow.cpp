@@ -116,12 +116,14 @@ void cChara::BuildAnimeSchedule(cFlowRun& run)
 
 int cChara::BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, int index)
 {
+    // Records left for later are built first, as they were due before.
+    FlowRuns();
     int count = static_cast<int>(flows.size());
     if (!insert) {
-        m_vFlowRun.clear();
-        m_vFlowRun.resize(flows.size());
+        m_vFlowRecords.clear();
+        m_vFlowRecords.resize(flows.size());
         for (int i = 0; i < count; ++i)
-            BuildRecord(m_vFlowRun[i], flows[i], i, mirrored);
+            BuildRecord(m_vFlowRecords[i], flows[i], i, mirrored);
         return count;
     }
     // Copies of the flows join the character's own list first, so that
@@ -129,11 +131,11 @@ int cChara::BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, 
     cVector<cEdFlow>& own = EditOwnFlows();
     size_t base = index >= 0 && static_cast<size_t>(index) < own.size() ? static_cast<size_t>(index) : own.size();
     own.insert(own.begin() + static_cast<long>(base), flows.begin(), flows.end());
-    m_vFlowRun.insert(m_vFlowRun.begin() + static_cast<long>(std::min(base, m_vFlowRun.size())),
+    m_vFlowRecords.insert(m_vFlowRecords.begin() + static_cast<long>(std::min(base, m_vFlowRecords.size())),
                       static_cast<size_t>(count), cFlowRun());
     RelinkFlows();
     for (int i = 0; i < count; ++i)
-        BuildRecord(m_vFlowRun[base + i], own[base + i], static_cast<int>(base) + i, mirrored);
+        BuildRecord(m_vFlowRecords[base + i], own[base + i], static_cast<int>(base) + i, mirrored);
     RelinkFlows();
     return count;
 }
@@ -141,9 +143,9 @@ int cChara::BuildFlows(const cVector<cEdFlow>& flows, int mirrored, int insert, 
 void cChara::RelinkFlows()
 {
     const cVector<cEdFlow>& flows = OwnFlows();
-    size_t count = std::min(m_vFlowRun.size(), flows.size());
+    size_t count = std::min(m_vFlowRecords.size(), flows.size());
     for (size_t i = 0; i < count; ++i) {
-        cFlowRun& run = m_vFlowRun[i];
+        cFlowRun& run = m_vFlowRecords[i];
         const cEdFlow& flow = flows[i];
         run.m_nIndex = static_cast<int32_t>(i);
         run.m_lpFlow = &flow;
@@ -156,19 +158,33 @@ void cChara::RelinkFlows()
 
 cVector<cEdFlow>& cChara::EditOwnFlows()
 {
-    if (m_spSharedFlows) {
-        m_Data.m_Flow = *m_spSharedFlows;
-        m_spSharedFlows.reset();
+    FlowRuns();
+    if (m_SharedFlows.HasVector()) {
+        m_Data.m_Flow = m_SharedFlows.Get();
+        m_SharedFlows.Reset();
         RelinkFlows();
     }
     return m_Data.m_Flow.Edit();
 }
 
+void cChara::BuildFlowsLater(int mirrored)
+{
+    cVector<cFlowRun>().swap(m_vFlowRecords);
+    m_nFlowsToBuild = static_cast<int8_t>(mirrored ? 1 : 0);
+}
+
+void cChara::BuildLaterFlows()
+{
+    const int mirrored = m_nFlowsToBuild;
+    m_nFlowsToBuild = -1;
+    BuildFlows(OwnFlows(), mirrored, 0, -1);
+}
+
 namespace {
 
-// The lists handed out lately; an entry whose characters are all gone
-// has expired.
-std::array<std::weak_ptr<const cVector<cEdFlow>>, 8> s_SharedFlowLists;
+// The lists handed out lately, each held here too; one that only this
+// table still holds has expired and is let go when next looked at.
+std::array<cLazyVector<cEdFlow>, 8> s_SharedFlowLists;
 size_t s_nNextSharedFlowList = 0;
 
 bool HasJump(const cVector<cEdFlow>& flows)
@@ -184,54 +200,65 @@ bool HasJump(const cVector<cEdFlow>& flows)
 
 void cChara::ShareFlows()
 {
-    m_spSharedFlows.reset();
+    m_SharedFlows.Reset();
     const cVector<cEdFlow>& own = m_Data.m_Flow.Get();
-    if (own.empty() || HasJump(own))
+    if (own.empty())
         return;
-    for (const auto& entry : s_SharedFlowLists)
-        if (auto list = entry.lock(); list && list->size() == own.size() && *list == own) {
-            m_spSharedFlows = std::move(list);
+    if (HasJump(own)) {
+        // A copy of its own even when the placement's list is shared: the
+        // jump's set-up writes into it.
+        m_Data.m_Flow.Edit();
+        return;
+    }
+    for (cLazyVector<cEdFlow>& entry : s_SharedFlowLists) {
+        if (!entry.Shared()) {
+            entry.Reset();
+            continue;
+        }
+        if (entry.SharesWith(m_Data.m_Flow) || (entry.size() == own.size() && entry.Get() == own)) {
+            m_SharedFlows.ShareFrom(entry);
             break;
         }
-    if (!m_spSharedFlows) {
-        m_spSharedFlows = std::make_shared<const cVector<cEdFlow>>(std::move(m_Data.m_Flow.Edit()));
-        s_SharedFlowLists[s_nNextSharedFlowList] = m_spSharedFlows;
+    }
+    if (!m_SharedFlows.HasVector()) {
+        m_SharedFlows.ShareFrom(m_Data.m_Flow);
+        s_SharedFlowLists[s_nNextSharedFlowList].ShareFrom(m_SharedFlows);
         s_nNextSharedFlowList = (s_nNextSharedFlowList + 1) % s_SharedFlowLists.size();
     }
-    // Gives the list's own vector back, so that nothing is held twice.
-    cLazyVector<cEdFlow> dropped(std::move(m_Data.m_Flow));
+    // Nothing is held twice: the character reads the shared list alone.
+    m_Data.m_Flow.Reset();
 }
 
 void cChara::CopyFlows(const cVector<cFlowRun>& records)
 {
-    m_vFlowRun = records;
+    FlowRuns() = records;
     RelinkFlows();
 }
 
 void cChara::DeleteFlow(int index)
 {
-    cFlowRun& run = m_vFlowRun[index];
+    cFlowRun& run = FlowRuns()[index];
     run.Stop(*this);
     DropFlowAnimes(run.m_nSerial);
     EditOwnFlows().Erase(static_cast<unsigned>(index));
-    m_vFlowRun.Erase(static_cast<unsigned>(index));
+    FlowRuns().Erase(static_cast<unsigned>(index));
     RelinkFlows();
 }
 
 int cChara::AddFlow(int id)
 {
     if (id == 0) {
-        for (cFlowRun& run : m_vFlowRun)
+        for (cFlowRun& run : FlowRuns())
             run.Stop(*this);
-        m_vFlowRun.clear();
-        m_spSharedFlows.reset();
+        FlowRuns().clear();
+        m_SharedFlows.Reset();
         m_Data.m_Flow.clear();
         m_lRunAnime.clear();
         return 0;
     }
     int first = -1;
-    for (size_t i = 0; i < m_vFlowRun.size();) {
-        if (m_vFlowRun[i].m_lpFlow && m_vFlowRun[i].m_lpFlow->m_nID == id) {
+    for (size_t i = 0; i < FlowRuns().size();) {
+        if (FlowRuns()[i].m_lpFlow && FlowRuns()[i].m_lpFlow->m_nID == id) {
             if (first < 0)
                 first = static_cast<int>(i);
             DeleteFlow(static_cast<int>(i));
@@ -246,7 +273,8 @@ int cChara::AddFlow(int id)
 
 void cChara::ResetInstantFlows()
 {
-    for (cFlowRun& run : m_vFlowRun)
+    // Records not built yet have started nothing.
+    for (cFlowRun& run : m_vFlowRecords)
         run.m_bStartedNow = 0;
     std::fill(m_vGroupStarted.begin(), m_vGroupStarted.end(), 0);
 }
@@ -263,6 +291,11 @@ const cInput& cChara::KeyInput() const
 
 void cChara::FireEvent(int event)
 {
+    // Records not built yet are built only for an event one of the flows
+    // waits for.
+    if (!FlowsBuilt() && std::none_of(OwnFlows().begin(), OwnFlows().end(),
+                                      [event](const cEdFlow& f) { return f.m_nTiming == event; }))
+        return;
     cScenePlay& scene = PlayScene();
     // An event fired from inside a running command (a block contact of a
     // move) hands the context back to that command afterwards; between
@@ -271,8 +304,8 @@ void cChara::FireEvent(int event)
     cFlowRun* callerFlow = scene.m_lpCurFlow;
     cCommandRun* callerCommand = scene.m_lpCurCommand;
     scene.m_lpCurChara = this;
-    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
-        cFlowRun& run = m_vFlowRun[i];
+    for (size_t i = 0; i < FlowRuns().size(); ++i) {
+        cFlowRun& run = FlowRuns()[i];
         if (run.Trigger() != event || run.m_bRunning || run.m_bPaused || run.m_bKilled || run.m_bStartedNow)
             continue;
         int g = run.Group();
@@ -305,8 +338,8 @@ int cChara::StepFlows(int deadPass)
     scene.m_lpCurChara = this;
     StartFlowAnimes();
     int result = 0;
-    for (size_t i = 0; i < m_vFlowRun.size(); ++i) {
-        cFlowRun& run = m_vFlowRun[i];
+    for (size_t i = 0; i < FlowRuns().size(); ++i) {
+        cFlowRun& run = FlowRuns()[i];
         if (!run.m_bRunning)
             continue;
         if (run.m_vCommand.empty()) {
@@ -335,8 +368,8 @@ int cChara::StepFlows(int deadPass)
         return result;
     RunDeferredCommands();
     if (m_bFlowDelete) {
-        for (size_t i = 0; i < m_vFlowRun.size();) {
-            if (m_vFlowRun[i].m_bDeleteReq)
+        for (size_t i = 0; i < FlowRuns().size();) {
+            if (FlowRuns()[i].m_bDeleteReq)
                 DeleteFlow(static_cast<int>(i));
             else
                 ++i;
@@ -358,7 +391,7 @@ int cChara::StepFlows(int deadPass)
 
 void cChara::StartFlowAnimes()
 {
-    for (cFlowRun& run : m_vFlowRun) {
+    for (cFlowRun& run : FlowRuns()) {
         if (!run.m_bRunning || run.m_bPaused)
             continue;
         for (const FLOWANIME& a : run.m_vAnime) {

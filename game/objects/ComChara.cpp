@@ -82,7 +82,10 @@ void cComChara::Init(int id, cEdChara& placement, const cItem* carried, double x
     m_bEverActive = 0;
     m_Anime.SetSequence(m_bFlying ? 0 : 1, true);
     ShareFlows();
-    BuildFlows(OwnFlows(), m_nDir, 0, -1);
+    if (m_SharedFlows.HasVector())
+        BuildFlowsLater(m_nDir);
+    else
+        BuildFlows(OwnFlows(), m_nDir, 0, -1);
 }
 
 void cComChara::Init(int id, cEdChara& placement, int carriedId, int carriedEntry, double x, double y, int copy)

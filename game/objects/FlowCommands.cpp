@@ -236,9 +236,9 @@ int CmdFlow(cChara* chara, cCommandRun* command)
     const cFlowRun* current = PlayScene().m_lpCurFlow;
     const int op = CmdParam(cmd, 0), target = CmdParam(cmd, 1), id = CmdParam(cmd, 2);
     // By index: a start may run a stage-start flow's instant commands.
-    for (size_t i = 0; i < chara->m_vFlowRun.size(); ++i)
-        if (FlowSelected(chara->m_vFlowRun[i], current, target, id))
-            ApplyFlowOp(*chara, chara->m_vFlowRun[i], op);
+    for (size_t i = 0; i < chara->FlowRuns().size(); ++i)
+        if (FlowSelected(chara->FlowRuns()[i], current, target, id))
+            ApplyFlowOp(*chara, chara->FlowRuns()[i], op);
     return 0;
 }
 

@@ -86,19 +86,32 @@ void cScenePlay::SpawnPlacements()
     for (cEdChara& def : stage.m_Chara) {
         if (def.m_nControl != 1)
             continue;
-        const int index = def.m_nPlaceValue;
-        if (index >= 0 && stage.m_Item.InRange(index)) {
-            // The carried item is set up from the stage's entry when it is
-            // first needed; it takes its identifier now.
-            SpawnChara(CharaList, def.m_nX, def.m_nY, &m_nNextCharaId, def, nullptr, m_nNextItemId++, index);
-            carried[static_cast<size_t>(index)] = 1;
-        } else {
-            SpawnChara(CharaList, def.m_nX, def.m_nY, &m_nNextCharaId, def, nullptr);
-        }
+        const size_t before = CharaList.size();
+        SpawnPlacement(def, carried);
+        // The placement reads the list its characters share from now on, so
+        // that a stage painted from one entry holds its flows once.
+        if (CharaList.size() == before)
+            continue;
+        const cLazyVector<cEdFlow>& shared = CharaList.back().m_SharedFlows;
+        if (shared.HasVector() && !def.m_Flow.SharesWith(shared) && shared.Get() == def.m_Flow.Get())
+            def.m_Flow.ShareFrom(shared);
     }
     for (size_t i = 0; i < stage.m_Item.size(); ++i)
         if (!carried[i])
             SpawnItem(ItemList, stage.m_Item[i].m_nX, stage.m_Item[i].m_nY, &m_nNextItemId, stage.m_Item[i]);
+}
+
+void cScenePlay::SpawnPlacement(const cEdChara& def, cVector<uint8_t>& carried)
+{
+    const int index = def.m_nPlaceValue;
+    if (index >= 0 && g_PlayStage.m_Item.InRange(index)) {
+        // The carried item is set up from the stage's entry when it is
+        // first needed; it takes its identifier now.
+        SpawnChara(CharaList, def.m_nX, def.m_nY, &m_nNextCharaId, def, nullptr, m_nNextItemId++, index);
+        carried[static_cast<size_t>(index)] = 1;
+    } else {
+        SpawnChara(CharaList, def.m_nX, def.m_nY, &m_nNextCharaId, def, nullptr);
+    }
 }
 
 void cScenePlay::CheckPresence(cComChara& c)

@@ -280,6 +280,9 @@ public:
     // The stage's computer characters (each with the item of its cell when
     // it carries one) and the items no character carries.
     void SpawnPlacements();
+    // The computer characters of one placement (carried: the item layer's
+    // entries a character carries).
+    void SpawnPlacement(const cEdChara& def, cVector<uint8_t>& carried);
     // Which characters, items and shots appeared and take part in the
     // sub-step: ranges first, then activity, so a group acts together.
     void UpdateActivity();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -183,6 +184,100 @@ TEST(LazyVectorTest, AMoveTakesTheVectorAndOtherwiseTheVectorStaysInPlace)
         EXPECT_EQ(&h.Edit(), bound);
         EXPECT_EQ(Elements(h), c.expected);
     }
+}
+
+TEST(LazyVectorTest, ASharedListIsReadInPlaceAndCopiedOnTheFirstChangeOfAHolder)
+{
+    struct cChange {
+        const char* what;
+        void (*run)(cInts& h);
+        std::vector<int> expected;
+    };
+    const cChange changes[] = {
+        {"pushed to", [](cInts& h) { h.push_back(4); }, {1, 2, 3, 4}},
+        {"an element written", [](cInts& h) { h[1] = 9; }, {1, 9, 3}},
+        {"the front and the data written",
+         [](cInts& h) {
+             h.front() = 7;
+             h.data()[2] = 8;
+         },
+         {7, 2, 8}},
+        {"walked and written",
+         [](cInts& h) {
+             for (int& v : h)
+                 v *= 2;
+         },
+         {2, 4, 6}},
+        {"inserted into the middle", [](cInts& h) { h.insert(h.cbegin() + 1, 5); }, {1, 5, 2, 3}},
+        {"erased from the middle", [](cInts& h) { h.erase(h.cbegin() + 1); }, {1, 3}},
+        {"a range erased", [](cInts& h) { h.erase(h.cbegin() + 1, h.cend()); }, {1}},
+        {"Insert and Erase", [](cInts& h) { h.Insert(0, 6), h.Erase(3); }, {6, 1, 2}},
+        {"resized", [](cInts& h) { h.resize(1); }, {1}},
+        {"cleared", [](cInts& h) { h.clear(); }, {}},
+        {"assigned a cVector", [](cInts& h) { h = cVector<int>{4}; }, {4}},
+        {"assigned a list", [](cInts& h) { h = {5, 6}; }, {5, 6}},
+        {"moved from", [](cInts& h) { cInts taken = std::move(h); }, {}},
+        {"moved into from a list of its own", [](cInts& h) { h = cInts{8}; }, {8}},
+    };
+    for (const cChange& c : changes) {
+        SCOPED_TRACE(c.what);
+        cInts a{1, 2, 3};
+        const cVector<int>* held = &a.Get();
+        cInts b;
+        b.ShareFrom(a);
+        ASSERT_TRUE(a.Shared() && b.Shared() && b.SharesWith(a));
+        EXPECT_EQ(&b.Get(), held);
+        // A copy of a shared holder shares too.
+        const cInts copy = b;
+        EXPECT_TRUE(copy.SharesWith(a));
+        c.run(b);
+        EXPECT_EQ(Elements(b), c.expected);
+        EXPECT_FALSE(b.SharesWith(a));
+        EXPECT_EQ(Elements(a), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(&a.Get(), held);
+        EXPECT_TRUE(copy.SharesWith(a));
+    }
+
+    // A holder that handed out its own vector keeps it when a shared list
+    // is assigned to it: the elements are copied.
+    cInts shared{1, 2};
+    cInts other;
+    other.ShareFrom(shared);
+    cInts bound{5};
+    cVector<int>* handedOut = &bound.Edit();
+    bound = other;
+    EXPECT_EQ(&bound.Edit(), handedOut);
+    EXPECT_FALSE(bound.SharesWith(shared));
+    EXPECT_EQ(Elements(bound), (std::vector<int>{1, 2}));
+    // Once the other holders are gone, the last one changes it in place.
+    const cVector<int>* last = &shared.Get();
+    other = cInts();
+    EXPECT_FALSE(shared.Shared());
+    shared.push_back(3);
+    EXPECT_EQ(&shared.Get(), last);
+    // Sharing an empty holder empties this one.
+    shared.ShareFrom(cInts());
+    EXPECT_FALSE(shared.HasVector());
+}
+
+TEST(LazyVectorTest, CopiesOfASharedListOnSeveralThreadsKeepItsCount)
+{
+    cInts a{1, 2, 3};
+    cInts b;
+    b.ShareFrom(a);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&b] {
+            for (int i = 0; i < 20000; ++i) {
+                const cInts copy = b;
+                ASSERT_TRUE(copy.SharesWith(b));
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    b = cInts();
+    EXPECT_FALSE(a.Shared());
+    EXPECT_EQ(Elements(a), (std::vector<int>{1, 2, 3}));
 }
 
 class LazyVectorAccessTest : public ::testing::Test {

@@ -371,6 +371,52 @@ TEST_F(StageTest, CarriedItemPlaceValue)
     EXPECT_EQ(back.m_Chara[back.CellIndex(8, 0)].m_nPlaceValue, -1);
 }
 
+// The game's form of a stage holds equal flow lists of its placements
+// once; the editor's keeps each its own to edit.
+TEST_F(StageTest, TheGameFormReadsEqualFlowListsOfPlacementsAsOne)
+{
+    cEdFlow walk;
+    walk.m_nID = 1;
+    cEdCommand wait;
+    wait.m_nKind = 1;
+    wait.m_nTime = 5;
+    walk.m_Command.push_back(wait);
+    cEdFlow other = walk;
+    other.m_Command[0].m_nTime = 6;
+    cEdStage s;
+    s.m_Chara[s.CellIndex(0, 0)] = Player();
+    const std::pair<int, const cEdFlow*> cells[] = {{1, &walk}, {2, &walk}, {3, &other}, {4, &walk}, {5, nullptr}};
+    for (auto [x, flow] : cells) {
+        cEdChara e = Enemy();
+        if (flow)
+            e.m_Flow = {*flow};
+        s.m_Chara[s.CellIndex(x, 1)] = e;
+    }
+    SavedBytes(s);
+
+    cEdStage game(eStageForm::Game);
+    ASSERT_EQ(game.LoadFile("s.stg4_441"), 1);
+    auto at = [&game](int x) -> const cEdChara& {
+        for (const cEdChara& c : game.m_Chara)
+            if (c.m_nX == x && c.m_nY == 1)
+                return c;
+        ADD_FAILURE() << "no placement at " << x;
+        return game.m_Chara[0];
+    };
+    ASSERT_EQ(game.m_Chara.size(), 6u);
+    EXPECT_TRUE(at(1).m_Flow.SharesWith(at(2).m_Flow));
+    EXPECT_TRUE(at(1).m_Flow.SharesWith(at(4).m_Flow));
+    EXPECT_FALSE(at(3).m_Flow.SharesWith(at(1).m_Flow));
+    EXPECT_EQ(at(1).m_Flow.Get(), cVector<cEdFlow>{walk});
+    EXPECT_EQ(at(3).m_Flow.Get(), cVector<cEdFlow>{other});
+    EXPECT_TRUE(at(5).m_Flow.empty());
+
+    cEdStage editor;
+    ASSERT_EQ(editor.LoadFile("s.stg4_441"), 1);
+    for (int x : {1, 2, 4})
+        EXPECT_FALSE(editor.m_Chara[editor.CellIndex(x, 1)].m_Flow.Shared());
+}
+
 TEST_F(StageTest, Version154TakesTheWalkingBoxesAgainstCharacters)
 {
     cEdStage s;

@@ -183,43 +183,43 @@ TEST(ComCharaTest, EqualFlowsAreSharedUntilACharacterChangesItsOwn)
     a.Init(1, d, nullptr, 0, 0, 0);
     b.Init(2, equal, nullptr, 0, 0, 0);
     c.Init(3, differs, nullptr, 0, 0, 0);
-    ASSERT_TRUE(a.m_spSharedFlows);
-    EXPECT_EQ(a.m_spSharedFlows, b.m_spSharedFlows);
-    EXPECT_NE(a.m_spSharedFlows, c.m_spSharedFlows);
+    ASSERT_TRUE(a.m_SharedFlows.HasVector());
+    EXPECT_TRUE(a.m_SharedFlows.SharesWith(b.m_SharedFlows));
+    EXPECT_FALSE(a.m_SharedFlows.SharesWith(c.m_SharedFlows));
     EXPECT_TRUE(a.m_Data.m_Flow.empty());
     EXPECT_EQ(c.OwnFlows()[1].m_Command[0].m_nTime, 8);
-    EXPECT_EQ(c.m_vFlowRun[1].m_vCommand[0].m_nTotal, 8 * 6 * 10);
-    for (const cComChara* k : {&a, &b, &c})
+    EXPECT_EQ(c.FlowRuns()[1].m_vCommand[0].m_nTotal, 8 * 6 * 10);
+    for (cComChara* k : {&a, &b, &c})
         for (size_t i = 0; i < 2; ++i) {
-            EXPECT_EQ(k->m_vFlowRun[i].m_lpFlow, &k->OwnFlows()[i]);
-            EXPECT_EQ(k->m_vFlowRun[i].m_vCommand[0].m_lpCommand, &k->OwnFlows()[i].m_Command[0]);
+            EXPECT_EQ(k->FlowRuns()[i].m_lpFlow, &k->OwnFlows()[i]);
+            EXPECT_EQ(k->FlowRuns()[i].m_vCommand[0].m_lpCommand, &k->OwnFlows()[i].m_Command[0]);
         }
-    const cComChara copy(a);
-    EXPECT_EQ(copy.m_spSharedFlows, a.m_spSharedFlows);
-    EXPECT_EQ(copy.m_vFlowRun[0].m_lpFlow, &a.OwnFlows()[0]);
+    cComChara copy(a);
+    EXPECT_TRUE(copy.m_SharedFlows.SharesWith(a.m_SharedFlows));
+    EXPECT_EQ(copy.FlowRuns()[0].m_lpFlow, &a.OwnFlows()[0]);
 
     // b drops flow 1, a inserts one: each into a copy of its own.
     EXPECT_EQ(b.AddFlow(1), 0);
     const cVector<cEdFlow> extra(1, OneCommandFlow(3, kWaitKind, 2));
     EXPECT_EQ(a.BuildFlows(extra, 0, 1, 0), 1);
-    for (const cComChara* k : {&a, &b}) {
-        EXPECT_FALSE(k->m_spSharedFlows);
+    for (cComChara* k : {&a, &b}) {
+        EXPECT_FALSE(k->m_SharedFlows.HasVector());
         EXPECT_EQ(&k->OwnFlows(), &k->m_Data.m_Flow.Get());
-        for (size_t i = 0; i < k->m_vFlowRun.size(); ++i) {
-            EXPECT_EQ(k->m_vFlowRun[i].m_lpFlow, &k->m_Data.m_Flow[i]);
-            EXPECT_EQ(k->m_vFlowRun[i].m_vCommand[0].m_lpCommand, &k->m_Data.m_Flow[i].m_Command[0]);
+        for (size_t i = 0; i < k->FlowRuns().size(); ++i) {
+            EXPECT_EQ(k->FlowRuns()[i].m_lpFlow, &k->m_Data.m_Flow[i]);
+            EXPECT_EQ(k->FlowRuns()[i].m_vCommand[0].m_lpCommand, &k->m_Data.m_Flow[i].m_Command[0]);
         }
     }
     ASSERT_EQ(b.OwnFlows().size(), 1u);
     EXPECT_EQ(b.OwnFlows()[0].m_nID, 2);
     ASSERT_EQ(a.OwnFlows().size(), 3u);
     EXPECT_EQ(a.OwnFlows()[0].m_nID, 3);
-    EXPECT_EQ(a.m_vFlowRun[1].m_lpFlow->m_nID, 1);
+    EXPECT_EQ(a.FlowRuns()[1].m_lpFlow->m_nID, 1);
     // The copy still holds the list as it was shared.
-    ASSERT_TRUE(copy.m_spSharedFlows);
+    ASSERT_TRUE(copy.m_SharedFlows.HasVector());
     ASSERT_EQ(copy.OwnFlows().size(), 2u);
-    EXPECT_EQ(copy.m_vFlowRun[0].m_lpFlow->m_nID, 1);
-    EXPECT_EQ(copy.m_vFlowRun[1].m_lpFlow->m_nID, 2);
+    EXPECT_EQ(copy.FlowRuns()[0].m_lpFlow->m_nID, 1);
+    EXPECT_EQ(copy.FlowRuns()[1].m_lpFlow->m_nID, 2);
 
     cEdChara jumper = Def();
     cEdFlow jump = OneCommandFlow(1, kJumpKind, 1);
@@ -229,10 +229,60 @@ TEST(ComCharaTest, EqualFlowsAreSharedUntilACharacterChangesItsOwn)
     cComChara j1, j2;
     j1.Init(4, jumper, nullptr, 0, 0, 0);
     j2.Init(5, jumper2, nullptr, 0, 0, 0);
-    for (const cComChara* k : {&j1, &j2}) {
-        EXPECT_FALSE(k->m_spSharedFlows);
+    for (cComChara* k : {&j1, &j2}) {
+        EXPECT_FALSE(k->m_SharedFlows.HasVector());
+        EXPECT_TRUE(k->FlowsBuilt());
         ASSERT_EQ(k->m_Data.m_Flow.size(), 1u);
         EXPECT_EQ(k->m_Data.m_Flow[0].m_Command[0].m_nTime, j1.JumpTime(4));
-        EXPECT_EQ(k->m_vFlowRun[0].m_lpFlow, &k->m_Data.m_Flow[0]);
+        EXPECT_EQ(k->FlowRuns()[0].m_lpFlow, &k->m_Data.m_Flow[0]);
     }
+}
+
+// A character set up with a shared list builds its flow records when they
+// are first needed, exactly as it would have built them at its set-up: the
+// frame's reset and an event none of its flows waits for leave them
+// unbuilt; the first event one waits for builds them and starts the flow.
+TEST(ComCharaTest, SharedFlowRecordsAreBuiltWhenFirstNeeded)
+{
+    constexpr int kEventDamage = 1, kEventStageStart = 18;
+    cPlayField f;
+    cEdChara d = Def();
+    d.m_Flow = {OneCommandFlow(1, kWaitKind, 5), OneCommandFlow(2, kWaitKind, 7)};
+    d.m_Flow[0].m_nTiming = kEventDamage;
+    d.m_Flow[1].m_nTiming = kEventDamage;
+    cComChara later;
+    later.Init(1, d, nullptr, 0, 0, 0);
+    EXPECT_FALSE(later.FlowsBuilt());
+    EXPECT_EQ(later.m_nFlowSerial, 0);
+    later.ResetInstantFlows();
+    later.FireEvent(kEventStageStart);
+    EXPECT_FALSE(later.FlowsBuilt());
+    // A copy waits as well, and builds records of its own.
+    cComChara copy(later);
+    EXPECT_FALSE(copy.FlowsBuilt());
+
+    later.FireEvent(kEventDamage);
+    ASSERT_TRUE(later.FlowsBuilt());
+    ASSERT_EQ(later.FlowRuns().size(), 2u);
+    EXPECT_EQ(later.m_nFlowSerial, 2);
+    for (int i = 0; i < 2; ++i) {
+        const cFlowRun& run = later.FlowRuns()[static_cast<size_t>(i)];
+        EXPECT_EQ(run.m_nSerial, i);
+        EXPECT_EQ(run.m_lpFlow, &later.OwnFlows()[static_cast<size_t>(i)]);
+        EXPECT_EQ(run.m_bRunning, 1);
+        EXPECT_EQ(run.m_vCommand[0].m_nTotal, (i == 0 ? 5 : 7) * 6 * 10);
+    }
+    EXPECT_FALSE(copy.FlowsBuilt());
+    ASSERT_EQ(copy.FlowRuns().size(), 2u);
+    EXPECT_EQ(copy.FlowRuns()[1].m_lpFlow, &later.OwnFlows()[1]);
+    EXPECT_EQ(copy.FlowRuns()[1].m_bRunning, 0);
+
+    // Changing the flows builds the records first, then copies the list.
+    cComChara changed;
+    changed.Init(2, d, nullptr, 0, 0, 0);
+    EXPECT_FALSE(changed.FlowsBuilt());
+    EXPECT_EQ(changed.AddFlow(1), 0);
+    ASSERT_EQ(changed.FlowRuns().size(), 1u);
+    EXPECT_EQ(changed.FlowRuns()[0].m_nSerial, 1);
+    EXPECT_EQ(changed.FlowRuns()[0].m_lpFlow, &changed.m_Data.m_Flow[0]);
 }

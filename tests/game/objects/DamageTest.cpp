@@ -18,8 +18,8 @@ struct sTarget {
         c.m_Data.m_nHP = 100;
         c.m_nHp = 40;
     }
-    bool Damaged() const { return c.m_vFlowRun[0].m_bRunning != 0; }
-    bool Impacted() const { return c.m_vFlowRun[1].m_bRunning != 0; }
+    bool Damaged() { return c.FlowRuns()[0].m_bRunning != 0; }
+    bool Impacted() { return c.FlowRuns()[1].m_bRunning != 0; }
     cFlowChara c;
 };
 

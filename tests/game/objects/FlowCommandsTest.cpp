@@ -64,7 +64,7 @@ TEST(FlowCommandsTest, StartingTheOwnFlowRestartsItOrEndsIt)
         EXPECT_EQ(f.Begins(0), Frames({1, 14}));
         EXPECT_EQ(f.Begins(1), Frames({7, 14}));
         EXPECT_TRUE(f.Begins(3).empty());
-        EXPECT_EQ(c.m_vFlowRun[0].m_nCurrent, 1);
+        EXPECT_EQ(c.FlowRuns()[0].m_nCurrent, 1);
     }
     cOpField f;
     cFlowChara c;
@@ -97,13 +97,13 @@ TEST(FlowCommandsTest, OperationsOnAnotherFlow)
         cFlowChara c;
         f.Give(c, {F::Flow(19, {FlowOp(k.op, 2, 7)}), WithId(F::Flow(0, {F::Command(R, 2)}), 7)});
         f.RunFrames(c, 2);
-        c.m_vFlowRun[1].m_bPaused = k.prePaused;
+        c.FlowRuns()[1].m_bPaused = k.prePaused;
         PlayScene().m_lpCurChara = &c;
-        c.m_vFlowRun[0].Start();
+        c.FlowRuns()[0].Start();
         PlayScene().m_lpCurChara = nullptr;
         int before = f.Count(R);
         f.RunFrame(c);
-        const cFlowRun& second = c.m_vFlowRun[1];
+        const cFlowRun& second = c.FlowRuns()[1];
         EXPECT_EQ(second.m_bRunning != 0, k.running);
         EXPECT_EQ(second.m_bPaused != 0, k.paused);
         EXPECT_EQ(second.m_bKilled != 0, k.killed);
@@ -122,7 +122,7 @@ TEST(FlowCommandsTest, DeletingAnotherFlow)
     f.Give(c, {F::Flow(0, {FlowOp(4, 1), F::Command(F::kRecord2, 1)}), F::Flow(0, {F::Command(R, 0)})});
     f.RunFrame(c);
     EXPECT_EQ(f.Count(R), 1);
-    ASSERT_EQ(c.m_vFlowRun.size(), 1u);
+    ASSERT_EQ(c.FlowRuns().size(), 1u);
     EXPECT_EQ(c.m_Data.m_Flow.size(), 1u);
     f.RunFrames(c, 3);
     EXPECT_EQ(f.Count(R), 1);
@@ -137,7 +137,7 @@ TEST(FlowCommandsTest, AResumedLaterFlowRunsInTheSameFrame)
     cFlowChara c;
     f.Give(c, {F::Flow(0, {F::Command(R, 1), FlowOp(3, 1)}), F::Flow(0, {F::Command(F::kRecord2, 2)})});
     f.RunFrame(c);
-    c.m_vFlowRun[1].Pause();
+    c.FlowRuns()[1].Pause();
     f.RunFrames(c, 5);
     const int before = f.Count(F::kRecord2);
     EXPECT_EQ(before, 1);
@@ -154,9 +154,9 @@ TEST(FlowCommandsTest, DeletingTheCurrentFlow)
     f.Give(c, {F::Flow(0, {F::Command(R, 1), FlowOp(4, 0), F::Command(R, 1)}), F::Flow(0, {F::Command(F::kRecord2, 0)})});
     f.RunFrames(c, 20);
     EXPECT_TRUE(f.Begins(2).empty());
-    ASSERT_EQ(c.m_vFlowRun.size(), 1u);
+    ASSERT_EQ(c.FlowRuns().size(), 1u);
     EXPECT_EQ(c.m_Data.m_Flow.size(), 1u);
-    EXPECT_EQ(c.m_vFlowRun[0].m_lpFlow, &c.m_Data.m_Flow[0]);
+    EXPECT_EQ(c.FlowRuns()[0].m_lpFlow, &c.m_Data.m_Flow[0]);
     EXPECT_EQ(f.Count(F::kRecord2), 20);
 }
 
@@ -171,7 +171,7 @@ TEST(FlowCommandsTest, AStageStartFlowStartingItselfStopsOnce)
     f.Give(c, {F::Flow(18, {F::Command(R, 0, 1), FlowOp(0, 0, 0, 1), F::Command(R, 0, 1)})});
     c.FireEvent(18);
     EXPECT_EQ(f.Count(R), 1);
-    EXPECT_FALSE(c.m_vFlowRun[0].m_bRunning);
+    EXPECT_FALSE(c.FlowRuns()[0].m_bRunning);
     InitECLog(0, "");
     std::ifstream in(ec);
     const std::string log((std::istreambuf_iterator<char>(in)), {});

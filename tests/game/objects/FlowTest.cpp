@@ -103,7 +103,7 @@ TEST(FlowTest, StageStartFlowRunsItsInstantCommandsOnce)
     ASSERT_EQ(f.m_vExec.size(), 2u); // the kinds of 16 and above that run in parallel
     EXPECT_EQ(f.m_vExec[0].nKind, F::kAction);
     EXPECT_EQ(f.m_vExec[1].nKind, R);
-    EXPECT_FALSE(c.m_vFlowRun[0].m_bRunning);
+    EXPECT_FALSE(c.FlowRuns()[0].m_bRunning);
     f.RunFrames(c, 20);
     EXPECT_EQ(f.m_vExec.size(), 2u);
 }
@@ -209,7 +209,7 @@ TEST(FlowTest, AFlowKilledByItsOwnCommandStopsAtOnce)
     f.RunFrames(c, 10);
     EXPECT_EQ(f.Count(F::kAction), 1);
     EXPECT_EQ(f.Count(R), 0);
-    cFlowRun& run = c.m_vFlowRun[0];
+    cFlowRun& run = c.FlowRuns()[0];
     EXPECT_TRUE(run.m_bKilled);
     run.Stop(c);
     run.Start();
@@ -230,11 +230,11 @@ TEST(FlowTest, AFlowDeletedByItsOwnCommandGoesAtTheEndOfTheStep)
     };
     f.RunFrame(c);
     EXPECT_EQ(f.Count(R), 1); // the later flow still ran in that step
-    ASSERT_EQ(c.m_vFlowRun.size(), 1u);
+    ASSERT_EQ(c.FlowRuns().size(), 1u);
     ASSERT_EQ(c.m_Data.m_Flow.size(), 1u);
-    EXPECT_EQ(c.m_vFlowRun[0].m_lpFlow, &c.m_Data.m_Flow[0]);
-    EXPECT_EQ(c.m_vFlowRun[0].m_vCommand[0].m_lpCommand, &c.m_Data.m_Flow[0].m_Command[0]);
-    EXPECT_EQ(c.m_vFlowRun[0].m_nIndex, 0);
+    EXPECT_EQ(c.FlowRuns()[0].m_lpFlow, &c.m_Data.m_Flow[0]);
+    EXPECT_EQ(c.FlowRuns()[0].m_vCommand[0].m_lpCommand, &c.m_Data.m_Flow[0].m_Command[0]);
+    EXPECT_EQ(c.FlowRuns()[0].m_nIndex, 0);
 }
 
 TEST(FlowTest, AddFlowZeroLeavesNothing)
@@ -245,13 +245,13 @@ TEST(FlowTest, AddFlowZeroLeavesNothing)
     a.m_nID = 2;
     f.Give(c, {a, F::Flow(0, {F::Command(R, 1)}), a});
     EXPECT_EQ(c.AddFlow(2), 0);
-    ASSERT_EQ(c.m_vFlowRun.size(), 1u);
-    EXPECT_EQ(c.m_vFlowRun[0].m_lpFlow, &c.m_Data.m_Flow[0]);
+    ASSERT_EQ(c.FlowRuns().size(), 1u);
+    EXPECT_EQ(c.FlowRuns()[0].m_lpFlow, &c.m_Data.m_Flow[0]);
     EXPECT_EQ(c.AddFlow(2), -1);
     f.RunFrame(c);
     c.m_lRunAnime.emplace_back();
     EXPECT_EQ(c.AddFlow(0), 0);
-    EXPECT_TRUE(c.m_vFlowRun.empty());
+    EXPECT_TRUE(c.FlowRuns().empty());
     EXPECT_TRUE(c.m_Data.m_Flow.empty());
     EXPECT_TRUE(c.m_lRunAnime.empty());
 }
@@ -263,24 +263,24 @@ TEST(FlowTest, InsertedFlowsAndCopiesPointAtTheirOwnDefinition)
     f.Give(c, {F::Flow(0, {F::Command(R, 1)}), F::Flow(0, {F::Command(R, 2)})});
     cVector<cEdFlow> extra(1, F::Flow(9, {F::Command(R, 3)}));
     EXPECT_EQ(c.BuildFlows(extra, 0, 1, 1), 1);
-    ASSERT_EQ(c.m_vFlowRun.size(), 3u);
+    ASSERT_EQ(c.FlowRuns().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(c.m_vFlowRun[i].m_lpFlow, &c.m_Data.m_Flow[i]);
-        EXPECT_EQ(c.m_vFlowRun[i].m_nIndex, static_cast<int>(i));
+        EXPECT_EQ(c.FlowRuns()[i].m_lpFlow, &c.m_Data.m_Flow[i]);
+        EXPECT_EQ(c.FlowRuns()[i].m_nIndex, static_cast<int>(i));
     }
-    EXPECT_EQ(c.m_vFlowRun[1].Trigger(), 9);
-    EXPECT_EQ(c.m_vFlowRun[1].m_vCommand[0].m_nTotal, 18);
-    EXPECT_EQ(c.m_vFlowRun[1].m_nSerial, 2);
+    EXPECT_EQ(c.FlowRuns()[1].Trigger(), 9);
+    EXPECT_EQ(c.FlowRuns()[1].m_vCommand[0].m_nTotal, 18);
+    EXPECT_EQ(c.FlowRuns()[1].m_nSerial, 2);
     c.BuildFlows(extra, 0, 1, -1);
-    EXPECT_EQ(c.m_vFlowRun.back().m_lpFlow, &c.m_Data.m_Flow.back());
+    EXPECT_EQ(c.FlowRuns().back().m_lpFlow, &c.m_Data.m_Flow.back());
 
     cFlowChara copy(c);
     cFlowChara assigned;
     assigned = c;
     for (cChara* other : {static_cast<cChara*>(&copy), static_cast<cChara*>(&assigned)})
-        for (size_t i = 0; i < other->m_vFlowRun.size(); ++i) {
-            EXPECT_EQ(other->m_vFlowRun[i].m_lpFlow, &other->m_Data.m_Flow[i]);
-            EXPECT_EQ(other->m_vFlowRun[i].m_vCommand[0].m_lpCommand, &other->m_Data.m_Flow[i].m_Command[0]);
+        for (size_t i = 0; i < other->FlowRuns().size(); ++i) {
+            EXPECT_EQ(other->FlowRuns()[i].m_lpFlow, &other->m_Data.m_Flow[i]);
+            EXPECT_EQ(other->FlowRuns()[i].m_vCommand[0].m_lpCommand, &other->m_Data.m_Flow[i].m_Command[0]);
         }
 }
 
@@ -294,7 +294,7 @@ TEST(FlowTest, BlockContactsAndRidesFireTheirEvents)
     f.Give(c, flows);
     auto running = [&c] {
         std::vector<int> triggers;
-        for (cFlowRun& run : c.m_vFlowRun) {
+        for (cFlowRun& run : c.FlowRuns()) {
             if (run.m_bRunning)
                 triggers.push_back(run.Trigger());
             run.Stop(c);
@@ -321,7 +321,7 @@ TEST(FlowTest, BlockContactsAndRidesFireTheirEvents)
     Player[0].m_nRideId = 7;
     f.m_Scene.RideStep(Player[0], CharaList);
     std::vector<int> byPlayer;
-    for (cFlowRun& run : ridden.m_vFlowRun)
+    for (cFlowRun& run : ridden.FlowRuns())
         if (run.m_bRunning) {
             byPlayer.push_back(run.Trigger());
             run.Stop(ridden);
@@ -332,7 +332,7 @@ TEST(FlowTest, BlockContactsAndRidesFireTheirEvents)
     rider.m_nRideId = 7;
     f.m_Scene.RideStep(rider, CharaList);
     std::vector<int> byChara;
-    for (cFlowRun& run : ridden.m_vFlowRun)
+    for (cFlowRun& run : ridden.FlowRuns())
         if (run.m_bRunning)
             byChara.push_back(run.Trigger());
     EXPECT_EQ(byChara, Frames({17}));
@@ -358,15 +358,15 @@ TEST(FlowTest, AnimationScheduleLeadsInToTheMarkedPattern)
     cEdCommand first = F::Command(1, 1);
     first.m_nAnime = 1;
     f.Give(c, {F::Flow(0, {F::Command(1, 1), second}), F::Flow(0, {first, F::Command(1, 2)})});
-    ASSERT_EQ(c.m_vFlowRun[0].m_vAnime.size(), 1u);
-    const FLOWANIME& a = c.m_vFlowRun[0].m_vAnime[0];
+    ASSERT_EQ(c.FlowRuns()[0].m_vAnime.size(), 1u);
+    const FLOWANIME& a = c.FlowRuns()[0].m_vAnime[0];
     EXPECT_EQ(a.nStart, 0);
     EXPECT_EQ(a.nSkip, 0);
     EXPECT_EQ(a.nPlay, 6);
     EXPECT_EQ(a.nTime6, 12);
     EXPECT_EQ(a.bHold, 1);
-    ASSERT_EQ(c.m_vFlowRun[1].m_vAnime.size(), 1u);
-    const FLOWANIME& b = c.m_vFlowRun[1].m_vAnime[0];
+    ASSERT_EQ(c.FlowRuns()[1].m_vAnime.size(), 1u);
+    const FLOWANIME& b = c.FlowRuns()[1].m_vAnime[0];
     EXPECT_EQ(b.nStart, 0);
     EXPECT_EQ(b.nSkip, 6);
     EXPECT_EQ(b.nPlay, 0);
@@ -374,13 +374,13 @@ TEST(FlowTest, AnimationScheduleLeadsInToTheMarkedPattern)
     std::vector<cVector<ANIMEFRAME>> savedSeq = g_AnimeSeq;
     BuildAnimeSequences();
     f.m_Scene.m_lpCurChara = &c;
-    c.m_vFlowRun[0].Start();
+    c.FlowRuns()[0].Start();
     c.StartFlowAnimes();
     ASSERT_EQ(c.m_lRunAnime.size(), 1u);
     RUNANIME& r = c.m_lRunAnime.front();
     EXPECT_EQ(r.nLeft, 6);
     EXPECT_EQ(r.nHold, 12);
-    EXPECT_EQ(r.nSerial, c.m_vFlowRun[0].m_nSerial);
+    EXPECT_EQ(r.nSerial, c.FlowRuns()[0].m_nSerial);
     EXPECT_EQ(r.anime.GetValue(), 3);
     for (int i = 0; i < 6; ++i)
         r.anime.Next();
@@ -429,19 +429,19 @@ TEST(FlowTest, AnimationScheduleTimesDoNotWrap)
         cEdCommand cmd = F::Command(1, k.command);
         cmd.m_nAnime = 1;
         f.Give(c, {F::Flow(0, {cmd})});
-        ASSERT_EQ(c.m_vFlowRun[0].m_vAnime.size(), 1u);
-        const FLOWANIME& a = c.m_vFlowRun[0].m_vAnime[0];
+        ASSERT_EQ(c.FlowRuns()[0].m_vAnime.size(), 1u);
+        const FLOWANIME& a = c.FlowRuns()[0].m_vAnime[0];
         EXPECT_EQ(a.nTime6, k.command * 6);
         EXPECT_EQ(a.nSkip, k.skip);
         EXPECT_EQ(a.nPlay, 0);
         f.m_Scene.m_lpCurChara = &c;
-        c.m_vFlowRun[0].Start();
+        c.FlowRuns()[0].Start();
         c.StartFlowAnimes();
         ASSERT_EQ(c.m_lRunAnime.size(), 1u);
         EXPECT_GE(c.m_lRunAnime.front().anime.GetTick(), 0);
         EXPECT_EQ(c.m_lRunAnime.front().nHold, k.command * 6);
-        c.PauseFlowAnimes(c.m_vFlowRun[0].m_nSerial);
-        c.DropFlowAnimes(c.m_vFlowRun[0].m_nSerial);
+        c.PauseFlowAnimes(c.FlowRuns()[0].m_nSerial);
+        c.DropFlowAnimes(c.FlowRuns()[0].m_nSerial);
     }
     g_AnimeSeq = savedSeq;
     Database.m_Anime = saved;
@@ -495,7 +495,7 @@ TEST(FlowTest, CloneTimesAndTheirSumsAreHeldToInt)
         f.Give(c, {F::Flow(0, commands)});
         c.m_nClone = static_cast<int16_t>(k.clone);
         c.BuildFlows(c.m_Data.m_Flow, 0, 0, 0);
-        const cFlowRun& run = c.m_vFlowRun[0];
+        const cFlowRun& run = c.FlowRuns()[0];
         for (int i = 0; i < k.before; ++i)
             EXPECT_EQ(run.m_vCommand[static_cast<size_t>(i)].m_nTotal, k.total);
         ASSERT_EQ(run.m_vAnime.size(), 1u);
@@ -535,14 +535,14 @@ TEST(FlowTest, StageStartFlowsThatStartThemselvesEndWithOneLogLine)
         std::vector<const cFlowRun*> currentAfter;
         f.m_Action = [&](cChara* chara, cCommandRun*) {
             cFlowRun* self = PlayScene().m_lpCurFlow;
-            cFlowRun* other = &chara->m_vFlowRun[(self->m_nIndex + 1) % flows];
+            cFlowRun* other = &chara->FlowRuns()[(self->m_nIndex + 1) % flows];
             StartFlowAgain(chara, other);
             currentAfter.push_back(PlayScene().m_lpCurFlow);
             EXPECT_EQ(PlayScene().m_lpCurFlow, self);
         };
         c.FireEvent(18);
         EXPECT_EQ(f.Count(F::kAction), flows);
-        for (const cFlowRun& run : c.m_vFlowRun)
+        for (const cFlowRun& run : c.FlowRuns())
             EXPECT_FALSE(run.m_bRunning);
         std::ifstream in(ec);
         std::string log((std::istreambuf_iterator<char>(in)), {});
@@ -558,7 +558,7 @@ TEST(FlowTest, AKindOutsideTheTableExecutesNothing)
     f.Give(c, {F::Flow(0, {odd, F::Command(R, 1)})});
     f.RunFrames(c, 8);
     EXPECT_EQ(f.Begins(1), Frames({7}));
-    EXPECT_EQ(c.ExecCommand(&c.m_vFlowRun[0].m_vCommand[0]), 0);
+    EXPECT_EQ(c.ExecCommand(&c.FlowRuns()[0].m_vCommand[0]), 0);
 }
 
 TEST(FlowTest, AGroupOutsideTheFlagsCountsAsNone)

@@ -97,8 +97,8 @@ TEST(MoveCommandTest, TimingAndStopAtTargetSetTheCommandsLength)
             m.m_nDistUnit = 1;
         });
         f.Give(c, {F::Flow(0, {timed, paced})});
-        const cCommandRun& a = c.m_vFlowRun[0].m_vCommand[0];
-        const cCommandRun& b = c.m_vFlowRun[0].m_vCommand[1];
+        const cCommandRun& a = c.FlowRuns()[0].m_vCommand[0];
+        const cCommandRun& b = c.FlowRuns()[0].m_vCommand[1];
         EXPECT_EQ(a.m_nTotal, 40 * level);
         EXPECT_EQ(b.m_nTotal, 60 * level);
         EXPECT_NEAR(b.m_dSpeed, 64.0 / (60 * level), 1e-12);
@@ -119,7 +119,7 @@ TEST(MoveCommandTest, TimingAndStopAtTargetSetTheCommandsLength)
         f.Give(c, {F::Flow(0, {far})});
         c.m_nClone = 127;
         c.BuildFlows(c.m_Data.m_Flow, 0, 0, 0);
-        EXPECT_EQ(c.m_vFlowRun[0].m_vCommand[0].m_nTotal, sign * INT_MAX);
+        EXPECT_EQ(c.FlowRuns()[0].m_vCommand[0].m_nTotal, sign * INT_MAX);
         f.RunFrames(c, 2);
     }
     // A point 100 dots to the right at speed 10 is reached after 100 N
@@ -204,8 +204,8 @@ TEST(MoveCommandTest, AJumpLastsUntilItsApexAndAsksTheCharacterEveryStep)
         f.Give(c, {F::Flow(0, {jump, F::Command(kWait, 100)})});
         int time = c.JumpTime(4);
         EXPECT_EQ(c.m_Data.m_Flow[0].m_Command[0].m_nTime, time);
-        EXPECT_EQ(c.m_vFlowRun[0].m_vCommand[0].m_nTotal, time * 6 * level);
-        EXPECT_DOUBLE_EQ(c.m_vFlowRun[0].m_vCommand[0].m_dSpeed, c.JumpSpeedHbl(4));
+        EXPECT_EQ(c.FlowRuns()[0].m_vCommand[0].m_nTotal, time * 6 * level);
+        EXPECT_DOUBLE_EQ(c.FlowRuns()[0].m_vCommand[0].m_dSpeed, c.JumpSpeedHbl(4));
         f.RunFrames(c, time * 6 + 3);
         EXPECT_EQ(c.m_nJumps, time * 6 * level);
     }

@@ -66,7 +66,7 @@ TEST(PlayerTest, ReleasingTheKeyCutsAnAdjustableJump)
             p.m_bAirborne = 0;
             p.m_bCanRise = 1; // as Init leaves it
             p.SetFlight(k.flying ? 2 : 0, 0);
-            double start = p.m_vFlowRun[0].m_vCommand[0].m_dSpeed;
+            double start = p.FlowRuns()[0].m_vCommand[0].m_dSpeed;
             ASSERT_LT(start, 0.0);
             f.RunFrame(p, 0, kZ);
             EXPECT_EQ(p.m_dSpeedY, k.jumps ? start : 0.0);

@@ -142,7 +142,7 @@ TEST(PlayItemsTest, FlowChangesOfThePlayer)
         cPlayer& p = Player[0];
         EXPECT_EQ(p.RunItemCommands(cVector<cEdCommand>{change}), 0);
         std::vector<int> ids;
-        for (const cFlowRun& run : p.m_vFlowRun)
+        for (const cFlowRun& run : p.FlowRuns())
             ids.push_back(run.m_lpFlow->m_nID);
         EXPECT_EQ(ids, k.ids);
     }
@@ -156,10 +156,10 @@ TEST(PlayItemsTest, FlowChangesOfThePlayer)
     f.m_Scene.m_lpCurChara = &p;
     p.RunItemCommands(cVector<cEdCommand>{change});
     f.m_Scene.m_lpCurChara = nullptr;
-    EXPECT_TRUE(p.m_vFlowRun.empty());
+    EXPECT_TRUE(p.FlowRuns().empty());
     ASSERT_EQ(p.m_vDeferredCmd.size(), 1u);
     p.Frame(0);
-    EXPECT_EQ(p.m_vFlowRun.size(), 1u);
+    EXPECT_EQ(p.FlowRuns().size(), 1u);
     EXPECT_TRUE(p.m_vDeferredCmd.empty());
 }
 

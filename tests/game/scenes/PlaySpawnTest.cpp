@@ -314,3 +314,47 @@ TEST(PlaySpawnTest, ThePlayClockStopsAt599999)
     EXPECT_EQ(s.m_nPlayFrames, 360000);
     EXPECT_EQ(s.m_nPlayClock, 599999);
 }
+
+// The placements of a stage keep one copy of equal flow lists: each reads
+// the list its characters share from its set-up on, and a set-up again
+// finds them so. A list with a jump stays each character's own, even where
+// the placements share it as the game's load leaves them: the jump's
+// set-up writes its rise time into the character's copy alone.
+TEST(PlaySpawnTest, PlacementsAndTheirCharactersHoldEqualFlowsOnce)
+{
+    cStageField f(20, 15);
+    f.AddBlock(2, 14, 1);
+    for (int x : {3, 6, 9, 12})
+        f.AddChara(x, 2);
+    cVector<cEdChara>& placed = g_PlayStage.m_Chara;
+    const size_t first = placed.size() - 4;
+    placed[first].m_Flow = {MoveLeft(5)};
+    placed[first + 1].m_Flow = {MoveLeft(5)};
+    cEdFlow jump;
+    cEdCommand up;
+    up.m_nKind = 10;
+    up.m_nTime = 1;
+    up.m_Param = {0, 0, 4, 0, 1};
+    jump.m_Command.push_back(up);
+    placed[first + 2].m_Flow = {jump};
+    placed[first + 3].m_Flow.ShareFrom(placed[first + 2].m_Flow);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt == 0 ? "the first set-up" : "the set-up again");
+        f.m_Scene.SetStage(attempt, attempt == 0 ? 1 : 0);
+        ASSERT_EQ(CharaList.size(), 4u);
+        EXPECT_TRUE(placed[first].m_Flow.SharesWith(placed[first + 1].m_Flow));
+        EXPECT_TRUE(placed[first].m_Flow.SharesWith(Chara(0).m_SharedFlows));
+        EXPECT_TRUE(Chara(1).m_SharedFlows.SharesWith(Chara(0).m_SharedFlows));
+        for (size_t i : {size_t{2}, size_t{3}}) {
+            cComChara& c = Chara(i);
+            EXPECT_FALSE(c.m_SharedFlows.HasVector());
+            EXPECT_FALSE(c.m_Data.m_Flow.Shared());
+            EXPECT_EQ(c.m_Data.m_Flow[0].m_Command[0].m_nTime, c.JumpTime(4));
+        }
+        EXPECT_EQ(placed[first + 2].m_Flow.Get()[0].m_Command[0].m_nTime, 1);
+        EXPECT_TRUE(placed[first + 3].m_Flow.SharesWith(placed[first + 2].m_Flow));
+        ASSERT_TRUE(f.Frames(3));
+        EXPECT_LT(Chara(0).m_dX, Chara(0).m_dStartX);
+    }
+}
