@@ -11,12 +11,14 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -87,6 +89,72 @@ void GiveBackReadBuffer(cReadBuffer&& b)
 
 // The cursor's bytes and position (lpData, nSize, nPos: bytes consumed by
 // a load or written by a save) and whether the file is damaged.
+// Writes a save's full buffers to its file on a thread of its own while
+// the save fills the next one, so that making the bytes and the system's
+// copy of them overlap. One buffer is in flight at a time; Wait hands back
+// whether every write so far succeeded.
+class cSaveWriter {
+public:
+    explicit cSaveWriter(FILE* fp) : m_fp(fp), m_Thread([this] { Run(); }) {}
+    ~cSaveWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bQuit = true;
+        }
+        m_Cv.notify_all();
+        m_Thread.join();
+    }
+    cSaveWriter(const cSaveWriter&) = delete;
+    cSaveWriter& operator=(const cSaveWriter&) = delete;
+
+    // Starts writing n bytes at p, which stay untouched until the next Wait.
+    void Post(const char* p, size_t n)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_pData = p;
+            m_nBytes = n;
+        }
+        m_Cv.notify_all();
+    }
+    // Waits for the bytes in flight; false once a write failed.
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Cv.wait(lock, [this] { return m_pData == nullptr; });
+        return !m_bFailed;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        for (;;) {
+            m_Cv.wait(lock, [this] { return m_bQuit || m_pData != nullptr; });
+            if (!m_pData)
+                return;
+            const char* p = m_pData;
+            const size_t n = m_nBytes;
+            lock.unlock();
+            const bool ok = std::fwrite(p, 1, n, m_fp) == n;
+            lock.lock();
+            m_bFailed = m_bFailed || !ok;
+            m_pData = nullptr;
+            m_Cv.notify_all();
+        }
+    }
+
+    FILE* m_fp;
+    std::mutex m_Mutex;
+    std::condition_variable m_Cv;
+    const char* m_pData = nullptr;
+    size_t m_nBytes = 0;
+    bool m_bFailed = false;
+    bool m_bQuit = false;
+    std::thread m_Thread;
+};
+
 struct cFileState : rec_detail::cReadCursor {
     FILE* fp = nullptr;
     bool bSave = false;
@@ -101,16 +169,32 @@ struct cFileState : rec_detail::cReadCursor {
     cReadBuffer Owned;
     // A large file is mapped instead of read (lpData points into it).
     cHostFileMap Mapped;
-    // Save: the bytes not yet handed to stdio (nFill of them).
+    // Save: the bytes not yet handed to stdio (nFill of them). A save of
+    // more than one buffer fills a second one (pSpare) while the writer
+    // hands the full one over.
     std::unique_ptr<char[]> pBuf;
     size_t nFill = 0;
+    std::unique_ptr<char[]> pSpare;
+    std::unique_ptr<cSaveWriter> pWriter;
 };
 
 // A save hands its buffer to stdio in pieces of this size.
 constexpr size_t kFileBufferSize = 1 << 20;
 
+// Waits for the buffer in flight: after it the file holds every byte
+// handed over, and the file position is the save's own again.
+bool WaitWrites(cFileState& st)
+{
+    if (st.pWriter && !st.pWriter->Wait())
+        st.bWriteFailed = true;
+    return !st.bWriteFailed;
+}
+
+// Hands the buffer to stdio and waits for it.
 bool FlushBuffer(cFileState& st)
 {
+    if (!WaitWrites(st))
+        return false;
     if (st.nFill == 0)
         return true;
     bool ok = std::fwrite(st.pBuf.get(), 1, st.nFill, st.fp) == st.nFill;
@@ -118,6 +202,29 @@ bool FlushBuffer(cFileState& st)
     if (!ok)
         st.bWriteFailed = true;
     return ok;
+}
+
+// Hands a full buffer to the writer and goes on in the other one.
+bool FlushFullBuffer(cFileState& st)
+{
+    if (!WaitWrites(st))
+        return false;
+    if (!st.pWriter) {
+        st.pWriter = std::make_unique<cSaveWriter>(st.fp);
+        st.pSpare.reset(new char[kFileBufferSize]);
+    }
+    st.pWriter->Post(st.pBuf.get(), st.nFill);
+    std::swap(st.pBuf, st.pSpare);
+    st.nFill = 0;
+    return true;
+}
+
+// Ends the writer: every byte handed over is in the file.
+void StopWriter(cFileState& st)
+{
+    WaitWrites(st);
+    st.pWriter.reset();
+    st.pSpare.reset();
 }
 
 std::recursive_mutex g_FileLock;
@@ -150,6 +257,7 @@ void FinishSave(cFileState& st)
     if (st.bFinished)
         return;
     st.bFinished = true;
+    StopWriter(st);
     if (!st.bWriteFailed)
         FlushBuffer(st);
     if (std::fflush(st.fp) != 0 || std::ferror(st.fp))
@@ -227,7 +335,7 @@ inline long long Left(const cFileState& st)
         return false;
     st.nPos += static_cast<long long>(n);
     if (st.nFill + n > kFileBufferSize) {
-        if (!FlushBuffer(st))
+        if (n > kFileBufferSize ? !FlushBuffer(st) : !FlushFullBuffer(st))
             return false;
         if (n > kFileBufferSize) {
             if (std::fwrite(p, 1, n, st.fp) != n) {

@@ -557,9 +557,12 @@ void cEdStage::SaveLayer(FILE* fp, cVector<T>& grid)
         if constexpr (std::is_same_v<T, cEdChara>)
             itemHere = inStage && IsUsed(m_Item.data()[i]);
         if (IsUsed(r)) {
+            // A cell that inherits nothing is as the first Normalize left it.
+            const bool inherits = r.m_nInheritKind != 0;
             r.ApplyInherit();
             if (IsUsed(r) && inStage) {
-                r.Normalize();
+                if (inherits)
+                    r.Normalize();
                 ++used;
                 r.m_nX = static_cast<int16_t>(x);
                 r.m_nY = static_cast<int16_t>(y);

@@ -391,25 +391,35 @@ private:
     void (*m_PrevHandler)(int) = nullptr;
 };
 
+// A write that fails within the first buffer of the save, in a buffer
+// handed to the writer while the next one fills, and far into a save of
+// several buffers.
 TEST_F(StageLoadTest, AFailedSaveInPlaceMovesTheStageBack)
 {
-    WriteStage("saved before", kStageHost);
-    auto before = cTempProject::ReadBytes(Host(kStageHost));
-    cEdStage big;
-    ASSERT_TRUE(big.SetSize(100, 100, false, false));
-    for (cEdBlock& b : big.m_Block)
-        b.m_nGraphic = 1;
-    int result = 0;
-    {
-        cFileSizeLimit full(64 << 10);
-        result = SaveStageInPlace(big, kStage);
+    const struct {
+        int side;
+        rlim_t limit;
+    } cases[] = {{100, 64 << 10}, {200, 64 << 10}, {400, 3 << 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " x " << c.side << ", " << c.limit << " bytes");
+        WriteStage("saved before", kStageHost);
+        auto before = cTempProject::ReadBytes(Host(kStageHost));
+        cEdStage big;
+        ASSERT_TRUE(big.SetSize(c.side, c.side, false, false));
+        for (cEdBlock& b : big.m_Block)
+            b.m_nGraphic = 1;
+        int result = 0;
+        {
+            cFileSizeLimit full(c.limit);
+            result = SaveStageInPlace(big, kStage);
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(cTempProject::ReadBytes(Host(kStageHost)), before);
+        EXPECT_FALSE(fs::exists(Host(kBackupHost)));
+        std::string found;
+        ASSERT_EQ(GetNewestFileName(found, "data\\stg4\\x.stg4", "stg4"), 1);
+        EXPECT_EQ(found, kStage);
     }
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(cTempProject::ReadBytes(Host(kStageHost)), before);
-    EXPECT_FALSE(fs::exists(Host(kBackupHost)));
-    std::string found;
-    ASSERT_EQ(GetNewestFileName(found, "data\\stg4\\x.stg4", "stg4"), 1);
-    EXPECT_EQ(found, kStage);
 }
 
 TEST_F(StageLoadTest, SaveInPlaceRefusesAFolder)
