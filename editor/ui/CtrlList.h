@@ -514,12 +514,14 @@ public:
             return 0;
         }
         // The list lives in its dialog: should that go while the editor
-        // dialog runs, neither the list nor the holder is touched again.
+        // dialog runs, neither the list nor the holder is touched again,
+        // so whether there is such a dialog is read before the run.
         D* dlg = holder;
         const std::weak_ptr<const bool> dlgLife = dlg->LifeToken();
+        const bool inDlg = m_lpDlg != nullptr;
         const std::weak_ptr<const bool> ownerLife = OwnerLife();
         int result = dlg->DoModal(0);
-        if (m_lpDlg && ownerLife.expired()) {
+        if (inDlg && ownerLife.expired()) {
             if (!dlgLife.expired())
                 delete dlg;
             return 0;
@@ -561,9 +563,10 @@ public:
         if (!InsertNew())
             return true;
         m_nLastCmd = LASTCMD_INSERTNEW;
+        const bool inDlg = m_lpDlg != nullptr;
         const std::weak_ptr<const bool> ownerLife = OwnerLife();
         int r = EditDialog(holder, dialogID, nullptr, manager, hideMode, byOwner, nullptr);
-        if (m_lpDlg && ownerLife.expired())
+        if (inDlg && ownerLife.expired())
             return false;
         if (r == 0) {
             Delete(m_nCur, true);

@@ -123,6 +123,23 @@ void cScenePlay::DrawPictures(int group, int frozen)
     }
 }
 
+void cScenePlay::CollectDrawCharas()
+{
+    m_vDrawCharas.clear();
+    for (const cVector<sActiveChara>* list : {&m_vAwake, &m_vWoken})
+        for (const sActiveChara& a : *list)
+            if (a.lpChara)
+                m_vDrawCharas.push_back(a);
+    const double sx = m_AxisX.m_dPos, sy = m_AxisY.m_dPos;
+    m_Resting.ForNear({sx, sy, sx + 640, sy + 480}, [&](const cRestingCharas::sEntry& e) {
+        if (e.lpChara->IsOnScreen())
+            m_vDrawCharas.push_back({e.lpChara, e.it});
+    });
+    std::sort(m_vDrawCharas.begin(), m_vDrawCharas.end(), [](const sActiveChara& a, const sActiveChara& b) {
+        return a.lpChara->m_Links.nSerial < b.lpChara->m_Links.nSerial;
+    });
+}
+
 void cScenePlay::DrawObjects(int frozen)
 {
     const bool useZ = g_PlayStage.m_bUseZ != 0;
@@ -131,24 +148,13 @@ void cScenePlay::DrawObjects(int frozen)
     // CharaList's order.
     if (m_bResting && m_nTracked != CharaList.size())
         StopResting();
-    if (m_bResting) {
-        m_vDrawCharas.clear();
-        for (const cVector<sActiveChara>* list : {&m_vAwake, &m_vWoken})
-            for (const sActiveChara& a : *list)
-                if (a.lpChara)
-                    m_vDrawCharas.push_back(a);
-        const double sx = m_AxisX.m_dPos, sy = m_AxisY.m_dPos;
-        m_Resting.ForNear({sx, sy, sx + 640, sy + 480}, [&](const cRestingCharas::sEntry& e) {
-            if (e.lpChara->IsOnScreen())
-                m_vDrawCharas.push_back({e.lpChara, e.it});
-        });
-        std::sort(m_vDrawCharas.begin(), m_vDrawCharas.end(), [](const sActiveChara& a, const sActiveChara& b) {
-            return a.lpChara->m_Links.nSerial < b.lpChara->m_Links.nSerial;
-        });
-    }
+    if (m_bResting)
+        CollectDrawCharas();
     for (int z = 0; z < (useZ ? 8 : 1); ++z) {
-        if (!Player.empty() && (!useZ || Player[0].m_Data.m_nZ == z))
-            DrawPlayer(frozen);
+        // A stage set up again by the player's death frees the characters
+        // collected above; the rest of the passes draw the new ones.
+        if (!Player.empty() && (!useZ || Player[0].m_Data.m_nZ == z) && DrawPlayer(frozen) && m_bResting)
+            CollectDrawCharas();
         for (cItem& item : ItemList) {
             if ((useZ && item.m_Data.m_nZ != z) || !item.m_bPresent)
                 continue;
@@ -241,38 +247,39 @@ void cScenePlay::DrawBlocks(int group)
     }
 }
 
-void cScenePlay::DrawPlayer(int frozen)
+bool cScenePlay::DrawPlayer(int frozen)
 {
     if (Player.empty())
-        return;
+        return false;
     cPlayer& p = Player[0];
     p.UpdateScreenRect();
     if (p.m_bDead) {
         if (!p.DrawDying(&g_sdBackBuffer, frozen))
-            return;
+            return false;
         if (g_SceneManager.m_nPlayMode == 4) {
             Progress.RestoreStageStart(1, g_SceneManager.m_nGameKind);
             SetStage(1, 1);
             m_nState = kStateStart;
-            return;
+            return true;
         }
         if (!UseLife(Progress)) {
             m_nState = kStateGameOver;
-            return;
+            return false;
         }
         Progress.RestoreStageStart(0, g_SceneManager.m_nGameKind);
         if (g_SceneManager.m_nGameKind == kGameStory && SystemData.m_bDeathToWorldMap) {
             m_nSubState = 0;
             m_nState = kStateContinue;
-        } else {
-            SetStage(1, 0);
-            m_nState = kStateStart;
+            return false;
         }
-        return;
+        SetStage(1, 0);
+        m_nState = kStateStart;
+        return true;
     }
     p.Draw(&g_sdBackBuffer, frozen);
     p.DrawHpGauge(&g_sdBackBuffer);
     p.DrawSpGauge(&g_sdBackBuffer);
+    return false;
 }
 
 int cScenePlay::DrawComChara(cComChara& c, int frozen)

@@ -199,12 +199,17 @@ public:
     void Draw(int playing, int frozen, int warnSound, int hint);
     void DrawBackground(int group);
     void DrawBlocks(int group);
-    void DrawPlayer(int frozen);
+    // Player 1; true when its ended death display set the stage up again,
+    // so the characters, items and shots are the new stage's.
+    bool DrawPlayer(int frozen);
     // A computer character: 1 when its death display has ended (the
     // caller removes it).
     int DrawComChara(cComChara& chara, int frozen);
     // The objects in their Z passes (or one pass when Z is off).
     void DrawObjects(int frozen);
+    // With resting on: the awake characters and the resting ones on
+    // screen into m_vDrawCharas, in CharaList's order.
+    void CollectDrawCharas();
     // The pictures of a group; an ended one goes with its surface.
     void DrawPictures(int group, int frozen);
     void DrawStatusLine();

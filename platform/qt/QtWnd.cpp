@@ -396,7 +396,8 @@ void cQtWnd::PlaceOuter(QRect outer)
         if (m_pScroll && body && layout) {
             QScrollArea* scroll = m_pScroll;
             scroll->takeWidget();
-            layout->replaceWidget(scroll, body);
+            // replaceWidget hands back the layout item it took out; it is ours.
+            delete layout->replaceWidget(scroll, body);
             body->setMinimumSize(0, 0);
             body->show();
             delete scroll;
@@ -409,7 +410,7 @@ void cQtWnd::PlaceOuter(QRect outer)
         auto* scroll = new QScrollArea(m_pWidget);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        layout->replaceWidget(body, scroll);
+        delete layout->replaceWidget(body, scroll);
         scroll->setWidget(body);
         m_pScroll = scroll;
     }

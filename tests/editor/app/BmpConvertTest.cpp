@@ -9,6 +9,7 @@
 #include "platform/system/Text.h"
 #include "tests/editor/app/StageWindowFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -57,8 +58,10 @@ std::vector<uint8_t> MakeBitmap(int w, int h, const std::vector<uint8_t>& pixels
     Put(b, 28, uint32_t(bits), 2);
     Put(b, 30, uint32_t(compression), 4);
     Put(b, 34, uint32_t(stride * rows), 4);
-    std::memcpy(&b[54], palette.data(), std::min<size_t>(palette.size(), 1024));
-    std::memcpy(&b[1078], pixels.data(), std::min(pixels.size(), stride * rows));
+    // std::copy_n rather than memcpy: an empty palette or pixel vector has a
+    // null data(), which memcpy may not be given even for zero bytes.
+    std::copy_n(palette.begin(), std::min<size_t>(palette.size(), 1024), b.begin() + 54);
+    std::copy_n(pixels.begin(), std::min(pixels.size(), stride * rows), b.begin() + 1078);
     return b;
 }
 
