@@ -1,11 +1,19 @@
 // The play scene's frame: the status line's layout and gauges, the time
 // left, the background with nothing shown, the computer characters' death
-// display and hidden effects, the sight mask and the screen colour change.
+// display and hidden effects, the sight mask, the screen colour change, and
+// the frame in which player 1's death sets the stage up again.
 #include "tests/game/objects/DrawFixture.h"
 
+#include "common/TimeBase.h"
+#include "data/EdFlow.h"
+#include "data/EdMove.h"
 #include "game/objects/ComChara.h"
+#include "game/scenes/Progress.h"
+#include "tests/game/scenes/StageFieldFixture.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -286,4 +294,108 @@ TEST(PlayDrawTest, ScreenColourOnDirectDraw)
     EXPECT_EQ(e.peRed, 0);
     EXPECT_EQ(e.peGreen, 0);
     EXPECT_EQ(e.peBlue, 255);
+}
+
+namespace {
+
+// A walk to the right for `frames` frames.
+cEdFlow WalkRight(int frames)
+{
+    cEdCommand c;
+    c.m_nKind = 2;
+    c.m_nTime = static_cast<int16_t>(frames);
+    c.m_spMove = std::make_shared<cEdMove>();
+    c.m_spMove->m_nDir = 3;
+    c.m_spMove->m_nSpeed = 20;
+    cEdFlow f;
+    f.m_Command.push_back(c);
+    return f;
+}
+
+// The screen boxes of the computer characters on screen, in list order.
+std::vector<IRECT> OnScreen()
+{
+    std::vector<IRECT> out;
+    for (const cComChara& c : CharaList)
+        if (c.IsOnScreen())
+            out.push_back(c.m_rcScreen);
+    return out;
+}
+
+// How many of the 32 x 32 boxes at these screen places show something.
+int Shown(const std::vector<IRECT>& at)
+{
+    int n = 0;
+    for (const IRECT& r : at)
+        n += cDrawField::Drawn(r.nLeft, r.nTop, 32, 32) > 0;
+    return n;
+}
+
+} // namespace
+
+// Player 1's death display ends while the frame is drawn, with resting on,
+// and the stage is set up again: that frame and the start frame after it
+// show the new stage's characters at their placements, not the freed ones
+// where they had walked to. One walker has left the view and vanished
+// before the death: the freed ones are fewer than the new ones, so they
+// cannot stand in for them however their memory is taken again.
+TEST(PlayDrawTest, AStageSetUpAgainByADeathDrawsItsNewCharacters)
+{
+    cDrawField display(DD32());
+    ASSERT_TRUE(display.m_bReady);
+    cStageField f(40, 30, 2, 13);
+    f.PlayerDef().m_nTransparent = 1;
+    for (int x = 0; x < 40; ++x) {
+        f.AddBlock(x, 14, 1);
+        f.AddBlock(x, 28, 1);
+    }
+    // Three walkers on screen, the last leaving it within the second, and
+    // one character below the view, resting.
+    for (int column : {6, 12, 18}) {
+        cEdChara& c = f.AddChara(column, 13);
+        c.m_nGraphicSource = 1;
+        c.m_nGraphic = 0; // the fixture sheet's first cell
+        c.m_Flow.push_back(WalkRight(1000));
+    }
+    f.AddChara(8, 27).m_nGraphicSource = 1;
+    g_PlayStage.m_VanishRule[0].Set(0, 1, 0, 0, 0, 0, 0, 0);
+    g_PlayStage.m_bShowStatus = 0;
+    SystemData.m_bDeathToWorldMap = 0;
+    // Player 1 dies when its second runs out.
+    g_PlayStage.m_bTimeLimit = 1;
+    g_PlayStage.m_nTimeLimit = 1;
+    g_StageSettings = g_PlayStage;
+    const int32_t savedLife = Progress.m_nLife;
+    Progress.m_nLife = 3;
+    ResetTimeBase();
+    cScenePlay& s = f.m_Scene;
+    s.SetStage(0, 1);
+    s.m_nState = cScenePlay::kStatePlay;
+    ASSERT_TRUE(s.m_bResting);
+
+    s.StatePlay();
+    const std::vector<IRECT> placed = OnScreen();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(Shown(placed), 3);
+    int frames = 1;
+    while (!Player[0].m_bDead && frames++ < 100)
+        s.StatePlay();
+    ASSERT_EQ(Player[0].m_bDead, 1) << "the time ran out";
+    EXPECT_EQ(s.m_Resting.Size(), 1u) << "the character below rests";
+    ASSERT_EQ(CharaList.size(), 3u) << "the last walker vanished";
+    const std::vector<IRECT> walked = OnScreen();
+    ASSERT_EQ(walked.size(), 2u);
+    for (size_t i = 0; i < walked.size(); ++i)
+        ASSERT_GT(walked[i].nLeft, placed[i].nLeft + 32) << "walker " << i << " walked off its placement";
+    while (s.m_nState == cScenePlay::kStatePlay && frames++ < 200)
+        s.StatePlay();
+    ASSERT_EQ(s.m_nState, cScenePlay::kStateStart) << "the death display ended in a stage set up again";
+    EXPECT_EQ(Player[0].m_bDead, 0);
+    for (const char* frame : {"the frame that set the stage up", "the start frame after it"}) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(Shown(placed), 3) << "the new characters at their placements";
+        EXPECT_EQ(Shown(walked), 0) << "nothing where the freed ones stood";
+        s.StateStart();
+    }
+    Progress.m_nLife = savedLife;
 }
