@@ -175,15 +175,21 @@ BENCHMARK(BM_PresentConvert)->ArgName("mode")->DenseRange(0, 3)->Unit(benchmark:
 
 // A bare SDL present of one 640 x 480 frame on this machine and driver: the
 // frame copied into a streaming texture, copied to the target and presented.
+// Its window is shown, as the game's is (a display presents a hidden window
+// for less), at the display's left edge: on a display at least 1920 pixels
+// wide it stays clear of the game's centred window.
 class cBarePresent {
 public:
     cBarePresent()
     {
-        m_pWindow = SDL_CreateWindow("bare", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+        m_pWindow = SDL_CreateWindow("bare", 0, 0, 640, 480, SDL_WINDOW_SHOWN);
         m_pRenderer = m_pWindow ? SDL_CreateRenderer(m_pWindow, -1, 0) : nullptr;
         m_pTexture = m_pRenderer ? SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888,
                                                      SDL_TEXTUREACCESS_STREAMING, 640, 480)
                                  : nullptr;
+        // An opaque frame: nothing to blend with what was there.
+        if (m_pTexture)
+            SDL_SetTextureBlendMode(m_pTexture, SDL_BLENDMODE_NONE);
     }
     ~cBarePresent()
     {
@@ -350,27 +356,33 @@ void BM_PresentFromGameThread(benchmark::State& state)
     if (!OpenPresentBench(state, wnd, bare))
         return;
     using clock = std::chrono::steady_clock;
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, made, shows;
     bool shown = true;
     {
         cGameThread game;
         for (auto _ : state) {
-            const double made = game.Present();
+            made.push_back(game.Present());
             auto t0 = clock::now();
             shown &= wnd.ShowPendingFrame();
             auto t1 = clock::now();
             bare->Present();
             auto t2 = clock::now();
-            ours.push_back(made + std::chrono::duration<double>(t1 - t0).count());
+            shows.push_back(std::chrono::duration<double>(t1 - t0).count());
+            ours.push_back(made.back() + shows.back());
             theirs.push_back(std::chrono::duration<double>(t2 - t1).count());
             state.SetIterationTime(ours.back());
         }
     }
     DDRelease();
-    if (!shown)
+    if (!shown) {
         state.SkipWithError("a frame made on the game thread was not shown");
-    else
-        ReportVsBare(state, ours, theirs);
+        return;
+    }
+    ReportVsBare(state, ours, theirs);
+    // The two parts' medians and the bare present's, in microseconds.
+    state.counters["made_us"] = Median(made) * 1e6;
+    state.counters["shown_us"] = Median(shows) * 1e6;
+    state.counters["bare_us"] = Median(theirs) * 1e6;
 }
 BENCHMARK(BM_PresentFromGameThread)->ArgName("mode")->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
