@@ -87,8 +87,6 @@ void GiveBackReadBuffer(cReadBuffer&& b)
     b = cReadBuffer{};
 }
 
-// The cursor's bytes and position (lpData, nSize, nPos: bytes consumed by
-// a load or written by a save) and whether the file is damaged.
 // Writes a save's full buffers to its file on a thread of its own while
 // the save fills the next one, so that making the bytes and the system's
 // copy of them overlap. One buffer is in flight at a time; Wait hands back
@@ -155,6 +153,8 @@ private:
     std::thread m_Thread;
 };
 
+// The cursor's bytes and position (lpData, nSize, nPos: bytes consumed by
+// a load or written by a save) and whether the file is damaged.
 struct cFileState : rec_detail::cReadCursor {
     FILE* fp = nullptr;
     bool bSave = false;

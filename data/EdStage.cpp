@@ -449,11 +449,14 @@ void cEdStage::Load(FILE* fp)
     if (v < kDataVersion)
         ApplyLoadFixUps(v);
     // Cells the layers' reading normalised are not walked again.
-    if (NormalizesCellsOnLoad())
+    const bool normalisedOnLoad = NormalizesCellsOnLoad();
+    if (normalisedOnLoad)
         NormalizeExceptGrids();
     else
         Normalize();
-    if (IsGameForm())
+    // The layers' reading shared the flows of cells it normalised; cells
+    // normalised or fixed up since are shared here.
+    if (IsGameForm() && (!normalisedOnLoad || v < kDataVersion))
         ShareEqualFlows();
     if (Cancelled())
         RecMarkDamaged(fp, "load cancelled");
