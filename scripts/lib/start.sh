@@ -72,6 +72,9 @@ written_this_start() {
 # What the report log $2 of the program $1 says beyond its version and
 # environment lines (and the window harness's own steps), written to
 # standard error; then ends the command with the program's exit status.
+# After a clean end the message boxes are left out: the person saw and
+# answered them (or the headless run's hook did), the exit question among
+# them.
 finish() {
     program=$1
     log="$(pwd)/$2"
@@ -79,9 +82,12 @@ finish() {
     fresh_log=0
     if written_this_start "$log"; then
         fresh_log=1
-        lines=$(awk '/^(App|OS|CPU|Mem Total|Mem Free|Vir Total|Vir Free|HD Free|Mode|Bpp) : / || /^Device / { next }
-                     /^UiHarness: / && !/^UiHarness: failed/ { next }
-                     { print }' "$log")
+        lines=$(awk -v boxes="$([ "$STATUS" -eq 0 ] && echo 0 || echo 1)" '
+            in_box { if (/ -> [a-z]+$/) in_box = 0; if (!boxes) next; print; next }
+            /^MessageBox \[/ { if (!/ -> [a-z]+$/) in_box = 1; if (!boxes) next; print; next }
+            /^(App|OS|CPU|Mem Total|Mem Free|Vir Total|Vir Free|HD Free|Mode|Bpp) : / || /^Device / { next }
+            /^UiHarness: / && !/^UiHarness: failed/ { next }
+            { print }' "$log")
     fi
     rm -f "$STAMP"
     if [ "$STATUS" -ne 0 ]; then

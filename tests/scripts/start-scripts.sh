@@ -83,29 +83,34 @@ says "run-editor with a folder that is not there" "no folder nothere"
 run "run --fresh DIR" 2 scripts/run --fresh mine
 run "run with an unknown option" 2 scripts/run --frsh
 
-# --- A program that fails --------------------------------------------------
+# --- What the program's end says -----------------------------------------
 # Stand-in programs: the command passes their exit status on and prints
-# what their report log says beyond its start-up lines, never an older log's.
+# what their report log says beyond its start-up lines (the message boxes
+# only after a failure: the person answered them), never an older log's.
 mkdir -p stub/programs/game
 stub=stub/programs/game/game
-for plan in "3 writes" "1 silent"; do
-    set -- $plan
-    cat > "$stub" <<STUB
-#!/bin/sh
-[ "$2" = silent ] || printf 'App : ver 441\nOS : Linux\nHD Free : 1MB\nThe stand-in failed here\n' > Report_Game.txt
-exit $1
-STUB
+log_lines='App : ver 441\nOS : Linux\nHD Free : 1MB\nThe stand-in failed here\nMessageBox [エラー] two\nlines -> ok\n'
+# Each case: exit status|report log written or none|texts the output has|texts
+# it has not (an underscore stands for a space).
+set -f
+while IFS='|' read -r status writes expected absent; do
+    name="a game that ends with $status, its log $writes"
+    case $writes in
+    written) printf '#!/bin/sh\nprintf "%s" > Report_Game.txt\nexit %s\n' "$log_lines" "$status" > "$stub" ;;
+    none) printf '#!/bin/sh\nexit %s\n' "$status" > "$stub" ;;
+    esac
     chmod +x "$stub"
-    run "a game that $2 and fails" "$1" env BUILD_DIR=stub scripts/run mine
-    says "a game that $2 and fails" "the game failed (exit status $1)"
-    if [ "$2" = writes ]; then
-        says "a game that writes and fails" "The stand-in failed here"
-        grep -q "HD Free" "$out" && fail "the command printed the report log's start-up lines"
-    else
-        says "a game that fails silently" "it wrote no report log"
-        grep -q "The stand-in failed here" "$out" && fail "the command printed an older report log"
-    fi
-done
+    run "$name" "$status" env BUILD_DIR=stub scripts/run mine
+    for text in $expected; do says "$name" "$(echo "$text" | tr _ ' ')"; done
+    for text in $absent; do
+        grep -qF -- "$(echo "$text" | tr _ ' ')" "$out" && fail "$name: the output has \"$text\""
+    done
+done <<CASES
+3|written|the_game_failed_(exit_status_3) The_stand-in_failed_here MessageBox_[エラー]_two lines_->_ok|HD_Free
+0|written|The_stand-in_failed_here|HD_Free MessageBox lines_->_ok failed_(exit
+1|none|the_game_failed_(exit_status_1) it_wrote_no_report_log|The_stand-in_failed_here
+CASES
+set +f
 # A close of the command closes the program and waits for it.
 cat > "$stub" <<'STUB'
 #!/bin/sh
@@ -123,7 +128,10 @@ kill -TERM "$cmd"
 wait "$cmd" || true
 if [ -s mine/started.txt ]; then
     [ -f mine/closed.txt ] || fail "a close of scripts/run did not reach the game"
-    kill -0 "$(cat mine/started.txt)" 2>/dev/null && fail "the game outlived scripts/run"
+    if kill -0 "$(cat mine/started.txt)" 2>/dev/null; then
+        fail "the game outlived scripts/run"
+        kill "$(cat mine/started.txt)"
+    fi
 else
     fail "scripts/run DIR did not start the game in DIR"
 fi
