@@ -64,9 +64,9 @@ start_stamp() {
     STAMP=$(mktemp "${TMPDIR:-/tmp}/start-stamp.XXXXXX")
 }
 
-# True when the file $1 was written by this start.
+# True when the file $1 was written by this start (the stamp is no newer).
 written_this_start() {
-    [ -f "$1" ] && ! [ "$STAMP" -nt "$1" ]
+    [ -f "$1" ] && [ -z "$(find "$STAMP" -newer "$1")" ]
 }
 
 # What the report log $2 of the program $1 says beyond its version and

@@ -140,7 +140,7 @@ fi
 # A PATH with every program of this one but dpkg-query and apt-get.
 mkdir farm
 for dir in $(printf '%s' "$PATH" | tr ':' ' '); do
-    [ -d "$dir" ] && ln -s "$dir"/* farm/ 2>/dev/null || true
+    if [ -d "$dir" ]; then ln -s "$dir"/* farm/ 2>/dev/null || true; fi
 done
 rm -f farm/dpkg-query farm/apt-get farm/dpkg farm/apt
 farm="$scratch/farm"
