@@ -142,6 +142,14 @@ bool TextArea(QWidget* w, QString& text, int& room, int& lines, int& roomH)
         area = QStyle::SE_RadioButtonContents;
     const QRect r = button->style()->subElementRect(area, &opt, button);
     room = r.width();
+    if (qobject_cast<QPushButton*>(w)) {
+        // A push button draws its caption inside its bevel and the margin
+        // the style keeps around a caption, whatever its contents rectangle
+        // says: a caption in less room than that is hidden by the bevel.
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, button);
+        room = std::min(room, button->width() - 2 * frame - margin);
+    }
     roomH = button->height();
     return true;
 }
