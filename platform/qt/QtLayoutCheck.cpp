@@ -143,12 +143,12 @@ bool TextArea(QWidget* w, QString& text, int& room, int& lines, int& roomH)
     const QRect r = button->style()->subElementRect(area, &opt, button);
     room = r.width();
     if (qobject_cast<QPushButton*>(w)) {
-        // A push button draws its caption inside its bevel and the margin
-        // the style keeps around a caption, whatever its contents rectangle
-        // says: a caption in less room than that is hidden by the bevel.
+        // A push button's caption shows inside its bevel with a pixel of
+        // room either side, whatever its contents rectangle says: one that
+        // reaches the bevel is lost in it (a one-letter caption on a button
+        // a few pixels wide shows nothing readable).
         const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
-        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, button);
-        room = std::min(room, button->width() - 2 * frame - margin);
+        room = std::min(room, button->width() - 2 * (frame + 1));
     }
     roomH = button->height();
     return true;

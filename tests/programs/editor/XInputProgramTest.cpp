@@ -205,18 +205,15 @@ TEST_F(XInputProgramTest, ClicksOnTheStatusBarAndTheToolbarPaintNoCell)
 }
 
 // Shown with the character layer and no stored placement, the group window
-// leaves the stage window's title bar and menu bar free, whatever the
-// screen's size and whether a window manager frames the windows.
-TEST_F(XInputProgramTest, TheGroupWindowLeavesTheStageWindowsTitleAndMenuBarFree)
+// and the layer's two palette windows leave the stage window's title bar
+// and menu bar free, whatever the screen's size and whether a window
+// manager frames the windows.
+TEST_F(XInputProgramTest, TheToolWindowsLeaveTheStageWindowsTitleAndMenuBarFree)
 {
     ASSERT_NO_FATAL_FAILURE(Start("window stage\ncommand 40055\nwindow chara-group\nwait 300\nwindow stage\n"));
     const sXWindow stage = FindWindow("c01-1");
-    const sXWindow group = FindWindow("キャラのグループ情報");
     ASSERT_FALSE(stage.strId.empty()) << Log();
-    ASSERT_FALSE(group.strId.empty()) << Log();
     const bool managed = HasWindowManager();
-    SCOPED_TRACE(std::string(managed ? "with" : "without") + " a window manager: stage " + Describe(stage) +
-                 ", group " + Describe(group));
     if (managed) {
         EXPECT_GT(stage.nFrameT, 0) << "the window manager gives the stage window a title bar";
     }
@@ -224,11 +221,16 @@ TEST_F(XInputProgramTest, TheGroupWindowLeavesTheStageWindowsTitleAndMenuBarFree
     // bar, across the whole frame's width.
     const int barsL = stage.nX - stage.nFrameL, barsR = stage.nX + stage.nW + stage.nFrameR;
     const int barsT = stage.nY - stage.nFrameT, barsB = stage.nY + kMenuBarH;
-    // The group window with its own frame.
-    const int groupL = group.nX - group.nFrameL, groupR = group.nX + group.nW + group.nFrameR;
-    const int groupT = group.nY - group.nFrameT, groupB = group.nY + group.nH + group.nFrameB;
-    const bool meets = groupL < barsR && barsL < groupR && groupT < barsB && barsT < groupB;
-    EXPECT_FALSE(meets);
+    for (const char* title : {"キャラのグループ情報", "\\[コモン\\]キャラパレット", "\\[ステージ\\]キャラパレット"}) {
+        const sXWindow tool = FindWindow(title);
+        ASSERT_FALSE(tool.strId.empty()) << title << "\n" << Log();
+        SCOPED_TRACE(std::string(managed ? "with" : "without") + " a window manager: stage " + Describe(stage) +
+                     ", " + title + " " + Describe(tool));
+        // The tool window with its own frame.
+        const int toolL = tool.nX - tool.nFrameL, toolR = tool.nX + tool.nW + tool.nFrameR;
+        const int toolT = tool.nY - tool.nFrameT, toolB = tool.nY + tool.nH + tool.nFrameB;
+        EXPECT_FALSE(toolL < barsR && barsL < toolR && toolT < barsB && barsT < toolB);
+    }
     ASSERT_EQ(Finish(), 0) << cTempProject::ReadText("stderr.txt");
     EXPECT_EQ(Log().find("UiHarness: failed"), std::string::npos) << Log();
 }
