@@ -68,16 +68,17 @@ sXWindow FindWindow(const std::string& pattern)
 {
     sXWindow w;
     std::istringstream ids(
-        Output(std::string(ZMB_XDOTOOL_BINARY) + " search --sync --onlyvisible --name '" + pattern + "' 2>/dev/null"));
+        Output("timeout 10 " + std::string(ZMB_XDOTOOL_BINARY) + " search --sync --onlyvisible --name '" + pattern +
+               "' 2>/dev/null"));
     std::getline(ids, w.strId);
     if (w.strId.empty())
         return w;
-    const std::string info = Output("xwininfo -id " + w.strId);
+    const std::string info = Output(std::string(ZMB_XWININFO_BINARY) + " -id " + w.strId);
     w.nX = FieldAfter(info, "Absolute upper-left X:");
     w.nY = FieldAfter(info, "Absolute upper-left Y:");
     w.nW = FieldAfter(info, "Width:");
     w.nH = FieldAfter(info, "Height:");
-    const std::string ext = Output("xprop -id " + w.strId + " _NET_FRAME_EXTENTS");
+    const std::string ext = Output(std::string(ZMB_XPROP_BINARY) + " -id " + w.strId + " _NET_FRAME_EXTENTS");
     if (const size_t eq = ext.find(" = "); eq != std::string::npos)
         std::sscanf(ext.c_str() + eq + 3, "%d, %d, %d, %d", &w.nFrameL, &w.nFrameR, &w.nFrameT, &w.nFrameB);
     return w;
@@ -92,7 +93,7 @@ std::string Describe(const sXWindow& w)
 
 bool HasWindowManager()
 {
-    return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
+    return Output(std::string(ZMB_XPROP_BINARY) + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
 }
 
 // Under this display's fonts the stage window's menu bar is 21 px high and
