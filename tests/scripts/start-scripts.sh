@@ -74,6 +74,9 @@ same "run-editor DIR" "mine/$stage" "sample/$other"
 (cd elsewhere && run "run DIR STAGE" 0 ../scripts/run ../mine "$stage")
 [ -s mine/Report_Game.txt ] || fail "run DIR STAGE: the game did not start in the folder"
 grep -q 読み込みに失敗 mine/Report_Game.txt && fail "run DIR STAGE: the stage did not load: $(cat mine/Report_Game.txt)"
+# The stage's whole path, as a shell completes it, plays the same stage.
+run "run DIR /DIR/STAGE" 0 scripts/run mine "$(pwd)/mine/$stage"
+grep -q 読み込みに失敗 mine/Report_Game.txt && fail "run DIR /DIR/STAGE: the stage did not load: $(cat mine/Report_Game.txt)"
 # A stage that does not load is no failed start: the title starts and the
 # command shows the game's message.
 run "run DIR with a stage that is not there" 0 scripts/run mine data/stg4/none.stg4_441
