@@ -187,8 +187,9 @@ struct cHandReader {
             ok = false;
         return ok ? n : 0;
     }
-    // A stored string (its length counts the closing zero): empty gives 0,
-    // else it goes to the side table and its place there plus one is given.
+    // A stored string (a length of 1 is the empty one, with no bytes
+    // after it): empty gives 0, else it goes to the side table and its
+    // place there plus one is given.
     uint32_t Name(std::vector<std::string>& names)
     {
         const int32_t len = Get<int32_t>();
@@ -196,10 +197,10 @@ struct cHandReader {
             ok = false;
             return 0;
         }
-        const char* p = data + pos;
-        pos += static_cast<size_t>(len);
         if (len == 1)
             return 0;
+        const char* p = data + pos;
+        pos += static_cast<size_t>(len);
         names.emplace_back(p, ::strnlen(p, static_cast<size_t>(len)));
         return static_cast<uint32_t>(names.size());
     }
