@@ -52,7 +52,7 @@ inline cBlockCell& BlockCellAt(long long index)
 // block collision of many characters then reads a few bytes of each cell
 // instead of its whole record. A cell with conditions is judged from its
 // record, as they may change from frame to frame.
-struct sBlockHit {
+struct alignas(4) sBlockHit {
     int8_t nType = 0;
     int8_t nIgnoreFaction = 0;
     uint8_t bCond = 0;
@@ -73,7 +73,7 @@ inline int BlockHitAt(long long index, int faction)
 {
     const std::vector<sBlockHit>& hits = BlockHits;
     if (static_cast<size_t>(index) < hits.size() && hits.size() == BlockMap.size()) {
-        const sBlockHit h = hits[static_cast<size_t>(index)];
+        const sBlockHit& h = hits[static_cast<size_t>(index)];
         if (!h.bCond)
             return h.nIgnoreFaction == faction ? 0 : h.nType;
     }
