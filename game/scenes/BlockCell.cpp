@@ -22,7 +22,8 @@ void ResetBlockMap(long long cells)
     empty.m_nBlockType = 0;
     empty.m_bNoSummon = 0;
     BlockMap.assign(static_cast<size_t>(cells < 0 ? 0 : cells), empty);
-    NoteBlockCells();
+    // A fresh cell has no conditions.
+    BlockHits.assign(BlockMap.size(), sBlockHit{empty.m_nBlockType, empty.m_nIgnoreFaction, 0});
     s_bOutsideReported = false;
 }
 
@@ -30,18 +31,10 @@ void NoteBlockCell(long long index)
 {
     if (!BlockMap.InRange(index) || BlockHits.size() != BlockMap.size())
         return;
-    const cBlockCell& c = BlockMap[static_cast<size_t>(index)];
-    BlockHits[static_cast<size_t>(index)] = {c.m_nBlockType, c.m_nIgnoreFaction, uint8_t(c.m_Cond.empty() ? 0 : 1)};
+    NoteBlockCell(index, BlockMap[static_cast<size_t>(index)]);
 }
 
 int BlockHitOfRecord(long long index, int faction) { return BlockCellAt(index).GetHit(faction); }
-
-void NoteBlockCells()
-{
-    BlockHits.resize(BlockMap.size());
-    for (size_t i = 0; i < BlockMap.size(); ++i)
-        NoteBlockCell(static_cast<long long>(i));
-}
 
 cBlockCell& OutsideBlockCell(long long index)
 {

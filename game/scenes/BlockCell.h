@@ -62,8 +62,14 @@ extern cVector<sBlockHit> BlockHits;
 // Copies the cell's hit into the table: whatever changes a cell's type,
 // ignored faction or conditions after ResetBlockMap calls it.
 void NoteBlockCell(long long index);
-// The whole table anew from the map.
-void NoteBlockCells();
+
+// The same for a cell just made a copy of block b, from b.
+inline void NoteBlockCell(long long index, const cEdBlock& b)
+{
+    std::vector<sBlockHit>& hits = BlockHits;
+    if (static_cast<size_t>(index) < hits.size() && hits.size() == BlockMap.size())
+        hits[static_cast<size_t>(index)] = {b.m_nBlockType, b.m_nIgnoreFaction, uint8_t(b.m_Cond.empty() ? 0 : 1)};
+}
 
 // BlockCellAt(index).GetHit(faction), out of line.
 int BlockHitOfRecord(long long index, int faction);
