@@ -445,7 +445,19 @@ TEST(PlayShotsTest, TheHitTableFollowsTheCellsThroughTheSetUpAndTheSummons)
         cEdBlock block;
         bool cond;
     };
-    const sPlaced placed[] = {{4, 14, wall, false}, {5, 14, passedBy3, false}, {6, 14, wall, true}, {7, 3, passedBy3, true}};
+    // Types and factions at the edges of what the table holds, and past them.
+    cEdBlock odd = wall;
+    odd.m_nBlockType = 20;
+    cEdBlock negative = wall;
+    negative.m_nBlockType = -3;
+    cEdBlock passedBy13 = wall;
+    passedBy13.m_nBlockType = 15;
+    passedBy13.m_nIgnoreFaction = 13;
+    cEdBlock passedBy14 = passedBy13;
+    passedBy14.m_nIgnoreFaction = 14;
+    const sPlaced placed[] = {{4, 14, wall, false},      {5, 14, passedBy3, false},  {6, 14, wall, true},
+                              {7, 3, passedBy3, true},   {8, 14, odd, false},        {9, 14, negative, false},
+                              {10, 14, passedBy13, false}, {11, 14, passedBy14, false}};
     for (const sPlaced& k : placed) {
         cEdBlock b = k.block;
         b.m_nX = static_cast<int16_t>(k.column);
@@ -469,7 +481,7 @@ TEST(PlayShotsTest, TheHitTableFollowsTheCellsThroughTheSetUpAndTheSummons)
         ASSERT_EQ(BlockHits.size(), BlockMap.size());
         int differing = 0;
         for (size_t i = 0; i < BlockMap.size(); ++i)
-            for (int faction = -1; faction <= 8; ++faction)
+            for (int faction = -1; faction <= 15; ++faction)
                 differing += BlockHitAt(static_cast<long long>(i), faction) != BlockMap[i].GetHit(faction);
         EXPECT_EQ(differing, 0);
     };
@@ -478,6 +490,11 @@ TEST(PlayShotsTest, TheHitTableFollowsTheCellsThroughTheSetUpAndTheSummons)
     EXPECT_EQ(BlockHitAt(at(4, 14), 0), 1);
     EXPECT_EQ(BlockHitAt(at(5, 14), 0), 2);
     EXPECT_EQ(BlockHitAt(at(5, 14), 3), 0);
+    EXPECT_EQ(BlockHitAt(at(8, 14), 0), 20);
+    EXPECT_EQ(BlockHitAt(at(9, 14), 0), -3);
+    EXPECT_EQ(BlockHitAt(at(10, 14), 13), 0);
+    EXPECT_EQ(BlockHitAt(at(10, 14), 0), 15);
+    EXPECT_EQ(BlockHitAt(at(11, 14), 14), 0);
     // A cell with conditions is judged as they stand now.
     Progress.m_vCommonVal[2] = 0;
     EXPECT_EQ(BlockHitAt(at(6, 14), 0), 0);
