@@ -47,6 +47,7 @@ struct sField {
             cBlockCell& cell = BlockMap[c + (floor << x.m_nShift)];
             cell.m_nGraphic = 1;
             cell.m_nBlockType = 1;
+            NoteBlockCell(&cell - BlockMap.data());
         }
         Player.assign(1, cPlayer());
         scene.m_vFactionChara.assign(8, {});

@@ -22,7 +22,9 @@
 // and shortest frame in ms (the target: median and p99 under 16.7), and at
 // 1,000 and 10,000 "growth", the median frame over that of the run with a
 // tenth of the characters in the same process (linear is 10; the target
-// is under 12).
+// is under 12). With awake:1 every character acts wherever it stands (its
+// action range is the whole stage), so none of them rests: every one is
+// awake and in its action range in every sub-step.
 //
 // BM_PlayFrameLargestStage: the largest stage, 512 x 512 with all three
 // layers full: a block in every cell (a solid floor on every sixteenth row,
@@ -35,6 +37,13 @@
 // ratio to that budget ("vs_budget"), the set-up's time in ms and the
 // process's peak resident size in MiB from the load of the file on (the
 // target: under 600; making the file is not counted).
+//
+// BM_RestartLargestStage: the same stage after player 1 walked a while:
+// player 1 dies and the stage is set up again, as the death display's end
+// does (SetStage(1, 0)), and play goes on. Each iteration is one restart;
+// "restart_ms" is the median of the set-up with the first frame after it
+// (the target: under 50, no freeze a person sees), "restart_max_ms" the
+// longest, "after_max_ms" the longest of the 30 frames that follow each.
 //
 // BM_GetNextStageFile: finding the newest version of the next stage of a
 // series in a folder of 500 stage files. The target is under 5 ms.
@@ -68,6 +77,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -294,7 +304,7 @@ const cEdChara& AddPlayer1(int column, int row)
 // first view; n walking characters of factions 1 to 4 patrolling to and
 // fro: one in a hundred on the first view's floors, the others spread
 // evenly over every floor of the stage.
-void CrowdOfCharas(int n)
+void CrowdOfCharas(int n, bool awake)
 {
     g_PlayStage = cEdStage(eStageForm::Game);
     g_PlayStage.m_nWidth = g_PlayStage.m_nHeight = 512;
@@ -320,6 +330,7 @@ void CrowdOfCharas(int n)
         c.m_nHP = 3;
         c.m_nBodyPower = 0;
         c.m_nBodyImpact = 0;
+        c.m_nActRange = static_cast<int8_t>(awake ? 3 : 0);
         if (i < near) {
             c.m_nX = static_cast<int16_t>(3 + (i * 7) % 16);
             c.m_nY = static_cast<int16_t>(3 + 4 * (i % 3));
@@ -379,22 +390,22 @@ std::vector<double> PlayTimedFrames(benchmark::State& state, uint16_t dir, const
 
 void BM_PlayFrameCharas(benchmark::State& state)
 {
-    static std::map<int64_t, double> medians; // by the count of characters, in this process
+    // By whether all are awake and the count of characters, in this process.
+    static std::map<std::pair<bool, int64_t>, double> medians;
     const int n = static_cast<int>(state.range(0));
-    CrowdOfCharas(n);
+    const bool awake = state.range(1) != 0;
+    CrowdOfCharas(n, awake);
     std::vector<double> frames = PlayTimedFrames(state, 0, "the crowd's frame ended early");
     if (frames.empty())
         return;
     std::sort(frames.begin(), frames.end());
-    medians[n] = frames[frames.size() / 2];
-    if (auto it = medians.find(n / 10); it != medians.end())
-        state.counters["growth"] = medians[n] / it->second;
+    medians[{awake, n}] = frames[frames.size() / 2];
+    if (auto it = medians.find({awake, n / 10}); it != medians.end())
+        state.counters["growth"] = medians[{awake, n}] / it->second;
 }
 BENCHMARK(BM_PlayFrameCharas)
-    ->ArgName("charas")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgNames({"charas", "awake"})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -468,6 +479,63 @@ void BM_PlayFrameLargestStage(benchmark::State& state)
         state.counters["vs_budget"] = state.counters["median_ms"] / 16.7;
 }
 BENCHMARK(BM_PlayFrameLargestStage)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RestartLargestStage(benchmark::State& state)
+{
+    if (!LargestStage()) {
+        state.SkipWithError("the largest stage did not save and load");
+        return;
+    }
+    g_vInput.assign(1, cInput());
+    std::vector<double> restarts, after;
+    {
+        cScenePlay scene;
+        g_lpScenePlay = &scene;
+        scene.SetStage(0, 1);
+        scene.m_nState = cScenePlay::kStatePlay;
+        using clock = std::chrono::steady_clock;
+        auto frame = [&scene]() {
+            g_vInput[0].m_wDir = kDirRight;
+            return scene.PlayFrame() && scene.m_nState == cScenePlay::kStatePlay;
+        };
+        bool on = true;
+        for (int f = 0; f < 30 && on; ++f)
+            on = frame();
+        for (auto _ : state) {
+            if (!on)
+                break;
+            const auto t0 = clock::now();
+            scene.SetStage(1, 0);
+            scene.m_nState = cScenePlay::kStatePlay;
+            on = frame();
+            restarts.push_back(std::chrono::duration<double>(clock::now() - t0).count());
+            state.SetIterationTime(restarts.back());
+            double longest = 0;
+            for (int f = 0; f < 30 && on; ++f) {
+                const auto t1 = clock::now();
+                on = frame();
+                longest = std::max(longest, std::chrono::duration<double>(clock::now() - t1).count());
+            }
+            after.push_back(longest);
+        }
+        state.counters["charas"] = static_cast<double>(CharaList.size());
+        ClearStageObjects();
+        BlockMap.clear();
+        g_lpScenePlay = nullptr;
+        if (!on) {
+            state.SkipWithError("the largest stage's frame ended early");
+            return;
+        }
+    }
+    g_PlayStage = cEdStage(eStageForm::Game);
+    std::sort(restarts.begin(), restarts.end());
+    if (restarts.empty())
+        return;
+    state.counters["restart_ms"] = restarts[restarts.size() / 2] * 1e3;
+    state.counters["restart_max_ms"] = restarts.back() * 1e3;
+    state.counters["after_max_ms"] = *std::max_element(after.begin(), after.end()) * 1e3;
+}
+BENCHMARK(BM_RestartLargestStage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GetNextStageFile(benchmark::State& state)
 {

@@ -31,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -113,15 +114,15 @@ const char* const kPath = "data\\stg4\\big.stg4_441";
 
 // --- The hand parse -----------------------------------------------------------
 //
-// Reads a stage file of the current version as the stage-loading thread
-// does: the whole file (mapped), then bounded reads (each record's fixed part is
-// checked against the bytes left once, then taken member by member). The
-// cells become, per layer, a flat grid of compact records that hold every
-// member the file stores for a cell (no conditions, flows or effect commands:
-// the benchmark's stage has none, and a count other than 0 fails the parse).
+// Reads a stage file of the current version as fast as a bounded parse
+// honestly can: the whole file mapped with its pages read in at once, every
+// count and length checked against the bytes left, then each cell's fixed
+// members copied as one block into a compact record of a flat grid per
+// layer (48 / 132 / 48 bytes for a block / character / item cell), the
+// names apart in a side table. No conditions, flows or effect commands:
+// the benchmark's stage has none, and a count other than 0 fails the parse.
 
 struct cHandReader {
-    // The whole file, mapped: its pages come straight from the file cache.
     const char* data = nullptr;
     size_t size = 0;
     size_t pos = 0;
@@ -129,8 +130,10 @@ struct cHandReader {
     explicit cHandReader(const fs::path& path)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            ok = false;
             return;
+        }
         struct stat sb {};
         if (::fstat(fd, &sb) == 0 && sb.st_size > 0) {
             void* p = ::mmap(nullptr, static_cast<size_t>(sb.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
@@ -140,6 +143,7 @@ struct cHandReader {
             }
         }
         ::close(fd);
+        ok = data != nullptr;
     }
     ~cHandReader()
     {
@@ -183,20 +187,27 @@ struct cHandReader {
             ok = false;
         return ok ? n : 0;
     }
-    void String(std::string& s)
+    // A stored string (a length of 1 is the empty one, with no bytes
+    // after it): empty gives 0, else it goes to the side table and its
+    // place there plus one is given.
+    uint32_t Name(std::vector<std::string>& names)
     {
-        int32_t len = Get<int32_t>();
+        const int32_t len = Get<int32_t>();
         if (len <= 0 || static_cast<size_t>(len) > Left()) {
             ok = false;
-            return;
+            return 0;
         }
-        if (len == 1) {
-            s.clear();
-            return;
-        }
+        if (len == 1)
+            return 0;
         const char* p = data + pos;
-        s.assign(p, ::strnlen(p, static_cast<size_t>(len)));
         pos += static_cast<size_t>(len);
+        names.emplace_back(p, ::strnlen(p, static_cast<size_t>(len)));
+        return static_cast<uint32_t>(names.size());
+    }
+    void String(std::string& s)
+    {
+        std::vector<std::string> one;
+        s = Name(one) ? one.front() : std::string();
     }
     // Inheritance flags of at most N groups.
     template <size_t N>
@@ -213,102 +224,123 @@ struct cHandReader {
     }
 };
 
+// The fixed members of a cell's body, in the file's order and sizes.
+#pragma pack(push, 1)
+struct cHandBlockBody {
+    int8_t nInheritKind;
+    int16_t nInheritIndex;
+    int8_t nCondJudge, bCondLatch;
+    int16_t nGraphic;
+    int8_t nGraphicSource;
+    int16_t nFrames;
+    int8_t bFront, nTransparent, nMarkKind;
+    int16_t nMark;
+    int8_t nBlockType, nIgnoreFaction, nAction;
+    int32_t nActionValue;
+    int8_t nDropKind;
+    int16_t nDropItem;
+    int8_t bNoSummon;
+};
+
+struct cHandCharaBody {
+    int8_t nInheritKind;
+    int16_t nInheritIndex;
+    int8_t nCondJudge, bCondLatch, bFaceRight, nClones;
+    int16_t nOffsetX, nOffsetXClone, nOffsetY, nOffsetYClone;
+    int8_t bMirrorX, bMirrorY;
+    int16_t nGraphic;
+    int8_t nGraphicSource;
+    int16_t nGraphicOffset, nAnimeSet;
+    int8_t nZ, nTransparent;
+    int16_t nStartEffect;
+    int8_t nStartEffectMode, bStartEffectLoop;
+    int16_t nDeathEffect;
+    int8_t nDeathEffectMode, nMarkKind;
+    int16_t nMark;
+    int8_t nControl, nPlayer, nFaction, nCharaID, nFlying, bFixedFacing;
+    int8_t nInvincible, bInvincibleEffect, bBlock, nGiant, bScrollSync;
+    int8_t nSightKind, nSightRange;
+    int32_t nHP, nSP;
+    int16_t nStopEase;
+    int8_t nHitRange;
+    int32_t nBodyPower;
+    int8_t nBodyImpact;
+    int16_t nBodyEffect;
+    int32_t nDefence;
+    int8_t nImpactResist;
+    int32_t nScore;
+    int8_t bCarryItem, bHasGroup;
+    int16_t nActGroup;
+    int8_t nActRange, nActJudge;
+};
+
+struct cHandItemBody {
+    int8_t nInheritKind;
+    int16_t nInheritIndex;
+    int8_t nCondJudge, bCondLatch;
+    int16_t nOffsetX, nOffsetY, nGraphic;
+    int8_t nGraphicSource;
+    int16_t nFrames;
+    int8_t nZ, nTransparent, nMarkKind;
+    int16_t nMark;
+    int8_t bShowOnPickup, nPickup, nGiant;
+    int16_t nSound;
+};
+
+// A cell: its body, place, inheritance flags and its name's place in the
+// side table (0: no name).
 struct cHandBlock {
-    int16_t nX = 0, nY = 0;
-    int8_t nInheritKind = 0;
-    int16_t nInheritIndex = 0;
-    int8_t nCondJudge = 0, bCondLatch = 0;
-    int16_t nGraphic = 0;
-    int8_t nGraphicSource = 0;
-    int16_t nFrames = 0;
-    int8_t bFront = 0, nTransparent = 0, nMarkKind = 0;
-    int16_t nMark = 0;
-    int8_t nBlockType = 0, nIgnoreFaction = 0, nAction = 0;
-    int32_t nActionValue = 0;
-    int8_t nDropKind = 0;
-    int16_t nDropItem = 0;
-    int8_t bNoSummon = 0;
-    uint8_t nFlags = 0;
-    int8_t bbInherit[cEdBlock::kInheritGroups] = {};
-    std::string strName;
+    cHandBlockBody body;
+    int16_t nX, nY;
+    uint8_t nFlags;
+    int8_t bbInherit[cEdBlock::kInheritGroups];
+    uint32_t nName;
 };
 
 struct cHandChara {
-    int16_t nX = 0, nY = 0;
-    int32_t nPlaceValue = 0;
-    int8_t nInheritKind = 0;
-    int16_t nInheritIndex = 0;
-    int8_t nCondJudge = 0, bCondLatch = 0, bFaceRight = 0, nClones = 0;
-    int16_t nOffsetX = 0, nOffsetXClone = 0, nOffsetY = 0, nOffsetYClone = 0;
-    int8_t bMirrorX = 0, bMirrorY = 0;
-    int16_t nGraphic = 0;
-    int8_t nGraphicSource = 0;
-    int16_t nGraphicOffset = 0, nAnimeSet = 0;
-    int8_t nZ = 0, nTransparent = 0;
-    int16_t nStartEffect = 0;
-    int8_t nStartEffectMode = 0, bStartEffectLoop = 0;
-    int16_t nDeathEffect = 0;
-    int8_t nDeathEffectMode = 0, nMarkKind = 0;
-    int16_t nMark = 0;
-    int8_t nControl = 0, nPlayer = 0, nFaction = 0, nCharaID = 0, nFlying = 0, bFixedFacing = 0;
-    int8_t nInvincible = 0, bInvincibleEffect = 0, bBlock = 0, nGiant = 0, bScrollSync = 0;
-    int8_t nSightKind = 0, nSightRange = 0;
-    int32_t nHP = 0, nSP = 0;
-    int16_t nStopEase = 0;
-    int8_t nHitRange = 0;
-    int32_t nBodyPower = 0;
-    int8_t nBodyImpact = 0;
-    int16_t nBodyEffect = 0;
-    int32_t nDefence = 0;
-    int8_t nImpactResist = 0;
-    int32_t nScore = 0;
-    int8_t bCarryItem = 0, bHasGroup = 0;
-    int16_t nActGroup = 0;
-    int8_t nActRange = 0, nActJudge = 0;
-    uint8_t nFlags = 0;
-    int8_t bbInherit[cEdChara::kInheritGroups] = {};
-    std::string strName;
+    cHandCharaBody body;
+    int16_t nX, nY;
+    int32_t nPlaceValue;
+    uint8_t nFlags;
+    int8_t bbInherit[cEdChara::kInheritGroups];
+    uint32_t nName;
 };
 
 struct cHandItem {
-    int16_t nX = 0, nY = 0;
-    int8_t nInheritKind = 0;
-    int16_t nInheritIndex = 0;
-    int8_t nCondJudge = 0, bCondLatch = 0;
-    int16_t nOffsetX = 0, nOffsetY = 0, nGraphic = 0;
-    int8_t nGraphicSource = 0;
-    int16_t nFrames = 0;
-    int8_t nZ = 0, nTransparent = 0, nMarkKind = 0;
-    int16_t nMark = 0;
-    int8_t bShowOnPickup = 0, nPickup = 0, nGiant = 0;
-    int16_t nSound = 0;
-    uint8_t nFlags = 0;
-    int8_t bbInherit[cEdItem::kInheritGroups] = {};
-    std::string strName;
+    cHandItemBody body;
+    int16_t nX, nY;
+    uint8_t nFlags;
+    int8_t bbInherit[cEdItem::kInheritGroups];
+    uint32_t nName;
 };
+#pragma pack(pop)
 
-// The body's member count, then the members (mBytes of them), then the
-// name; false when the fixed part is not all there.
-template <class F>
-void HandBody(cHandReader& r, int32_t members, size_t bytes, std::string& name, F&& take)
+// The compact records, padded to whole words.
+template <class T, size_t N>
+struct alignas(4) cPadded : T {
+    uint8_t pad[N - sizeof(T)];
+};
+using cHandBlockCell = cPadded<cHandBlock, 48>;
+using cHandCharaCell = cPadded<cHandChara, 132>;
+using cHandItemCell = cPadded<cHandItem, 48>;
+static_assert(sizeof(cHandBlockCell) == 48 && sizeof(cHandCharaCell) == 132 && sizeof(cHandItemCell) == 48);
+static_assert(std::is_trivially_copyable_v<cHandCharaCell>);
+
+// The body's member count, its fixed members as one block, then the name.
+template <class B>
+void HandBody(cHandReader& r, int32_t members, B& body, uint32_t& name, std::vector<std::string>& names)
 {
     r.Expect(members);
-    if (!r.Need(bytes))
+    if (!r.Need(sizeof(B)))
         return;
-    take();
+    r.Take(body);
     r.Expect(1);
-    r.String(name);
+    name = r.Name(names);
 }
 
-void HandRead(cHandReader& r, cHandBlock& b)
+void HandRead(cHandReader& r, cHandBlock& b, std::vector<std::string>& names)
 {
-    HandBody(r, 18, 26, b.strName, [&] {
-        r.Take(b.nInheritKind), r.Take(b.nInheritIndex), r.Take(b.nCondJudge), r.Take(b.bCondLatch);
-        r.Take(b.nGraphic), r.Take(b.nGraphicSource), r.Take(b.nFrames), r.Take(b.bFront);
-        r.Take(b.nTransparent), r.Take(b.nMarkKind), r.Take(b.nMark), r.Take(b.nBlockType);
-        r.Take(b.nIgnoreFaction), r.Take(b.nAction), r.Take(b.nActionValue), r.Take(b.nDropKind);
-        r.Take(b.nDropItem), r.Take(b.bNoSummon);
-    });
+    HandBody(r, 18, b.body, b.nName, names);
     if (!r.Need(4))
         return;
     r.Take(b.nX), r.Take(b.nY);
@@ -316,23 +348,9 @@ void HandRead(cHandReader& r, cHandBlock& b)
     r.Expect(0); // conditions
 }
 
-void HandRead(cHandReader& r, cHandChara& c)
+void HandRead(cHandReader& r, cHandChara& c, std::vector<std::string>& names)
 {
-    HandBody(r, 53, 84, c.strName, [&] {
-        r.Take(c.nInheritKind), r.Take(c.nInheritIndex), r.Take(c.nCondJudge), r.Take(c.bCondLatch);
-        r.Take(c.bFaceRight), r.Take(c.nClones), r.Take(c.nOffsetX), r.Take(c.nOffsetXClone);
-        r.Take(c.nOffsetY), r.Take(c.nOffsetYClone), r.Take(c.bMirrorX), r.Take(c.bMirrorY);
-        r.Take(c.nGraphic), r.Take(c.nGraphicSource), r.Take(c.nGraphicOffset), r.Take(c.nAnimeSet);
-        r.Take(c.nZ), r.Take(c.nTransparent), r.Take(c.nStartEffect), r.Take(c.nStartEffectMode);
-        r.Take(c.bStartEffectLoop), r.Take(c.nDeathEffect), r.Take(c.nDeathEffectMode), r.Take(c.nMarkKind);
-        r.Take(c.nMark), r.Take(c.nControl), r.Take(c.nPlayer), r.Take(c.nFaction), r.Take(c.nCharaID);
-        r.Take(c.nFlying), r.Take(c.bFixedFacing), r.Take(c.nInvincible), r.Take(c.bInvincibleEffect);
-        r.Take(c.bBlock), r.Take(c.nGiant), r.Take(c.bScrollSync), r.Take(c.nSightKind);
-        r.Take(c.nSightRange), r.Take(c.nHP), r.Take(c.nSP), r.Take(c.nStopEase), r.Take(c.nHitRange);
-        r.Take(c.nBodyPower), r.Take(c.nBodyImpact), r.Take(c.nBodyEffect), r.Take(c.nDefence);
-        r.Take(c.nImpactResist), r.Take(c.nScore), r.Take(c.bCarryItem), r.Take(c.bHasGroup);
-        r.Take(c.nActGroup), r.Take(c.nActRange), r.Take(c.nActJudge);
-    });
+    HandBody(r, 53, c.body, c.nName, names);
     if (!r.Need(8))
         return;
     r.Take(c.nX), r.Take(c.nY), r.Take(c.nPlaceValue);
@@ -341,14 +359,9 @@ void HandRead(cHandReader& r, cHandChara& c)
     r.Expect(0); // flows
 }
 
-void HandRead(cHandReader& r, cHandItem& i)
+void HandRead(cHandReader& r, cHandItem& i, std::vector<std::string>& names)
 {
-    HandBody(r, 17, 27, i.strName, [&] {
-        r.Take(i.nInheritKind), r.Take(i.nInheritIndex), r.Take(i.nCondJudge), r.Take(i.bCondLatch);
-        r.Take(i.nOffsetX), r.Take(i.nOffsetY), r.Take(i.nGraphic), r.Take(i.nGraphicSource);
-        r.Take(i.nFrames), r.Take(i.nZ), r.Take(i.nTransparent), r.Take(i.nMarkKind), r.Take(i.nMark);
-        r.Take(i.bShowOnPickup), r.Take(i.nPickup), r.Take(i.nGiant), r.Take(i.nSound);
-    });
+    HandBody(r, 17, i.body, i.nName, names);
     if (!r.Need(4))
         return;
     r.Take(i.nX), r.Take(i.nY);
@@ -364,12 +377,13 @@ struct cHandStage {
     std::string strName;
     std::vector<int32_t> vRanking;
     int32_t nVanish[kVanishRuleNum][8] = {};
-    std::vector<cHandBlock> vPltBlock;
-    std::vector<cHandChara> vPltChara;
-    std::vector<cHandItem> vPltItem;
-    std::vector<cHandBlock> vBlock; // grids, pitch x height
-    std::vector<cHandChara> vChara;
-    std::vector<cHandItem> vItem;
+    std::vector<cHandBlockCell> vPltBlock;
+    std::vector<cHandCharaCell> vPltChara;
+    std::vector<cHandItemCell> vPltItem;
+    std::vector<cHandBlockCell> vBlock; // grids, pitch x height
+    std::vector<cHandCharaCell> vChara;
+    std::vector<cHandItemCell> vItem;
+    std::vector<std::string> vNames; // the cells' names, in the order read
     struct cBack {
         int32_t nInts[6];
         double dDoubles[4];
@@ -380,19 +394,19 @@ struct cHandStage {
 };
 
 template <class T>
-void HandPalette(cHandReader& r, std::vector<T>& v)
+void HandPalette(cHandReader& r, std::vector<T>& v, std::vector<std::string>& names)
 {
     int32_t n = r.Count(8);
     v.resize(static_cast<size_t>(n));
     for (T& e : v)
         if (r.ok)
-            HandRead(r, e);
+            HandRead(r, e, names);
 }
 
 // A layer: the used cells in ascending index order, each into its place of
 // a grid of `cells` records (the cells between them empty records).
 template <class T>
-void HandLayer(cHandReader& r, std::vector<T>& grid, size_t cells)
+void HandLayer(cHandReader& r, std::vector<T>& grid, size_t cells, std::vector<std::string>& names)
 {
     grid.reserve(cells);
     AdviseLargeBlock(grid.data(), cells * sizeof(T));
@@ -404,7 +418,7 @@ void HandLayer(cHandReader& r, std::vector<T>& grid, size_t cells)
             break;
         }
         grid.resize(static_cast<size_t>(index));
-        HandRead(r, grid.emplace_back());
+        HandRead(r, grid.emplace_back(), names);
     }
     grid.resize(cells);
 }
@@ -436,18 +450,17 @@ bool HandParseStage(const fs::path& path, cHandStage& s)
                 r.Take(v);
         r.Expect(0);
     }
-    HandPalette(r, s.vPltBlock);
-    HandPalette(r, s.vPltChara);
-    HandPalette(r, s.vPltItem);
+    HandPalette(r, s.vPltBlock, s.vNames);
+    HandPalette(r, s.vPltChara, s.vNames);
+    HandPalette(r, s.vPltItem, s.vNames);
     const int32_t width = s.nInts[0], pitch = s.nInts[1], height = s.nInts[3];
     if (width < 1 || width > kStageMaxCells || height < 1 || height > kStageMaxCells || pitch < width ||
         pitch > 2 * kStageMaxCells)
         return false;
     const size_t cells = static_cast<size_t>(pitch) * static_cast<size_t>(height);
-    HandLayer(r, s.vBlock, cells);
-
-    HandLayer(r, s.vChara, cells);
-    HandLayer(r, s.vItem, cells);
+    HandLayer(r, s.vBlock, cells, s.vNames);
+    HandLayer(r, s.vChara, cells, s.vNames);
+    HandLayer(r, s.vItem, cells, s.vNames);
     s.vBackLayer.resize(static_cast<size_t>(r.Count(8)));
     for (auto& b : s.vBackLayer) {
         r.Expect(10);
@@ -604,13 +617,13 @@ void BM_LoadFullStage(benchmark::State& state)
             auto t3 = clock::now();
             theirs += t3 - t2;
             theirsMin = std::min(theirsMin, t3 - t2);
-            handMB = static_cast<double>(hand->vBlock.capacity() * sizeof(cHandBlock) +
-                                         hand->vChara.capacity() * sizeof(cHandChara) +
-                                         hand->vItem.capacity() * sizeof(cHandItem)) /
+            handMB = static_cast<double>(hand->vBlock.capacity() * sizeof(cHandBlockCell) +
+                                         hand->vChara.capacity() * sizeof(cHandCharaCell) +
+                                         hand->vItem.capacity() * sizeof(cHandItemCell)) /
                      (1024.0 * 1024.0);
             const cHandChara& c = hand->vChara.back();
-            same &= c.nGraphic == last.m_nGraphic && c.nControl == last.m_nControl && c.nX == last.m_nX &&
-                    c.nY == last.m_nY && c.nHP == last.m_nHP;
+            same &= c.body.nGraphic == last.m_nGraphic && c.body.nControl == last.m_nControl && c.nX == last.m_nX &&
+                    c.nY == last.m_nY && c.body.nHP == last.m_nHP;
         }
         malloc_trim(0);
         ours += t1 - t0;

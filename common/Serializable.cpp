@@ -1463,11 +1463,27 @@ namespace {
 void SavePlannedBody(cFileState& st, const cRecordPlan& plan, char* base)
 {
     const int32_t members = static_cast<int32_t>(plan.vMember.size());
-    Append(st, &members, 4);
-    for (const cPlanRun& r : plan.vRun)
-        Append(st, At(base, r.nOff, r.lpAbs), r.nBytes);
     const int32_t strings = static_cast<int32_t>(plan.vString.size());
-    Append(st, &strings, 4);
+    // The counts and the runs are of a fixed size: where the buffer holds
+    // them they go in as one block, checked once.
+    const size_t fixed = 8 + plan.nBodyBytes;
+    if (!st.bWriteFailed && st.nFill + fixed <= kFileBufferSize) {
+        char* out = st.pBuf.get() + st.nFill;
+        std::memcpy(out, &members, 4);
+        out += 4;
+        for (const cPlanRun& r : plan.vRun) {
+            CopyRun(out, At(base, r.nOff, r.lpAbs), r.nBytes);
+            out += r.nBytes;
+        }
+        std::memcpy(out, &strings, 4);
+        st.nFill += fixed;
+        st.nPos += static_cast<long long>(fixed);
+    } else {
+        Append(st, &members, 4);
+        for (const cPlanRun& r : plan.vRun)
+            Append(st, At(base, r.nOff, r.lpAbs), r.nBytes);
+        Append(st, &strings, 4);
+    }
     for (const cPlanString& s : plan.vString) {
         cTextRef t = TextAt(base, s);
         t.CutAt(AppendString(st, t.Get()));

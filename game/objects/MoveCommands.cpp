@@ -44,7 +44,7 @@ void SetTargetOffset(cCommandRun* r, const cEdMove& m, int mirrored)
 bool Solid(int x, int y, int faction)
 {
     cScenePlay& scene = PlayScene();
-    return BlockCellAt(scene.CellIndex(x, y)).GetHit(faction) != 0;
+    return BlockHitAt(scene.CellIndex(x, y), faction) != 0;
 }
 
 } // namespace

@@ -198,7 +198,7 @@ int cObj::HitsBlock() const
         m_nCellR + (static_cast<long long>(m_nCellB) << shift),
     };
     for (long long index : corners)
-        if (BlockCellAt(index).GetHit(m_nFaction) != 0)
+        if (BlockHitAt(index, m_nFaction) != 0)
             return 1;
     return 0;
 }

@@ -189,7 +189,7 @@ int cShot::HitsBlock() const
         return 0;
     const int shift = PlayScene().m_AxisX.m_nShift;
     auto hits = [&](long long column, long long row) {
-        return BlockCellAt(column + (row << shift)).GetHit(m_nFaction) != 0;
+        return BlockHitAt(column + (row << shift), m_nFaction) != 0;
     };
     if (m_nWidth <= 32)
         return hits(m_nCellL, m_nCellT) || hits(m_nCellR, m_nCellT) || hits(m_nCellL, m_nCellB) ||

@@ -6,6 +6,7 @@
 #include "game/scenes/ScenePlay.h"
 
 cVector<cBlockCell> BlockMap;
+cVector<sBlockHit> BlockHits;
 
 namespace {
 
@@ -21,8 +22,19 @@ void ResetBlockMap(long long cells)
     empty.m_nBlockType = 0;
     empty.m_bNoSummon = 0;
     BlockMap.assign(static_cast<size_t>(cells < 0 ? 0 : cells), empty);
+    // A fresh cell has no conditions.
+    BlockHits.assign(BlockMap.size(), sBlockHit{empty.m_nBlockType, empty.m_nIgnoreFaction, 0});
     s_bOutsideReported = false;
 }
+
+void NoteBlockCell(long long index)
+{
+    if (!BlockMap.InRange(index) || BlockHits.size() != BlockMap.size())
+        return;
+    NoteBlockCell(index, BlockMap[static_cast<size_t>(index)]);
+}
+
+int BlockHitOfRecord(long long index, int faction) { return BlockCellAt(index).GetHit(faction); }
 
 cBlockCell& OutsideBlockCell(long long index)
 {

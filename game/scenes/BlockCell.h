@@ -47,3 +47,41 @@ inline cBlockCell& BlockCellAt(long long index)
         return static_cast<std::vector<cBlockCell>&>(BlockMap)[static_cast<size_t>(index)];
     return OutsideBlockCell(index);
 }
+
+// What a cell's hit is made of, in a small table beside the map: the
+// block collision of many characters then reads a few bytes of each cell
+// instead of its whole record. A cell with conditions is judged from its
+// record, as they may change from frame to frame.
+struct alignas(4) sBlockHit {
+    int8_t nType = 0;
+    int8_t nIgnoreFaction = 0;
+    uint8_t bCond = 0;
+};
+extern cVector<sBlockHit> BlockHits;
+
+// Copies the cell's hit into the table: whatever changes a cell's type,
+// ignored faction or conditions after ResetBlockMap calls it.
+void NoteBlockCell(long long index);
+
+// The same for a cell just made a copy of block b, from b.
+inline void NoteBlockCell(long long index, const cEdBlock& b)
+{
+    std::vector<sBlockHit>& hits = BlockHits;
+    if (static_cast<size_t>(index) < hits.size() && hits.size() == BlockMap.size())
+        hits[static_cast<size_t>(index)] = {b.m_nBlockType, b.m_nIgnoreFaction, uint8_t(b.m_Cond.empty() ? 0 : 1)};
+}
+
+// BlockCellAt(index).GetHit(faction), out of line.
+int BlockHitOfRecord(long long index, int faction);
+
+// The cell's GetHit(faction), read from the table where it can be.
+inline int BlockHitAt(long long index, int faction)
+{
+    const std::vector<sBlockHit>& hits = BlockHits;
+    if (static_cast<size_t>(index) < hits.size() && hits.size() == BlockMap.size()) {
+        const sBlockHit& h = hits[static_cast<size_t>(index)];
+        if (!h.bCond)
+            return h.nIgnoreFaction == faction ? 0 : h.nType;
+    }
+    return BlockHitOfRecord(index, faction);
+}

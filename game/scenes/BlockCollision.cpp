@@ -16,7 +16,7 @@ int Scale(const cChara& c) { return c.m_Data.m_nGiant; }
 
 } // namespace
 
-int cScenePlay::HitOfCell(int index, int faction) { return BlockCellAt(index).GetHit(faction); }
+int cScenePlay::HitOfCell(int index, int faction) { return BlockHitAt(index, faction); }
 
 int cScenePlay::FindEdgeCell(const cChara& obj, int x1, int y1, int x2, int y2)
 {

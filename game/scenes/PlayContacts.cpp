@@ -70,7 +70,7 @@ bool BoxHitsBlock(const cChara& c, double left, double top, double right, double
     const long long cl = static_cast<int>(left) >> 5, cr = static_cast<int>(right) >> 5;
     const long long rt = static_cast<int>(top) >> 5, rb = static_cast<int>(bottom) >> 5;
     for (long long index : {cl + (rt << shift), cl + (rb << shift), cr + (rt << shift), cr + (rb << shift)})
-        if (BlockCellAt(index).GetHit(c.m_nFaction) != 0)
+        if (BlockHitAt(index, c.m_nFaction) != 0)
             return true;
     return false;
 }
@@ -179,12 +179,26 @@ int cScenePlay::StepCharas(cList<cComChara>& /*list*/)
         std::inplace_merge(m_vBodyPassAwake.begin() + firstWoken, m_vBodyPassAwake.begin() + woken,
                            m_vBodyPassAwake.end(),
                            [](const cChara* a, const cChara* b) { return a->m_Links.nSerial < b->m_Links.nSerial; });
+        // One walk over the awake ones sorts those that take part into
+        // their factions, each in the awake ones' order (a counting sort).
+        m_vBodyPassStart.assign(factions + 1, 0);
+        m_vBodyPassPicked.clear();
+        for (cChara* c : m_vBodyPassAwake) {
+            const int32_t f = c->m_Links.nFaction;
+            if (f >= 0 && static_cast<size_t>(f) < factions && takesPart(c)) {
+                m_vBodyPassPicked.push_back({c, f});
+                ++m_vBodyPassStart[static_cast<size_t>(f) + 1];
+            }
+        }
+        for (size_t g = 0; g < factions; ++g)
+            m_vBodyPassStart[g + 1] += m_vBodyPassStart[g];
+        m_vBodyPassCharas.resize(m_vBodyPassPicked.size());
+        m_vBodyPassNext.assign(m_vBodyPassStart.begin(), m_vBodyPassStart.end() - 1);
+        for (const sPicked& k : m_vBodyPassPicked)
+            m_vBodyPassCharas[m_vBodyPassNext[static_cast<size_t>(k.nFaction)]++] = k.lpChara;
         for (size_t g = 0; g < factions; ++g) {
-            for (cChara* c : m_vBodyPassAwake)
-                if (c->m_Links.nFaction == static_cast<int32_t>(g) && takesPart(c)) {
-                    m_vBodyPassCharas.push_back(c);
-                    m_BodyPassBoxes.Add(c->m_HitChara.rc);
-                }
+            for (size_t a = m_vBodyPassStart[g]; a < m_vBodyPassStart[g + 1]; ++a)
+                m_BodyPassBoxes.Add(m_vBodyPassCharas[a]->m_HitChara.rc);
             m_BodyPassBoxes.EndGroup();
         }
     }

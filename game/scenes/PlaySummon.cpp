@@ -144,18 +144,24 @@ void cScenePlay::SummonBlock(double x, double y, const cEdShot& params, const cE
     auto place = [&]() {
         if (!mayFail) {
             PutBlock(cell, block);
+            NoteBlockCell(index);
             TestBlockPlacement(index, column, row, params);
             return true;
         }
         const cBlockCell saved = cell;
         PutBlock(cell, block);
+        NoteBlockCell(index);
         if (TestBlockPlacement(index, column, row, params)) {
             cell = saved;
+            NoteBlockCell(index);
             return false;
         }
         return true;
     };
-    auto erase = [&]() { PutBlock(cell, CommonPalette.m_Block[0]); };
+    auto erase = [&]() {
+        PutBlock(cell, CommonPalette.m_Block[0]);
+        NoteBlockCell(index);
+    };
     switch (params.m_nBlockMode) {
     case 0: place(); break;
     case 1: erase(); break;

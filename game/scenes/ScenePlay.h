@@ -456,6 +456,13 @@ public:
     };
     cVector<sBodyPair> m_vBodyPassPairs; // the body pass's pairs in the order they are met
     cVector<cChara*> m_vBodyPassAwake;   // the awake characters in CharaList's order, player 1 first
+    struct sPicked {
+        cChara* lpChara;
+        int32_t nFaction;
+    };
+    cVector<sPicked> m_vBodyPassPicked; // the awake ones that take part, with their factions
+    cVector<size_t> m_vBodyPassStart;   // where each faction's ones begin in m_vBodyPassCharas
+    cVector<size_t> m_vBodyPassNext;    // the next place of each faction while they are sorted
     size_t m_nTracked = 0;            // awake and resting characters counted
     int64_t m_nNextSerial = 1;        // CharaList's order of the next character added
     int32_t m_nFrameSerial = 0;       // frames begun since the set-up

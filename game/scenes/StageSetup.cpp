@@ -228,6 +228,7 @@ void cScenePlay::SetStage(int restart, int fresh)
             if (b.m_nX < 0 || b.m_nX >= w || b.m_nY < 0 || b.m_nY >= h || !BlockMap.InRange(index))
                 continue;
             static_cast<cEdBlock&>(BlockMap[static_cast<size_t>(index)]) = b;
+            NoteBlockCell(index, b);
         }
 
         m_nPlayerCount = 1;

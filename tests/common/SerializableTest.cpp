@@ -731,6 +731,14 @@ TEST_F(SerializableTest, PlansWriteAndReadTheBytesTheDeclarationDoes)
         r.m_sNear = static_cast<int16_t>(i);
     });
     ExpectPlansMatchDeclarations(outside, kDataVersion, m_Project.Root());
+    // A table of several save buffers: its records meet the buffers' ends
+    // at many offsets, so the bodies written whole and those written in
+    // pieces across an end are both compared.
+    auto many = Varied<cScattered>(60000, [](cScattered& r, int i) {
+        r.m_nLast = i;
+        r.m_strA = std::string(static_cast<size_t>(i % 13), 'a');
+    });
+    ExpectPlansMatchDeclarations(many, kDataVersion, m_Project.Root());
 
     // Init, copies and comparisons follow the plan too.
     cScattered a = scattered[3], b;

@@ -214,6 +214,7 @@ TEST(ObjTest, HitsBlockAtAnyCornerUnlessTheFactionPasses)
     EXPECT_TRUE(o.HitsBlock());
     EXPECT_TRUE(o.HitsBlockCell(123));
     f.Cell(11, 11).m_nIgnoreFaction = 1;
+    NoteBlockCell(&f.Cell(11, 11) - BlockMap.data());
     EXPECT_FALSE(o.HitsBlock());
     f.Block(10, 10, 2);
     EXPECT_TRUE(o.HitsBlock());

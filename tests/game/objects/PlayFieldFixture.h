@@ -80,6 +80,7 @@ public:
         c.m_nGraphic = 1;
         c.m_nBlockType = static_cast<int8_t>(type);
         c.m_nIgnoreFaction = static_cast<int8_t>(ignoreFaction);
+        NoteBlockCell(&c - BlockMap.data());
         return c;
     }
 

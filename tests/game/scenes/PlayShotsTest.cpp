@@ -8,6 +8,7 @@
 #include "data/EdPalette.h"
 #include "game/objects/CommandRun.h"
 #include "game/objects/Shot.h"
+#include "game/scenes/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,112 @@ TEST(PlayShotsTest, SummonedBlocks)
     scene.SummonBlock(column * 32, row * 32, put, wall);
     EXPECT_EQ(cell(column, row).m_nGraphic, 5);
     EXPECT_EQ(p.m_nFlightChange, 2);
+}
+
+// The block collision reads a cell's hit from a small table beside the
+// map: after the set-up and after each kind of summoned change, every
+// cell reads there as its own record judges it, for every faction.
+TEST(PlayShotsTest, TheHitTableFollowsTheCellsThroughTheSetUpAndTheSummons)
+{
+    cPaletteGuard guard;
+    cEdBlock wall;
+    wall.m_nGraphic = 5;
+    wall.m_nBlockType = 1;
+    cEdBlock passedBy3 = wall;
+    passedBy3.m_nBlockType = 2;
+    passedBy3.m_nIgnoreFaction = 3;
+    cEdBlock empty;
+    empty.m_nBlockType = 0;
+    CommonPalette.m_Block.assign({empty, wall});
+    cStageField f(30, 20);
+    struct sPlaced {
+        int column, row;
+        cEdBlock block;
+        bool cond;
+    };
+    // Types and factions at the edges of what the table holds, and past them.
+    cEdBlock odd = wall;
+    odd.m_nBlockType = 20;
+    cEdBlock negative = wall;
+    negative.m_nBlockType = -3;
+    cEdBlock passedBy13 = wall;
+    passedBy13.m_nBlockType = 15;
+    passedBy13.m_nIgnoreFaction = 13;
+    cEdBlock passedBy14 = passedBy13;
+    passedBy14.m_nIgnoreFaction = 14;
+    const sPlaced placed[] = {{4, 14, wall, false},      {5, 14, passedBy3, false},  {6, 14, wall, true},
+                              {7, 3, passedBy3, true},   {8, 14, odd, false},        {9, 14, negative, false},
+                              {10, 14, passedBy13, false}, {11, 14, passedBy14, false}};
+    for (const sPlaced& k : placed) {
+        cEdBlock b = k.block;
+        b.m_nX = static_cast<int16_t>(k.column);
+        b.m_nY = static_cast<int16_t>(k.row);
+        if (k.cond) {
+            cEdCond c;
+            c.m_nType = 1;
+            c.m_nVar = 2;
+            c.m_nOp = 0;
+            c.m_nValue = 1;
+            b.m_Cond.push_back(c);
+        }
+        g_PlayStage.m_Block.push_back(b);
+    }
+    g_StageSettings = g_PlayStage;
+    cScenePlay& scene = f.m_Scene;
+    scene.SetStage(0, 1);
+    const int shift = scene.m_AxisX.m_nShift;
+    auto agrees = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(BlockHits.size(), BlockMap.size());
+        int differing = 0;
+        for (size_t i = 0; i < BlockMap.size(); ++i)
+            for (int faction = -1; faction <= 15; ++faction)
+                differing += BlockHitAt(static_cast<long long>(i), faction) != BlockMap[i].GetHit(faction);
+        EXPECT_EQ(differing, 0);
+    };
+    auto at = [&](int column, int row) { return static_cast<long long>(column + 10) + ((row + 10LL) << shift); };
+    agrees("the set-up");
+    EXPECT_EQ(BlockHitAt(at(4, 14), 0), 1);
+    EXPECT_EQ(BlockHitAt(at(5, 14), 0), 2);
+    EXPECT_EQ(BlockHitAt(at(5, 14), 3), 0);
+    EXPECT_EQ(BlockHitAt(at(8, 14), 0), 20);
+    EXPECT_EQ(BlockHitAt(at(9, 14), 0), -3);
+    EXPECT_EQ(BlockHitAt(at(10, 14), 13), 0);
+    EXPECT_EQ(BlockHitAt(at(10, 14), 0), 15);
+    EXPECT_EQ(BlockHitAt(at(11, 14), 14), 0);
+    // A cell with conditions is judged as they stand now.
+    Progress.m_vCommonVal[2] = 0;
+    EXPECT_EQ(BlockHitAt(at(6, 14), 0), 0);
+    Progress.m_vCommonVal[2] = 1;
+    EXPECT_EQ(BlockHitAt(at(6, 14), 0), 1);
+    agrees("the conditions met");
+
+    cEdShot put;
+    const double x = (12 + 10) * 32.0, y = (14 + 10) * 32.0;
+    scene.SummonBlock(x, y, put, passedBy3);
+    EXPECT_EQ(BlockHitAt(at(12, 14), 0), 2);
+    agrees("a block put");
+    cEdShot erase;
+    erase.m_nBlockMode = 1;
+    scene.SummonBlock((4 + 10) * 32.0, y, erase, wall);
+    EXPECT_EQ(BlockHitAt(at(4, 14), 0), 0);
+    agrees("a block erased");
+    // A refused placement puts the cell back as it was.
+    cPlayer& p = Player[0];
+    const int column = static_cast<int>(p.m_dX) >> 5, row = static_cast<int>(p.m_dY) >> 5;
+    cEdShot fail;
+    fail.m_bFailIfHero = 1;
+    scene.SummonBlock(column * 32, row * 32, fail, wall);
+    EXPECT_EQ(BlockHitAt(column + (static_cast<long long>(row) << shift), 0), 0);
+    agrees("a refused block");
+    scene.SummonBlock(column * 32, row * 32, put, wall);
+    EXPECT_EQ(BlockHitAt(column + (static_cast<long long>(row) << shift), 0), 1);
+    agrees("a block put where the player stands");
+    // The set-up again reads the placements anew.
+    scene.SetStage(1, 0);
+    EXPECT_EQ(BlockHitAt(at(4, 14), 0), 1);
+    EXPECT_EQ(BlockHitAt(at(12, 14), 0), 0);
+    agrees("the set-up again");
 }
 
 TEST(PlayShotsTest, SummonedItems)
