@@ -116,6 +116,8 @@ unsigned PauseThreadProc(void* arg)
         scene.Draw(0, 1, 0, 1);
         EndFrame();
     }
+    if (g_bClosing || scene.m_bCloseRequest)
+        SlowJob("pause hold");
     return 1;
 }
 
