@@ -277,6 +277,24 @@ std::vector<cMember> Members()
             return s.m_nTimeWarning;
         }),
         Member("ステージ.m_nFrameRate", Fixed(121), [](cEdStage& s) -> auto& { return s.m_nFrameRate; }),
+        // The scroll's limits, cells of the stage (the size is its width or
+        // height): the scroll and everything drawn by its position.
+        Member("ステージ.m_nScrollLimitL", [] { return 40LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitL = 1;
+            return s.m_nScrollLimitL;
+        }),
+        Member("ステージ.m_nScrollLimitR", [] { return 40LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitR = 1;
+            return s.m_nScrollLimitR;
+        }),
+        Member("ステージ.m_nScrollLimitT", [] { return 15LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitT = 1;
+            return s.m_nScrollLimitT;
+        }),
+        Member("ステージ.m_nScrollLimitB", [] { return 15LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitB = 1;
+            return s.m_nScrollLimitB;
+        }),
     };
     // The hit-box sizes: no index, but their sums and products with the
     // positions must not overflow (the size tried is 1,000,000 pixels).

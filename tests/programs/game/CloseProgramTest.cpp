@@ -149,6 +149,7 @@ struct sRunResult {
     bool bTimedOut = false;
     std::vector<sTraceFrame> vTrace;
     std::string strEC, strReport;
+    std::string strTails; // of the standard error and the report log
     std::vector<std::string> vTemporaries;
     std::vector<std::string> vUnreadable; // ranking files that do not load
     std::vector<std::string> vChanged;    // project data changed
@@ -224,6 +225,7 @@ public:
         m_Result.vTrace = ReadTrace((m_Dir / "trace.txt").string());
         m_Result.strEC = cTempProject::ReadText((m_Dir / "EC_Game.txt").string());
         m_Result.strReport = cTempProject::ReadText((m_Dir / "Report_Game.txt").string());
+        m_Result.strTails = ProgramTails((m_Dir / "stderr.txt").string(), m_Dir.string());
         std::error_code ec;
         std::ostringstream files;
         for (const auto& e : fs::recursive_directory_iterator(m_Dir, ec)) {
@@ -373,7 +375,7 @@ protected:
                     HowName(run.How()), r.nExit, last ? last->nFrame : 0, last ? last->nScene : -1,
                     last ? last->nState : -1, r.strFiles.c_str(), course.c_str());
         EXPECT_FALSE(r.bTimedOut) << "the run did not end";
-        EXPECT_EQ(r.nExit, 0);
+        EXPECT_EQ(r.nExit, 0) << r.strTails;
         ASSERT_NE(at, nullptr) << "no trace";
         if (c.slow) {
             EXPECT_NE(r.strReport.find(c.slow), std::string::npos) << "the job was slowed\n" << r.strReport;
