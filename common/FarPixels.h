@@ -14,3 +14,10 @@ inline int32_t FarClamp(int64_t v)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(v, -kFarPixels, kFarPixels));
 }
+
+// A pixel position held as a double, cut to whole pixels toward zero as a
+// cast to int cuts it, and brought into ±kFarPixels first.
+inline int32_t FarWhole(double v)
+{
+    return static_cast<int32_t>(std::clamp<double>(v, -kFarPixels, kFarPixels));
+}

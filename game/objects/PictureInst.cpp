@@ -29,8 +29,8 @@ int cPictureInst::Draw(DDSURFACEDATA* target, DDSURFACEDATA* picture, int frozen
     const cScenePlay& scene = PlayScene();
     // Position and scroll are cut to whole pixels each on its own; the
     // command's position may be any value a file holds.
-    const int x = FarClamp(int64_t(static_cast<int>(m_dX)) - static_cast<int>(scene.m_AxisX.m_dPos));
-    const int y = FarClamp(int64_t(static_cast<int>(m_dY)) - static_cast<int>(scene.m_AxisY.m_dPos));
+    const int x = FarClamp(int64_t(FarWhole(m_dX)) - FarWhole(scene.m_AxisX.m_dPos));
+    const int y = FarClamp(int64_t(FarWhole(m_dY)) - FarWhole(scene.m_AxisY.m_dPos));
     if (m_bStretch)
         DDStretchBlt(target, x, y, m_nWidth, m_nHeight, picture, 0, 0, picture->nWidth, picture->nHeight, 1);
     else
