@@ -22,11 +22,11 @@
 //   ZMB_TRACE=path            after each frame a line "frame scene state x y
 //                             vx vy hp time lives sounds" is written to path;
 //   ZMB_EC_LOG=1              the error-check log is written;
-//   ZMB_SLOW_JOBS=MS          the ranking write, the pause thread's end after
-//                             it took the quit and a stage load's read each
-//                             take MS milliseconds longer, as on a busy
-//                             machine; each logs "SlowJob <what>" as its
-//                             wait begins.
+//   ZMB_SLOW_JOBS=MS          the ranking write, the game thread's way back
+//                             from a pause-thread hold a close ended, and a
+//                             stage load's read each take MS milliseconds
+//                             longer, as on a busy machine; each logs
+//                             "SlowJob <what>" as its wait begins.
 // Frames are dumped by ZMB_DUMP_FRAME (the game window's hook) and boxes
 // answered by ZMB_MSGBOX_ANSWERS.
 #pragma once

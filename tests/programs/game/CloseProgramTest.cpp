@@ -495,8 +495,10 @@ TEST_F(CloseProgramTest, TheJobsAndTheDialogs)
 // Jobs that take a second and a half to finish, as on a busy machine, and
 // a close that comes while they run: the close waits for them. The ranking
 // write after the name entry (its file must be in place and readable), a
-// stage load chosen in free play, and (below) the pause thread's hold of a
-// message that waits for a key, which takes its time to end after the close.
+// stage load chosen in free play (the UI thread waits for it) and one of a
+// world entered in a story (the game thread does), and (below) the hold of
+// a message that waits for a key, from which the game thread takes its
+// time to come back after the close.
 TEST_F(CloseProgramTest, SlowJobsAreWaitedFor)
 {
     const std::vector<std::string> slow = {"ZMB_SLOW_JOBS=1500"};
@@ -504,6 +506,9 @@ TEST_F(CloseProgramTest, SlowJobsAreWaitedFor)
         {"slow ranking write", eStage::Clear, true, {{270, kF3}}, "", {slow[0], "ZMB_NAME_ANSWERS=abc"}, 300, 4, 4,
          nullptr, "SlowJob ranking write", true, "user_data/free/close.rkg"},
         {"slow stage load", eStage::Clear, false, TitleRow(3), "", {slow[0], "ZMB_FILE_ANSWERS=close.stg4_441"}, 100,
+         -1, -1, nullptr, "SlowJob stage load", true},
+        // はじめから; ←, ↑ and Z into world 1, whose stage the game thread loads.
+        {"slow world stage load", eStage::Clear, false, {{20, kZ}, {80, kLeft}, {95, kUp}, {110, kZ}}, "", slow, 200,
          -1, -1, nullptr, "SlowJob stage load", true},
     };
     RunTable(cases, eStage::Clear, {eHow::Request});
