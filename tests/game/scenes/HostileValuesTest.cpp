@@ -57,6 +57,8 @@ using eFlow = eCommandStageFlow;
 
 // Two flows more of the computer character: a timed message and a timed
 // picture that hold nothing up, whose places the members below change.
+// Each is shown for five seconds, and its flow then waits three, so that a
+// picture file is not read on every frame.
 constexpr eFlow kFlowMessage = static_cast<eFlow>(kFlowCount);
 constexpr eFlow kFlowPicture = static_cast<eFlow>(kFlowCount + 1);
 
@@ -65,11 +67,15 @@ cEdStage BaseStage()
     cEdStage s = CommandStage();
     cEdChara& enemy = CommandStageEnemy(s);
     enemy.m_Flow.resize(kFlowCount + 2);
-    cEdCommand message = CommandStageCommand(19, {0, 0, 0, 0, 0, 0, cMessage::kTimed, 1, 0});
+    cEdCommand message = CommandStageCommand(19, {0, 0, 0, 0, 0, 0, cMessage::kTimed, 50, 0});
     message.m_strText = "m";
+    cEdCommand wait = CommandStageCommand(1);
+    wait.m_nTime = 30;
     enemy.m_Flow[kFlowMessage].m_Command.push_back(message);
+    enemy.m_Flow[kFlowMessage].m_Command.push_back(wait);
     enemy.m_Flow[kFlowPicture].m_Command.push_back(
-        CommandStageCommand(31, {1, 0, 0, 0, 0, 0, 0, 100, cMessage::kTimed, 1, 0}));
+        CommandStageCommand(31, {1, 0, 0, 0, 0, 0, 0, 100, cMessage::kTimed, 50, 0}));
+    enemy.m_Flow[kFlowPicture].m_Command.push_back(wait);
     return s;
 }
 cEdChara& Enemy(cEdStage& s) { return CommandStageEnemy(s); }
