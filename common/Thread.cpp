@@ -103,7 +103,7 @@ void cThread::Wait()
     Forget(state);
 }
 
-bool cThread::Exit()
+bool cThread::Exit(uint32_t nWaitMs)
 {
     std::shared_ptr<cState> state = Handle();
     if (!state)
@@ -112,11 +112,12 @@ bool cThread::Exit()
     SysResumeThread(id);
     ECLogF("Exit A");
     SysPostThreadMessage(id, WM_QUIT, 0, 0);
-    int polls = 0;
-    while (!state->bDone && polls < 200) {
+    // The bound is kept by the clock, not by a count of polls: a loaded
+    // machine sleeps far longer than 1 ms a poll.
+    const uint32_t start = SysTimeMs();
+    while (!state->bDone && uint32_t(SysTimeMs() - start) < nWaitMs) {
         SysSleep(1);
         SysPostThreadMessage(id, WM_QUIT, 0, 0);
-        ++polls;
     }
     ECLogF("Exit D");
     const bool ended = state->bDone;

@@ -1,9 +1,12 @@
 // Worker threads with an orderly stop.
 //
 // A thread procedure looks at its message queue (SysPeekMessage) and ends
-// when it finds WM_QUIT. Exit posts WM_QUIT and waits; a thread is never
-// killed: one that has not ended after 200 polls of 1 ms is logged and
-// abandoned (it keeps running detached and its state stays alive).
+// when it finds WM_QUIT. Exit posts WM_QUIT and waits for the thread to
+// finish what it is doing (a file write with its rename, a stage load, a
+// hold of the game): on a busy machine that can take seconds. A thread is
+// never killed: one that has not ended after the wait (10 s unless the
+// caller gives another bound) is logged and abandoned (it keeps running
+// detached and its state stays alive).
 // Suspend and Resume are cooperative: the thread blocks at its next
 // checkpoint (SysPeekMessage, SysSleep, SysCheckpoint) while suspended.
 // Exceptions escaping the procedure are caught and logged.
@@ -30,8 +33,10 @@ public:
     bool Resume();
     bool Suspend();
     void Wait();
+    // The longest Exit waits for a thread to end, milliseconds.
+    static constexpr uint32_t kExitWaitMs = 10000;
     // False when the thread had to be abandoned: it may still be running.
-    bool Exit();
+    bool Exit(uint32_t nWaitMs = kExitWaitMs);
 
     bool IsRunning() const;
     uint32_t GetThreadId() const { return m_dwThreadID; }

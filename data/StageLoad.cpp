@@ -183,6 +183,8 @@ unsigned StageLoadThread(void* arg)
     stage.Load(file.get());
     bool ok = !RecIsDamaged(file.get());
     file.Close();
+    if (job->fnAfterRead)
+        job->fnAfterRead();
     stage.m_bLoadOk = ok ? 1 : 0;
     job->nResult = stage.m_bLoadOk;
     return static_cast<unsigned>(stage.m_bLoadOk);

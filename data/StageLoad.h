@@ -43,6 +43,9 @@ struct cStageLoadJob {
     std::shared_ptr<cEdStage> lpStage;
     std::atomic<bool> bCancel{false};
     std::atomic<int> nResult{0};
+    // Run on thLoad once the file is read (a test hook that slows the load;
+    // may be empty).
+    std::function<void()> fnAfterRead;
 };
 
 // Body of thLoad. `arg` is a heap-allocated std::shared_ptr<cStageLoadJob>,

@@ -11,6 +11,7 @@ add_executable(zmb_sanitized_tests
   ${PROJECT_SOURCE_DIR}/tests/game/scenes/HostileValuesTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/platform/system/HostPathTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/game/core/GraphicsTest.cpp
+  ${PROJECT_SOURCE_DIR}/tests/game/core/BlitTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/game/core/SoundTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/game/scenes/MenuScenesTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/game/scenes/PlayDrawTest.cpp

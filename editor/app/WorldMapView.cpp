@@ -276,11 +276,13 @@ void cWorldMapEditWnd::DrawEvents()
         if (ev.m_Page.empty())
             continue;
         const cEdEventPage& page = ev.m_Page[0];
-        const int px = (ev.m_nX - m_nViewX) * kCell + 15, py = (ev.m_nY - m_nViewY) * kCell + 1;
-        if (px <= -kCell || py <= -kCell || px >= s.Width() || py >= s.Height())
+        // The event's cell and mark are the file's, any value.
+        const int64_t wx = (int64_t(ev.m_nX) - m_nViewX) * kCell + 15, wy = (int64_t(ev.m_nY) - m_nViewY) * kCell + 1;
+        if (wx <= -kCell || wy <= -kCell || wx >= s.Width() || wy >= s.Height())
             continue;
+        const int px = int(wx), py = int(wy);
         // A mark past the sheet draws nothing.
-        if (marks && page.m_nGraphic >= 0 && (page.m_nGraphic + 1) * kCell <= marks->Height())
+        if (marks && page.m_nGraphic >= 0 && page.m_nGraphic < marks->Height() / kCell)
             s.StretchBlt(px, py, 16, 16, marks, page.m_nWorldNo != 0 ? 0 : kCell, page.m_nGraphic * kCell, kCell,
                          kCell, 1);
         Frame(s, px, py, 16, 16, 1, RGB(255, 255, 0));

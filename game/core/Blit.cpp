@@ -1,6 +1,7 @@
 // Blits, stretched blits, fills, palette numbers to pixels, surface locks.
 #include "game/core/DDraw.h"
 
+#include "common/FarPixels.h"
 #include "common/Log.h"
 #include "common/MessageBox.h"
 
@@ -31,10 +32,13 @@ void RestoreRenderTarget()
         g_lpD3DDevice->m_pRenderTarget = rest->lpDT->lpSurface;
 }
 
-// A rectangle from a corner and a size, pixels.
+// A rectangle from a corner and a size, pixels. The corner and the size may
+// be any value a file holds: each is kept within kFarPixels, so that the
+// rectangle's sides and its width and height fit an int.
 RECT SizedRect(int x, int y, int w, int h)
 {
-    return RECT{x, y, x + w, y + h};
+    x = FarClamp(x), y = FarClamp(y);
+    return RECT{x, y, x + FarClamp(w), y + FarClamp(h)};
 }
 
 // Copies (scaling by the nearest pixel) rcSrc of lpSrc to rcDest of lpDest
@@ -180,6 +184,9 @@ int32_t DDBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSU
     cPixelBuffer* src = DDBuffer(lpSrc);
     if (!dst || !src)
         return D3DERR_INVALIDCALL;
+    // Corners and sizes far past any surface draw nothing either way.
+    x = FarClamp(x), y = FarClamp(y), nWidth = FarClamp(nWidth), nHeight = FarClamp(nHeight);
+    srcX = FarClamp(srcX), srcY = FarClamp(srcY);
     RECT rc{srcX, srcY, srcX + nWidth, srcY + nHeight};
     // A negative source corner only cuts the source: the destination does
     // not move (scenes rely on this).
@@ -285,8 +292,9 @@ namespace {
 // The rectangle of (x, y, w, h) that lies inside a surface (may be empty).
 RECT ClampRect(int x, int y, int nWidth, int nHeight, const DDSURFACEDATA* lpSD)
 {
-    return RECT{std::max(x, 0), std::max(y, 0), std::min(x + nWidth, lpSD->nWidth),
-                std::min(y + nHeight, lpSD->nHeight)};
+    const RECT rc = SizedRect(x, y, nWidth, nHeight);
+    return RECT{std::max(rc.left, 0), std::max(rc.top, 0), std::min(rc.right, lpSD->nWidth),
+                std::min(rc.bottom, lpSD->nHeight)};
 }
 
 int32_t FillDD(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, uint32_t value)

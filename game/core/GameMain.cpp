@@ -349,17 +349,22 @@ int GameMain(const std::string& stageArgUtf8)
     }
     if (!started) {
         CancelGameRequests();
-        thLoad.Exit();
+        if (!thLoad.Exit())
+            g_bAbandoned = true;
         Destroy();
     }
     SysSetCloseHandler(nullptr);
     SetStageLoadPump(nullptr);
     if (g_bAbandoned) {
-        // A thread that would not stop may still use what UnInitGame frees:
-        // leave everything to the process's end.
+        // A thread that would not stop in Exit's wait may still use what
+        // UnInitGame frees: leave everything to the process's end. Every
+        // file written so far is whole (writes go to a temporary renamed
+        // over the file; a temporary left behind is swept at the next
+        // start), and the exit status tells that the close was not clean.
         ReportLog("終了しないスレッドがあります");
+        std::fprintf(stderr, "終了しないスレッドがあります\n");
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(1);
     }
     UnInitGame();
     ECLogF("UnInitGame後");

@@ -7,6 +7,7 @@
 #include "data/EdStage.h"
 #include "data/PathTable.h"
 #include "data/StageLoad.h"
+#include "game/core/TestHooks.h"
 #include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 #include "platform/system/ThreadQueue.h"
@@ -90,6 +91,8 @@ int LoadForPlay(const std::string& path, int newest, bool bInsideOnly, cEdStage*
     scratch.m_strLoadPath = file;
     scratch.m_bLoadNewest = newest;
     scratch.m_lpCancel = &job->bCancel;
+    if (SlowJobMs())
+        job->fnAfterRead = [] { SlowJob("stage load"); };
 
     if (!RunStageLoadJob(job, file))
         return 0;

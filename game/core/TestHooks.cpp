@@ -36,6 +36,8 @@ FILE* g_lpTrace = nullptr;
 TraceReader g_TraceReader = nullptr;
 std::mutex g_TraceLock;
 std::vector<int> g_TraceSounds;
+// Read on the job threads, set before they start.
+std::atomic<uint32_t> g_nSlowJobMs{0};
 
 void WriteTrace()
 {
@@ -171,6 +173,8 @@ void LoadTestHooks()
     g_FileAnswers = f ? ParseAnswers(f) : std::vector<std::string>{};
     if (const char* t = std::getenv("ZMB_TRACE"); t && *t && !g_lpTrace)
         g_lpTrace = std::fopen(t, "w");
+    const char* slow = std::getenv("ZMB_SLOW_JOBS");
+    g_nSlowJobMs = slow ? uint32_t(std::strtoul(slow, nullptr, 10)) : 0;
     const char* names = std::getenv("ZMB_NAME_ANSWERS");
     g_bNameAnswers = names != nullptr;
     g_NameAnswers = names ? ParseAnswers(names) : std::vector<std::string>{};
@@ -235,6 +239,20 @@ bool ECLogHook()
 {
     const char* v = std::getenv("ZMB_EC_LOG");
     return v && std::string(v) == "1";
+}
+
+uint32_t SlowJobMs()
+{
+    return g_nSlowJobMs;
+}
+
+void SlowJob(const char* what)
+{
+    const uint32_t ms = g_nSlowJobMs;
+    if (!ms)
+        return;
+    ReportLog("SlowJob %s", what);
+    SysSleep(ms);
 }
 
 bool RandSeedHook(uint32_t* seed)

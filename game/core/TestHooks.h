@@ -21,7 +21,12 @@
 //                             play scene, a recorded attempt) is N instead;
 //   ZMB_TRACE=path            after each frame a line "frame scene state x y
 //                             vx vy hp time lives sounds" is written to path;
-//   ZMB_EC_LOG=1              the error-check log is written.
+//   ZMB_EC_LOG=1              the error-check log is written;
+//   ZMB_SLOW_JOBS=MS          the ranking write, the game thread's way back
+//                             from a pause-thread hold a close ended, and a
+//                             stage load's read each take MS milliseconds
+//                             longer, as on a busy machine; each logs
+//                             "SlowJob <what>" as its wait begins.
 // Frames are dumped by ZMB_DUMP_FRAME (the game window's hook) and boxes
 // answered by ZMB_MSGBOX_ANSWERS.
 #pragma once
@@ -67,6 +72,11 @@ void NoteTraceSound(int slot);
 std::string TraceLine(uint32_t frame, int scene, int state, const sTraceValues& v, const std::vector<int>& sounds);
 // Whether ZMB_EC_LOG asks for the error-check log.
 bool ECLogHook();
+
+// The wait ZMB_SLOW_JOBS sets, milliseconds (0: off).
+uint32_t SlowJobMs();
+// Any thread: with ZMB_SLOW_JOBS set, logs "SlowJob <what>" and sleeps.
+void SlowJob(const char* what);
 
 // The seed ZMB_RAND_SEED sets: true with it in *seed when the hook is on.
 bool RandSeedHook(uint32_t* seed);

@@ -89,6 +89,7 @@ public:
 private:
     // The corner by the position mode alone.
     bool Place(int& x, int& y) const;
+    bool PlaceWide(int64_t& x, int64_t& y) const;
     // Removes the text surface from the play scene's lists.
     void ReleaseSurface();
 };

@@ -1,6 +1,7 @@
 // Running effect animations of the play scene.
 #include "game/objects/DisplayEntries.h"
 
+#include "common/FarPixels.h"
 #include "common/Vector.h"
 #include "data/EdDatabase.h"
 #include "game/core/DDraw.h"
@@ -112,8 +113,10 @@ int cEffectInst::Draw(DDSURFACEDATA* target, int frozen)
         c = m_Anime.GetValue();
     }
     const cScenePlay& scene = PlayScene();
-    const int x = static_cast<int>(m_dX - scene.m_AxisX.m_dPos);
-    const int y = static_cast<int>(m_dY - scene.m_AxisY.m_dPos);
+    // The place comes from a command's cells and offsets, any value a file
+    // holds.
+    const int x = FarWhole(m_dX - scene.m_AxisX.m_dPos);
+    const int y = FarWhole(m_dY - scene.m_AxisY.m_dPos);
     // An image that did not load leaves nothing to draw; the effect runs on.
     const long long surface = 2LL * (index - 1);
     cVector<DDSURFACEDATA>& images = PlayScene().m_vEffectBmp;
@@ -121,8 +124,9 @@ int cEffectInst::Draw(DDSURFACEDATA* target, int frozen)
         return 0;
     DDSURFACEDATA* image = &images[surface];
     if (m_bStretch)
-        DDStretchBlt(target, x, y, m_nWidth, m_nHeight, image, c * e.m_nWidth, 0, e.m_nWidth, e.m_nHeight, 1);
+        DDStretchBlt(target, x, y, m_nWidth, m_nHeight, image, FarClamp(int64_t(c) * e.m_nWidth), 0, e.m_nWidth,
+                     e.m_nHeight, 1);
     else
-        DDBlt(target, x, y, m_nWidth, m_nHeight, image, c * m_nWidth, 0, 1);
+        DDBlt(target, x, y, m_nWidth, m_nHeight, image, FarClamp(int64_t(c) * m_nWidth), 0, 1);
     return 0;
 }

@@ -82,23 +82,25 @@ void EffectPos(double* x, double* y, int w, int h, const cChara* chara, int mode
     const cChara* centred = mode == kPosChara ? chara : mode == kPosPlayer && !Player.empty() ? &Player[0] : nullptr;
     if (centred) {
         DrawnCentre(*centred, x, y);
-        *x += dx - w / 2;
-        *y += dy - h / 2;
+        *x += double(dx) - w / 2;
+        *y += double(dy) - h / 2;
         return;
     }
+    // The cells and offsets are the command's, any value a file holds: the
+    // place is worked out in doubles, exact for every int.
     switch (mode) {
     case kPosScreenCell:
-        *x = sx + cx * 32 + dx;
-        *y = sy + cy * 32 + dy;
+        *x = sx + double(cx) * 32 + dx;
+        *y = sy + double(cy) * 32 + dy;
         break;
     case kPosStageCell:
         // Stage pixels begin ten cells before the first cell.
-        *x = (cx + 10) * 32 + dx;
-        *y = (cy + 10) * 32 + dy;
+        *x = (double(cx) + 10) * 32 + dx;
+        *y = (double(cy) + 10) * 32 + dy;
         break;
     default:
-        *x = sx + 320 - w / 2 + dx;
-        *y = sy + 240 - h / 2 + dy;
+        *x = sx + 320 - w / 2 + double(dx);
+        *y = sy + 240 - h / 2 + double(dy);
         break;
     }
 }

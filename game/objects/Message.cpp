@@ -2,6 +2,7 @@
 // scene.
 #include "game/objects/DisplayEntries.h"
 
+#include "common/FarPixels.h"
 #include "common/Vector.h"
 #include "game/core/DDraw.h"
 #include "game/core/Font.h"
@@ -196,7 +197,19 @@ bool cMessage::Position(int& x, int& y) const
     return true;
 }
 
-bool cMessage::Place(int& x, int& y) const
+bool cMessage::Place(int& outX, int& outY) const
+{
+    // The offsets and cells are the command's, any value a file holds: the
+    // place is worked out in 64 bits and kept far off the screen at most.
+    int64_t x = 0, y = 0;
+    if (!PlaceWide(x, y))
+        return false;
+    outX = FarClamp(x);
+    outY = FarClamp(y);
+    return true;
+}
+
+bool cMessage::PlaceWide(int64_t& x, int64_t& y) const
 {
     const cScenePlay& scene = PlayScene();
     const int w = m_nWidth, h = m_nHeight;
@@ -205,8 +218,8 @@ bool cMessage::Place(int& x, int& y) const
         const cChara* obj = FindCharaById(m_nObjectId);
         if (!obj)
             return false;
-        const int gx = static_cast<int>(obj->m_dX - scene.m_AxisX.m_dPos) - obj->m_nDrawOffX;
-        const int gy = static_cast<int>(obj->m_dY - scene.m_AxisY.m_dPos) - obj->m_nDrawOffY;
+        const int64_t gx = int64_t(static_cast<int>(obj->m_dX - scene.m_AxisX.m_dPos)) - obj->m_nDrawOffX;
+        const int64_t gy = int64_t(static_cast<int>(obj->m_dY - scene.m_AxisY.m_dPos)) - obj->m_nDrawOffY;
         x = gx + (obj->m_nDrawW >> 1) + m_nOffX - (w >> 1);
         const int place = (m_nPosMode - 1) % 3; // 0 above, 1 below, 2 centre
         if (place == 0)
@@ -218,16 +231,16 @@ bool cMessage::Place(int& x, int& y) const
         return true;
     }
     case 7:
-        x = m_nOffX + m_nCellX * 32;
-        y = m_nOffY + m_nCellY * 32;
+        x = m_nOffX + int64_t(m_nCellX) * 32;
+        y = m_nOffY + int64_t(m_nCellY) * 32;
         return true;
     case 8:
-        x = static_cast<int>((m_nCellX + scene.m_AxisX.m_nMargin) * 32.0 + m_nOffX - scene.m_AxisX.m_dPos);
-        y = static_cast<int>((m_nCellY + scene.m_AxisY.m_nMargin) * 32.0 + m_nOffY - scene.m_AxisY.m_dPos);
+        x = static_cast<int64_t>((double(m_nCellX) + scene.m_AxisX.m_nMargin) * 32.0 + m_nOffX - scene.m_AxisX.m_dPos);
+        y = static_cast<int64_t>((double(m_nCellY) + scene.m_AxisY.m_nMargin) * 32.0 + m_nOffY - scene.m_AxisY.m_dPos);
         return true;
     default: // 0, and modes past 8, the screen centre
-        x = m_nOffX - (w >> 1) + 320;
-        y = m_nOffY - (h >> 1) + 240;
+        x = int64_t(m_nOffX) - (w >> 1) + 320;
+        y = int64_t(m_nOffY) - (h >> 1) + 240;
         return true;
     }
 }

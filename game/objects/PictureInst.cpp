@@ -1,6 +1,7 @@
 // Pictures shown by the picture command.
 #include "game/objects/DisplayEntries.h"
 
+#include "common/FarPixels.h"
 #include "game/core/DDraw.h"
 #include "game/scenes/ScenePlay.h"
 
@@ -26,9 +27,10 @@ int cPictureInst::Draw(DDSURFACEDATA* target, DDSURFACEDATA* picture, int frozen
     if (!picture)
         return 0;
     const cScenePlay& scene = PlayScene();
-    // Position and scroll are cut to whole pixels each on its own.
-    const int x = static_cast<int>(m_dX) - static_cast<int>(scene.m_AxisX.m_dPos);
-    const int y = static_cast<int>(m_dY) - static_cast<int>(scene.m_AxisY.m_dPos);
+    // Position and scroll are cut to whole pixels each on its own; the
+    // command's position may be any value a file holds.
+    const int x = FarClamp(int64_t(FarWhole(m_dX)) - FarWhole(scene.m_AxisX.m_dPos));
+    const int y = FarClamp(int64_t(FarWhole(m_dY)) - FarWhole(scene.m_AxisY.m_dPos));
     if (m_bStretch)
         DDStretchBlt(target, x, y, m_nWidth, m_nHeight, picture, 0, 0, picture->nWidth, picture->nHeight, 1);
     else

@@ -4,6 +4,7 @@
 // summoned block, character or item).
 #include "game/objects/Shot.h"
 
+#include "common/FarPixels.h"
 #include "data/EdCommand.h"
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
@@ -36,12 +37,14 @@ struct sFirer {
         const cScenePlay& scene = PlayScene();
         sx = Trunc(std::trunc(scene.m_AxisX.m_dPos));
         sy = Trunc(std::trunc(scene.m_AxisY.m_dPos));
-        lo = c.m_rcScreen.nLeft + sx;
-        to = c.m_rcScreen.nTop + sy;
-        ro = c.m_rcScreen.nRight + sx;
-        bo = c.m_rcScreen.nBottom + sy;
-        wd = c.m_nDrawW;
-        hd = c.m_nDrawH;
+        // A character far off the stage (a file's extreme position or
+        // size) is kept far off without overflowing.
+        lo = FarClamp(int64_t(c.m_rcScreen.nLeft) + sx);
+        to = FarClamp(int64_t(c.m_rcScreen.nTop) + sy);
+        ro = FarClamp(int64_t(c.m_rcScreen.nRight) + sx);
+        bo = FarClamp(int64_t(c.m_rcScreen.nBottom) + sy);
+        wd = FarClamp(c.m_nDrawW);
+        hd = FarClamp(c.m_nDrawH);
         cx = lo + wd / 2;
         cy = to + hd / 2;
     }

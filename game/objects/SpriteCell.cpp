@@ -1,5 +1,6 @@
 #include "game/objects/SpriteCell.h"
 
+#include "common/FarPixels.h"
 #include "common/Log.h"
 #include "data/EdDatabase.h"
 #include "game/core/DDraw.h"
@@ -43,15 +44,18 @@ void DedicatedCell(SPRITECELL& c, int a, int b)
         c.m_bBigCell = 1;
         c.m_cCellScale = static_cast<uint8_t>(m);
         c.m_nSrcX = b % k * 32 * m;
-        c.m_nSrcY = b / k * 32 * m;
+        c.m_nSrcY = FarClamp(int64_t(b / k) * 32 * m);
     } else {
         c.m_nSrcX = (b & 15) * 32;
-        c.m_nSrcY = (b >> 4) * 32;
+        c.m_nSrcY = FarClamp(int64_t(b >> 4) * 32);
     }
 }
 
 } // namespace
 
+// The graphic numbers a, b and c are a file's and may hold any value: the
+// corners are worked out in 64 bits and a corner past the sheets stays far
+// past them.
 void SPRITECELL::Set(int mode, int kind, int a, int b, const cObj* obj, int c)
 {
     m_bBigCell = 0;
@@ -61,7 +65,7 @@ void SPRITECELL::Set(int mode, int kind, int a, int b, const cObj* obj, int c)
     case 0:
         m_lpSurface = m_lpSurfaceOther = Table(kBlockSheet);
         m_lpSurfaceSys = m_lpSurfaceOtherSys = Table(kBlockSheet + 1);
-        m_nSrcX = a / 15 * 32;
+        m_nSrcX = FarClamp(int64_t(a / 15) * 32);
         m_nSrcY = a % 15 * 32;
         break;
     case 1: {
@@ -76,12 +80,12 @@ void SPRITECELL::Set(int mode, int kind, int a, int b, const cObj* obj, int c)
             m_lpSurfaceOther = Table(base + 1 - d);
             m_lpSurfaceSys = Table(base + d + kSysCopyOffset);
             m_lpSurfaceOtherSys = Table(base + 1 - d + kSysCopyOffset);
-            m_nSrcX = (b + c) * 32;
+            m_nSrcX = FarClamp((int64_t(b) + c) * 32);
         } else {
             int entry = b < 20 ? base : base + 1;
             m_lpSurface = m_lpSurfaceOther = Table(entry);
             m_lpSurfaceSys = m_lpSurfaceOtherSys = Table(entry + kSysCopyOffset);
-            m_nSrcX = (b < 20 ? b : b - 20) * 32;
+            m_nSrcX = FarClamp((b < 20 ? int64_t(b) : int64_t(b) - 20) * 32);
         }
         m_nSrcY = a % 15 * 32;
         break;
@@ -89,7 +93,7 @@ void SPRITECELL::Set(int mode, int kind, int a, int b, const cObj* obj, int c)
     case 2:
         m_lpSurface = m_lpSurfaceOther = Table(kItemSheet);
         m_lpSurfaceSys = m_lpSurfaceOtherSys = Table(kItemSheet + 1);
-        m_nSrcX = a / 15 * 64 + (mode == 2 ? c * 32 : 0);
+        m_nSrcX = FarClamp(int64_t(a / 15) * 64 + (mode == 2 ? int64_t(c) * 32 : 0));
         m_nSrcY = a % 15 * 32;
         break;
     case 3:
@@ -99,11 +103,11 @@ void SPRITECELL::Set(int mode, int kind, int a, int b, const cObj* obj, int c)
         } else {
             m_lpSurface = m_lpSurfaceSys = m_lpSurfaceOther = m_lpSurfaceOtherSys = Table(kShotSheet);
         }
-        m_nSrcX = a / 30 * 64;
+        m_nSrcX = FarClamp(int64_t(a / 30) * 64);
         m_nSrcY = a % 30 * 32;
         break;
     case 4: {
-        int base = 4 * (a - 1);
+        int base = int(FarClamp(4 * (int64_t(a) - 1)));
         if (mode == 1) {
             base += d;
             int other = d == 0 ? base + 1 : base - 1;

@@ -171,9 +171,12 @@ bool cScenePlay::HandOver(cThread& thread, unsigned (*proc)(void*), bool post, c
     }
     thread.Wait();
     // A close asked for while the job held the game is carried out now,
-    // whatever the scene goes on to do.
-    if (m_bCloseRequest || g_bClosing)
+    // whatever the scene goes on to do (the game thread may take a while
+    // before it reaches its loop and takes the quit).
+    if (m_bCloseRequest || g_bClosing) {
         SysRequestClose();
+        SlowJob("pause hold");
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Path.h"
 #include "data/PathTable.h"
+#include "game/core/TestHooks.h"
 #include "platform/system/HostPath.h"
 
 #include <algorithm>
@@ -175,6 +176,7 @@ int SaveRanking(cRankingFile& file, int pathKind, const std::string& stageName)
     cRankingFile probe;
     if (probe.LoadFile(path) && (LastLoadDamaged() || LastLoadNewer()))
         KeepDamagedCopy(path);
+    SlowJob("ranking write");
     if (!file.SaveFile(path)) {
         ReportLog("%s: could not be written", path.c_str());
         return 0;

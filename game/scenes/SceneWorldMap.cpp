@@ -396,12 +396,15 @@ void cSceneWorldMap::DrawChips()
 void cSceneWorldMap::DrawEvents()
 {
     DDSURFACEDATA* events = &g_sdTable[kEventSurface];
+    // An event's cell and graphic are the file's, any value: a graphic off
+    // the sheet's rows draws nothing (as a blit from outside the sheet did).
+    const int64_t rows = events->nHeight / 32;
     for (const cEdEvent& ev : WorldMap.m_Event) {
-        const int col = ev.m_nX - m_nOriginX, row = ev.m_nY - m_nOriginY;
+        const int64_t col = int64_t(ev.m_nX) - m_nOriginX, row = int64_t(ev.m_nY) - m_nOriginY;
         if (col < 0 || col >= kViewColumns || row < 0 || row >= kViewRows)
             continue;
         const cEdEventPage* page = GetActivePage(&ev);
-        if (!page)
+        if (!page || page->m_nGraphic < 0 || page->m_nGraphic >= rows)
             continue;
         DDBlt(&g_sdBackBuffer, 32 * col, 32 * row, 32, 32, events, IsWorldCleared(page) ? 32 : 0,
               32 * page->m_nGraphic, 1);

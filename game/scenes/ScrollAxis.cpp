@@ -1,5 +1,6 @@
 #include "game/scenes/ScrollAxis.h"
 
+#include "common/FarPixels.h"
 #include "data/EdStage.h"
 #include "game/core/GameStageLoad.h"
 
@@ -37,9 +38,10 @@ void cScrollAxis::SetAutoScroll(int on, int n)
 
 void cScrollAxis::SetRange(int first, int last, int useFirst, int useLast)
 {
-    m_nScrollMin = useFirst ? m_nStageMin + first * 32 : m_nStageMin;
+    // The limits are the stage's cells, any value a file holds.
+    m_nScrollMin = useFirst ? FarClamp(m_nStageMin + int64_t(first) * 32) : m_nStageMin;
     if (useLast) {
-        m_nScrollMax = m_nStageMin + (last + 1) * 32;
+        m_nScrollMax = FarClamp(m_nStageMin + (int64_t(last) + 1) * 32);
         if (m_nScrollMax < m_nScrollMin)
             m_nScrollMax = m_nScrollMin;
     } else {

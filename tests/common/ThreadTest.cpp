@@ -35,6 +35,20 @@ unsigned Stubborn(void*)
     return 0;
 }
 
+// Takes the quit, then finishes its work for a while (a file write and its
+// rename on a busy machine) before it ends.
+unsigned FinishesSlowly(void*)
+{
+    for (;;) {
+        SYSMSG msg;
+        if (SysPeekMessage(&msg, true) && msg.message == WM_QUIT)
+            break;
+        SysSleep(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return 5;
+}
+
 unsigned Throws(void*)
 {
     cVector<int> empty;
@@ -121,6 +135,19 @@ TEST(ThreadTest, SuspendHoldsTheThreadAtItsCheckpoint)
     t.Exit();
 }
 
+// A thread that took the quit and is finishing is waited for, however long
+// the machine takes (well inside the bound), and nothing is logged.
+TEST(ThreadTest, AThreadFinishingAfterTheQuitIsWaitedFor)
+{
+    cTempProject project;
+    cThread t;
+    ASSERT_EQ(t.Start(FinishesSlowly, nullptr), 1);
+    EXPECT_TRUE(t.Exit());
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_EQ(t.ExitCode(), 5u) << "the procedure ran to its end";
+    EXPECT_EQ(project.ReadLog().find("放棄"), std::string::npos);
+}
+
 TEST(ThreadTest, AThreadIgnoringQuitIsAbandonedNotKilled)
 {
     cTempProject project;
@@ -129,12 +156,11 @@ TEST(ThreadTest, AThreadIgnoringQuitIsAbandonedNotKilled)
     ASSERT_EQ(t.Start(Stubborn, nullptr), 1);
     uint32_t start = SysTimeMs();
     // The caller learns that the thread may still run: IsRunning cannot tell
-    // it any more, as the abandoned thread is forgotten.
-    EXPECT_FALSE(t.Exit());
+    // it any more, as the abandoned thread is forgotten. The bound is the
+    // caller's (10 s by default).
+    EXPECT_FALSE(t.Exit(300));
     EXPECT_FALSE(t.IsRunning());
-    int32_t took = TimeDiffMs(SysTimeMs(), start);
-    EXPECT_GE(took, 200);
-    EXPECT_LT(took, 2000);
+    EXPECT_GE(TimeDiffMs(SysTimeMs(), start), 300) << "it was given the whole bound";
     EXPECT_NE(project.ReadLog().find("放棄"), std::string::npos);
     g_bStopStubborn = true; // let the abandoned thread finish
     SysSleep(10);

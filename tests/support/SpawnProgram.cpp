@@ -1,6 +1,9 @@
 #include "tests/support/SpawnProgram.h"
 
+#include <deque>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -46,4 +49,38 @@ int RunProgram(const std::string& binary, const sSpawnOptions& options)
 {
     pid_t pid = SpawnProgram(binary, options);
     return pid < 0 ? -1 : WaitProgram(pid);
+}
+
+namespace {
+
+// The last lines of a file, or a note that it is missing.
+std::string Tail(const std::filesystem::path& path, size_t lines)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "--- " + path.string() + ": none\n";
+    std::deque<std::string> last;
+    std::string line;
+    while (std::getline(in, line)) {
+        last.push_back(line);
+        if (last.size() > lines)
+            last.pop_front();
+    }
+    std::string out = "--- " + path.string() + " (last " + std::to_string(last.size()) + " lines)\n";
+    for (const std::string& l : last)
+        out += l + "\n";
+    return out;
+}
+
+} // namespace
+
+std::string ProgramTails(const std::string& stderrPath, const std::string& dir)
+{
+    constexpr size_t kLines = 30;
+    const std::filesystem::path folder = dir.empty() ? std::filesystem::current_path() : std::filesystem::path(dir);
+    std::string out = "\n" + Tail(stderrPath, kLines);
+    for (const char* log : {"Report_Game.txt", "Report_Editor.txt"})
+        if (std::filesystem::exists(folder / log))
+            out += Tail(folder / log, kLines);
+    return out;
 }

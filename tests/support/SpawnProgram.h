@@ -21,3 +21,8 @@ pid_t SpawnProgram(const std::string& binary, const sSpawnOptions& options);
 int WaitProgram(pid_t pid);
 // SpawnProgram then WaitProgram; -1 when it could not be started.
 int RunProgram(const std::string& binary, const sSpawnOptions& options);
+// What a failure message shows of a program that ended: the last lines of
+// its standard error file (stderrPath) and of the report logs its working
+// folder holds (dir; empty: the caller's), each under its name, so that a
+// sanitizer or thread report of the child reads in the failure.
+std::string ProgramTails(const std::string& stderrPath, const std::string& dir = "");

@@ -1,5 +1,7 @@
 #include "tests/game/core/GraphicsFixture.h"
 
+#include <climits>
+
 namespace {
 
 constexpr uint32_t kUntouched = 0xFF123456;
@@ -70,6 +72,11 @@ TEST(BlitTest, DirectDrawBltClipsEverySide)
         {"wide source at negative x", 128, -10, 0, 128, 32, 0, 0, {0, 0, 64, 32, 10, 0}},
         {"wholly outside", 32, 70, 0, 32, 32, 0, 0, {0, 0, 0, 0, 0, 0}},
         {"wholly above", 32, 0, -40, 32, 32, 0, 0, {0, 0, 0, 0, 0, 0}},
+        // Corners and sizes as a file may hold them.
+        {"size of the largest int", 32, 5, 6, INT_MAX, INT_MAX, 0, 0, {5, 6, 37, 38, -5, -6}},
+        {"corner at the smallest int", 32, INT_MIN, INT_MIN, 32, 32, 0, 0, {0, 0, 0, 0, 0, 0}},
+        {"corner at the largest int", 32, INT_MAX, INT_MAX, INT_MAX, INT_MAX, 0, 0, {0, 0, 0, 0, 0, 0}},
+        {"source corner at the smallest int", 32, 0, 0, INT_MAX, 32, INT_MIN, 0, {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +101,9 @@ TEST(BlitTest, StretchBltClipsByTheScaledSource)
         {"half size at negative y", 0, 0, -4, 16, 8, 0, 0, 32, 16, 0, 0, 16, 4, 4, 0, 4, 16, 2},
         {"2x at negative x", 1, -8, 0, 32, 32, 0, 0, 16, 16, 0, 0, 24, 32, 1, 8, 1, 0, 2},
         {"2x past the bottom", 1, 0, 48, 32, 32, 0, 0, 16, 16, 0, 48, 32, 64, 1, 0, 1, -48, 2},
+        // Corners as a file may hold them: far off, nothing drawn.
+        {"corner at the smallest int", 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 16, 16, 0, 0, 0, 0, 1, 0, 1, 0, 1},
+        {"corner at the largest int", 1, INT_MAX, 0, INT_MAX, 32, 0, 0, 16, 16, 0, 0, 0, 0, 1, 0, 1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << (c.bUseD3D ? " D3D" : " DD"));
@@ -132,6 +142,8 @@ TEST(BlitTest, FillRectClipsEverySide)
         {-5, -5, 100, 100, {0, 0, 64, 64}},
         {10, 62, 4, 10, {10, 62, 14, 64}},
         {70, 0, 5, 5, {0, 0, 0, 0}},
+        {10, 10, INT_MAX, INT_MAX, {10, 10, 64, 64}},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, {0, 0, 0, 0}},
     };
     for (int d3d : {0, 1}) {
         for (const Case& c : cases) {

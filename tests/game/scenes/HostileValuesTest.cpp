@@ -28,6 +28,7 @@
 #include "game/core/GameRequests.h"
 #include "game/core/GameStageLoad.h"
 #include "game/core/Input.h"
+#include "game/objects/DisplayEntries.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/scenes/BlockCell.h"
 #include "game/scenes/Progress.h"
@@ -54,7 +55,29 @@ namespace {
 
 using eFlow = eCommandStageFlow;
 
-cEdStage BaseStage() { return CommandStage(); }
+// Two flows more of the computer character: a timed message and a timed
+// picture that hold nothing up, whose places the members below change.
+// Each is shown for five seconds, and its flow then waits three, so that a
+// picture file is not read on every frame.
+constexpr eFlow kFlowMessage = static_cast<eFlow>(kFlowCount);
+constexpr eFlow kFlowPicture = static_cast<eFlow>(kFlowCount + 1);
+
+cEdStage BaseStage()
+{
+    cEdStage s = CommandStage();
+    cEdChara& enemy = CommandStageEnemy(s);
+    enemy.m_Flow.resize(kFlowCount + 2);
+    cEdCommand message = CommandStageCommand(19, {0, 0, 0, 0, 0, 0, cMessage::kTimed, 50, 0});
+    message.m_strText = "m";
+    cEdCommand wait = CommandStageCommand(1);
+    wait.m_nTime = 30;
+    enemy.m_Flow[kFlowMessage].m_Command.push_back(message);
+    enemy.m_Flow[kFlowMessage].m_Command.push_back(wait);
+    enemy.m_Flow[kFlowPicture].m_Command.push_back(
+        CommandStageCommand(31, {1, 0, 0, 0, 0, 0, 0, 100, cMessage::kTimed, 50, 0}));
+    enemy.m_Flow[kFlowPicture].m_Command.push_back(wait);
+    return s;
+}
 cEdChara& Enemy(cEdStage& s) { return CommandStageEnemy(s); }
 cEdChara& Hero(cEdStage& s) { return CommandStageHero(s); }
 cEdCommand& Cmd(cEdStage& s, eFlow f) { return CommandStageCmd(s, f); }
@@ -205,6 +228,43 @@ std::vector<cMember> Members()
         Member("アニメの実行", [] { return Db(eDbTable::Anime); }, [](cEdStage& s) -> auto& { return Param(s, kFlowAnime, 0); }),
         Member("エフェクトの実行", effect, [](cEdStage& s) -> auto& { return Param(s, kFlowEffect, 0); }),
         Member("エフェクトの実行.表示位置", Fixed(5), [](cEdStage& s) -> auto& { return Param(s, kFlowEffect, 1); }),
+        Member("エフェクトの実行.セルX", Fixed(30), [](cEdStage& s) -> auto& {
+            Param(s, kFlowEffect, 1) = 3;
+            return Param(s, kFlowEffect, 2);
+        }),
+        Member("エフェクトの実行.セルY", Fixed(20), [](cEdStage& s) -> auto& {
+            Param(s, kFlowEffect, 1) = 4;
+            return Param(s, kFlowEffect, 3);
+        }),
+        Member("エフェクトの実行.ずらしX", Fixed(640), [](cEdStage& s) -> auto& { return Param(s, kFlowEffect, 4); }),
+        Member("エフェクトの実行.ずらしY", Fixed(480), [](cEdStage& s) -> auto& { return Param(s, kFlowEffect, 5); }),
+        Member("メッセージ.表示位置", Fixed(9), [](cEdStage& s) -> auto& { return Param(s, kFlowMessage, 0); }),
+        Member("メッセージ.セルX", Fixed(30), [](cEdStage& s) -> auto& {
+            Param(s, kFlowMessage, 0) = 7;
+            return Param(s, kFlowMessage, 1);
+        }),
+        Member("メッセージ.セルY", Fixed(20), [](cEdStage& s) -> auto& {
+            Param(s, kFlowMessage, 0) = 8;
+            return Param(s, kFlowMessage, 2);
+        }),
+        Member("メッセージ.ずらしX", Fixed(640), [](cEdStage& s) -> auto& { return Param(s, kFlowMessage, 3); }),
+        Member("メッセージ.ずらしY", Fixed(480), [](cEdStage& s) -> auto& {
+            Param(s, kFlowMessage, 0) = 4;
+            return Param(s, kFlowMessage, 4);
+        }),
+        Member("ピクチャーの表示", [] { return Db(eDbTable::Picture); }, [](cEdStage& s) -> auto& { return Param(s, kFlowPicture, 0); }),
+        Member("ピクチャーの表示.表示位置", Fixed(5), [](cEdStage& s) -> auto& { return Param(s, kFlowPicture, 1); }),
+        Member("ピクチャーの表示.セルX", Fixed(30), [](cEdStage& s) -> auto& {
+            Param(s, kFlowPicture, 1) = 3;
+            return Param(s, kFlowPicture, 2);
+        }),
+        Member("ピクチャーの表示.セルY", Fixed(20), [](cEdStage& s) -> auto& {
+            Param(s, kFlowPicture, 1) = 4;
+            return Param(s, kFlowPicture, 3);
+        }),
+        Member("ピクチャーの表示.ずらしX", Fixed(640), [](cEdStage& s) -> auto& { return Param(s, kFlowPicture, 4); }),
+        Member("ピクチャーの表示.ずらしY", Fixed(480), [](cEdStage& s) -> auto& { return Param(s, kFlowPicture, 5); }),
+        Member("ピクチャーの表示.拡大率", Fixed(1000), [](cEdStage& s) -> auto& { return Param(s, kFlowPicture, 7); }),
         Member("キャラエフェクトの実行", charaEffect, [](cEdStage& s) -> auto& { return Param(s, kFlowCharaEffect, 0); }),
         Member("キャラエフェクトの実行.実行タイプ", Fixed(3), [](cEdStage& s) -> auto& { return Param(s, kFlowCharaEffect, 1); }),
         Member("画面エフェクトの実行", [] { return Db(eDbTable::ScrEffect); }, [](cEdStage& s) -> auto& { return Param(s, kFlowScrEffect, 0); }),
@@ -277,6 +337,24 @@ std::vector<cMember> Members()
             return s.m_nTimeWarning;
         }),
         Member("ステージ.m_nFrameRate", Fixed(121), [](cEdStage& s) -> auto& { return s.m_nFrameRate; }),
+        // The scroll's limits, cells of the stage (the size is its width or
+        // height): the scroll and everything drawn by its position.
+        Member("ステージ.m_nScrollLimitL", [] { return 40LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitL = 1;
+            return s.m_nScrollLimitL;
+        }),
+        Member("ステージ.m_nScrollLimitR", [] { return 40LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitR = 1;
+            return s.m_nScrollLimitR;
+        }),
+        Member("ステージ.m_nScrollLimitT", [] { return 15LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitT = 1;
+            return s.m_nScrollLimitT;
+        }),
+        Member("ステージ.m_nScrollLimitB", [] { return 15LL; }, [](cEdStage& s) -> auto& {
+            s.m_bScrollLimitB = 1;
+            return s.m_nScrollLimitB;
+        }),
     };
     // The hit-box sizes: no index, but their sums and products with the
     // positions must not overflow (the size tried is 1,000,000 pixels).
@@ -453,6 +531,8 @@ TEST_F(cHostileValuesTest, TheUnchangedStagePlaysClean)
     EXPECT_GT(Progress.m_vCommonVal[1], 10) << "the code line ran on every run of its flow";
     EXPECT_GT(m_pScene->m_nNextShotId, 10) << "shots and swords were fired";
     EXPECT_GT(m_pScene->m_nNextCharaId, 3) << "characters were summoned";
+    EXPECT_FALSE(m_pScene->m_MessageList.empty()) << "a message is shown";
+    EXPECT_FALSE(m_pScene->m_PictureList.empty()) << "a picture is shown";
     EXPECT_TRUE(m_vBoxes.empty());
 }
 

@@ -509,6 +509,27 @@ TEST_F(cMenuFixture, BackFromDeathStandsInFrontOfTheUnclearedWorld)
     EXPECT_EQ(g_SceneManager.m_nNextScene, 0) << "nothing is entered";
 }
 
+// A file's world map may hold any value in its event pages: graphics off
+// the sheet draw nothing and overflow nothing (the sanitized runs report an
+// overflow), and the map goes on.
+TEST_F(cMenuFixture, EventGraphicsOffTheSheetDrawNothing)
+{
+    for (int32_t g : {INT32_MAX, INT32_MIN, -1, 1 << 26}) {
+        SCOPED_TRACE(g);
+        WorldMap.m_Event.clear();
+        cEdEventPage page = World(1);
+        page.m_nGraphic = g;
+        Place(10, 7, {page});
+        Place(12, 7, {page});
+        cSceneWorldMap map;
+        Open(map);
+        map.Run();
+        EXPECT_EQ(map.m_nState, 1) << "the map goes on";
+        SysResetCloseRequests();
+    }
+    WorldMap.m_Event.clear();
+}
+
 TEST_F(cMenuFixture, RankingButtonsToggleThePanelAndSwitchItsKind)
 {
     Progress.m_nMapX = 9;

@@ -112,7 +112,7 @@ TEST_F(BlockItemProgramTest, TheSpringBlockOpensOnItsJumpAndBlock32ListsItsCondi
                                "window ブロックデータ\nstate 1023\nstate 1002\nstate 1263\nstate 1130\nstate 1268\n"
                                "state 1270\nshot block-page-open.png\nlayout\n" + Repeat("mouse lclick @1022\n", 24) +
                                "state 1023\nstate 1044\nshot block-page.png\nmouse lclick @2\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -141,7 +141,7 @@ TEST_F(BlockItemProgramTest, TheCoinAndTheGoalListTheirCommandsAndThePickerOpens
                                "window 217\nstate 1178\nstate 1096\nshot item-flow.png\nlayout\nmouse lclick @1001\n"
                                "window アイテムデータ\nstate 1095\n" +
                                Repeat("mouse lclick @1022\n", 4) + "state 1023\nstate 1095\nmouse lclick @2\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -175,7 +175,7 @@ void RunFlowWindows(std::vector<std::string> env)
     cTempProject::WriteText("flow-script.txt", script);
     env.push_back("ZMB_UI_SCRIPT=flow-script.txt");
     ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("layout fault"), std::string::npos) << log;

@@ -90,7 +90,7 @@ TEST_F(CharaDataProgramTest, APaletteEntryOpensAndEveryPageStepsThroughThePalett
                                "mouse lclick @1021\nmouse lclick @1021\nstate 1023\nstate 1002\nmouse lclick @1022\nstate 1023\n"
                                "tab 1\nmouse lclick @1022\nmouse lclick @1022\ntab 2\nstate 1023\nstate 1061\n"
                                "mouse lclick @2\nwindow common-chara-palette\nstate 1\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -123,7 +123,7 @@ TEST_F(CharaDataProgramTest, OkWritesEveryEditedEntryOfTheCommonPalette)
     const std::string script = kOpenEntry2 +
                                "settext 1002 青スライム\nmouse lclick @1022\nsettext 1002 赤カブトムシ\nmouse lclick @1\n"
                                "window stage\ncommand 40005\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -144,7 +144,7 @@ TEST_F(CharaDataProgramTest, ARightDoubleClickOnACharacterCellOpensTheCell)
                                AtCell("rdbl", 3, 3) + AtCell("rup", 3, 3) +
                                "window キャラデータ\nstate 1268\nstate 1256\nmouse lclick @1024\nsettext 1002 はぐれスライム\nmouse lclick @1\n"
                                "window stage\nkey s ctrl\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -182,7 +182,7 @@ TEST_F(CharaDataProgramTest, AFlowAndACommandAddedOnTheFlowPageAreSaved)
                                "window キャラデータ\nstate 1095\nstate 1082\nmouse lclick @1\n"
                                "window stage\ncommand 40005\n" +
                                openHero + "state 1082\nstate 1095\nmouse lclick @2\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -242,7 +242,7 @@ TEST_F(CharaDataProgramTest, TheMovementDialogsOpenOnNewAndExistingCommands)
                                "window キャラデータ\nstate 1095\n" + edit +
                                "settext 1118 9\nmouse lclick @1000\nwindow キャラデータ\nstate 1095\n" + pictures +
                                "mouse lclick @2\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;

@@ -53,7 +53,7 @@ TEST_F(CommandDialogsProgramTest, EachDialogMakesItsCommandOnTheSample)
                   "\nwindow " + d.lpTemplate + "\n" + d.lpSteps + "shot " + d.lpShot + "\nlayout\nmouse lclick @1000\nwindow キャラデータ\n";
     }
     script += "state 1095\nmouse lclick @2\nquit\n";
-    ASSERT_EQ(RunEditor(script, "cmd-script.txt"), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script, "cmd-script.txt"), 0) << ProgramTails("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;

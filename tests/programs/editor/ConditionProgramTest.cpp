@@ -46,7 +46,7 @@ TEST_F(ConditionProgramTest, EachKindsDialogOpensFromTheChooserAndOkKeepsTheCond
                   "\nshot " + k.szWindow + ".png\nlayout\nmouse lclick @1001\nwindow キャラデータ\n";
     script += "mouse lclick @1041\nwindow cond-type\nmouse lclick @1273\nwindow cond-distance\nsettext 1183 7\nmouse lclick @1000\n"
               "window キャラデータ\nstate 1044\nmouse lclick @2\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -86,7 +86,7 @@ TEST_F(ConditionProgramTest, AnEditedConditionShowsItsNewLineAndIsSaved)
             "window キャラデータ\nselect " + list + " 0\nmouse lclick @" + std::to_string(p.nEdit) +
             "\nwindow cond-distance\nsettext 1183 12\nmouse lclick @1000\nwait 300\nwindow キャラデータ\nstate " +
             list + "\nmouse lclick @1\nwindow stage\ncommand 40005\nquit\n";
-        ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+        ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
         const std::string log = cTempProject::ReadText("Report_Editor.txt");
         EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
         const size_t state = log.find("UiHarness: state " + list + " ");

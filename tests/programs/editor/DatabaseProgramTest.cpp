@@ -82,7 +82,7 @@ TEST_F(DatabaseProgramTest, TheSampleShowsItsRecordsAndCancelWritesNothing)
                         "state 1159\nstate 1160\ntab 1\nstate 1160\ntab 8\nstate 1057\n"
                         "mouse lclick @2\nwait 200\nwindow stage\nquit\n"),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -108,7 +108,7 @@ TEST_F(DatabaseProgramTest, OkWritesTheEditsAndTheOtherTablesUnchanged)
                         "settext 1002 renamed\ntab 1\nmouse lclick @11071\nwindow InputValue\nsettext 1003 2\nmouse lclick @1000\n"
                         "window データベース\nmouse lclick @1\nwait 200\nwindow stage\nquit\n"),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -211,7 +211,7 @@ TEST_F(DatabaseProgramTest, PicturesOfTheTabsAndDialogs)
     script += "window データベース\ntab 3\nmouse lclick @1212\nwindow sword-pos\nshot sword-pos.png\nlayout\nmouse lclick @1001\n";
     script += "window データベース\ntab 4\nmouse lclick @1228\nwindow effect-frame\nshot effect-frame.png\nlayout\nmouse lclick @1001\n";
     script += "window データベース\nmouse lclick @2\nwait 200\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;

@@ -38,7 +38,7 @@ sRun RunEditor(std::vector<std::string> env, bool wait = true)
     if (r.nPid < 0 || !wait)
         return r;
     r.nExit = WaitProgram(r.nPid);
-    r.strErr = cTempProject::ReadText("stderr.txt");
+    r.strErr = ProgramTails("stderr.txt");
     return r;
 }
 
@@ -199,7 +199,7 @@ TEST_F(EditorProgramTest, ASecondStartShowsTheDoubleStartBoxAndLeavesTheFirstAlo
     ASSERT_TRUE(WaitForLog("UiHarness: wait"));
     std::string before = cTempProject::ReadText("Report_Editor.txt");
     sRun second = RunEditor({"ZMB_MSGBOX_ANSWERS=ok"});
-    EXPECT_EQ(second.nExit, 0);
+    EXPECT_EQ(second.nExit, 0) << second.strErr;
     EXPECT_NE(second.strErr.find("MessageBox [二重起動] 既に起動しています"), std::string::npos) << second.strErr;
     EXPECT_EQ(cTempProject::ReadText("Report_Editor.txt"), before) << "the running editor's log is kept";
     // SIGTERM ends the first one through its exit question.
@@ -235,7 +235,7 @@ TEST_F(EditorProgramTest, AMissingDataFolderIsOfferedFromTheDefaults)
 
     fs::remove_all("data");
     r = RunEditor({"ZMB_MSGBOX_ANSWERS=no"});
-    EXPECT_EQ(r.nExit, 1) << "the editor did not start";
+    EXPECT_EQ(r.nExit, 1) << "the editor did not start: " << r.strErr;
     EXPECT_FALSE(fs::exists("data")) << "refused: nothing is made";
 }
 

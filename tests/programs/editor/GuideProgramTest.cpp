@@ -226,7 +226,7 @@ TEST_F(GuideProgramTest, TheGuidesFirstGameIsMadeTestPlayedAndPlayedFromTheTitle
                                   std::string("ZMB_DUMP_FRAME=150:") + kTestPlayFrame},
                           .strStderr = "stderr.txt"}),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     ASSERT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_NE(log.find("UiHarness: quit"), std::string::npos) << "every step ran: " << log;

@@ -65,7 +65,7 @@ TEST_F(OptionSheetsProgramTest, TheSheetsWriteWhatWasAppliedAndTheGameStartsOnTh
                                "wait 200\n"
                                "window stage\n"
                                "quit\n");
-    ASSERT_EQ(exit, 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(exit, 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
 

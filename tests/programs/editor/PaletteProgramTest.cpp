@@ -91,7 +91,7 @@ TEST_F(PaletteProgramTest, AnEntryPickedPaintsWithThePenChosenInEitherWindow)
     script += "window common-chara-palette\ncommand 40087\nwindow stage\n" + AtCell("ldown", 8, 8) +
               AtCell("lup", 8, 8);
     script += "key 32\nwindow common-item-palette\nwindow stage\nkey s ctrl\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Dump(log, "state", " text="), std::vector<std::string>{"1 text= on items=2 : スライム"}) << log;
@@ -141,7 +141,7 @@ TEST_F(PaletteProgramTest, TheDataCountGrowsTheCommonPaletteWithTheDefaultCharac
     const std::string script =
         "window stage\ncommand 40055\nwindow common-chara-palette\ncommand 40088\nwindow InputValue\n"
         "state 1003\nsettext 1003 9\nmouse lclick @1000\nwindow stage\ncommand 40005\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Dump(log, "state", " text="), std::vector<std::string>{"1003 text=7 on"}) << log;
@@ -162,7 +162,7 @@ TEST_F(PaletteProgramTest, ThePalettesOpenAtTheSizeTheyWereClosedWith)
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         ASSERT_EQ(RunEditor("window stage\ncommand 40055\nwindow common-chara-palette\nquit\n"), 0)
-            << cTempProject::ReadText("stderr.txt");
+            << ProgramTails("stderr.txt");
         cEditConfig config;
         ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
         const cWndPlacement& p = config.m_Placement[kPlaceCommonChara];
@@ -209,7 +209,7 @@ TEST_F(PaletteProgramTest, AClickPicksTheEntryDrawnUnderIt)
     // The second run opens the windows at the places the first one kept.
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+        ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
         const std::string log = Log();
         EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
         EXPECT_EQ(Dump(log, "state", " text="), want) << log;
@@ -226,7 +226,7 @@ TEST_F(PaletteProgramTest, TheStagePaletteOpensBelowTheCommonOneOnA1280x1024Scre
     cTempProject::WriteText("palette-script.txt", "window stage\nwindow common-block-palette\n"
                                                   "window stage-block-palette\nquit\n");
     ASSERT_EQ(RunProgram(ZMB_EDITOR_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     EXPECT_EQ(Log().find("UiHarness: failed"), std::string::npos) << Log();
     cEditConfig config;
     ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
@@ -254,7 +254,7 @@ TEST_F(PaletteProgramTest, TheDataMoveDialogOpensOnTheFirstEntry)
         "shot palette.png\nwindow chara-group\nshot group.png\nwindow common-chara-palette\ncommand 40089\n"
         "window data-move\nstate 1038\nstate 1005\nstate 1040\nsettext 1038 2\nsettext 1004 3\nsettext 1005 5\n"
         "shot move.png\nmouse lclick @1000\nwindow stage\ncommand 40005\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Dump(log, "state", " text="),

@@ -46,7 +46,7 @@ TEST_F(ShotDialogsProgramTest, EachDialogKeepsANewCommandThatTheFlowPageLists)
                   "\nwindow " + k.szWindow + "\n" + k.szStates + "shot " + k.szWindow + ".png\nlayout\nmouse lclick @1000\n"
                   "window キャラデータ\n";
     script += "state 1095\nmouse lclick @2\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = cTempProject::ReadText("Report_Editor.txt");
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;

@@ -53,7 +53,7 @@ TEST_F(StageSettingsProgramTest, ANewStageFromATemplateIsSavedWithCtrlS)
                         "settext 1247 data\\stg4\\c01-1.stg4_300\nmouse lclick @1000\nwait 500\nwindow stage\n"
                         "file data\\stg4\\made.stg4_441\nkey S ctrl\nwait 300\nquit\n"),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;
@@ -92,7 +92,7 @@ TEST_F(StageSettingsProgramTest, TheDialogsAndPagesAsShown)
                         "mouse lclick @1001\nwindow ステージの設定\nmouse lclick @2\nwait 200\nwindow stage\ncommand 40079\n"
                         "window new-stage\nshot new-stage.png\nlayout\nmouse lclick @1001\nquit\n"),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("UiHarness: layout fault"), std::string::npos) << log;

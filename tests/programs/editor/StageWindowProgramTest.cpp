@@ -150,7 +150,7 @@ TEST_F(StageWindowProgramTest, MenuAndToolbarFollowTheOpenStage)
         fs::remove("e_data/EditConfig.dat"); // the sample's, which opens a stage
         if (open)
             OpenSampleStage();
-        ASSERT_EQ(RunEditor("window stage\nmenu\ntoolbar\nquit\n"), 0) << cTempProject::ReadText("stderr.txt") << Log();
+        ASSERT_EQ(RunEditor("window stage\nmenu\ntoolbar\nquit\n"), 0) << ProgramTails("stderr.txt") << Log();
         std::string log = Log();
         EXPECT_EQ(Dump(log, "menu"), ExpectedMenu(open)) << log;
         EXPECT_EQ(Dump(log, "toolbar"), ExpectedToolBar(open)) << log;
@@ -163,7 +163,7 @@ TEST_F(StageWindowProgramTest, MenuAndToolbarFollowTheOpenStage)
 TEST_F(StageWindowProgramTest, TheFirstStartOpensTheSampleStageWithItsPalettes)
 {
     ASSERT_EQ(RunEditor("window stage\nmenu\nwindow common-block-palette\nwindow stage-block-palette\nquit\n"), 0)
-        << cTempProject::ReadText("stderr.txt") << Log();
+        << ProgramTails("stderr.txt") << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Dump(log, "menu"), ExpectedMenu(true)) << log;
@@ -179,7 +179,7 @@ TEST_F(StageWindowProgramTest, TheViewShowsTheStageAndTheTogglesAreKept)
     ASSERT_EQ(RunEditor("window common-block-palette\nshot palette.png\nlayout\nwindow stage\nshot stage.png\n"
                         "layout\ncommand 40148\ncommand 40150\nquit\n"),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     std::string log = Log();
     EXPECT_EQ(log.find("failed"), std::string::npos) << log;
     EXPECT_EQ(log.find("layout fault"), std::string::npos) << "both windows laid out whole: " << log;
@@ -266,7 +266,7 @@ TEST_F(StageWindowProgramTest, TheBitmapToolShowsItsSettingsAgainAfterARestart)
     ASSERT_EQ(RunEditor(open + show + "mouse lclick @1334\nmouse lclick @1338\nsettext 1339 \ntype 1339 3\nsettext 1341 \n"
                         "type 1341 12\nmouse lclick @1331\ncommand 1000\nquit\n"),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     // A new configuration's values, then the changes' enabling.
     EXPECT_EQ(states(), (std::vector<std::string>{
                                          "1334 text=透過色を使用している on checked=1",
@@ -280,7 +280,7 @@ TEST_F(StageWindowProgramTest, TheBitmapToolShowsItsSettingsAgainAfterARestart)
         << Log();
 
     fs::remove("Report_Editor.txt");
-    ASSERT_EQ(RunEditor(open + show + "command 1000\nquit\n"), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(open + show + "command 1000\nquit\n"), 0) << ProgramTails("stderr.txt");
     EXPECT_EQ(states(), (std::vector<std::string>{
                                          "1334 text=透過色を使用している on checked=0",
                                          "1329 text=0 grey",

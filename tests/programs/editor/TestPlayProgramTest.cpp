@@ -153,7 +153,7 @@ TEST_F(TestPlayProgramTest, F5SavesStartsTheGameOnTheStageAndComesBackAtItsEnd)
     script += At("ldown", 15, 12) + At("lup", 15, 12) + "menu\ncommand 40052\n";
     script += "key 116\nwaitlog 2 終了通知を受け取りました\nwaitlog 2 ゲームが終了しました\nquit\n";
     ASSERT_EQ(RunEditor(script, {"ZMB_STANDIN_PLAN=start,waitlog:二重起動はできません,end,sleep:100"}), 0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Count(log, "を起動しました"), 2u) << "one start per press that was not refused";
@@ -187,7 +187,7 @@ TEST_F(TestPlayProgramTest, AnOlderStageIsSavedUnderItsNewNameOrTheTestPlayIsRef
     std::string script = OpenSteps(older);
     script += "file cancel\nkey 116\nwait 200\n";
     script += "file data\\stg4\\x \"1\".stg4_441\nkey 116\nwaitlog 1 ゲームが終了しました\nquit\n";
-    ASSERT_EQ(RunEditor(script, {"ZMB_STANDIN_PLAN=start,end"}), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script, {"ZMB_STANDIN_PLAN=start,end"}), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Count(log, "MessageBox [エラー] ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"),
@@ -275,7 +275,7 @@ TEST_F(TestPlayProgramTest, TheRealGamePlaysTheStageHeadlessAndTheEditorIsReadyA
     ASSERT_EQ(RunEditor(script, {"ZMB_EXIT_AFTER_FRAMES=120", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                  "ZMB_DUMP_FRAME=100:whole-game.bmp"}),
               0)
-        << cTempProject::ReadText("stderr.txt");
+        << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Count(log, "終了通知を受け取りました"), 2u) << log;

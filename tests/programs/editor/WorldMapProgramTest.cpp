@@ -68,7 +68,7 @@ TEST_F(WorldMapProgramTest, OpensWithItsMenuPaintsAChipAndSavesWithCtrlS)
                          "window map-chip-palette\nmouse ldown 80 40\nwindow world-map\n";
     script += At("ldown", 3, 4) + At("lup", 3, 4);
     script += "key S ctrl\nwait 200\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     const std::vector<std::string> menu = {
@@ -115,7 +115,7 @@ TEST_F(WorldMapProgramTest, TheRightClickPopupGreysWhatCannotAct)
     std::string script = "window stage\ncommand 40064\nwindow world-map\ncommand 40050\nwindow world-map\n";
     script += "popup 0\n" + At("rclick", emptyX, emptyY) + "wait 100\n";
     script += "popup 0\n" + At("rclick", eventX, eventY) + "wait 100\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     std::vector<std::string> items;
@@ -139,7 +139,7 @@ TEST_F(WorldMapProgramTest, TheWindowsAsShown)
     script += At("move", 6, 6) + "shot events.png\nlayout\ncommand 40028\nwindow event\nwait 200\nshot event.png\n"
               "layout\nmouse lclick @1001\nwindow world-map\ncommand 40056\nwindow world-map-settings\nwait 200\n"
               "shot settings.png\nlayout\nmouse lclick @1001\nwindow world-map\nquit\n";
-    ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");
+    ASSERT_EQ(RunEditor(script), 0) << ProgramTails("stderr.txt");
     const std::string log = Log();
     EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
     EXPECT_EQ(Dump(log, "layout fault"), std::vector<std::string>{}) << log;

@@ -131,7 +131,7 @@ protected:
             env.push_back("ZMB_DUMP_FRAME=" + std::to_string(dump) + ":frame.bmp");
         const int rc =
             RunProgram(ZMB_GAME_BINARY, {.env = env, .args = {"data\\stg4\\c02-1.stg4_441"}, .strStderr = "stderr.txt"});
-        EXPECT_EQ(rc, 0) << cTempProject::ReadText("stderr.txt");
+        EXPECT_EQ(rc, 0) << ProgramTails("stderr.txt");
         if (img) {
             EXPECT_EQ(ReadBmpFile("frame.bmp", *img), eBmpResult::Ok) << "frame " << dump;
         }

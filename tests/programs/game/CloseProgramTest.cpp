@@ -68,6 +68,12 @@ struct sCloseCase {
     int frame;                             // the close comes on this frame
     int scene, state;                      // where the trace stands then (-1: a dialog, no trace line)
     const char* job;                       // the EC-log line of a job the close waits for, or null
+    // With ZMB_SLOW_JOBS: the report-log line of the slowed job (null: none),
+    // whether that line brings the close request instead of the frame, and
+    // the file the job must have left in place (null: none).
+    const char* slow = nullptr;
+    bool bCloseAtSlow = false;
+    const char* file = nullptr;
 };
 
 // The project edits every case shares: the test stage variants, free play
@@ -143,6 +149,7 @@ struct sRunResult {
     bool bTimedOut = false;
     std::vector<sTraceFrame> vTrace;
     std::string strEC, strReport;
+    std::string strTails; // of the standard error and the report log
     std::vector<std::string> vTemporaries;
     std::vector<std::string> vUnreadable; // ranking files that do not load
     std::vector<std::string> vChanged;    // project data changed
@@ -218,6 +225,7 @@ public:
         m_Result.vTrace = ReadTrace((m_Dir / "trace.txt").string());
         m_Result.strEC = cTempProject::ReadText((m_Dir / "EC_Game.txt").string());
         m_Result.strReport = cTempProject::ReadText((m_Dir / "Report_Game.txt").string());
+        m_Result.strTails = ProgramTails((m_Dir / "stderr.txt").string(), m_Dir.string());
         std::error_code ec;
         std::ostringstream files;
         for (const auto& e : fs::recursive_directory_iterator(m_Dir, ec)) {
@@ -257,9 +265,11 @@ public:
 private:
     // The close request comes once the frame before the close has been
     // traced; in a dialog (no trace lines) a while after the frame the
-    // dialog was asked for.
+    // dialog was asked for; for a slowed job once it has begun its wait.
     bool Reached()
     {
+        if (m_Case.bCloseAtSlow)
+            return cTempProject::ReadText((m_Dir / "Report_Game.txt").string()).find(m_Case.slow) != std::string::npos;
         std::ifstream in(m_Dir / "trace.txt");
         std::string line, last;
         while (std::getline(in, line))
@@ -314,12 +324,13 @@ protected:
 
     // Runs the cases, each closed the three ways, at most `parallel` runs
     // at once, and checks every run.
-    void RunTable(const std::vector<sCloseCase>& cases, eStage stage, size_t parallel = 6)
+    void RunTable(const std::vector<sCloseCase>& cases, eStage stage,
+                  const std::vector<eHow>& hows = {eHow::Escape, eHow::Request, eHow::Frames}, size_t parallel = 6)
     {
         UseStage(stage);
         std::vector<std::unique_ptr<cCloseRun>> runs;
         for (const sCloseCase& c : cases)
-            for (eHow how : {eHow::Escape, eHow::Request, eHow::Frames})
+            for (eHow how : hows)
                 runs.push_back(std::make_unique<cCloseRun>(m_Prj.Root(), c, how, int(runs.size())));
         size_t next = 0;
         std::vector<cCloseRun*> running;
@@ -364,9 +375,12 @@ protected:
                     HowName(run.How()), r.nExit, last ? last->nFrame : 0, last ? last->nScene : -1,
                     last ? last->nState : -1, r.strFiles.c_str(), course.c_str());
         EXPECT_FALSE(r.bTimedOut) << "the run did not end";
-        EXPECT_EQ(r.nExit, 0);
+        EXPECT_EQ(r.nExit, 0) << r.strTails;
         ASSERT_NE(at, nullptr) << "no trace";
-        if (c.scene >= 0) {
+        if (c.slow) {
+            EXPECT_NE(r.strReport.find(c.slow), std::string::npos) << "the job was slowed\n" << r.strReport;
+        }
+        if (c.scene >= 0 && !c.bCloseAtSlow) {
             EXPECT_EQ(at->nFrame, c.frame - 1) << "the close came where the case means it";
             EXPECT_EQ(at->nScene, c.scene);
             EXPECT_EQ(at->nState, c.state);
@@ -386,6 +400,9 @@ protected:
         EXPECT_TRUE(r.vTemporaries.empty()) << testing::PrintToString(r.vTemporaries);
         EXPECT_TRUE(r.vUnreadable.empty()) << testing::PrintToString(r.vUnreadable);
         EXPECT_TRUE(r.vChanged.empty()) << testing::PrintToString(r.vChanged);
+        if (c.file) {
+            EXPECT_NE(r.strFiles.find(c.file), std::string::npos) << "the job's file is in place:" << r.strFiles;
+        }
     }
 
     cTempProject m_Prj;
@@ -473,6 +490,38 @@ TEST_F(CloseProgramTest, TheJobsAndTheDialogs)
         {"replay chooser", eStage::Clear, false, {}, "", {"ZMB_REQUESTS=10:replay"}, 50, -1, -1, nullptr},
     };
     RunTable(cases, eStage::Clear);
+}
+
+// Jobs that take a second and a half to finish, as on a busy machine, and
+// a close that comes while they run: the close waits for them. The ranking
+// write after the name entry (its file must be in place and readable), a
+// stage load chosen in free play (the UI thread waits for it) and one of a
+// world entered in a story (the game thread does), and (below) the hold of
+// a message that waits for a key, from which the game thread takes its
+// time to come back after the close.
+TEST_F(CloseProgramTest, SlowJobsAreWaitedFor)
+{
+    const std::vector<std::string> slow = {"ZMB_SLOW_JOBS=1500"};
+    const std::vector<sCloseCase> cases = {
+        {"slow ranking write", eStage::Clear, true, {{270, kF3}}, "", {slow[0], "ZMB_NAME_ANSWERS=abc"}, 300, 4, 4,
+         nullptr, "SlowJob ranking write", true, "user_data/free/close.rkg"},
+        {"slow stage load", eStage::Clear, false, TitleRow(3), "", {slow[0], "ZMB_FILE_ANSWERS=close.stg4_441"}, 100,
+         -1, -1, nullptr, "SlowJob stage load", true},
+        // はじめから; ←, ↑ and Z into world 1, whose stage the game thread loads.
+        {"slow world stage load", eStage::Clear, false, {{20, kZ}, {80, kLeft}, {95, kUp}, {110, kZ}}, "", slow, 200,
+         -1, -1, nullptr, "SlowJob stage load", true},
+    };
+    RunTable(cases, eStage::Clear, {eHow::Request});
+}
+
+TEST_F(CloseProgramTest, ASlowPauseHoldIsWaitedFor)
+{
+    const std::vector<std::string> slow = {"ZMB_SLOW_JOBS=1500"};
+    const std::vector<sCloseCase> hold = {
+        {"slow message hold", eStage::Message, true, {}, "", slow, 220, 4, 2, "WM_CLOSE thPause.m_hThread",
+         "SlowJob pause hold"},
+    };
+    RunTable(hold, eStage::Message);
 }
 
 TEST_F(CloseProgramTest, AMessageThatWaitsForAKey)

@@ -101,7 +101,8 @@ protected:
         env.push_back("ZMB_MSGBOX_ANSWERS=ok");
         env.push_back("ZMB_RAND_SEED=1");
         EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = env, .args = {"data\\stg4\\" + name}, .strStderr = "stderr.txt"}),
-                  0);
+                  0)
+            << ProgramTails("stderr.txt");
         return ReadTrace("trace.txt");
     }
 

@@ -86,7 +86,7 @@ sRun RunGame(std::vector<std::string> env, const std::vector<std::string>& args 
         return r;
     }
     r.nExit = WaitProgram(pid);
-    r.strErr = cTempProject::ReadText("stderr.txt");
+    r.strErr = ProgramTails("stderr.txt");
     return r;
 }
 
@@ -148,7 +148,7 @@ TEST_F(GameProgramTest, ASecondStartShowsTheDoubleStartBoxAndExits)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string before = cTempProject::ReadText("Report_Game.txt");
     sRun second = RunGame({"ZMB_MSGBOX_ANSWERS=ok"});
-    EXPECT_EQ(second.nExit, 0);
+    EXPECT_EQ(second.nExit, 0) << second.strErr;
     EXPECT_NE(second.strErr.find("[二重起動] 既に起動しています"), std::string::npos) << second.strErr;
     kill(pid_t(first.nExit), SIGTERM);
     int status = 0;
@@ -169,7 +169,7 @@ TEST_F(GameProgramTest, ATestPlaySendsTheStartAndEndNotices)
     EXPECT_EQ(got[1].data, (std::vector<uint8_t>{1, 0, 0, 0}));
 
     r = RunGame({"ZMB_EXIT_AFTER_FRAMES=5"});
-    ASSERT_EQ(r.nExit, 0);
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_TRUE(editor.Poll(200).empty()) << "without the marker nothing is sent";
 }
 
@@ -177,7 +177,7 @@ TEST_F(GameProgramTest, AProjectWithoutItsDatabaseStopsWithTheMessage)
 {
     std::filesystem::remove("data/database/Effect.dat");
     sRun r = RunGame({"ZMB_MSGBOX_ANSWERS=ok"});
-    EXPECT_EQ(r.nExit, 1);
+    EXPECT_EQ(r.nExit, 1) << r.strErr;
     EXPECT_NE(r.strErr.find("起動できません: データベースの読み込みに失敗…"), std::string::npos) << r.strErr;
     std::string log = cTempProject::ReadText("Report_Game.txt");
     EXPECT_NE(log.find("データベースの読み込みに失敗…"), std::string::npos) << log;
@@ -212,18 +212,18 @@ TEST_F(GameProgramTest, TheCommandLineStagePlaysItsNewestVersion)
     const std::string noPlayer = "主人公が配置されていないのでプレイできません！";
 
     sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=30", "ZMB_MSGBOX_ANSWERS=ok"}, {"data\\stg4\\s.stg4_003"});
-    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_NE(cTempProject::ReadText("Report_Game.txt").find(noPlayer), std::string::npos) << "version 7 was read";
 
     std::filesystem::remove("data/stg4/s.stg4_007");
     r = RunGame({"ZMB_EXIT_AFTER_FRAMES=30", "ZMB_MSGBOX_ANSWERS=ok"}, {"data\\stg4\\s.stg4_003"});
-    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
     std::string log = cTempProject::ReadText("Report_Game.txt");
     EXPECT_EQ(log.find(noPlayer), std::string::npos) << "version 1 was read";
     EXPECT_EQ(log.find("」の読み込みに失敗しました"), std::string::npos) << log;
 
     r = RunGame({"ZMB_EXIT_AFTER_FRAMES=30", "ZMB_MSGBOX_ANSWERS=ok"}, {"data\\stg4\\none.stg4_003"});
-    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
     EXPECT_NE(cTempProject::ReadText("Report_Game.txt").find("「data\\stg4\\none.stg4_003」の読み込みに失敗しました！"),
               std::string::npos)
         << "a missing stage starts the title instead";

@@ -95,7 +95,7 @@ protected:
             script += (script.empty() ? "" : ",") + extra;
         env.push_back("ZMB_KEY_SCRIPT=" + script);
         EXPECT_EQ(RunProgram(ZMB_GAME_BINARY, {.env = env, .strStderr = "stderr.txt"}), 0)
-            << cTempProject::ReadText("stderr.txt");
+            << ProgramTails("stderr.txt");
         return ReadTrace("trace.txt");
     }
 

@@ -35,6 +35,7 @@ struct sPlay {
     int nExit = -1;
     std::vector<sTraceFrame> vFrames;
     std::string strEC;
+    std::string strTails; // of the standard error and the report log
     // Frames that ran the start display (state 1) before play began: the
     // frame that ends the fade-in reports state 1 without running it.
     int StartCalls() const
@@ -74,6 +75,7 @@ protected:
         env.push_back("ZMB_EC_LOG=1");
         sPlay p;
         p.nExit = RunProgram(ZMB_GAME_BINARY, {.env = env, .args = {stage}, .strStderr = "stderr.txt"});
+        p.strTails = ProgramTails("stderr.txt");
         p.vFrames = ReadTrace("trace.txt");
         p.strEC = cTempProject::ReadText("EC_Game.txt");
         return p;
@@ -156,7 +158,7 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
 {
     const std::string stage = "data\\stg4\\c01-1.stg4_441";
     sPlay walk = Play(stage, 600, {"ZMB_KEY_SCRIPT=1:39+"});
-    ASSERT_EQ(walk.nExit, 0);
+    ASSERT_EQ(walk.nExit, 0) << walk.strTails;
     ASSERT_GT(walk.vFrames.size(), 300u);
     EXPECT_EQ(walk.StartCalls(), 80) << "READY shows 79 frames, play is set on the 80th";
     const size_t first = walk.FirstPlay();
@@ -178,7 +180,7 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
     EXPECT_GT(restart, death + 60) << "after the death display of a second and more";
 
     sPlay stand = Play(stage, 200, {"ZMB_KEY_SCRIPT=150:90+,175:90-"});
-    ASSERT_EQ(stand.nExit, 0);
+    ASSERT_EQ(stand.nExit, 0) << stand.strTails;
     for (size_t i = stand.FirstPlay(); i < 149; ++i) {
         const double bottom = stand.vFrames[i].dY + 24 - 1;
         EXPECT_GE(bottom, 703.0) << "frame " << i + 1;
@@ -196,7 +198,7 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
                       {"ZMB_KEY_SCRIPT=100:39+,120:39-," +
                        Keys({{130, kKeySpace}, {140, kKeyDown}, {150, kKeyZ}, {300, kKeySpace}, {310, kKeyUp},
                              {320, kKeyZ}})});
-    EXPECT_EQ(menu.nExit, 0);
+    EXPECT_EQ(menu.nExit, 0) << menu.strTails;
     ASSERT_GT(menu.vFrames.size(), 310u);
     EXPECT_TRUE(menu.vFrames[129].Has(4));
     EXPECT_EQ(menu.vFrames[129].nState, 3);
@@ -206,7 +208,7 @@ TEST_F(PlayProgramTest, TheSampleStagePlays)
     EXPECT_LT(menu.vFrames.size(), 330u) << "quit from the pause menu ends the game";
 
     sPlay escape = Play(stage, 600, {"ZMB_KEY_SCRIPT=" + Keys({{120, kKeyEscape}})});
-    EXPECT_EQ(escape.nExit, 0);
+    EXPECT_EQ(escape.nExit, 0) << escape.strTails;
     EXPECT_LT(escape.vFrames.size(), 130u);
 }
 
@@ -244,7 +246,7 @@ TEST_F(PlayProgramTest, TheFirstStagePlaysToItsGoalAndRegistersItsRanking)
 
     std::filesystem::remove("frame.bmp");
     sPlay goal = Play(stage, 1952, {"ZMB_RAND_SEED=1", "ZMB_KEY_SCRIPT=" + keys, "ZMB_DUMP_FRAME=1950:frame.bmp"});
-    ASSERT_EQ(goal.nExit, 0);
+    ASSERT_EQ(goal.nExit, 0) << goal.strTails;
     // Every frame's line as the play gave it when the trace was stored: a
     // change of the play's rules or of the order of its contacts shows here.
     EXPECT_EQ(cTempProject::ReadText("trace.txt"),
@@ -277,7 +279,7 @@ TEST_F(PlayProgramTest, TheFirstStagePlaysToItsGoalAndRegistersItsRanking)
     sPlay rank = Play(stage, 2420,
                       {"ZMB_RAND_SEED=1", "ZMB_NAME_ANSWERS=abc", "ZMB_DUMP_FRAME=2050:frame.bmp",
                        "ZMB_KEY_SCRIPT=" + keys + "," + Keys({{1960, kKeyF3}, {2100, kKeyZ}, {2300, kKeyZ}})});
-    ASSERT_EQ(rank.nExit, 0);
+    ASSERT_EQ(rank.nExit, 0) << rank.strTails;
     ASSERT_FALSE(rank.vFrames.empty());
     ASSERT_EQ(rank.vFrames.back().nFrame, 2420);
     EXPECT_NE(cTempProject::ReadText("Report_Game.txt").find("NameEntry -> abc"), std::string::npos);
@@ -403,7 +405,7 @@ TEST_F(PlayProgramTest, AStageStartFlowChangesHitPointsBeforePlay)
         WriteStage("hp.stg4_441", level, 2, 13, {start},
                    [](cEdStage& s) { s.m_Chara[s.CellIndex(2, 13)].m_nHP = 100; });
         sPlay p = Play("data\\stg4\\hp.stg4_441", 30, {"ZMB_RAND_SEED=1"});
-        ASSERT_EQ(p.nExit, 0);
+        ASSERT_EQ(p.nExit, 0) << p.strTails;
         ASSERT_LT(p.FirstPlay(), p.vFrames.size());
         int shown = 0;
         for (const sTraceFrame& f : p.vFrames) {
@@ -560,7 +562,7 @@ TEST_F(PlayProgramTest, TheTimeWarningSoundsOnceASecond)
     s.m_nTimeWarning = 20;
     ASSERT_EQ(s.SaveFile("data\\stg4\\clock.stg4_441"), 1);
     sPlay p = Play("data\\stg4\\clock.stg4_441", 330, {});
-    ASSERT_EQ(p.nExit, 0);
+    ASSERT_EQ(p.nExit, 0) << p.strTails;
     std::vector<size_t> warned;
     for (size_t i = 0; i < p.vFrames.size(); ++i)
         if (p.vFrames[i].Has(13)) {
@@ -581,7 +583,7 @@ TEST_F(PlayProgramTest, TheHerosShotKillsASlime)
     constexpr int kKeyX = 88, kShotSound = 16 + 2;
     sPlay p = Play("data\\stg4\\c01-1.stg4_441", 330,
                    {"ZMB_KEY_SCRIPT=81:39+,234:90+,260:90-,300:39-," + Keys({{300, kKeyX}})});
-    ASSERT_EQ(p.nExit, 0);
+    ASSERT_EQ(p.nExit, 0) << p.strTails;
     ASSERT_GE(p.vFrames.size(), 330u);
     std::vector<int> volleys, deaths;
     for (const sTraceFrame& f : p.vFrames) {
