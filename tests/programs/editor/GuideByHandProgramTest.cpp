@@ -70,10 +70,16 @@ protected:
     std::string StageWindow() { return m_X.WaitWindow(kStageWindow); }
     // A click on the stage window's title bar, which the window manager
     // draws above its client area: the window becomes the active one.
+    // Only when it is not active already: two clicks in a row there are a
+    // double click, which maximizes the window.
     void ActivateStageWindow()
     {
-        const sXRect r = m_X.Rect(StageWindow());
+        const std::string w = StageWindow();
+        if (m_X.Xdotool({"getactivewindow"}).find(w) == 0)
+            return;
+        const sXRect r = m_X.Rect(w);
         m_X.ClickScreen(r.nX + r.nWidth / 2, r.nY - 10);
+        WaitUntil([&] { return m_X.Xdotool({"getactivewindow"}).find(w) == 0; }, seconds(10));
     }
     // A menu of the stage window opened by a click on its title in the menu
     // bar, then the items chosen by their underlined letters.

@@ -297,9 +297,13 @@ TEST_F(GuideProgramTest, TheGuidesFirstGameIsMadeTestPlayedAndPlayedFromTheTitle
     for (const sGuideStep& s : steps)
         if (s.strPicture != "13-test-play.png")
             made.push_back(s.strPicture);
+    // The pictures of the steps test_programs_guide_by_hand does through the
+    // X server are its own.
+    const std::set<std::string> byHand = {"01-editor.png", "02-new-stage.png", "03-block-palette.png",
+                                          "04-rectangle.png", "05-pen.png", "06-hero-slime.png", "11-coin.png"};
     for (const std::string& name : made)
-        KeepInGuide(name, name);
-    KeepInGuide(kTestPlayFrame, "13-test-play.png");
+        if (!byHand.count(name))
+            KeepInGuide(name, name);
     for (const char* picture : kGamePictures) {
         const std::string bmp = fs::path(picture).replace_extension(".bmp").string();
         KeepInGuide(bmp, picture);
