@@ -94,11 +94,18 @@ public:
         auto* dispatcher = QAbstractEventDispatcher::instance();
         QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { m_bPending = true; });
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnAboutToBlock(); });
+        // Test hook: every idle pass is a report-log line.
+        const char* idleLog = std::getenv("ZMB_IDLE_LOG");
+        m_bLogPasses = idleLog && *idleLog && *idleLog != '0';
+        // While a sample animates the pacer alone runs the passes, each when
+        // its frame of 60 per second is due; the timer sleeps until then.
         m_Pacer.setTimerType(Qt::PreciseTimer);
-        m_Pacer.setInterval(1);
+        m_Pacer.setSingleShot(true);
         QObject::connect(&m_Pacer, &QTimer::timeout, [this] {
             if (CheckFrameTime(60))
                 RunPass();
+            if (m_bPacing)
+                m_Pacer.start(int(FrameTimeLeftMs()));
         });
         if (m_Notices.Listen(kFrameClass)) {
             m_pNoticeWatch = std::make_unique<QSocketNotifier>(m_Notices.Fd(), QSocketNotifier::Read);
@@ -142,13 +149,16 @@ public:
         m_GameWatch.stop();
         m_pNoticeWatch.reset();
         m_Notices.Close();
+        m_bPacing = false;
         m_Pacer.stop();
     }
 
 private:
+    // One pass after the messages of a wake-up, then the loop sleeps until
+    // the next message; while the pacer runs, it alone runs passes.
     void OnAboutToBlock()
     {
-        if (!m_bPending || QThread::currentThread()->loopLevel() != 1)
+        if (!m_bPending || m_bPacing || QThread::currentThread()->loopLevel() != 1)
             return;
         m_bPending = false;
         RunPass();
@@ -157,19 +167,29 @@ private:
     void RunPass()
     {
         if (!g_bAppActive) {
-            m_Pacer.stop();
+            SetPacing(false);
             return;
         }
+        if (m_bLogPasses)
+            ReportLog("Idle pass");
         AppIdle.Idle();
-        if (AppIdle.NeedsPacing() != m_Pacer.isActive()) {
-            if (AppIdle.NeedsPacing())
-                m_Pacer.start();
-            else
-                m_Pacer.stop();
-        }
+        SetPacing(g_bAppActive && AppIdle.NeedsPacing());
+    }
+
+    void SetPacing(bool on)
+    {
+        if (on == m_bPacing)
+            return;
+        m_bPacing = on;
+        if (on)
+            m_Pacer.start(int(FrameTimeLeftMs()));
+        else
+            m_Pacer.stop();
     }
 
     bool m_bPending = true;
+    bool m_bPacing = false;
+    bool m_bLogPasses = false;
     QTimer m_Pacer;
     QTimer m_GameWatch;
     cNoticeReceiver m_Notices;

@@ -226,6 +226,10 @@ intptr_t cWorldMapEditWnd::WndProc(HWND hwnd, uint32_t msg, uintptr_t wParam, in
         m_Mouse.m_nY = int16_t(HIWORD(uintptr_t(lParam))) - m_nClientY;
         m_Mouse.m_bLDown = (wParam & MK_LBUTTON) || msg == WM_LBUTTONDOWN ? 1 : 0;
         m_Mouse.m_bRDown = (wParam & MK_RBUTTON) || msg == WM_RBUTTONDOWN ? 1 : 0;
+        // A press the next idle pass finds released again (a tap whose
+        // press and release came together) still counts as a right click.
+        if (msg == WM_RBUTTONDOWN)
+            m_bFrameRDown = true;
         OnMouse(msg);
         break;
     case WM_INITDIALOG:

@@ -125,9 +125,9 @@ public:
     int m_nViewH = 0;
     // Whether each popup item was enabled when the popup last opened.
     bool m_bPopupEdit = false;
-    // The right button as the last idle pass found it: a release between
-    // two passes opens the popup (the messages between them keep their own
-    // button edges).
+    // The right button as the last idle pass found it, or a press since
+    // then: a release between two passes opens the popup (the messages
+    // between them keep their own button edges).
     bool m_bFrameRDown = false;
     bool m_bPopupPaste = false;
     int m_nPopupMenu = 0; // the popup's registered id (LoadPopupMenu)

@@ -12,10 +12,13 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -116,6 +119,31 @@ QString QtFilter(const std::vector<std::pair<std::string, std::string>>& filters
     return parts.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// The detail view with every column but the name as wide as its widest
+// text (sizes, kinds and dates are never cut), in a dialog wide enough
+// for them beside a name column of some length.
+void ShowFileColumnsWhole(QFileDialog& dlg)
+{
+    constexpr int kWidth = 880, kHeight = 520; // pixels; fits a 1024 x 768 screen
+    constexpr int kSidebar = 160; // pixels: the places list ("コンピューター") whole
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.resize(kWidth, kHeight);
+    if (auto* split = dlg.findChild<QSplitter*>(QStringLiteral("splitter")))
+        split->setSizes({kSidebar, kWidth - kSidebar});
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
+} // namespace
+
 bool QtFileDialog(const FILEDIALOGREQUEST& req, std::vector<std::string>& out)
 {
     QWidget* owner = nullptr;
@@ -148,6 +176,7 @@ bool QtFileDialog(const FILEDIALOGREQUEST& req, std::vector<std::string>& out)
     }
     if (!req.strDefExt.empty())
         dlg.setDefaultSuffix(QtFromCp932(req.strDefExt));
+    ShowFileColumnsWhole(dlg);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     for (const QString& f : dlg.selectedFiles())

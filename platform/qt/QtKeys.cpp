@@ -25,18 +25,26 @@ public:
         }
         if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease)
             return false;
+        auto* ke = static_cast<QKeyEvent*>(ev);
+        bool up = ev->type() == QEvent::KeyRelease;
+        int vk = QtKeyToVk(ke->key());
+        // The key states follow the keyboard whatever window the event is
+        // for: a Ctrl released in Qt's own file dialog, or before a window
+        // took the focus, is up for the next accelerator check as well.
+        if (vk && !(up && ke->isAutoRepeat()))
+            RecordKey(vk, !up, ke->modifiers());
         auto* w = qobject_cast<QWidget*>(obj);
         QWidget* focus = QApplication::focusWidget();
         if (!w || (focus ? w != focus : !w->isWindow()))
             return false;
-        auto* ke = static_cast<QKeyEvent*>(ev);
-        bool up = ev->type() == QEvent::KeyRelease;
         if (up && ke->isAutoRepeat())
             return false;
-        int vk = QtKeyToVk(ke->key());
         if (!vk)
             return false;
-        m_lpPlatform->OnKey(vk, !up);
+        // Qt's own dialogs (files, message boxes) take their keys
+        // themselves: no accelerator of ours applies while one is in front.
+        if (!w->window()->property("zmb_hwnd").isValid())
+            return false;
         intptr_t lParam = up ? KEY_UP_FLAG : (ke->isAutoRepeat() ? (intptr_t(1) << 30) : 0);
         if (m_lpPlatform->IsHookOn())
             cHook::KeyboardHookProc(HC_ACTION, vk, lParam);
@@ -56,6 +64,19 @@ public:
     }
 
 private:
+    // A modifier's own key sets its state; any other key brings the
+    // modifiers to what the event says was held with it, so an accelerator
+    // fires only for a key pressed while its modifier really is down.
+    void RecordKey(int vk, bool down, Qt::KeyboardModifiers mods)
+    {
+        m_lpPlatform->OnKey(vk, down);
+        if (vk == VK_CONTROL || vk == VK_SHIFT || vk == VK_MENU)
+            return;
+        m_lpPlatform->OnKey(VK_CONTROL, (mods & Qt::ControlModifier) != 0);
+        m_lpPlatform->OnKey(VK_SHIFT, (mods & Qt::ShiftModifier) != 0);
+        m_lpPlatform->OnKey(VK_MENU, (mods & Qt::AltModifier) != 0);
+    }
+
     static bool IsPlainWindow(cQtWnd* wnd)
     {
         bool canvas = wnd->GetKind() == eCtrlKind::Window || wnd->GetKind() == eCtrlKind::Custom;

@@ -29,9 +29,13 @@
 #include <QStyle>
 #include <QProxyStyle>
 #include <QToolBar>
+#include <QTranslator>
+#include <QLibraryInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -277,7 +281,19 @@ int cQtPlatform::RunModal(HWND dlg)
     m_Results[dlg] = 0;
     q->FitToWorkArea();
     if (d) {
-        d->hide();
+        // A dialog made modal was shown modal already: exec takes it as it
+        // stands. Unmapping it and mapping it again at once could leave it
+        // unmapped under a window manager, with every other window of the
+        // editor blocked behind a dialog nobody sees. Any other is shown
+        // again, for its modality to take effect.
+        if (d->isVisible() && !d->isModal())
+            d->hide();
+        // On top of its owner and active, whatever the window manager did
+        // with the windows before.
+        QTimer::singleShot(0, d, [d] {
+            d->raise();
+            d->activateWindow();
+        });
         d->exec();
     } else {
         // Any other top-level window: shown application-modal with a loop of
@@ -380,11 +396,27 @@ public:
     static constexpr int kLabelGap = 3;
 };
 
+// Qt's own dialogs (the file dialogs) speak the program's language,
+// Japanese, from Qt's translations of the system.
+void LoadQtTranslations()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return;
+    translator = new QTranslator(qApp);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QStringLiteral("qtbase_ja"), folder))
+        QCoreApplication::installTranslator(translator);
+    else
+        std::fprintf(stderr, "Qt's Japanese translations (qtbase_ja) are missing in %s\n", qPrintable(folder));
+}
+
 } // namespace
 
 cQtPlatform* InstallQtPlatform(cWndManager* manager)
 {
     if (!g_pQtPlatform) {
+        LoadQtTranslations();
         g_pQtPlatform = new cQtPlatform;
         g_pQtPlatform->m_pKeyFilter = MakeQtKeyFilter(g_pQtPlatform);
         qApp->installEventFilter(g_pQtPlatform->m_pKeyFilter);

@@ -589,6 +589,11 @@ cQtCanvas::cQtCanvas(QWidget* parent) : QWidget(parent)
     // The pointer moving over it is a mouse move with no button held, as
     // the window's procedure expects (views show the cell under it).
     setMouseTracking(true);
+    // Opaque: Qt then never paints the window beneath it for an update of
+    // this canvas alone. Without it, a window whose paint presents into a
+    // child canvas (a view control) was painted again for that child's
+    // update, and painted again for the next, without end.
+    setAutoFillBackground(true);
 }
 
 void cQtCanvas::paintEvent(QPaintEvent* ev)
