@@ -13,6 +13,7 @@
 #include "editor/app/EditorState.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/app/ToolPlacement.h"
 #include "editor/database/DataMoveDlg.h"
 #include "editor/database/GraphicCellDlg.h"
 #include "editor/database/BlockDataSheet.h"
@@ -83,6 +84,16 @@ HWND StageWnd()
 {
     return g_lpStageEditWnd && cNativeWnd::IsLiveWnd(g_lpStageEditWnd->m_hWnd) ? g_lpStageEditWnd->m_hWnd
                                                                                  : nullptr;
+}
+
+// The window a tool window sits beside: the stage editor window, else the
+// dialog that made it.
+HWND ServedWnd(const cDlg& tool)
+{
+    if (HWND stage = StageWnd())
+        return stage;
+    return tool.m_lpParentClass && cNativeWnd::IsLiveWnd(tool.m_lpParentClass->m_hWnd) ? tool.m_lpParentClass->m_hWnd
+                                                                                       : nullptr;
 }
 
 void RedrawStage()
@@ -377,6 +388,10 @@ void cPltWnd::OnInitDialog(uintptr_t wParam, intptr_t lParam)
         ClampToWorkArea(x, y);
         Move(x, y);
     }
+    // The place a stored placement gives is the author's; the default one
+    // never covers the stage window's title or menu bar.
+    if (!m_lpPlacement->m_bValid)
+        KeepClearOfOwnerBars(*this, ServedWnd(*this));
     CTRL_BITMAP_INFO view;
     view.Set(IDC_PALETTE_VIEW, 0, 0);
     m_View.Attach(this, view);
@@ -1015,6 +1030,10 @@ void cCharaGroupWnd::OnInitDialog(uintptr_t wParam, intptr_t lParam)
     for (int g = 0; g < kCharaGroups; ++g)
         m_cgCheck[g].m_Ctrl.SetText(std::to_string(g));
     LoadControls();
+    // Above the stage window the screen's top edge may push it onto that
+    // window's title and menu bar: then it goes where it leaves them free.
+    if (!Placement(kPlaceCharaGroup).m_bValid)
+        KeepClearOfOwnerBars(*this, ServedWnd(*this));
     m_bInitialized = 1;
 }
 

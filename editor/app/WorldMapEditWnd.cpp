@@ -11,6 +11,7 @@
 #include "editor/app/EventDlg.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/StageEditWnd.h"
+#include "editor/app/ToolPlacement.h"
 #include "editor/app/WorldMapDoc.h"
 #include "editor/app/WorldMapPalettes.h"
 #include "editor/app/WorldMapSettingDlg.h"
@@ -478,6 +479,10 @@ void cWorldMapEditWnd::ShowChipPalette()
         return;
     }
     m_lpChipPalette->Create(0, true);
+    // A stored place is the author's; the default one beside this window
+    // never covers its title or menu bar (a narrow screen pushes it back).
+    if (!Placement(kPlaceMapChip).m_bValid)
+        KeepClearOfOwnerBars(*m_lpChipPalette, m_hWnd);
 }
 
 void cWorldMapEditWnd::ShowEventPalette()
@@ -491,6 +496,8 @@ void cWorldMapEditWnd::ShowEventPalette()
         return;
     }
     m_lpEventPalette->Create(0, true);
+    if (!Placement(kPlaceEvent).m_bValid)
+        KeepClearOfOwnerBars(*m_lpEventPalette, m_hWnd);
 }
 
 void cWorldMapEditWnd::UpdateModeMenu()

@@ -99,11 +99,15 @@ QWidget* MakeControl(eCtrlKind kind, uint32_t style, QWidget* parent)
         auto* bar = new QToolBar(parent);
         bar->setIconSize(QSize(16, 15));
         bar->setMovable(false);
+        // A bar takes the clicks on its own free part, as a window of its
+        // own does: they never reach the view beneath it.
+        bar->setAttribute(Qt::WA_NoMousePropagation);
         return bar;
     }
     case eCtrlKind::StatusBar: {
         auto* bar = new QStatusBar(parent);
         bar->setSizeGripEnabled(false);
+        bar->setAttribute(Qt::WA_NoMousePropagation);
         return bar;
     }
     case eCtrlKind::Window:
