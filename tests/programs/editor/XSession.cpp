@@ -190,6 +190,12 @@ void cXSession::Click(const std::string& window, int x, int y, int button)
     Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
+void cXSession::DoubleClick(const std::string& window, int x, int y, int button)
+{
+    Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "--repeat", "2",
+             "--delay", "80", std::to_string(button)});
+}
+
 void cXSession::Press(const std::string& window, int x, int y, int button)
 {
     Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", std::to_string(button)});
@@ -217,6 +223,16 @@ void cXSession::Key(const std::string& keys)
     for (std::string k; in >> k;)
         args.push_back(k);
     Xdotool(args);
+}
+
+void cXSession::KeyDown(const std::string& key)
+{
+    Xdotool({"keydown", key});
+}
+
+void cXSession::KeyUp(const std::string& key)
+{
+    Xdotool({"keyup", key});
 }
 
 void cXSession::Type(const std::string& text)

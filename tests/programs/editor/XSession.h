@@ -43,6 +43,7 @@ public:
     // Pointer input at client pixels x, y of `window`: a click of `button`
     // (1 left, 3 right), a press, a move with whatever is held, a release.
     void Click(const std::string& window, int x, int y, int button = 1);
+    void DoubleClick(const std::string& window, int x, int y, int button = 1);
     void Press(const std::string& window, int x, int y, int button = 1);
     void Move(const std::string& window, int x, int y);
     void Release(int button = 1);
@@ -51,6 +52,9 @@ public:
     // Keys as xdotool names them ("ctrl+s", "Return", "F5"), pressed and
     // released one after the other into the window that has the focus.
     void Key(const std::string& keys);
+    // A key held down until KeyUp.
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
     // Text typed letter by letter into the window that has the focus.
     void Type(const std::string& text);
     // A picture of the window's client area, as the screen shows it.
