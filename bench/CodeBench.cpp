@@ -46,7 +46,7 @@ std::string LongLine(int* expected)
 {
     std::string inner = "1";
     int sum = 1;
-    for (int depth = 0; depth < kCodeMaxDepth; ++depth) {
+    for (int depth = 0; depth < 64; ++depth) {
         std::string group = "(" + inner;
         for (int k = 0; k < 17; ++k)
             group += " + 1";

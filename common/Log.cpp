@@ -5,6 +5,7 @@
 #include "platform/system/SysInfo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -264,12 +265,24 @@ int ReportEnvironment()
 int StartProgramLogs(const char* reportName, const char* ecName)
 {
     InitECLog(0, ecName);
-    std::string path = reportName ? reportName : "";
-    MakeFullPath(path);
-    auto host = ToHostPath(path);
-    if (!host || !CreateReportLog(host->c_str()))
+    // The project folder's host name is taken as the system gives it: it
+    // may hold characters CP932 has no code for (ü, Hangul, an emoji).
+    const std::string name = reportName ? reportName : "";
+    const std::string host = ProjectFolder() + "/" + name;
+    if (name.empty() || !CreateReportLog(host.c_str())) {
+        const int err = errno;
+        ReportStartFailure(FormatText("%s を作成できません (%s)", name.c_str(), std::strerror(err)));
         return 0;
+    }
     ReportLog("App : ver %s", "441");
     ReportEnvironment();
     return 1;
+}
+
+void ReportStartFailure(const std::string& problem)
+{
+    const std::string line = FormatText("起動できません: %s (フォルダ %s)", problem.c_str(), ProjectFolder().c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    WriteReport(line);
 }

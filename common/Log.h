@@ -35,10 +35,15 @@ std::string FormatText(const char* fmt, ...) __attribute__((format(printf, 1, 2)
 std::string FormatTextV(const char* fmt, va_list args);
 
 // The start-up sequence of both programs: the error-check log switched off,
-// the report log (made absolute against the working folder) created, then
-// "App : ver 441" and the environment report. 0 when the report log cannot be
-// created; the program must not start then.
+// the report log created in the working folder (its host name as the system
+// gives it), then "App : ver 441" and the environment report. 0 when the
+// report log cannot be created, after ReportStartFailure has said so; the
+// program must not start then.
 int StartProgramLogs(const char* reportName, const char* ecName);
+// A start that cannot go on: "起動できません: <problem> (フォルダ <working
+// folder>)" to the error stream and, when it exists, the report log. The
+// caller ends the program with a non-zero status.
+void ReportStartFailure(const std::string& problem);
 
 // --- Environment ----------------------------------------------------------
 

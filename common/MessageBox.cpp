@@ -14,6 +14,7 @@ std::mutex g_BoxLock;
 MessageBoxHandler g_Handler;
 std::deque<std::string> g_Answers;
 bool g_bAnswersRead = false;
+std::string g_strLastError;
 
 void ReadAnswersFromEnvironment()
 {
@@ -115,7 +116,17 @@ int SysMessageBox(const std::string& text, const std::string& caption, unsigned 
 
 void ErrorBox(const std::string& text)
 {
+    {
+        std::lock_guard<std::mutex> guard(g_BoxLock);
+        g_strLastError = text;
+    }
     SysMessageBox(text, "エラー", MB_OK | MB_ICONERROR);
+}
+
+std::string LastErrorBoxText()
+{
+    std::lock_guard<std::mutex> guard(g_BoxLock);
+    return g_strLastError;
 }
 
 void ErrorBoxF(const char* fmt, ...)

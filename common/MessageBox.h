@@ -44,3 +44,6 @@ void SysSetMessageBoxAnswers(const std::string& commaSeparated);
 void ErrorBox(const std::string& text);
 void ErrorBoxF(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 bool AskYesNo(const std::string& text, const std::string& caption);
+// The text of the last ErrorBox of the run (empty before the first), so
+// that a start that ends after one can say why on the error stream too.
+std::string LastErrorBoxText();

@@ -37,6 +37,30 @@ void ReportWriteFailures(const std::vector<std::string>& failed)
     ErrorBox("次のファイルの書き込みに失敗しました！" + names);
 }
 
+// Where a table file read from a newer version was kept (as every record
+// file the editor reads keeps what a save would lose: KeepCopyOfLastLoad).
+bool HasKeptCopy(const std::string& path)
+{
+    auto host = ResolveStoredPath(path);
+    std::error_code ec;
+    return host && std::filesystem::is_regular_file(*host + ".damaged", ec);
+}
+
+// One box for the tables of a newer version that a save has just written in
+// this version's form, naming the copies of what they held.
+void ReportKeptNewer(const std::vector<std::string>& kept)
+{
+    if (kept.empty())
+        return;
+    std::string names;
+    for (const std::string& path : kept)
+        names += "\n" + U8(path) + ".damaged";
+    SysMessageBox("新しいバージョンのデータを、このバージョンの形式で保存しました。このバージョンにない値は保存されていません。\n"
+                  "元のファイルは次の名前で残してあります：" +
+                      names,
+                  "データベースの保存", MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
 
 std::string cEdDatabase::DataPath(int table)
@@ -100,8 +124,11 @@ void cEdDatabase::LoadTable(V& table, int index, std::vector<std::string>& faile
 {
     const std::string dataPath = DataPath(index);
     bool fromData = LoadTableFile(table, dataPath) != 0;
-    if (fromData && LastLoadDamaged())
-        KeepDamagedCopy(dataPath);
+    // A damaged or newer file keeps its bytes before any save writes over
+    // it; a newer one is named again when a save first writes over it.
+    m_bReadNewer[size_t(index)] = fromData && LastLoadNewer() && !LastLoadDamaged();
+    if (fromData)
+        KeepCopyOfLastLoad(dataPath);
     // A table file that is there but cannot be read is not written over:
     // only an absent file is created from the default.
     const bool unreadable = !fromData && EntryExists(dataPath);
@@ -132,12 +159,22 @@ bool cEdDatabase::LoadAll()
 bool cEdDatabase::SaveAll()
 {
     ResetEffectTypes();
-    std::vector<std::string> failed;
+    std::vector<std::string> failed, kept;
     ForEachTable([&](auto& table, int index) {
-        if (!SaveTableFile(table, DataPath(index)))
-            failed.push_back(DataPath(index));
+        const std::string path = DataPath(index);
+        bool& newer = m_bReadNewer[size_t(index)];
+        // Without its copy a newer file is not written over: what its
+        // version added would be lost.
+        if ((newer && !HasKeptCopy(path)) || !SaveTableFile(table, path)) {
+            failed.push_back(path);
+            return;
+        }
+        if (newer)
+            kept.push_back(path);
+        newer = false;
     });
     ReportWriteFailures(failed);
+    ReportKeptNewer(kept);
     return failed.empty();
 }
 

@@ -11,6 +11,7 @@
 #include "common/Vector.h"
 #include "data/EdDatabaseRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     // Start-up load. Each table comes from its data\ file, else from its
     // default\ file (and is then written to data\), else from default
     // records (also written). A damaged data\ file is read as far as it goes
-    // and kept beside itself as NAME.damaged; a table read with no records
+    // and kept beside itself as NAME.damaged, and so is one of a newer data
+    // version (read without what this version does not know); a table read with no records
     // gets its default records (logged). Failed write-backs are logged and
     // named in one error box. Always true.
     bool LoadAll();
@@ -49,7 +51,9 @@ public:
     bool LoadForGame();
     // Writes the ten tables to their data\ files (effect entry 0 reset
     // first). A failed write leaves the old file as it was; every failure is
-    // logged and named in one error box. True when all ten were written.
+    // logged and named in one error box. A table LoadAll read from a newer
+    // version is written only while its NAME.damaged copy is there, and its
+    // first write names that copy in one box. True when all ten were written.
     bool SaveAll();
     // Entry 0 of the character-effect and screen-effect tables gets type 0;
     // a table without entries first gets its default records (logged).
@@ -74,6 +78,10 @@ public:
     cVector<cEdBgm> m_Bgm;
 
 private:
+    // By table: LoadAll read its data\ file from a newer version, and no
+    // save has written over it since.
+    std::array<bool, kTableCount> m_bReadNewer{};
+
     template <class Fn>
     void ForEachTable(Fn&& fn);
     template <class V>

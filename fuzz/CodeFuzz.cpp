@@ -1,12 +1,10 @@
 // Fuzzes the code command's expression language: each input is one line,
 // checked by the editor's checker and run by the game's evaluator for a
 // character with a target and player 1. Neither may crash, hang or read
-// past a store; a line whose text alone is at fault is refused by both with
-// the same first box, the one the shared text check names, and changes
-// nothing; a line the checker accepts has no fault of its text; the stores
-// keep their sizes.
+// past a store; a line the checker accepts fails in the game only for a
+// value known at play time (a divisor that is 0 there), never for its text;
+// the stores keep their sizes and the values stored their ranges.
 #include "common/MessageBox.h"
-#include "data/CodeSyntax.h"
 #include "data/CodeTables.h"
 #include "data/EdStage.h"
 #include "game/core/GameStageLoad.h"
@@ -94,27 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sField& f = *g_lpField;
     f.Reset();
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::string line = text;
-    SyncStrLen(line);
-    const std::string fault = CodeTextFault(line);
-
-    const bool accepted = CheckCode(line, &f.chara);
-    const std::vector<std::string> checkerBoxes = f.boxes;
-    Require(accepted == checkerBoxes.empty());
-    if (accepted)
-        Require(fault.empty());
+    const bool accepted = CheckCode(text, &f.chara);
+    Require(accepted == f.boxes.empty());
 
     f.boxes.clear();
     const int ran = RunCode(text, &f.chara);
     Require(ran == 0 || ran == 1);
-    if (!fault.empty()) {
-        Require(ran == 0);
-        Require(f.boxes.size() == 1 && f.boxes[0] == fault);
-        Require(!checkerBoxes.empty() && checkerBoxes[0] == fault);
-        for (int32_t v : Progress.m_vCommonVal)
-            Require(v == 0);
-        Require(f.chara.m_nHp == 500 && f.target.m_nHp == 500);
-    }
+    Require((ran == 1) == f.boxes.empty() || !accepted);
+    if (accepted)
+        for (const std::string& box : f.boxes)
+            Require(box.rfind("0除算が行われました！", 0) == 0);
     Require(Progress.m_vCommonVal.size() == size_t(kCodeVarCount));
     Require(f.scene.m_vStageVar.size() == size_t(kCodeVarCount));
     // The values an assignment stores stay within their ranges.

@@ -58,6 +58,11 @@ namespace {
 
 constexpr const char* kFrameClass = "Zembrintokal4";
 constexpr const char* kFrameTitle = "ゼンブリントカル4";
+constexpr const char* kProjectLoadFailed =
+    "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！";
+
+// Why the last InitEditor failed, when it knows better than its last box.
+std::string g_strStartProblem;
 
 // Each folder alone, in order; one that exists already is fine.
 void MakeFolders(const char* const* folders)
@@ -259,14 +264,24 @@ int ReadKeyValueInt(const std::string& path, int* out)
 
 bool InitEditor()
 {
+    g_strStartProblem.clear();
     SetDataVersion(441, 0);
     InitScrollStates();
     StoreCurrentDir(CurrentDir);
+    // A folder that is no project is left as it was found: this check
+    // comes before the first file or folder the start-up makes.
+    g_strStartProblem = CheckProjectFolder();
+    if (!g_strStartProblem.empty()) {
+        ErrorBox(kProjectLoadFailed);
+        return false;
+    }
     // Before this process writes anything: what a killed save left behind.
     if (int stale = RemoveStaleTempFiles(ProjectFolder()))
         ReportLog("書き込みの途中で残った一時ファイルを %d 個削除しました", stale);
-    if (!CreateDefaultData())
+    if (!CreateDefaultData()) {
+        g_strStartProblem = "「data」フォルダがありません (デフォルトデータは作成されませんでした)";
         return false;
+    }
     MakeFolders(EditorFolders);
     MakeFolders(ProjectFolders);
     BGMINITDATA bgm;
@@ -283,7 +298,8 @@ bool InitEditor()
     SetBarHeights(EditConfig.m_nToolBarHeight, EditConfig.m_nStatusBarHeight);
     PointRecordContextAtGlobals();
     if (!LoadProject()) {
-        ErrorBox("プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！");
+        g_strStartProblem = LastErrorBoxText();
+        ErrorBox(kProjectLoadFailed);
         EditConfig.m_strLastStage.clear();
         EditConfig.SaveFile(ProjectPath(kPathEditConfig));
         return false;
@@ -338,7 +354,7 @@ int EditorMain(int argc, char** argv)
     if (!lock.Acquire("エディター"))
         return RefuseSecondStart();
     if (!StartProgramLogs("Report_Editor.txt", "EC_Editor.txt"))
-        return 0;
+        return 1;
     // Test hook: the free memory taken as this many bytes, so that pictures
     // of the memory estimate repeat on any machine.
     if (const char* bytes = std::getenv("ZMB_FREE_MEMORY"))
@@ -366,8 +382,12 @@ int EditorMain(int argc, char** argv)
         if (cNativeWnd::IsLiveWnd(g_hMainWnd))
             g_hMainWnd->Destroy();
         UnInitEditor();
-    } else if (cNativeWnd::IsLiveWnd(g_hMainWnd)) {
-        g_hMainWnd->Destroy();
+    } else {
+        std::string problem = g_strStartProblem.empty() ? LastErrorBoxText() : g_strStartProblem;
+        ReportStartFailure(problem.empty() ? "エディターの初期化に失敗しました" : problem);
+        code = 1;
+        if (cNativeWnd::IsLiveWnd(g_hMainWnd))
+            g_hMainWnd->Destroy();
     }
     SysSetCloseHandler(nullptr);
     SetQuitHandler(nullptr);

@@ -1,7 +1,8 @@
 // The editor program: its entry, start-up, main loop and shut-down.
 //
-// EditorMain runs the whole program and returns its exit code (0 when the
-// start-up ends it). The start-up refuses a second running editor, then
+// EditorMain runs the whole program and returns its exit code (1 when the
+// start-up fails: its box shown, a line naming the problem and the folder
+// on the error stream). The start-up refuses a second running editor, then
 // makes the logs, the project folders, the music and preview players, reads
 // the editor configuration and the project, reopens the last stage and
 // creates the frame and the stage editor window. The loop handles the
@@ -15,7 +16,8 @@
 int EditorMain(int argc, char** argv);
 
 // The start-up after the toolkit runs and the logs exist; false ends the
-// program (any message has been shown).
+// program (any message has been shown). A folder that is no project
+// (CheckProjectFolder) ends it before anything is written there.
 bool InitEditor();
 // The shut-down, once the loop has ended after a successful start-up.
 void UnInitEditor();

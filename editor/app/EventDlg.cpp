@@ -82,10 +82,10 @@ DLGTEMPLATE EventTemplate()
     EditSpin(t, IDC_EVENT_COND_WORLD, 1243, 148, 170, 30);
     Label(t, id, "をクリアする　※「0」なら常に出現", 192, 172, 152);
     t.vItems.push_back({IDC_EVENT_COND_VAR, K::ComboBox, "", 110, 188, 114, 100, 0});
-    t.vItems.push_back({IDC_EVENT_RENAME_VAR, K::Button, "_", 226, 188, 10, 12, 0});
-    Label(t, id, "が", 238, 190, 10);
-    EditSpin(t, IDC_EVENT_COND_VALUE, 1252, 250, 188, 30);
-    t.vItems.push_back({IDC_EVENT_COND_COMPARE, K::ComboBox, "", 292, 188, 50, 80, 0});
+    t.vItems.push_back({IDC_EVENT_RENAME_VAR, K::Button, "_", 226, 188, 12, 12, 0});
+    Label(t, id, "が", 240, 190, 10);
+    EditSpin(t, IDC_EVENT_COND_VALUE, 1252, 252, 188, 30);
+    t.vItems.push_back({IDC_EVENT_COND_COMPARE, K::ComboBox, "", 294, 188, 50, 80, 0});
     Label(t, id, "トータルスコアが", 110, 208, 70);
     EditSpin(t, IDC_EVENT_COND_SCORE, 1257, 182, 206, 50);
     Label(t, id, "以上", 246, 208, 20);

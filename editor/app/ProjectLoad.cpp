@@ -42,6 +42,13 @@ bool EntryExists(const std::string& stored)
     return host && std::filesystem::exists(std::filesystem::symlink_status(*host, ec));
 }
 
+bool IsStoredFile(const std::string& stored)
+{
+    auto host = ResolveStoredPath(stored);
+    std::error_code ec;
+    return host && std::filesystem::is_regular_file(*host, ec);
+}
+
 // One project file: data\ first, default\ only when data\ cannot be opened,
 // else the built-in defaults; the data\ file is written when it is absent.
 template <class Load, class Defaults, class Save>
@@ -218,6 +225,32 @@ GRAPHICSHEETFILE GraphicSheetFiles[32] = {
 };
 
 uint8_t ReferencePalette[1024];
+
+std::string CheckProjectFolder()
+{
+    const std::string data = ProjectPath(kPathData), defaults = ProjectPath(kPathDefault);
+    auto isFolder = [](const std::string& stored) {
+        auto host = ResolveStoredPath(stored);
+        std::error_code ec;
+        return host && std::filesystem::is_directory(*host, ec);
+    };
+    if (!isFolder(data) && !isFolder(defaults))
+        return "プロジェクトのフォルダではありません (「data」フォルダも「default」フォルダもありません)";
+    for (const char* palette : {kPalettePath, kReferencePalettePath})
+        if (!IsStoredFile(palette)) {
+            ErrorBoxF("パレットの生成に失敗！\n%s が見つかりません！", palette);
+            return FormatText("%s が見つかりません", palette);
+        }
+    for (int slot = 0; slot < kGraphicSheetCount; ++slot) {
+        const std::string& file = GraphicSheetFiles[slot].strFile;
+        // The two backgrounds are optional, and "E" is a blank sheet.
+        if (slot == kSlotStageBack || slot == kSlotWorldBack || file == "E" || IsStoredFile(file))
+            continue;
+        ErrorBoxF("%s が読み込めません！", U8(file).c_str());
+        return FormatText("%s が見つかりません", U8(file).c_str());
+    }
+    return {};
+}
 
 bool LoadProject()
 {

@@ -39,6 +39,12 @@ extern GRAPHICSHEETFILE GraphicSheetFiles[32];
 // which the bitmap conversion tool converts to.
 extern uint8_t ReferencePalette[1024];
 
+// Whether the working folder is a project LoadProject can load, decided
+// before the start-up writes anything in it: it has data\ or default\, and
+// the palettes and the image sheets (but the two backgrounds) are there.
+// Empty when it is; else the problem (UTF-8), after the box LoadProject
+// would show for a missing file. Reads nothing but folder entries.
+std::string CheckProjectFolder();
 // False after its own error box when the palettes, an image sheet (other than
 // the two background slots) or a character bitmap cannot be loaded.
 bool LoadProject();

@@ -34,6 +34,8 @@ void FailPlain(const char* text)
     ErrorBoxF("%s", text);
 }
 
+int32_t CheckText(const std::string& text, int depth);
+
 int32_t Wrap(int64_t v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
@@ -59,25 +61,32 @@ bool ReadNumber(const std::string& word, int32_t& value)
     return true;
 }
 
-// Classifies word into a term; false after its error box.
-bool MakeTerm(const std::string& word, int32_t* placeholder, CODETOKEN& term)
+// Classifies word into a term; false after its error box. object is the
+// prefix the word follows.
+bool MakeTerm(const std::string& word, int object, int32_t* placeholder, CODETOKEN& term)
 {
     const size_t n = word.size();
     int index = CodeTableFind(CodeOpName, word.data(), n);
     if (index >= 0) {
-        // An operator taken as a value (two side by side) counts as the
-        // placeholder does, so it is never a divisor of 0.
-        term.Init(1, nullptr, CODETOKEN::kOperator);
+        term.Init(0, nullptr, CODETOKEN::kOperator);
         term.m_nOperator = index;
         return true;
     }
     for (int s = 0; CodeScopeName[s][0] != '\0'; ++s) {
         if (word[0] == CodeScopeName[s][0]) {
+            if (!CodeVarInRange(CodeLeadingInt(std::string_view(word).substr(1)))) {
+                Fail(kCodeBoxVarRange, word);
+                return false;
+            }
             term.Init(*placeholder, placeholder, CODETOKEN::kVariable);
             return true;
         }
     }
     if ((index = CodeTableFind(CodeMemberName, word.data(), n)) >= 0) {
+        if (object == kCodeObjSystem) {
+            Fail(kCodeBoxSysMember, word);
+            return false;
+        }
         term.Init(*placeholder, placeholder, CODETOKEN::kMember);
         term.m_nMember = index;
     } else if ((index = CodeTableFind(CodeSystemName, word.data(), n)) >= 0) {
@@ -97,24 +106,28 @@ bool MakeTerm(const std::string& word, int32_t* placeholder, CODETOKEN& term)
     return true;
 }
 
-// Reads the words of t into terms; false after an error box.
+// Reads the words of t into terms; false after the error box of the first
+// fault among them.
 bool ReadTerms(const std::string& t, int32_t* placeholder, cVector<CODETOKEN>& terms)
 {
     std::string word;
+    int object = kCodeObjMy;
     for (size_t i = 0; i <= t.size(); ++i) {
         const char ch = i < t.size() ? t[i] : ' ';
         if (ch == ' ') {
             if (word.empty())
                 continue;
             CODETOKEN term;
-            if (!MakeTerm(word, placeholder, term))
+            if (!MakeTerm(word, object, placeholder, term))
                 return false;
             terms.push_back(term);
             word.clear();
+            object = kCodeObjMy;
         } else if (ch == '.') {
             // The object prefix names whose member or value follows; the
             // check reads none of them.
-            if (CodeTableFind(CodeObjName, word.data(), word.size()) < 0) {
+            object = CodeTableFind(CodeObjName, word.data(), word.size());
+            if (object < 0) {
                 Fail("オブジェクト \"%s.\" が認識できません！", word);
                 return false;
             }
@@ -122,6 +135,12 @@ bool ReadTerms(const std::string& t, int32_t* placeholder, cVector<CODETOKEN>& t
         } else {
             word += ch;
         }
+    }
+    // Every operator takes a value on each side.
+    const int lonely = CodeOperatorWithoutValue(terms.data(), terms.size());
+    if (lonely >= 0) {
+        Fail(kCodeBoxNoValue, CodeOpName[terms[static_cast<size_t>(lonely)].m_nOperator]);
+        return false;
     }
     return true;
 }
@@ -179,25 +198,25 @@ size_t FindClose(const std::string& s, size_t open)
     return std::string::npos;
 }
 
-// The values of the arguments between the "(" at open and close; empty
-// arguments are dropped.
-cVector<int32_t> CallArguments(const std::string& s, size_t open, size_t close, cChara* subject)
+// The values of the arguments between the "(" at open and close, each
+// checked with its own boxes; empty arguments are dropped.
+cVector<int32_t> CallArguments(const std::string& s, size_t open, size_t close, int depth)
 {
     cVector<int32_t> values;
     std::string arg;
-    int depth = 0;
+    int level = 0;
     for (size_t k = open + 1; k <= close; ++k) {
         const char ch = s[k];
-        if ((ch == ',' || ch == ')') && depth == 0) {
+        if ((ch == ',' || ch == ')') && level == 0) {
             if (!arg.empty())
-                values.push_back(CheckCodeExpr(arg, subject));
+                values.push_back(CheckText(arg, depth + 1));
             arg.clear();
             continue;
         }
         if (ch == '(')
-            ++depth;
+            ++level;
         else if (ch == ')')
-            --depth;
+            --level;
         arg += ch;
     }
     return values;
@@ -210,24 +229,16 @@ int32_t RandBetween(int32_t a, int32_t b)
     return static_cast<int32_t>(lo + CodeRand() % (hi - lo + 1));
 }
 
-} // namespace
-
-bool CheckCode(const std::string& text, cChara* subject)
+// CheckCodeExpr at a nesting depth: each group and each argument of a call
+// is checked on its own, one deeper, and an error there leaves 0 in its
+// place while the text goes on.
+int32_t CheckText(const std::string& text, int depth)
 {
-    g_bCodeError = 0;
-    g_nCodeRandState = 1;
-    // What the text alone decides, decided as the game decides it.
-    const std::string fault = CodeTextFault(text);
-    if (!fault.empty()) {
-        FailPlain(fault.c_str());
-        return false;
+    if (depth > kCodeMaxDepth) {
+        g_bCodeError = 1;
+        ErrorBoxF(kCodeBoxTooDeep, kCodeMaxDepth);
+        return 0;
     }
-    CheckCodeExpr(text, subject);
-    return g_bCodeError == 0;
-}
-
-int32_t CheckCodeExpr(const std::string& text, cChara* subject)
-{
     std::string s = text;
     size_t p = 0; // where the segment after the last space begins
     for (size_t i = 0; i < s.size(); ++i) {
@@ -244,12 +255,12 @@ int32_t CheckCodeExpr(const std::string& text, cChara* subject)
         }
         int32_t value = 0;
         if (i == p) {
-            value = CheckCodeExpr(s.substr(i + 1, close - i - 1), subject);
+            value = CheckText(s.substr(i + 1, close - i - 1), depth + 1);
         } else {
             const std::string name = s.substr(p, s.find('(', p) - p);
             if (CodeTableFind(CodeFuncName, name.data(), name.size()) < 0)
                 continue; // the word stays whole, parentheses and all
-            const cVector<int32_t> args = CallArguments(s, i, close, subject);
+            const cVector<int32_t> args = CallArguments(s, i, close, depth);
             if (args.size() != 2) {
                 Fail("関数 %s の引数が不正です！", name);
                 return 0;
@@ -259,8 +270,21 @@ int32_t CheckCodeExpr(const std::string& text, cChara* subject)
         s = s.substr(0, p) + std::to_string(value) + s.substr(close + 1);
         i = p - 1; // scan the segment again from its start
     }
-    return CheckCodeTerms(s, subject);
+    return CheckCodeTerms(s, nullptr);
 }
+
+} // namespace
+
+bool CheckCode(const std::string& text, cChara* subject)
+{
+    g_bCodeError = 0;
+    g_nCodeRandState = 1;
+    // The line ends at its first zero byte, where the game's reading ends.
+    CheckCodeExpr(text.substr(0, text.find('\0')), subject);
+    return g_bCodeError == 0;
+}
+
+int32_t CheckCodeExpr(const std::string& text, cChara*) { return CheckText(text, 0); }
 
 int32_t CheckCodeTerms(const std::string& text, cChara*)
 {
@@ -273,8 +297,10 @@ int32_t CheckCodeTerms(const std::string& text, cChara*)
     for (int level = 0; level < kCodeOpLevels; ++level) {
         for (int at = FindOperator(terms, level); at >= 0; at = FindOperator(terms, level)) {
             const int op = terms[static_cast<size_t>(at)].m_nOperator;
+            // ReadTerms left each operator a value on either side, and each
+            // step keeps it so.
             if (at == 0 || at + 1 == static_cast<int>(terms.size())) {
-                Fail("演算子 \"%s\" の左右に値がありません！", CodeOpName[op]);
+                Fail(kCodeBoxNoValue, CodeOpName[op]);
                 return 0;
             }
             if (!Apply(op, terms[static_cast<size_t>(at - 1)], terms[static_cast<size_t>(at + 1)], text, result))

@@ -5,15 +5,21 @@
 // value, and shows an error box ("エラー") for every problem it meets:
 // a missing ")", a "rand" call without exactly two arguments, a word that
 // is no keyword, variable or number, a word before "." that is no object,
-// a division or remainder by 0, an operator without a value on each side,
-// an assignment to what is not a variable, member or system value.
+// a division or remainder by 0, an assignment to what is not a variable,
+// member or system value; and, as the game refuses them
+// (data/CodeSyntax.h), an operator without a value on each side, a variable
+// past its store, a member asked of "sys.", groups nested too deep. The
+// boxes quote the words as the line holds them once its groups and calls
+// are replaced by their decimal values.
 //
 // An error ends only the computation that met it, with the value 0 in its
-// place, so one line can show several boxes. The check writes nothing but
-// its own placeholder. "rand" draws from a generator of its own, started
-// with the same seed at every CheckCode, so a line always gets the same
-// verdict. Texts are CP932 (the messages UTF-8); the error flag is one
-// global: UI thread only, never nested.
+// place: each group and each argument of a call is checked with its own
+// boxes, so one line can show several, while within one list of terms only
+// the first fault shows. The line ends at its first zero byte, as in the
+// game. The check writes nothing but its own placeholder. "rand" draws from
+// a generator of its own, started with the same seed at every CheckCode, so
+// a line always gets the same verdict. Texts are CP932 (the messages
+// UTF-8); the error flag is one global: UI thread only, never nested.
 #pragma once
 
 #include <cstdint>

@@ -36,92 +36,92 @@ DLGTEMPLATE TypeChooser()
 // comparison.
 DLGTEMPLATE VarDlg(const char* caption, int combo)
 {
-    cTemplateItems d(caption, 261, 71, kStyle);
+    cTemplateItems d(caption, 281, 71, kStyle);
     d.Label("変数", 15, 15, 20);
-    d.Combo(combo, 35, 12, 111);
-    d.Button(IDC_COND_RENAME, "_", 148, 12, 6, 13);
-    d.Label("が", 160, 15, 10);
-    NumberEdit(d, 1046, 1047, 170, 12, 34, 204);
-    d.Combo(1048, 214, 12, 34);
-    OkCancel(d, 145, 45);
+    d.Combo(combo, 35, 12, 115);
+    d.Button(IDC_COND_RENAME, "_", 152, 12, 12, 13);
+    d.Label("が", 166, 15, 10);
+    NumberEdit(d, 1046, 1047, 176, 12, 34, 210);
+    d.Combo(1048, 220, 12, 48);
+    OkCancel(d, 165, 45);
     return d.t;
 }
 
 DLGTEMPLATE CharaVarDlg()
 {
-    cTemplateItems d("キャラ変数条件", 270, 71, kStyle);
+    cTemplateItems d("キャラ変数条件", 284, 71, kStyle);
     d.Label("キャラ変数", 15, 15, 41);
     d.Combo(1429, 57, 12, 104);
     d.Label("が", 167, 15, 10);
     NumberEdit(d, 1046, 1047, 178, 12, 34, 212);
-    d.Combo(1048, 222, 12, 34);
-    OkCancel(d, 155, 45);
+    d.Combo(1048, 222, 12, 48);
+    OkCancel(d, 169, 45);
     return d.t;
 }
 
 DLGTEMPLATE Status3Dlg()
 {
-    cTemplateItems d("ステータス条件3", 275, 75, kStyle);
-    d.Combo(11174, 15, 12, 48);
-    d.Label("が", 66, 15, 8);
-    d.Combo(1173, 75, 12, 139);
-    d.Combo(1048, 216, 12, 47);
-    OkCancel(d, 160, 50);
+    cTemplateItems d("ステータス条件3", 343, 75, kStyle);
+    d.Combo(11174, 15, 12, 58);
+    d.Label("が", 76, 15, 8);
+    d.Combo(1173, 85, 12, 186);
+    d.Combo(1048, 273, 12, 57);
+    OkCancel(d, 228, 50);
     return d.t;
 }
 
 DLGTEMPLATE DistanceDlg()
 {
-    cTemplateItems d("距離条件", 131, 71, kStyle);
-    d.Combo(1049, 15, 12, 27);
-    NumberEdit(d, 1183, 1184, 42, 12, 16, 58);
-    d.Label("(hbl)", 68, 15, 21);
-    d.Combo(1048, 90, 12, 27);
+    cTemplateItems d("距離条件", 140, 71, kStyle);
+    d.Combo(1049, 15, 12, 30);
+    NumberEdit(d, 1183, 1184, 45, 12, 16, 61);
+    d.Label("(hbl)", 71, 15, 21);
+    d.Combo(1048, 93, 12, 34);
     OkCancel(d, 15, 45);
     return d.t;
 }
 
 DLGTEMPLATE StatusDlg()
 {
-    cTemplateItems d("ステータス条件", 435, 191, kStyle);
-    d.Combo(11175, 15, 12, 49);
-    d.Combo(1400, 15, 32, 49);
-    d.Label("の", 67, 35, 8);
-    d.Combo(1401, 77, 32, 70);
-    d.Label("が", 152, 35, 8);
-    d.Combo(11176, 15, 52, 56);
-    d.Label("の", 74, 55, 8);
-    d.Combo(1402, 84, 52, 111);
-    d.Button(1405, "_", 197, 52, 6, 13);
-    d.Label("が", 209, 55, 8);
-    d.Combo(11177, 225, 12, 49);
-    NumberEdit(d, 1403, 1404, 225, 32, 34, 259);
-    NumberEdit(d, 1048, 1053, 225, 52, 34, 259);
-    d.Label("～", 268, 55, 8);
-    NumberEdit(d, 1054, 1055, 278, 52, 34, 312);
-    d.Combo(11178, 225, 72, 49);
-    d.Label("の", 277, 75, 8);
-    d.Combo(1176, 287, 72, 70);
-    d.Combo(11179, 225, 92, 56);
-    d.Label("の", 284, 95, 8);
-    d.Combo(1051, 294, 92, 111);
-    d.Button(1052, "_", 407, 92, 6, 13);
-    d.Check(1175, "％で指定", 225, 130, 45);
-    d.Combo(1407, 385, 40, 34);
-    OkCancel(d, 320, 165);
+    cTemplateItems d("ステータス条件", 459, 191, kStyle);
+    d.Combo(11175, 15, 12, 58);
+    d.Combo(1400, 15, 32, 58);
+    d.Label("の", 76, 35, 8);
+    d.Combo(1401, 86, 32, 74);
+    d.Label("が", 164, 35, 8);
+    d.Combo(11176, 15, 52, 66);
+    d.Label("の", 84, 55, 8);
+    d.Combo(1402, 94, 52, 111);
+    d.Button(1405, "_", 207, 52, 12, 13);
+    d.Label("が", 221, 55, 8);
+    d.Combo(11177, 235, 12, 58);
+    NumberEdit(d, 1403, 1404, 235, 32, 34, 269);
+    NumberEdit(d, 1048, 1053, 235, 52, 34, 269);
+    d.Label("～", 278, 55, 8);
+    NumberEdit(d, 1054, 1055, 288, 52, 34, 322);
+    d.Combo(11178, 235, 72, 58);
+    d.Label("の", 296, 75, 8);
+    d.Combo(1176, 306, 72, 74);
+    d.Combo(11179, 235, 92, 66);
+    d.Label("の", 304, 95, 8);
+    d.Combo(1051, 314, 92, 111);
+    d.Button(1052, "_", 427, 92, 12, 13);
+    d.Check(1175, "％で指定", 235, 130, 45);
+    d.Combo(1407, 395, 40, 48);
+    OkCancel(d, 344, 165);
     return d.t;
 }
 
 DLGTEMPLATE Status2Dlg()
 {
-    cTemplateItems d("ステータス条件2", 215, 91, kStyle);
-    d.Combo(11174, 15, 12, 48);
-    d.Label("の", 67, 15, 8);
-    d.Combo(1173, 77, 12, 100);
+    cTemplateItems d("ステータス条件2", 227, 91, kStyle);
+    d.Combo(11174, 15, 12, 58);
+    d.Label("の", 77, 15, 8);
+    d.Combo(1173, 87, 12, 122);
     d.Label("が", 30, 30, 8);
     d.Combo(1397, 39, 27, 117);
-    d.Combo(1048, 158, 27, 47);
-    OkCancel(d, 100, 65);
+    d.Combo(1048, 158, 27, 57);
+    OkCancel(d, 112, 65);
     return d.t;
 }
 

@@ -282,7 +282,7 @@ int GameMain(const std::string& stageArgUtf8)
         return 0;
     }
     if (!StartProgramLogs("Report_Game.txt", "EC_Game.txt"))
-        return 0;
+        return 1;
     if (ECLogHook())
         InitECLog(1, "EC_Game.txt");
     const char* marker = std::getenv(kTestPlayVariable);
@@ -291,7 +291,8 @@ int GameMain(const std::string& stageArgUtf8)
     cGameWindow window;
     if (!window.Open("", 640, 480, false, false)) {
         ErrorBox("ウインドウが生成出来ません！");
-        return 0;
+        ReportStartFailure("ウインドウが生成出来ません！");
+        return 1;
     }
     window.SetIcon(IDI_GAME);
     g_lpWindow = &window;
@@ -317,7 +318,14 @@ int GameMain(const std::string& stageArgUtf8)
     ECLogF("H");
 
     const std::string stageArg = FromHostPath(stageArgUtf8);
-    bool started = InitGame(window, stageArg, SW_SHOWNORMAL) && g_nCloseRequests == 0;
+    // A start that failed has shown its box (and asked for the close);
+    // a close asked for during a start that went well is no failure.
+    const bool initialised = InitGame(window, stageArg, SW_SHOWNORMAL);
+    if (!initialised) {
+        const std::string problem = LastErrorBoxText();
+        ReportStartFailure(problem.empty() ? "ゲームの初期化に失敗しました" : problem);
+    }
+    bool started = initialised && g_nCloseRequests == 0;
     if (started) {
         ECLogF("I");
         g_bInitialized = 1;
@@ -360,5 +368,5 @@ int GameMain(const std::string& stageArgUtf8)
     window.Close();
     lock.Release();
     ECLogF("ReleaseMutex後");
-    return 0;
+    return initialised ? 0 : 1;
 }

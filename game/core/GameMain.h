@@ -8,8 +8,10 @@
 
 class cGameWindow;
 
-// Runs the game; returns the program's exit code. stageArg: the optional
-// stage file of the command line (host text, UTF-8).
+// Runs the game; returns the program's exit code: 0 after a run, 1 when
+// the start failed (its box shown, a line naming the problem and the folder
+// on the error stream). stageArg: the optional stage file of the command
+// line (host text, UTF-8); one that does not load is no failed start.
 int GameMain(const std::string& stageArgUtf8);
 
 // Procedure of the game thread: one frame step per frame until WM_QUIT.

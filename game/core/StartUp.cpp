@@ -54,7 +54,6 @@ bool LoadProjectData()
         SysRequestClose();
         return false;
     }
-    CreateGameFolders();
     if (!Database.LoadForGame()) {
         ReportLogECBox("データベースの読み込みに失敗…");
         SysRequestClose();
@@ -71,6 +70,10 @@ bool LoadProjectData()
         SysRequestClose();
         return false;
     }
+    // The player's folders are made once the folder has shown itself a
+    // project (its database and system settings read): a start that fails
+    // leaves the folder as it was found.
+    CreateGameFolders();
     // Every character and command read from here on (the common palette,
     // the stages) keeps its test-play-only flows only in a test play or when
     // the project lets them run always.

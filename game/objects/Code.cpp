@@ -24,16 +24,16 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 int g_bCodeError = 0;
 
 namespace {
 
 constexpr int32_t kLimit = 999999;
-// The text check refuses variable numbers past the stores by this count.
+// The editor's checker refuses variable numbers past the stores by this
+// count.
 static_assert(cProgress::kCommonValCount == kCodeVarCount && cScenePlay::kStageVars == kCodeVarCount);
-
-int ParseAt(const std::string& text, cChara* chara, int depth);
 
 // The lines of the code command whose error opened a box during this
 // attempt. The same line failing again (a line run every frame) writes its
@@ -170,7 +170,9 @@ cChara* ResolveObject(int object, cChara* chara)
 }
 
 // One word of the text as an operand; false when the evaluation fails
-// (a member of no character, a missing target).
+// (a missing target, a variable past its store, a member asked of "sys.").
+// A word that is none of the language's reads as the constant of its
+// leading decimal integer, 0 when it has none.
 bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
 {
     const int op = CodeTableFind(CodeOpName, word.data(), word.size());
@@ -186,7 +188,7 @@ bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
         const int32_t n = CodeLeadingInt(word.substr(1));
         cVector<int32_t>& vars = word[0] == CodeScopeName[0][0] ? Progress.m_vCommonVal : PlayScene().m_vStageVar;
         if (!vars.InRange(n)) {
-            CodeBoxF("変数 %s は範囲外です！", U8(std::string(word)).c_str());
+            CodeBoxF(kCodeBoxVarRange, U8(word).c_str());
             return false;
         }
         *out = Int32Operand(OPERAND::kVariable, vars[n], -kLimit, kLimit);
@@ -195,8 +197,10 @@ bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
     const int member = CodeTableFind(CodeMemberName, word.data(), word.size());
     if (member >= 0) {
         // "sys." names no character to read a member of.
-        if (!owner)
+        if (!owner) {
+            CodeBoxF(kCodeBoxSysMember, U8(word).c_str());
             return false;
+        }
         if (!MemberOperand(*owner, member, out)) {
             InternalError("ステータスの識別エラー（未定義？）");
             return false;
@@ -215,8 +219,11 @@ bool Classify(std::string_view word, int object, cChara* chara, OPERAND* out)
     return true;
 }
 
-// Cuts the text into operands; false when the evaluation fails.
-bool ReadOperands(const std::string& text, cChara* chara, cVector<OPERAND>& ops)
+// Cuts the text into operands; false when the evaluation fails. A prefix
+// that names no object fails when no operand came since the start or since
+// the prefix before it (known or not); otherwise it is passed over and the
+// object stays as it was.
+bool ReadOperands(std::string_view text, cChara* chara, cVector<OPERAND>& ops)
 {
     int object = kCodeObjMy;
     size_t sincePrefix = 0; // operands there were at the last prefix
@@ -225,17 +232,17 @@ bool ReadOperands(const std::string& text, cChara* chara, cVector<OPERAND>& ops)
         const char c = i < text.size() ? text[i] : '\0';
         if (c != '.' && c != ' ' && c != '\0')
             continue;
-        const std::string_view word(text.data() + start, i - start);
+        const std::string_view word = text.substr(start, i - start);
         start = i + 1;
         if (c == '.') {
             const int found = CodeTableFind(CodeObjName, word.data(), word.size());
             if (found >= 0) {
                 object = found;
-                sincePrefix = ops.size();
             } else if (ops.size() == sincePrefix) {
                 CodeBoxF("オブジェクト \"%s.\" が認識できません！", U8(word).c_str());
                 return Fail();
             }
+            sincePrefix = ops.size();
             continue;
         }
         if (word.empty())
@@ -245,6 +252,12 @@ bool ReadOperands(const std::string& text, cChara* chara, cVector<OPERAND>& ops)
             return Fail();
         ops.push_back(o);
         object = kCodeObjMy;
+    }
+    // Every operator takes a value on each side.
+    const int lonely = CodeOperatorWithoutValue(ops.data(), ops.size());
+    if (lonely >= 0) {
+        CodeBoxF(kCodeBoxNoValue, CodeOpName[ops[static_cast<size_t>(lonely)].m_nOperator]);
+        return Fail();
     }
     return true;
 }
@@ -312,7 +325,7 @@ int32_t Assign(const OPERAND& target, int32_t v, cChara* runner)
 }
 
 // a op b; false on a division by 0 (reported with the text).
-bool Apply(const OPERAND& a, const OPERAND& op, const OPERAND& b, const std::string& text, cChara* runner,
+bool Apply(const OPERAND& a, const OPERAND& op, const OPERAND& b, std::string_view text, cChara* runner,
            int32_t* result)
 {
     const long long x = a.m_nValue, y = b.m_nValue;
@@ -336,7 +349,7 @@ bool Apply(const OPERAND& a, const OPERAND& op, const OPERAND& b, const std::str
 
 // One level, left to right: each operator takes the operand before it (the
 // result of the operation before, if any) and the one after it.
-bool ReduceLevel(cVector<OPERAND>& ops, int level, const std::string& text, cChara* runner, int32_t* last,
+bool ReduceLevel(cVector<OPERAND>& ops, int level, std::string_view text, cChara* runner, int32_t* last,
                  bool* applied)
 {
     cVector<OPERAND> out;
@@ -361,103 +374,8 @@ bool ReduceLevel(cVector<OPERAND>& ops, int level, const std::string& text, cCha
     return true;
 }
 
-// --- Groups and calls ------------------------------------------------------------------
-
-// The ")" that closes the "(" at open, or npos.
-size_t MatchingParen(const std::string& s, size_t open)
-{
-    int level = 0;
-    for (size_t k = open + 1; k < s.size(); ++k) {
-        if (s[k] == '(')
-            ++level;
-        else if (s[k] == ')' && level-- == 0)
-            return k;
-    }
-    return std::string::npos;
-}
-
-// The call of function `function` whose arguments lie in s[open + 1,
-// close): each piece between commas at nesting level 0, when not empty, is
-// evaluated.
-int CallFunction(int function, const std::string& name, const std::string& s, size_t open, size_t close,
-                 cChara* chara, int depth)
-{
-    cVector<int32_t> args;
-    int level = 0;
-    size_t piece = open + 1;
-    for (size_t k = open + 1; k <= close; ++k) {
-        const char c = s[k];
-        if (c == '(') {
-            ++level;
-        } else if (c == ')' && level > 0) {
-            --level;
-        } else if ((c == ',' && level == 0) || k == close) {
-            if (k > piece)
-                args.push_back(ParseAt(SubStr(s, static_cast<int>(piece), static_cast<int>(k - piece)), chara,
-                                       depth + 1));
-            piece = k + 1;
-        }
-    }
-    if (function != 0 || args.size() != 2) {
-        CodeBoxF("関数 %s の引数が不正です！", U8(name).c_str());
-        return Fail();
-    }
-    const long long a = args[0], b = args[1];
-    const long long lo = a <= b ? a : b, hi = a <= b ? b : a;
-    return static_cast<int>(GameRand() % (hi - lo + 1) + lo);
-}
-
-int ParseAt(const std::string& text, cChara* chara, int depth)
-{
-    if (depth > kCodeMaxDepth) {
-        ReportLog("コードの括弧の入れ子が %d 段を超えています", kCodeMaxDepth);
-        return Fail();
-    }
-    // out holds the text scanned so far with its groups and calls replaced;
-    // a word starts after its last space.
-    std::string out;
-    out.reserve(text.size());
-    size_t word = 0;
-    for (size_t h = 0; h < text.size(); ++h) {
-        const char c = text[h];
-        if (c == ' ') {
-            out += c;
-            word = out.size();
-            continue;
-        }
-        if (c != '(') {
-            out += c;
-            continue;
-        }
-        const std::string name = out.substr(word);
-        const int function = name.empty() ? -1 : CodeTableFind(CodeFuncName, name.data(), name.size());
-        const size_t close = MatchingParen(text, h);
-        if (close == std::string::npos) {
-            if (function >= 0)
-                CodeBoxF("関数 %s で\")\"が見つかりません！", U8(name).c_str());
-            else
-                CodeBoxF("\")\"が見つかりません！");
-            return Fail();
-        }
-        if (!name.empty() && function < 0) {
-            out += c; // not a function: the word keeps its parenthesis
-            continue;
-        }
-        const int v = name.empty() ? ParseAt(SubStr(text, static_cast<int>(h + 1), static_cast<int>(close - h - 1)),
-                                              chara, depth + 1)
-                                   : CallFunction(function, name, text, h, close, chara, depth);
-        out.resize(word);
-        out += std::to_string(v);
-        h = close;
-    }
-    return EvalCode(out, chara);
-}
-
-} // namespace
-
-// --- Interface ---------------------------------------------------------------------
-
-int EvalCode(const std::string& text, cChara* chara)
+// The value of a text without groups or calls.
+int Evaluate(std::string_view text, cChara* chara)
 {
     cVector<OPERAND> ops;
     if (!ReadOperands(text, chara, ops))
@@ -472,21 +390,141 @@ int EvalCode(const std::string& text, cChara* chara)
     return ops.empty() ? 0 : ops.back().m_nValue;
 }
 
-int ParseCode(const std::string& text, cChara* chara) { return ParseAt(text, chara, 0); }
+// --- Groups and calls ------------------------------------------------------------------
+
+// A text being evaluated with, for each of its "(", the position of the ")"
+// that closes it (npos when none does), found once for the whole text: the
+// text inside a group or between a call's commas holds the ")" of each of
+// its own "(", so the same positions serve every text within.
+struct sParenText {
+    std::string_view text;
+    std::vector<size_t> close;
+
+    explicit sParenText(std::string_view t) : text(t)
+    {
+        if (t.find('(') == std::string_view::npos)
+            return;
+        close.assign(t.size(), std::string_view::npos);
+        std::vector<size_t> open;
+        for (size_t k = 0; k < t.size(); ++k) {
+            if (t[k] == '(') {
+                open.push_back(k);
+            } else if (t[k] == ')' && !open.empty()) {
+                close[open.back()] = k;
+                open.pop_back();
+            }
+        }
+    }
+};
+
+int ParseAt(const sParenText& all, size_t begin, size_t end, cChara* chara, int depth);
+
+// The call of function `function` whose arguments lie in all.text[open + 1,
+// close): each piece between commas at nesting level 0, when not empty, is
+// evaluated; a failing piece is 0 and the others are still evaluated.
+int CallFunction(int function, std::string_view name, const sParenText& all, size_t open, size_t close,
+                 cChara* chara, int depth)
+{
+    const std::string_view s = all.text;
+    int32_t args[2] = {0, 0};
+    size_t count = 0;
+    int level = 0;
+    size_t piece = open + 1;
+    for (size_t k = open + 1; k <= close; ++k) {
+        const char c = s[k];
+        if (c == '(') {
+            ++level;
+        } else if (c == ')' && level > 0) {
+            --level;
+        } else if ((c == ',' && level == 0) || k == close) {
+            if (k > piece) {
+                const int32_t v = ParseAt(all, piece, k, chara, depth + 1);
+                if (count < 2)
+                    args[count] = v;
+                ++count;
+            }
+            piece = k + 1;
+        }
+    }
+    if (function != 0 || count != 2) {
+        CodeBoxF("関数 %s の引数が不正です！", U8(name).c_str());
+        return Fail();
+    }
+    const long long a = args[0], b = args[1];
+    const long long lo = a <= b ? a : b, hi = a <= b ? b : a;
+    return static_cast<int>(GameRand() % (hi - lo + 1) + lo);
+}
+
+// The value of all.text[begin, end): its groups and calls, from left to
+// right, are evaluated and their decimal values written in their places,
+// and what is left is evaluated. A failing group or call is worth 0 and the
+// text goes on; a "(" without its ")" ends the text with 0.
+int ParseAt(const sParenText& all, size_t begin, size_t end, cChara* chara, int depth)
+{
+    if (depth > kCodeMaxDepth) {
+        CodeBoxF(kCodeBoxTooDeep, kCodeMaxDepth);
+        return Fail();
+    }
+    const std::string_view text = all.text.substr(begin, end - begin);
+    const size_t first = text.find('(');
+    if (first == std::string_view::npos)
+        return Evaluate(text, chara);
+    // out holds the text scanned so far with its groups and calls replaced;
+    // a word starts after its last space.
+    std::string out(text.substr(0, first));
+    const size_t space = out.rfind(' ');
+    size_t word = space == std::string::npos ? 0 : space + 1;
+    for (size_t h = begin + first; h < end; ++h) {
+        const char c = all.text[h];
+        if (c == ' ') {
+            out += c;
+            word = out.size();
+            continue;
+        }
+        if (c != '(') {
+            out += c;
+            continue;
+        }
+        const std::string_view name = std::string_view(out).substr(word);
+        const int function = name.empty() ? -1 : CodeTableFind(CodeFuncName, name.data(), name.size());
+        const size_t close = all.close[h];
+        if (close == std::string_view::npos || close >= end) {
+            if (function >= 0)
+                CodeBoxF("関数 %s で\")\"が見つかりません！", U8(name).c_str());
+            else
+                CodeBoxF("\")\"が見つかりません！");
+            return Fail();
+        }
+        if (!name.empty() && function < 0) {
+            out += c; // not a function: the word keeps its parenthesis
+            continue;
+        }
+        const int v = name.empty() ? ParseAt(all, h + 1, close, chara, depth + 1)
+                                   : CallFunction(function, name, all, h, close, chara, depth);
+        out.resize(word);
+        out += std::to_string(v);
+        h = close;
+    }
+    return Evaluate(out, chara);
+}
+
+} // namespace
+
+// --- Interface ---------------------------------------------------------------------
+
+int EvalCode(const std::string& text, cChara* chara) { return Evaluate(text, chara); }
+
+int ParseCode(const std::string& text, cChara* chara)
+{
+    const sParenText all(text);
+    return ParseAt(all, 0, text.size(), chara, 0);
+}
 
 int RunCode(const std::string& text, cChara* chara)
 {
     g_bCodeError = 0;
     std::string line = text;
     SyncStrLen(line);
-    // What the text alone decides is decided before anything is evaluated,
-    // as the editor's checker decides it: such a line changes nothing.
-    const std::string fault = CodeTextFault(line);
-    if (!fault.empty()) {
-        CodeBoxF("%s", fault.c_str());
-        g_bCodeError = 1;
-        return 0;
-    }
     const int hp = chara ? chara->m_nHp : 0, sp = chara ? chara->m_nSp : 0;
     ParseCode(line, chara);
     if (g_bCodeError)

@@ -10,20 +10,23 @@
 // right within a level; "=" comes last and clamps what it stores into the
 // target's range.
 //
-// Errors are reported in a box ("エラー") where the language has a message
-// for them and always set the error flag, which RunCode clears; a failing
-// text is worth 0 and, inside a group or a call's argument, the enclosing
-// text goes on with that 0. Assignments made before an error keep their
-// effect. Texts may be of any length; groups nest at most kCodeMaxDepth
-// deep (a deeper one fails with a report-log line). Runs on the game thread
-// inside the flow step (or the item commands); nothing is locked.
+// Errors are reported in a box ("エラー") and always set the error flag,
+// which RunCode clears; a failing text is worth 0 and, inside a group or a
+// call's argument, the enclosing text goes on with that 0, so assignments
+// elsewhere in the line still happen. A word that is none of the language's
+// reads as the constant of its leading decimal integer (0 without one); a
+// prefix that names no object is refused only where no operand came since
+// the start or the prefix before it. Refused as the editor's checker refuses
+// them (data/CodeSyntax.h): an operator without a value on each side, a
+// variable past its store, a member asked of "sys.", groups nested deeper
+// than kCodeMaxDepth. Assignments made before an error keep their effect.
+// Texts may be of any length. Runs on the game thread inside the flow step
+// (or the item commands); nothing is locked.
 #pragma once
 
 #include <string>
 
 class cChara;
-
-constexpr int kCodeMaxDepth = 64;
 
 // Set by every failure since the last RunCode.
 extern int g_bCodeError;

@@ -6,6 +6,7 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -43,7 +44,7 @@ public:
             return false;
         // Qt's own dialogs (files, message boxes) take their keys
         // themselves: no accelerator of ours applies while one is in front.
-        if (!w->window()->property("zmb_hwnd").isValid())
+        if (qobject_cast<QDialog*>(w->window()) && !cQtWnd::IsOwnWidget(w->window()))
             return false;
         intptr_t lParam = up ? KEY_UP_FLAG : (ke->isAutoRepeat() ? (intptr_t(1) << 30) : 0);
         if (m_lpPlatform->IsHookOn())

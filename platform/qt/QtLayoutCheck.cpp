@@ -142,6 +142,14 @@ bool TextArea(QWidget* w, QString& text, int& room, int& lines, int& roomH)
         area = QStyle::SE_RadioButtonContents;
     const QRect r = button->style()->subElementRect(area, &opt, button);
     room = r.width();
+    if (qobject_cast<QPushButton*>(w)) {
+        // A push button's caption shows inside its bevel with a pixel of
+        // room either side, whatever its contents rectangle says: one that
+        // reaches the bevel is lost in it (a one-letter caption on a button
+        // a few pixels wide shows nothing readable).
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
+        room = std::min(room, button->width() - 2 * (frame + 1));
+    }
     roomH = button->height();
     return true;
 }

@@ -1,8 +1,9 @@
 // What a person sees of a window's layout: every shown control lies inside
 // the client area (and inside every widget that holds it), covers no other
 // control beside it, no control's text is wider than the control shows it
-// (measured with the control's own font: buttons, labels, group titles,
-// one-line edits, every item of a combo box, a word-wrapped label's lines),
+// (measured with the control's own font: buttons, a push button's caption
+// inside its bevel, labels, group titles, one-line edits, every
+// item of a combo box, a word-wrapped label's lines),
 // and a window larger than the screen's work area can scroll.
 #pragma once
 

@@ -160,6 +160,11 @@ cQtWnd* cQtWnd::FromWidget(const QWidget* w)
     return nullptr;
 }
 
+bool cQtWnd::IsOwnWidget(const QWidget* w)
+{
+    return w && w->property("zmb_hwnd").isValid();
+}
+
 void cQtWnd::Connect()
 {
     QWidget* w = m_pWidget;

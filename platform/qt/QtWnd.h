@@ -88,6 +88,9 @@ public:
     bool Scrolls() const { return m_pScroll != nullptr; }
 
     static cQtWnd* FromWidget(const QWidget* w);
+    // Whether the widget itself is a window or control of ours (and not,
+    // say, Qt's own file dialog or message box, or a widget inside one).
+    static bool IsOwnWidget(const QWidget* w);
     // Sends a notification to the parent (the signal handlers use it).
     void Notify(int code) { NotifyParent(code); }
     // A list box's user input: a press or key with Shift extends the

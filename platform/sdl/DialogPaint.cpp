@@ -297,6 +297,11 @@ void PaintDialog(cCanvas& c, const cTextPainter& tp, HWND dlg, HWND focus, const
 
 } // namespace
 
+int cDialogPlatform::TextWidth(const std::string& cp932) const
+{
+    return cTextPainter(m_lpText).Width(cp932);
+}
+
 void cDialogPlatform::Compose(std::vector<uint32_t>& out)
 {
     out = m_vBackdrop;

@@ -101,6 +101,8 @@ public:
     void Compose(std::vector<uint32_t>& out);
     int ScreenWidth() const { return m_nWidth; }
     int ScreenHeight() const { return m_nHeight; }
+    // Width in pixels of CP932 text as the dialogs draw it.
+    int TextWidth(const std::string& cp932) const;
 
     // cWndPlatform
     RECT GetWorkArea() override { return RECT{0, 0, m_nWidth, m_nHeight}; }

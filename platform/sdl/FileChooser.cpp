@@ -283,6 +283,61 @@ int CloseAnswer(unsigned type)
     }
 }
 
+// A CP932 line that a cut text ends with: as many of its characters as
+// leave room for "…" within maxW pixels, then "…".
+void EndCut(const cDialogPlatform& p, std::string& line, int maxW)
+{
+    const std::string more = "\x81\x63"; // "…"
+    while (!line.empty() && p.TextWidth(line + more) > maxW) {
+        size_t last = 0;
+        for (size_t i = 0; i < line.size(); i += Cp932CharLen(line, i))
+            last = i;
+        line.erase(last);
+    }
+    line += more;
+}
+
+// The box's lines (UTF-8) broken so that each fits maxW pixels: after the
+// line's last space that leaves a fitting piece, else before the first
+// character that does not fit. When more than maxLines result, the last one
+// kept ends with "…" (the whole text is in the report log).
+std::vector<std::string> FitLines(const cDialogPlatform& p, const std::vector<std::string>& lines, int maxW,
+                                  size_t maxLines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        const std::string t = Utf8ToCp932(line);
+        size_t start = 0;
+        do {
+            size_t end = start, space = std::string::npos;
+            int width = 0;
+            while (end < t.size()) {
+                const size_t n = Cp932CharLen(t, end);
+                width += p.TextWidth(t.substr(end, n));
+                // A piece holds at least one character, however wide.
+                if (end > start && width > maxW)
+                    break;
+                if (t[end] == ' ')
+                    space = end;
+                end += n;
+            }
+            if (end < t.size() && space != std::string::npos && space > start)
+                end = space + 1;
+            out.push_back(t.substr(start, end - start));
+            start = end;
+        } while (start < t.size() && out.size() <= maxLines);
+        if (out.size() > maxLines)
+            break;
+    }
+    if (out.size() > maxLines) {
+        out.resize(maxLines);
+        EndCut(p, out.back(), maxW);
+    }
+    for (std::string& l : out)
+        l = Cp932ToUtf8(l);
+    return out;
+}
+
 } // namespace
 
 bool RunDrawnFileChooser(const FILEDIALOGREQUEST& req, std::vector<std::string>& out)
@@ -294,7 +349,7 @@ bool RunDrawnFileChooser(const FILEDIALOGREQUEST& req, std::vector<std::string>&
 int RunDrawnMessageBox(const std::string& textUtf8, const std::string& captionUtf8, unsigned type)
 {
     cDialogPlatform& p = GameDialogs();
-    const std::vector<std::string> lines = Lines(textUtf8);
+    std::vector<std::string> lines = Lines(textUtf8);
     size_t longest = 0;
     for (const std::string& l : lines)
         longest = std::max(longest, Utf8ToCp932(l).size());
@@ -302,6 +357,11 @@ int RunDrawnMessageBox(const std::string& textUtf8, const std::string& captionUt
     const int buttonsW = int(buttons.size()) * 85 - 10;
     // About six pixels a byte of text: a double-byte character is twelve.
     const int w = std::clamp(int(longest) * 6 + 40, buttonsW + 40, p.ScreenWidth() - 40);
+    // A line wider than the box is broken, and the box stays on the screen
+    // with its buttons.
+    const RECT frame = ComputeFrameExtras(WS_POPUP | WS_CAPTION, false);
+    const int maxLines = (p.ScreenHeight() - 40 - frame.top - frame.bottom - 64) / 16;
+    lines = FitLines(p, lines, w - 30, size_t(std::max(1, maxLines)));
     const int h = int(lines.size()) * 16 + 64;
     HWND dlg = MakeDialog(p, captionUtf8, w, h);
     for (size_t i = 0; i < lines.size(); ++i)

@@ -160,7 +160,20 @@ std::optional<std::string> ResolveProjectPath(std::string_view stored)
 std::optional<std::string> ToHostPath(std::string_view path)
 {
     if (!path.empty() && path[0] == '/') {
+        // A path made by MakeFullPath carries the project folder in CP932,
+        // which loses what CP932 has no code for (a folder named "u-ü"):
+        // that part is the project folder's host name as the system gives it.
+        const std::string folder = ProjectFolder();
+        const std::string folderCp932 = FromHostPath(folder);
         std::string out;
+        if (path.compare(0, folderCp932.size(), folderCp932) == 0 &&
+            (path.size() == folderCp932.size() || path[folderCp932.size()] == '/' ||
+             path[folderCp932.size()] == '\\')) {
+            out = folder == "/" ? std::string() : folder;
+            path.remove_prefix(folderCp932.size());
+            if (path.empty())
+                return folder;
+        }
         for (const std::string& part : SplitCp932(path)) {
             if (part.empty())
                 continue;

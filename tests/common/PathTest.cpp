@@ -1,5 +1,6 @@
 #include "common/Path.h"
 
+#include "platform/system/HostPath.h"
 #include "platform/system/Text.h"
 #include "tests/support/TempProject.h"
 
@@ -75,6 +76,28 @@ TEST(PathTest, RelativeAndFullPaths)
     std::string already = "a\\b";
     MakeRelativePath(already);
     EXPECT_EQ(already, "a\\b");
+}
+
+// A project folder whose name CP932 cannot hold: a full path made inside it
+// leads back to its files, and becomes relative again.
+TEST(PathTest, AFullPathInAFolderOutsideShiftJisLeadsBackToIt)
+{
+    cTempProject project;
+    for (const char* name : {"u-ü", "한글", "emoji-🎮"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path folder = project.Root() / name;
+        std::filesystem::create_directories(folder / "bmp");
+        cTempProject::WriteText(folder / "bmp" / "x.bmp", "x");
+        std::filesystem::current_path(folder);
+        std::string full = "bmp\\x.bmp";
+        MakeFullPath(full);
+        EXPECT_EQ(ToHostPath(full), (folder / "bmp" / "x.bmp").string());
+        EXPECT_EQ(ToHostPath(full.substr(0, full.rfind('/'))), (folder / "bmp").string());
+        std::string rel = full;
+        MakeRelativePath(rel);
+        EXPECT_EQ(rel, "bmp\\x.bmp");
+        std::filesystem::current_path(project.Root());
+    }
 }
 
 TEST(PathTest, EnumFilesMatchesTheExtensionInNameOrder)

@@ -206,6 +206,49 @@ TEST_F(Database, DamagedDataFileIsKeptBesideItself)
     EXPECT_EQ(cTempProject::ReadBytes(kept), bytes);
 }
 
+// A table of a newer version is never written over without its copy: the
+// copy LoadAll kept is named once, at the first save; a copy that has gone
+// since keeps the save from writing over the file.
+TEST_F(Database, ANewerTableIsWrittenOverOnlyBesideItsCopy)
+{
+    fs::create_directories(m_Project.Root() / "data/database");
+    cEdDatabase db;
+    db.LoadAll();
+    std::vector<unsigned char> newer[2];
+    const int tables[2] = {cEdDatabase::kSound, cEdDatabase::kPicture};
+    for (int i = 0; i < 2; ++i) {
+        newer[i] = cTempProject::ReadBytes(Host(tables[i]));
+        newer[i][0] = 442 & 0xFF;
+        newer[i][1] = 442 >> 8;
+        for (char c : std::string("NEWER-PART"))
+            newer[i].push_back(static_cast<unsigned char>(c));
+        cTempProject::WriteBytes(Host(tables[i]), newer[i]);
+    }
+    db.LoadAll();
+    fs::path soundCopy = Host(cEdDatabase::kSound), pictureCopy = Host(cEdDatabase::kPicture);
+    soundCopy += ".damaged";
+    pictureCopy += ".damaged";
+    EXPECT_EQ(cTempProject::ReadBytes(soundCopy), newer[0]);
+    ASSERT_EQ(cTempProject::ReadBytes(pictureCopy), newer[1]);
+    fs::remove(pictureCopy);
+
+    EXPECT_FALSE(db.SaveAll());
+    EXPECT_EQ(cTempProject::ReadBytes(Host(cEdDatabase::kPicture)), newer[1]) << "no copy, no write";
+    EXPECT_NE(cTempProject::ReadBytes(Host(cEdDatabase::kSound)), newer[0]);
+    std::string log = Log();
+    EXPECT_NE(log.find("次のファイルの書き込みに失敗しました！\ndata\\database\\Picture.dat"), std::string::npos) << log;
+    const std::string box = "MessageBox [データベースの保存] ";
+    const size_t at = log.find(box);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string text = log.substr(at, log.find(" -> ", at) - at);
+    EXPECT_NE(text.find("data\\database\\Sound.dat.damaged"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Picture.dat"), std::string::npos) << text;
+
+    EXPECT_FALSE(db.SaveAll()) << "the picture table still has no copy";
+    log = Log();
+    EXPECT_EQ(log.find(box, at + 1), std::string::npos) << "the sound table was named once: " << log;
+}
+
 // A table file that is there but cannot be opened is reported and left as
 // it is; only an absent one is written from the default.
 TEST_F(Database, UnreadableTablesAreReportedAndNotReplaced)

@@ -6,6 +6,7 @@
 
 #include "common/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,19 @@ private:
     std::filesystem::path m_Prev;
     std::filesystem::path m_Root;
 };
+
+// Every entry below a folder (relative paths with '/', sorted): what a run
+// made or removed there shows as a difference of two listings.
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& root)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        out.push_back(it->path().lexically_relative(root).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 // A folder outside the project for one test (the working folder stays):
 // made under the system's temporary folder and removed afterwards.

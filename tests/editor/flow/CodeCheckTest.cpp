@@ -44,7 +44,6 @@ protected:
 
 const std::string kNoClose = "\")\"が見つかりません！";
 const std::string kRandArgs = "関数 rand の引数が不正です！";
-const std::string kRandNoClose = "関数 rand で\")\"が見つかりません！";
 std::string Word(const char* w)
 {
     return std::string("定数 \"") + w + "\" が認識できません！";
@@ -99,11 +98,13 @@ TEST_F(CodeCheckTest, LinesAreAcceptedOrRejectedWithTheirBoxesAlwaysAlike)
         {"C1 = 99999999999999999999 * 2", {}},
         // Parentheses and calls.
         {"C1 = (2 + 3", {kNoClose}},
-        {"C1 = rand(1,(2)", {kRandNoClose}},
+        {"C1 = rand(1,(2)", {kNoClose}}, // the checker's own text, without the name
         {"C1 = rand(1)", {kRandArgs}},
         {"C1 = rand()", {kRandArgs}},
         {"C1 = rand(1,2,3)", {kRandArgs}},
-        {"C1 = rand (1,5)", {Word("1,5")}}, // the first fault of the text
+        // The space makes a group: its content fails, then the line with 0
+        // in its place.
+        {"C1 = rand (1,5)", {Word("1,5"), Word("rand")}},
         // Division by zero shows the terms with their groups computed.
         {"C1 = 10 / (5 - 5)", {ByZero("C1 = 10 / 0")}},
         {"C1 = 10 % 0", {ByZero("C1 = 10 % 0")}},
@@ -122,9 +123,9 @@ TEST_F(CodeCheckTest, LinesAreAcceptedOrRejectedWithTheirBoxesAlwaysAlike)
         {"C1 = 3 + * 4", {NoSide("+")}}, // two operators side by side
         {"C1 = 3 / * 4", {NoSide("/")}},
         {"C1 = 3 % / 4", {NoSide("%")}},
-        {"C1 = 10 / (3 + * 4)", {NoSide("+")}},
+        {"C1 = 10 / (3 + * 4)", {NoSide("+"), ByZero("C1 = 10 / 0")}},
         {"hp = x.y.hp", {Object("x")}},
-        {"sys.hp = 1", {Object("sys")}}, // "sys." has no members
+        {"sys.hp = 1", {"オブジェクト \"sys.\" にメンバー \"hp\" はありません！"}},
         {"- 5", {NoSide("-")}},
         {"=", {NoSide("=")}},
         // An assignment to a number.

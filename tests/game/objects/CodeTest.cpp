@@ -4,6 +4,7 @@
 #include "FlowFixture.h"
 
 #include "common/MessageBox.h"
+#include "data/CodeSyntax.h"
 #include "game/core/DDraw.h"
 #include "game/core/GameRand.h"
 #include "editor/flow/CodeCheck.h"
@@ -75,11 +76,20 @@ private:
     cEdStage m_SavedStage = g_PlayStage;
 };
 
-// 64 groups, one inside the other, around "1 + 1"; depth more adds one.
-std::string Nested(int depth)
+// depth groups, one inside the other, around inner.
+std::string Nested(int depth, const std::string& inner = "1 + 1")
 {
-    return std::string(static_cast<size_t>(depth), '(') + "1 + 1" + std::string(static_cast<size_t>(depth), ')');
+    return std::string(static_cast<size_t>(depth), '(') + inner + std::string(static_cast<size_t>(depth), ')');
 }
+
+const std::string kNoClose = "\")\"が見つかりません！", kRandNoClose = "関数 rand で\")\"が見つかりません！",
+                  kRandArgs = "関数 rand の引数が不正です！";
+std::string Word(const std::string& w) { return "定数 \"" + w + "\" が認識できません！"; }
+std::string Object(const std::string& w) { return "オブジェクト \"" + w + ".\" が認識できません！"; }
+std::string NoSide(const std::string& op) { return "演算子 \"" + op + "\" の左右に値がありません！"; }
+std::string SysMember(const std::string& m) { return "オブジェクト \"sys.\" にメンバー \"" + m + "\" はありません！"; }
+std::string ByZero(const std::string& t) { return "0除算が行われました！(" + t + ")"; }
+std::string TooDeep() { return "括弧の入れ子が深すぎます！(" + std::to_string(kCodeMaxDepth) + " 段まで)"; }
 
 } // namespace
 
@@ -108,6 +118,15 @@ TEST(CodeTest, ValuesByPriorityAndOrder)
         {"-2147483648 % -1", 0},
         {"99999999999", INT_MAX}, // constants saturate at the int32 range
         {"-99999999999", INT_MIN},
+        // A word that is none of the language's is the constant of its
+        // leading decimal integer; a prefix that names no object after an
+        // operand is passed over.
+        {"foo + 2", 2},
+        {"my.v1=5", 0}, // one word: nothing is assigned
+        {"rand (1,2)", 1},
+        {"(1)(2)", 1},
+        {"C1 = 1.5", 5},
+        {"hp = x.hp - 1", 49},
     };
     cCodeField f;
     for (const Case& k : cases) {
@@ -120,66 +139,58 @@ TEST(CodeTest, ValuesByPriorityAndOrder)
     EXPECT_EQ(f.c.m_vVar[1], 0);
 }
 
-// A line whose text is at fault is refused before anything of it runs, with
-// the box of its first fault, as the editor's checker refuses it; the
-// evaluation below the line (ParseCode) still reads such a text its own way.
+// A failing line shows its box, is worth 0 where nothing was applied yet and
+// changes nothing, whether run as the command runs it or evaluated alone.
 TEST(CodeTest, FailuresReportTheirBoxAndGiveZero)
 {
-    const std::string noClose = "\")\"が見つかりません！", randArgs = "関数 rand の引数が不正です！";
-    auto word = [](const char* w) { return std::string("定数 \"") + w + "\" が認識できません！"; };
-    auto object = [](const char* w) { return std::string("オブジェクト \"") + w + ".\" が認識できません！"; };
-    auto noSide = [](const char* op) { return std::string("演算子 \"") + op + "\" の左右に値がありません！"; };
     struct Case {
         const char* text;
-        std::string runBox;  // "" none
-        std::string evalBox; // of ParseCode alone
-        int value;           // of ParseCode alone
+        std::string box; // "" none
+        int value;       // of ParseCode
     } cases[] = {
-        {"C1 = (2 + 3", noClose, noClose, 0},
-        {"C1 = rand(1", "関数 rand で\")\"が見つかりません！", "関数 rand で\")\"が見つかりません！", 0},
-        {"rand(1)", randArgs, randArgs, 0},
-        {"rand()", randArgs, randArgs, 0},
-        {"rand(1,2,3)", randArgs, randArgs, 0},
-        {"x.hp = 5", object("x"), object("x"), 0},
-        {"5 / 0", "0除算が行われました！(5 / 0)", "0除算が行われました！(5 / 0)", 0},
-        {"C1 = 10 / (5 - 5)", "0除算が行われました！(C1 = 10 / 0)", "0除算が行われました！(C1 = 10 / 0)", 0},
-        {"C1 = 10 % 0", "0除算が行われました！(C1 = 10 % 0)", "0除算が行われました！(C1 = 10 % 0)", 0},
+        {"C1 = (2 + 3", kNoClose, 0},
+        {"C1 = rand(1", kRandNoClose, 0},
+        {"rand(1)", kRandArgs, 0},
+        {"rand()", kRandArgs, 0},
+        {"rand(1,2,3)", kRandArgs, 0},
+        {"x.hp = 5", Object("x"), 0},
+        {"5 / 0", ByZero("5 / 0"), 0},
+        {"C1 = 10 / (5 - 5)", ByZero("C1 = 10 / 0"), 0},
+        {"C1 = 10 % 0", ByZero("C1 = 10 % 0"), 0},
         // Variable numbers past their store.
-        {"C99999 = 1", "変数 C99999 は範囲外です！", "変数 C99999 は範囲外です！", 0},
-        {"C2147483647 = 1", "変数 C2147483647 は範囲外です！", "変数 C2147483647 は範囲外です！", 0},
-        {"C-1 = 1", "変数 C-1 は範囲外です！", "変数 C-1 は範囲外です！", 0},
-        {"C1 = S256", "変数 S256 は範囲外です！", "変数 S256 は範囲外です！", 0},
-        // Faults of the text that the evaluation alone passes over.
-        {"- 5", noSide("-"), "", 0},
-        {"C1 = 5 +", noSide("+"), "", 0},
-        {"=", noSide("="), "", 0},
-        {"3 + * 4", noSide("+"), "", 0},
-        {"foo + 2", word("foo"), "", 2},
-        {"my.v1=5", word("v1=5"), "", 0},
-        {"rand (1,2)", word("1,2"), "", 1},
-        {"(1)(2)", word("0(2)"), "", 1},
-        {"C1 = 1.5", object("1"), "", 5},
-        {"hp = x.hp - 1", object("x"), "", 49},
-        {"hp = x.y.hp", object("x"), "", 50},
-        {"sys.hp = 5", object("sys"), "", 0},
-        {"sys.hp", object("sys"), "", 0},
+        {"C99999 = 1", "変数 C99999 は範囲外です！", 0},
+        {"C2147483647 = 1", "変数 C2147483647 は範囲外です！", 0},
+        {"C-1 = 1", "変数 C-1 は範囲外です！", 0},
+        {"C1 = S256", "変数 S256 は範囲外です！", 0},
+        // An operator without a value on one side.
+        {"- 5", NoSide("-"), 0},
+        {"C1 = 5 +", NoSide("+"), 0},
+        {"=", NoSide("="), 0},
+        {"3 + * 4", NoSide("+"), 0},
+        // A prefix that names no object where no operand came since the
+        // prefix before it, passed over or not.
+        {"hp = x.y.hp", Object("y"), 0},
+        {"hp = my.x.hp", Object("x"), 0},
+        {"sys.hp = 5", SysMember("hp"), 0},
+        {"sys.hp", SysMember("hp"), 0},
         // Without a report: an assignment to what has no storage, a
         // missing target.
-        {"5 = 3", "", "", 3},
-        {"C1 = C2 = 3", "", "", 3},
-        {"tg.hp = 5", "", "", 0},
+        {"5 = 3", "", 3},
+        {"C1 = C2 = 3", "", 3},
+        {"tg.hp = 5", "", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
+        const std::vector<std::string> boxes = k.box.empty() ? std::vector<std::string>() : std::vector<std::string>{k.box};
         cCodeField f;
         f.c.m_nHp = 50;
         Progress.m_vCommonVal[2] = 7;
         EXPECT_EQ(f.Run(k.text), 0);
-        EXPECT_EQ(f.m_vBoxes, k.runBox.empty() ? std::vector<std::string>() : std::vector<std::string>{k.runBox});
+        EXPECT_EQ(f.m_vBoxes, boxes);
         EXPECT_EQ(f.c.m_nHp, 50);
         f.m_vBoxes.clear();
         EXPECT_EQ(f.Eval(k.text).value, k.value);
-        EXPECT_EQ(f.m_vBoxes, k.evalBox.empty() ? std::vector<std::string>() : std::vector<std::string>{k.evalBox});
+        EXPECT_EQ(f.m_vBoxes, boxes);
     }
 }
 
@@ -380,17 +391,22 @@ TEST(CodeTest, RandIncludesBothEnds)
     EXPECT_EQ(f.Eval("rand((1 + 1),2)").value, 2);
 }
 
-TEST(CodeTest, GroupsNestUpTo64Deep)
+// Groups nest as deep as the limit; one deeper fails with its box and, as
+// any failing group, is 0 while the line goes on.
+TEST(CodeTest, GroupsNestUpToTheLimit)
 {
     cCodeField f;
     EXPECT_EQ(f.Eval(Nested(kCodeMaxDepth)).value, 2);
     EXPECT_EQ(f.Eval(Nested(kCodeMaxDepth)).error, 0);
-    const int lines = f.LogLines();
+    EXPECT_EQ(f.Eval("rand(" + Nested(kCodeMaxDepth - 1, "3") + ",3)").value, 3);
+    EXPECT_TRUE(f.m_vBoxes.empty());
     const cCodeField::sResult deep = f.Eval("C1 = 5 + " + Nested(kCodeMaxDepth + 1));
     EXPECT_EQ(deep.error, 1);
     EXPECT_EQ(deep.value, 5) << "the deepest group is 0, the line goes on";
-    EXPECT_EQ(f.LogLines(), lines + 1);
-    EXPECT_TRUE(f.m_vBoxes.empty());
+    EXPECT_EQ(f.m_vBoxes, std::vector<std::string>{TooDeep()});
+    f.m_vBoxes.clear();
+    EXPECT_EQ(f.Eval("rand(" + Nested(kCodeMaxDepth, "3") + ",3)").error, 1) << "an argument is one deeper";
+    EXPECT_EQ(f.m_vBoxes, std::vector<std::string>{TooDeep()});
 }
 
 // A variable number past its store is the line's own error: its box, the
@@ -450,16 +466,19 @@ TEST(CodeTest, StringHelpers)
 }
 
 // One table of lines through the editor's checker and the game's evaluator
-// side by side: whatever the text alone decides, the two decide alike (the
-// same verdict, and for a fault of the text the same box); only values
-// known at play time (a divisor that is 0, a missing target) fail in the
-// game alone.
+// side by side: a line the checker accepts never fails in the game for its
+// text; only values known at play time (a divisor that is 0, a missing
+// target) fail in the game alone. What both refuse for its text they refuse
+// with the same boxes, but where each reads the line its own way: the game
+// runs without a box what the checker refuses as a word of no meaning, and
+// names the prefix it meets where no operand came since the one before.
 TEST(CodeTest, TheCheckerAndTheGameDecideEveryLineAlike)
 {
-    enum eKind { kGood, kTextFault, kPlayTime, kNoStorage };
+    enum eKind { kGood, kTextFault, kPlayTime, kNoStorage, kGameReads, kOwnBoxes };
     struct Line {
         std::string text;
         eKind kind;
+        std::string gameBox = ""; // kOwnBoxes: the game's box
     };
     std::vector<Line> lines = {
         {"hp = hp + 10", kGood},
@@ -480,10 +499,13 @@ TEST(CodeTest, TheCheckerAndTheGameDecideEveryLineAlike)
         {"C1 = ((2))", kGood},
         {"C1 = (1 + (2 * (3 - (4))))", kGood},
         {Nested(64), kGood},
+        {Nested(65), kGood},
+        {Nested(kCodeMaxDepth), kGood},
+        {Nested(kCodeMaxDepth + 1), kTextFault},
         {"C1 = (2 + 3", kTextFault},
         {"C1 = ((2)", kTextFault},
-        {"C1 = 2)", kTextFault},
-        {"C1 = (1)(2)", kTextFault},
+        {"C1 = 2)", kGameReads},
+        {"C1 = (1)(2)", kGameReads},
         {"C1 = 10 / (3 + * 4)", kTextFault},
         // rand with each count of arguments.
         {"C1 = rand()", kTextFault},
@@ -491,23 +513,24 @@ TEST(CodeTest, TheCheckerAndTheGameDecideEveryLineAlike)
         {"C1 = rand(1,2)", kGood},
         {"C1 = rand(1,,2)", kGood},
         {"C1 = rand(1,2,3)", kTextFault},
-        {"C1 = rand(1,(2)", kTextFault},
+        {"C1 = rand(1,(2)", kOwnBoxes, kRandNoClose},
         {"C1 = rand(rand(1,2),3)", kGood},
         {"C1 = rand(rand(1),3)", kTextFault},
         // Each form of an unknown word or prefix.
-        {"C1 = foo", kTextFault},
-        {"C1 = Hp", kTextFault},
-        {"hp=5", kTextFault},
-        {"C1 = 12abc", kTextFault},
-        {"5 - --3", kTextFault},
-        {"C1 = foo(1)", kTextFault},
-        {"C1 = rand (1,5)", kTextFault},
-        {"C1 = 1.5", kTextFault},
+        {"C1 = foo", kGameReads},
+        {"C1 = Hp", kGameReads},
+        {"hp=5", kGameReads},
+        {"C1 = 12abc", kGameReads},
+        {"5 - --3", kGameReads},
+        {"C1 = foo(1)", kGameReads},
+        {"C1 = rand (1,5)", kGameReads},
+        {"C1 = 1.5", kGameReads},
         {"x.hp = 5", kTextFault},
-        {"hp = x.hp", kTextFault},
-        {"hp = x.y.hp", kTextFault},
+        {"hp = x.hp", kGameReads},
+        {"hp = x.y.hp", kOwnBoxes, Object("y")},
         {"hp = my.x.hp", kTextFault},
         {"sys.hp = 1", kTextFault},
+        {"C1 = 3 + (x.hp)", kTextFault},
         // An operator without a value on one side.
         {"C1 = 5 +", kTextFault},
         {"- 5", kTextFault},
@@ -558,9 +581,106 @@ TEST(CodeTest, TheCheckerAndTheGameDecideEveryLineAlike)
         case kTextFault:
             EXPECT_FALSE(accepted);
             EXPECT_EQ(ran, 0);
-            ASSERT_EQ(checkerBoxes.size(), 1u);
+            EXPECT_FALSE(checkerBoxes.empty());
             EXPECT_EQ(gameBoxes, checkerBoxes);
             break;
+        case kGameReads:
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(ran, 1) << testing::PrintToString(gameBoxes);
+            EXPECT_TRUE(gameBoxes.empty());
+            break;
+        case kOwnBoxes:
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(ran, 0);
+            EXPECT_EQ(gameBoxes, std::vector<std::string>{l.gameBox});
+            EXPECT_NE(checkerBoxes, gameBoxes);
+            break;
         }
+    }
+}
+
+// Lines through the editor's checker and the game's evaluator, each with
+// the boxes of both, the game's verdict and value, and what it leaves in
+// C1, C2, hp and v1 (from 99, 7, 50 and 0). The game reads a word of no
+// meaning as a constant and passes over a prefix that names no object after
+// an operand; a failing group or argument is 0 while the rest of the line
+// still runs; the checker refuses each such word and checks each group and
+// argument with its own boxes, quoting the words as the line holds them
+// once its groups and calls are written in.
+TEST(CodeTest, EachLineGivesItsBoxesValueAndChangesOnBothSides)
+{
+    using Boxes = std::vector<std::string>;
+    struct Row {
+        std::string text;
+        Boxes checker;
+        int ran;
+        Boxes game;
+        int value; // of ParseCode on the line as RunCode reads it
+        int c1, c2, hp, v1;
+    };
+    const std::string deepest = "C1 = " + Nested(65, "7");
+    const std::string tooDeep = "C1 = " + Nested(kCodeMaxDepth + 1, "7");
+    const std::string withZero = std::string("C1 = 5") + '\0' + "C2 = 6";
+    const Row rows[] = {
+        // Words of no meaning, prefixes after an operand.
+        {"my.v1=5", {Word("v1=5")}, 1, {}, 0, 99, 7, 50, 0},
+        {"C1 = -C2", {Word("-C2")}, 1, {}, 0, 0, 7, 50, 0},
+        {"C1 = 5 \x81\x7B 3", {Word("＋")}, 1, {}, 5, 5, 7, 50, 0}, // a full-width plus
+        {"C1 = 3 \x95\x5C", {Word("表")}, 1, {}, 3, 3, 7, 50, 0},
+        {"C1 = foo + bar", {Word("foo")}, 1, {}, 0, 0, 7, 50, 0}, // the first fault of a list
+        {"hp = x.hp", {Object("x")}, 1, {}, 50, 99, 7, 50, 0},
+        {"hp = x.hp - 1", {Object("x")}, 1, {}, 49, 99, 7, 49, 0},
+        {"C1 = 1.5", {Object("1")}, 1, {}, 5, 5, 7, 50, 0},
+        {"hp = x.y.hp", {Object("x")}, 0, {Object("y")}, 0, 99, 7, 50, 0},
+        // Failing groups and arguments.
+        {"C1 = 3 + (x.hp)", {Object("x")}, 0, {Object("x")}, 3, 3, 7, 50, 0},
+        {"C1 = 3 + (rand(1))", {kRandArgs}, 0, {kRandArgs}, 3, 3, 7, 50, 0},
+        {"C1 = 4 + (1 / 0)", {ByZero("1 / 0")}, 0, {ByZero("1 / 0")}, 4, 4, 7, 50, 0},
+        {"C1 = 5 + (4 *)", {NoSide("*")}, 0, {NoSide("*")}, 5, 5, 7, 50, 0},
+        {"C1 = (foo) + (2 + 1.5) + (x.hp)", {Word("foo"), Object("1"), Object("x")}, 0, {Object("x")}, 7, 7, 7, 50,
+         0},
+        {"C1 = (1.5)", {Object("1")}, 0, {Object("1")}, 0, 0, 7, 50, 0}, // no operand before "1."
+        {"C1 = rand(foo,x.0)", {Word("foo"), Object("x")}, 0, {Object("x")}, 0, 0, 7, 50, 0},
+        {"C1 = rand (1,5)", {Word("1,5"), Word("rand")}, 1, {}, 0, 0, 7, 50, 0},
+        // The words the checker quotes, with the values written in.
+        {"C1 = (5)-(3)", {Word("5-(3)")}, 1, {}, 5, 5, 7, 50, 0},
+        {"C1 = (1))", {Word("1)")}, 1, {}, 1, 1, 7, 50, 0},
+        {"C1 = rand(3,3)(4)", {Word("3(4)")}, 1, {}, 3, 3, 7, 50, 0},
+        // Nesting, unclosed calls, "sys.", a zero byte.
+        {deepest, {}, 1, {}, 7, 7, 7, 50, 0},
+        {tooDeep, {TooDeep()}, 0, {TooDeep()}, 0, 0, 7, 50, 0},
+        {"C1 = rand(1", {kNoClose}, 0, {kRandNoClose}, 0, 99, 7, 50, 0},
+        {"sys.hp", {SysMember("hp")}, 0, {SysMember("hp")}, 0, 99, 7, 50, 0},
+        {"sys.hp = 5", {SysMember("hp")}, 0, {SysMember("hp")}, 0, 99, 7, 50, 0},
+        {withZero, {}, 1, {}, 5, 5, 7, 50, 0},
+        // Refused alike, before anything of the list is computed.
+        {"C256 = 1", {"変数 C256 は範囲外です！"}, 0, {"変数 C256 は範囲外です！"}, 0, 99, 7, 50, 0},
+        {"C1 = 5 +", {NoSide("+")}, 0, {NoSide("+")}, 0, 99, 7, 50, 0},
+        {"C1 = 3 + * 4", {NoSide("+")}, 0, {NoSide("+")}, 0, 99, 7, 50, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::PrintToString(r.text));
+        cCodeField f;
+        Progress.m_vCommonVal[1] = 99;
+        Progress.m_vCommonVal[2] = 7;
+        EXPECT_EQ(CheckCode(r.text, nullptr), r.checker.empty());
+        EXPECT_EQ(f.m_vBoxes, r.checker);
+        f.m_vBoxes.clear();
+        EXPECT_EQ(f.Run(r.text), r.ran);
+        EXPECT_EQ(f.m_vBoxes, r.game);
+        EXPECT_EQ(Progress.m_vCommonVal[1], r.c1);
+        EXPECT_EQ(Progress.m_vCommonVal[2], r.c2);
+        EXPECT_EQ(f.c.m_nHp, r.hp);
+        EXPECT_EQ(f.c.m_vVar[1], r.v1);
+        EXPECT_EQ(f.c.m_HpGauge.m_nFrames > 0, r.ran == 1 && r.hp != 50) << "a gauge only after success";
+
+        cCodeField g;
+        g.c.m_nHp = 50;
+        Progress.m_vCommonVal[1] = 99;
+        Progress.m_vCommonVal[2] = 7;
+        const cCodeField::sResult e = g.Eval(r.text.substr(0, r.text.find('\0')));
+        EXPECT_EQ(e.value, r.value);
+        EXPECT_EQ(e.error, 1 - r.ran);
+        EXPECT_EQ(g.m_vBoxes, r.game);
     }
 }

@@ -1,7 +1,7 @@
 // The layout check on the Qt back end: texts a control cannot show are
-// found in combo boxes (any of their items), one-line edits and word-wrapped
-// labels, by each control's own font, while the same texts in controls wide
-// or tall enough pass; a window larger than the screen's work area is cut
+// found in combo boxes (any of their items), one-line edits, word-wrapped
+// labels and push buttons (inside their bevel), by each control's own font,
+// while the same texts in controls wide or tall enough pass; a window larger than the screen's work area is cut
 // down to it and scrolls to every control.
 #include "common/NativeWnd.h"
 #include "platform/qt/QtLayoutCheck.h"
@@ -36,7 +36,7 @@ protected:
             DLGTEMPLATE t;
             t.strCaption = "文字";
             t.cx = 400;
-            t.cy = 120;
+            t.cy = 130;
             t.vItems = {
                 {10, eCtrlKind::ComboBox, "", 8, 8, 60, 60, 0},
                 {11, eCtrlKind::Edit, "", 8, 26, 40, 12, 0},
@@ -44,6 +44,12 @@ protected:
                 {20, eCtrlKind::ComboBox, "", 120, 8, 270, 60, 0},
                 {21, eCtrlKind::Edit, "", 120, 26, 270, 12, 0},
                 {22, eCtrlKind::Static, "", 120, 44, 60, 70, BS_MULTILINE},
+                // A variable's rename button and a comparison combo at the
+                // sizes that hid their texts, and at sizes that show them.
+                {13, eCtrlKind::Button, "", 8, 100, 6, 13, 0},
+                {14, eCtrlKind::ComboBox, "", 30, 100, 34, 60, 0},
+                {23, eCtrlKind::Button, "", 200, 100, 12, 13, 0},
+                {24, eCtrlKind::ComboBox, "", 220, 100, 48, 60, 0},
             };
             return t;
         });
@@ -85,16 +91,21 @@ TEST_F(QtLayoutCheckTest, TextsTooLongForTheirComboEditOrWrappedLabelAreFound)
         GetDlgItem(wnd, id)->SetText(SJ(kLong));
     for (int id : {12, 22})
         GetDlgItem(wnd, id)->SetText(SJ(std::string(kLong) + kLong));
+    for (int id : {13, 23})
+        GetDlgItem(wnd, id)->SetText("_");
+    for (int id : {14, 24})
+        for (const char* item : {"である", "でない", "以上", "以下", "より上", "より下"})
+            GetDlgItem(wnd, id)->AddItem(SJ(item));
     Pump(5);
     const std::vector<std::string> faults = CheckWindowLayout(wnd);
     std::string all;
     for (const std::string& f : faults)
         all += f + "\n";
-    for (int id : {10, 11, 12})
+    for (int id : {10, 11, 12, 13, 14})
         EXPECT_TRUE(Names(faults, id)) << id << "\n" << all;
-    for (int id : {20, 21, 22})
+    for (int id : {20, 21, 22, 23, 24})
         EXPECT_FALSE(Names(faults, id)) << id << "\n" << all;
-    EXPECT_EQ(faults.size(), 3u) << all;
+    EXPECT_EQ(faults.size(), 5u) << all;
     wnd->Destroy();
 }
 

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -252,6 +253,80 @@ TEST_F(cDialogFixture, MessageBoxButtons)
     next = 0;
     steps.push_back([&] { p.TopDialog()->Send(WM_CLOSE, 0, 0); });
     EXPECT_EQ(RunDrawnMessageBox("x", "y", MB_OKCANCEL), IDCANCEL);
+}
+
+// A box's text lines as its static controls hold them (CP932), each
+// checked to fit its control, and the box and its buttons on the screen.
+std::vector<std::string> BoxLines(cDialogPlatform& p, HWND dlg)
+{
+    const RECT box = dlg->GetWindowRect();
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, p.ScreenWidth());
+    EXPECT_LE(box.bottom, p.ScreenHeight());
+    std::vector<std::string> lines;
+    for (HWND c : dlg->GetChildren()) {
+        const RECT r = c->GetWindowRect();
+        EXPECT_TRUE(r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom)
+            << U8(c->GetText()) << " lies outside its box";
+        if (c->GetKind() != eCtrlKind::Static)
+            continue;
+        EXPECT_LE(p.TextWidth(c->GetText()), r.Width()) << U8(c->GetText()) << " is cut";
+        lines.push_back(c->GetText());
+    }
+    return lines;
+}
+
+// However long its text, a box shows all of it inside its lines, breaking a
+// line after a space where one leaves a piece, and stays on the screen; a
+// text too long for the screen ends its last line with "…".
+TEST_F(cDialogFixture, MessageBoxBreaksLongLinesToFitTheScreen)
+{
+    const std::string word(120, 'a');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> first; // the first lines, UTF-8
+        bool cut;
+    } cases[] = {
+        {"a short line stays whole", "定数 \"5-(3)\" が認識できません！", {"定数 \"5-(3)\" が認識できません！"}, false},
+        {"broken after the space before a long word", "オブジェクト \"" + word + ".\" が認識できません！",
+         {"オブジェクト ", "\"" + std::string(94, 'a')}, false},
+        {"a long word alone is broken where it fits", std::string(200, 'b'),
+         {std::string(95, 'b'), std::string(95, 'b'), std::string(10, 'b')}, false},
+        {"lines of the text stay lines", "一行目\n" + std::string(100, 'c') + "\n三行目",
+         {"一行目", std::string(95, 'c'), std::string(5, 'c'), "三行目"}, false},
+        {"too long for the screen", std::string(20000, 'd'), {std::string(95, 'd')}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        steps = {[&] {
+            lines = BoxLines(p, p.TopDialog());
+            p.InjectKey(VK_RETURN);
+        }};
+        next = 0;
+        frames = 0;
+        EXPECT_EQ(RunDrawnMessageBox(c.text, "エラー", MB_OK | MB_ICONERROR), IDOK);
+        ASSERT_GE(lines.size(), c.first.size());
+        for (size_t i = 0; i < c.first.size(); ++i)
+            EXPECT_EQ(U8(lines[i]), c.first[i]) << "line " << i;
+        std::string shown;
+        for (const std::string& l : lines)
+            shown += l;
+        std::string whole = SJ(c.text);
+        whole.erase(std::remove(whole.begin(), whole.end(), '\n'), whole.end());
+        const std::string more = SJ("…");
+        if (!c.cut) {
+            EXPECT_EQ(U8(shown), U8(whole));
+            continue;
+        }
+        ASSERT_GE(shown.size(), more.size());
+        EXPECT_EQ(shown.substr(shown.size() - more.size()), more);
+        shown.resize(shown.size() - more.size());
+        EXPECT_EQ(whole.substr(0, shown.size()), shown);
+        EXPECT_GT(lines.size(), 10u) << "the screen's height is used";
+    }
 }
 
 struct cChooserTest : cDialogFixture {

@@ -43,7 +43,7 @@ TEST_F(ConditionProgramTest, EachKindsDialogOpensFromTheChooserAndOkKeepsTheCond
                            "window cond-distance\nmouse lclick @1001\nwindow キャラデータ\n";
     for (const KIND& k : kinds)
         script += "mouse lclick @1041\nwindow cond-type\nmouse lclick @" + std::to_string(k.nButton) + "\nwindow " + k.szWindow +
-                  "\nshot " + k.szWindow + ".png\nmouse lclick @1001\nwindow キャラデータ\n";
+                  "\nshot " + k.szWindow + ".png\nlayout\nmouse lclick @1001\nwindow キャラデータ\n";
     script += "mouse lclick @1041\nwindow cond-type\nmouse lclick @1273\nwindow cond-distance\nsettext 1183 7\nmouse lclick @1000\n"
               "window キャラデータ\nstate 1044\nmouse lclick @2\nquit\n";
     ASSERT_EQ(RunEditor(script), 0) << cTempProject::ReadText("stderr.txt");

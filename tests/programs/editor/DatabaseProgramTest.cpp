@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,6 +133,71 @@ TEST_F(DatabaseProgramTest, OkWritesTheEditsAndTheOtherTablesUnchanged)
     for (int t : {cEdDatabase::kBmpCharaExc, cEdDatabase::kSwordType, cEdDatabase::kEffect, cEdDatabase::kPicture,
                   cEdDatabase::kSound, cEdDatabase::kBgm})
         EXPECT_EQ(Table(t), SampleTable(t)) << cEdDatabase::DataPath(t);
+}
+
+std::string Le32(int32_t v)
+{
+    std::string b(4, '\0');
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+std::string StoredString(const std::string& s)
+{
+    return s.empty() ? Le32(1) : Le32(int32_t(s.size() + 1)) + s + '\0';
+}
+
+// The sound table as a writer of `version` stores it, each record with
+// `blocks` member blocks: its own one, then blocks of a newer version.
+std::string SoundTable(const cVector<cEdSound>& sounds, int32_t version, int32_t blocks)
+{
+    std::string b = Le32(version) + Le32(int32_t(sounds.size()));
+    for (const cEdSound& sound : sounds) {
+        b += Le32(blocks) + Le32(sound.m_bNameFromFile);
+        for (int32_t extra = 1; extra < blocks; ++extra)
+            b += Le32(1000 + extra);
+        b += Le32(2) + StoredString(sound.m_strName) + StoredString(sound.m_strPath);
+    }
+    return b;
+}
+
+// The ten tables as a newer version wrote them: Sound.dat with one more
+// member block in each record, the others with what that version appended.
+// OK writes them in this version's form, but only after each was kept
+// whole as NAME.damaged, and one box names the ten copies; a second OK
+// writes them without a word.
+TEST_F(DatabaseProgramTest, OkKeepsTablesOfANewerVersionBeforeWritingThem)
+{
+    cVector<cEdSound> sounds;
+    ASSERT_TRUE(LoadTableFile(sounds, cEdDatabase::DataPath(cEdDatabase::kSound)));
+    ASSERT_EQ(SoundTable(sounds, 441, 1), SampleTable(cEdDatabase::kSound)) << "the record layout the case relies on";
+    std::vector<std::string> newer(cEdDatabase::kTableCount);
+    for (int t = 0; t < cEdDatabase::kTableCount; ++t) {
+        newer[size_t(t)] = t == cEdDatabase::kSound ? SoundTable(sounds, 442, 2)
+                                                    : Le32(442) + SampleTable(t).substr(4) + "NEWER-PART";
+        cTempProject::WriteText(HostPath(cEdDatabase::DataPath(t)), newer[size_t(t)]);
+    }
+    const std::string ok = "window stage\ncommand 40063\nwindow データベース\nwait 200\nmouse lclick @1\nwait 200\n";
+    ASSERT_EQ(RunEditor(ok + ok + "window stage\nquit\n"), 0) << cTempProject::ReadText("stderr.txt");
+    const std::string log = Log();
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    const std::string box = "MessageBox [データベースの保存] ";
+    const size_t at = log.find(box);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(box, at + 1), std::string::npos) << "the first write alone tells: " << log;
+    const std::string text = log.substr(at, log.find(" -> ", at) - at);
+    for (int t = 0; t < cEdDatabase::kTableCount; ++t) {
+        const std::string path = cEdDatabase::DataPath(t);
+        SCOPED_TRACE(path);
+        EXPECT_NE(text.find(U8(path) + ".damaged"), std::string::npos) << text;
+        EXPECT_EQ(Bytes(HostPath(path) + ".damaged"), newer[size_t(t)]);
+        EXPECT_EQ(Table(t).substr(0, 4), Le32(441));
+    }
+    cVector<cEdSound> written;
+    ASSERT_TRUE(LoadTableFile(written, cEdDatabase::DataPath(cEdDatabase::kSound)));
+    ASSERT_EQ(written.size(), sounds.size());
+    for (size_t i = 0; i < sounds.size(); ++i)
+        EXPECT_TRUE(written[i] == sounds[i]) << "record " << i;
 }
 
 // Pictures of the ten tabs and the three step dialogs (kept with

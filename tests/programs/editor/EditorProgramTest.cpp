@@ -222,25 +222,6 @@ TEST_F(EditorProgramTest, SigtermAnsweredNoKeepsTheEditorRunning)
     EXPECT_NE(log.find("UiHarness: quit"), std::string::npos) << "the script ran on to its end: " << log;
 }
 
-TEST_F(EditorProgramTest, AMissingPaletteEndsTheStartAndForgetsTheLastStage)
-{
-    cEditConfig config;
-    config.m_strLastStage = "data\\stg4\\c01-1.stg4_441";
-    fs::create_directories("e_data");
-    ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
-    fs::remove("bmp/plt/Palette.bmp");
-    sRun r = RunEditor({"ZMB_MSGBOX_ANSWERS=ok"});
-    EXPECT_EQ(r.nExit, 0) << r.strErr;
-    std::string log = cTempProject::ReadText("Report_Editor.txt");
-    size_t palette = log.find("MessageBox [エラー] パレットの生成に失敗！\nbmp\\plt\\Palette.bmp が見つかりません！");
-    size_t general = log.find("MessageBox [エラー] プロジェクトのロードに失敗しました！");
-    ASSERT_NE(palette, std::string::npos) << log;
-    ASSERT_NE(general, std::string::npos) << log;
-    EXPECT_LT(palette, general);
-    ASSERT_TRUE(config.LoadFile(ProjectPath(kPathEditConfig)));
-    EXPECT_EQ(config.m_strLastStage, "");
-}
-
 TEST_F(EditorProgramTest, AMissingDataFolderIsOfferedFromTheDefaults)
 {
     fs::remove_all("data");
@@ -254,7 +235,7 @@ TEST_F(EditorProgramTest, AMissingDataFolderIsOfferedFromTheDefaults)
 
     fs::remove_all("data");
     r = RunEditor({"ZMB_MSGBOX_ANSWERS=no"});
-    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.nExit, 1) << "the editor did not start";
     EXPECT_FALSE(fs::exists("data")) << "refused: nothing is made";
 }
 

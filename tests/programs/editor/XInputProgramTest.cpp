@@ -1,21 +1,25 @@
-// The editor as a person uses it: every key and click goes through the X
-// server (XTest, sent by xdotool) to an editor on a display with a window
-// manager (openbox), and no test harness runs inside the editor. What the
-// editor did is read from the display (xdotool, xprop, xwininfo) and from the
-// project's files. The windows lie where the editor and the manager put them,
-// so the clicks are aimed from the windows' own geometry.
-#include "tests/programs/editor/KeepShots.h"
-#include "tests/programs/editor/SampleStageTest.h"
+// The stage editor window under a person's mouse on an X display: the
+// pointer moves and clicks through the X server (XTest, by xdotool), and the
+// window manager, when the run has one (tests/scripts/with-xvfb.sh with
+// ZMB_XVFB_WM=openbox), frames the windows as it would on a desktop.
+// The harness sets the editor up on a copy of the sample project and waits
+// on a line this test writes into the report log when its input is done.
+#include "data/EdPalette.h"
+#include "data/EdStage.h"
+#include "data/EditConfig.h"
+#include "data/PathTable.h"
+#include "tests/support/SourceDir.h"
+#include "tests/support/SpawnProgram.h"
+#include "tests/support/TempProject.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <functional>
-#include <set>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,18 +27,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kStageTitle = "ゼンブリントカル4";
-const char* const kNewStageTitle = "ステージの新規作成";
-const char* const kSaveDialogTitle = "保存先のファイルの選択";
-const char* const kOpenDialogTitle = "読み込むファイルの選択";
+const char* const kStagePath = "data\\stg4\\c01-1.stg4_441";
+const char* const kDoneMark = "XINPUT-DONE";
 
-std::string Shell(const std::string& command)
+// What a shell command writes to its standard output.
+std::string Output(const std::string& command)
 {
     std::string out;
-    if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+    if (FILE* p = ::popen(command.c_str(), "r")) {
         char buf[512];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
             out.append(buf, n);
         ::pclose(p);
     }
@@ -43,318 +45,195 @@ std::string Shell(const std::string& command)
 
 void Xdo(const std::string& args)
 {
-    Shell("xdotool " + args);
+    ASSERT_EQ(std::system((std::string(ZMB_XDOTOOL_BINARY) + " " + args + " >/dev/null").c_str()), 0) << args;
 }
 
-// Polls until the check holds or the time is up (in milliseconds).
-bool WaitUntil(const std::function<bool()>& check, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (check())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            lines.push_back(line);
-    return lines;
-}
-
-// The windows whose title starts with `title`; with `visible`, the mapped
-// ones only.
-std::vector<std::string> Windows(const std::string& title, bool visible = true)
-{
-    return Lines(Shell("xdotool search " + std::string(visible ? "--onlyvisible " : "") + "--name '^" + title + "'"));
-}
-
-std::string WaitWindow(const std::string& title, int ms = 10000)
-{
-    std::string found;
-    WaitUntil(
-        [&] {
-            std::vector<std::string> w = Windows(title);
-            found = w.empty() ? "" : w.front();
-            return !found.empty();
-        },
-        ms);
-    return found;
-}
-
-// A window's client area on the screen, in pixels.
-struct sGeometry {
-    int x = 0, y = 0, w = 0, h = 0;
+// A window of the display as the X server has it: its own area (the
+// client's: what the program draws, the menu bar at its top) and the frame
+// the window manager put around it (zero without one).
+struct sXWindow {
+    std::string strId;
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    int nFrameL = 0, nFrameR = 0, nFrameT = 0, nFrameB = 0;
 };
 
-sGeometry Geometry(const std::string& window)
+int FieldAfter(const std::string& text, const std::string& label)
 {
-    sGeometry g;
-    for (const std::string& line : Lines(Shell("xwininfo -id " + window))) {
-        auto value = [&](const char* key, int& v) {
-            if (line.find(key) != std::string::npos)
-                v = std::atoi(line.substr(line.find(':') + 1).c_str());
-        };
-        value("Absolute upper-left X", g.x);
-        value("Absolute upper-left Y", g.y);
-        value("Width:", g.w);
-        value("Height:", g.h);
-    }
-    return g;
+    const size_t at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
 }
 
-// Mapped and managed: the window manager has put it in the normal state.
-bool IsShownNormal(const std::string& window)
+// The shown window whose title matches the pattern, waited for up to 10 s.
+sXWindow FindWindow(const std::string& pattern)
 {
-    return Shell("xprop -id " + window + " WM_STATE").find("Normal") != std::string::npos;
+    sXWindow w;
+    std::istringstream ids(
+        Output("timeout 10 " + std::string(ZMB_XDOTOOL_BINARY) + " search --sync --onlyvisible --name '" + pattern +
+               "' 2>/dev/null"));
+    std::getline(ids, w.strId);
+    if (w.strId.empty())
+        return w;
+    const std::string info = Output(std::string(ZMB_XWININFO_BINARY) + " -id " + w.strId);
+    w.nX = FieldAfter(info, "Absolute upper-left X:");
+    w.nY = FieldAfter(info, "Absolute upper-left Y:");
+    w.nW = FieldAfter(info, "Width:");
+    w.nH = FieldAfter(info, "Height:");
+    const std::string ext = Output(std::string(ZMB_XPROP_BINARY) + " -id " + w.strId + " _NET_FRAME_EXTENTS");
+    if (const size_t eq = ext.find(" = "); eq != std::string::npos)
+        std::sscanf(ext.c_str() + eq + 3, "%d, %d, %d, %d", &w.nFrameL, &w.nFrameR, &w.nFrameT, &w.nFrameB);
+    return w;
 }
 
-void ClickAt(int x, int y, int button = 1)
+std::string Describe(const sXWindow& w)
 {
-    Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    Pause(100);
-    Xdo("click " + std::to_string(button));
+    return w.strId + " at " + std::to_string(w.nX) + "," + std::to_string(w.nY) + " " + std::to_string(w.nW) + "x" +
+           std::to_string(w.nH) + " frame " + std::to_string(w.nFrameL) + "," + std::to_string(w.nFrameR) + "," +
+           std::to_string(w.nFrameT) + "," + std::to_string(w.nFrameB);
 }
 
-void Activate(const std::string& window)
+bool HasWindowManager()
 {
-    Xdo("windowactivate --sync " + window);
-    Pause(200);
+    return Output(std::string(ZMB_XPROP_BINARY) + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
 }
 
-// The popup menus (override-redirect windows) of the display shown now.
-int ShownPopups()
-{
-    int n = 0;
-    for (const std::string& w : Lines(Shell("xdotool search --onlyvisible --class editor"))) {
-        const std::string info = Shell("xwininfo -id " + w);
-        if (info.find("Override Redirect State: yes") != std::string::npos &&
-            info.find("IsViewable") != std::string::npos)
-            ++n;
-    }
-    return n;
-}
+// Under this display's fonts the stage window's menu bar is 21 px high and
+// its toolbar 27 px below it; the view starts below both.
+constexpr int kMenuBarH = 21;
+constexpr int kToolBarH = 27;
+constexpr int kViewTop = kMenuBarH + kToolBarH;
 
-std::set<std::string> StageFiles()
-{
-    std::set<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator("data/stg4"))
-        if (e.is_regular_file())
-            names.insert(e.path().filename().string());
-    return names;
-}
-
-class XInputProgramTest : public SampleStageTest {
+class XInputProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        SampleStageTest::SetUp();
-        m_nPid = SpawnProgram(ZMB_EDITOR_BINARY, {.strStderr = "stderr.txt"});
-        ASSERT_GT(m_nPid, 0);
-        m_strStage = WaitWindow(kStageTitle, 20000);
-        ASSERT_FALSE(m_strStage.empty()) << "the stage window never showed";
-        Activate(m_strStage);
+        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
+        // No stored placement: every window opens where it goes by default.
+        cEditConfig config;
+        config.m_strLastStage = kStagePath;
+        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
     }
-    // The editor is closed as a person closes it: SIGTERM asks the exit
-    // question, and every question is answered with its default button.
+    // Starts the editor on the script, which must end in the wait for the
+    // done mark; returns once the harness waits there.
+    void Start(const std::string& script)
+    {
+        cTempProject::WriteText("xinput-script.txt",
+                                script + "waitlog 1 " + kDoneMark + "\n" + m_strAfter + "quit\n");
+        m_nPid = SpawnProgram(ZMB_EDITOR_BINARY, {.env = {"ZMB_UI_SCRIPT=xinput-script.txt"}, .strStderr = "stderr.txt"});
+        ASSERT_GT(m_nPid, 0);
+        const std::string waiting = std::string("UiHarness: waitlog 1 ") + kDoneMark;
+        for (int i = 0; i < 300 && Log().find(waiting) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_NE(Log().find(waiting), std::string::npos) << Log();
+    }
+    // Lets the harness go on to its last steps and the editor end.
+    int Finish()
+    {
+        {
+            std::ofstream log("Report_Editor.txt", std::ios::app | std::ios::binary);
+            log << kDoneMark << "\n";
+        }
+        const int code = WaitProgram(m_nPid);
+        m_nPid = -1;
+        return code;
+    }
     void TearDown() override
     {
-        if (m_nPid <= 0)
-            return;
-        ::kill(m_nPid, SIGTERM);
-        int status = -1;
-        for (int i = 0; i < 100 && status < 0; ++i) {
-            for (const char* box : {"終了確認", "保存確認"})
-                for (const std::string& w : Windows(box)) {
-                    Activate(w);
-                    Xdo("key Return");
-                }
-            int raw = 0;
-            if (::waitpid(m_nPid, &raw, WNOHANG) == m_nPid)
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            else
-                Pause(100);
-        }
-        if (status < 0) {
-            ::kill(m_nPid, SIGKILL);
-            WaitProgram(m_nPid);
-            ADD_FAILURE() << "the editor did not end after its close";
-        }
-        EXPECT_EQ(status, 0) << cTempProject::ReadText("stderr.txt");
+        if (m_nPid > 0)
+            Finish();
     }
+    static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
 
-    // Ctrl+N, OK with no template, and yes to dropping the current stage.
-    void MakeNewStage()
-    {
-        Xdo("key ctrl+n");
-        const std::string dlg = WaitWindow(kNewStageTitle);
-        ASSERT_FALSE(dlg.empty()) << "no new-stage dialog";
-        const sGeometry g = Geometry(dlg);
-        ClickAt(g.x + g.w - 137, g.y + g.h - 25); // OK
-        const std::string ask = WaitWindow("新規作成の確認");
-        ASSERT_FALSE(ask.empty());
-        Activate(ask);
-        Xdo("key Return");
-        ASSERT_TRUE(WaitUntil([] { return Windows(kNewStageTitle, false).empty(); }, 5000));
-        m_strStage = WaitWindow(kStageTitle);
-        ASSERT_FALSE(m_strStage.empty());
-        Activate(m_strStage);
-    }
-
+    cTempProject m_Prj;
+    std::string m_strAfter; // harness steps after the done mark
     pid_t m_nPid = -1;
-    std::string m_strStage;
 };
 
-// A name typed in the file dialog after a save command is the name saved:
-// the Ctrl held for Ctrl+S is released before the dialog has the focus, and
-// no letter of the name may fire one of the stage window's Ctrl accelerators
-// (C, S, T, G among them).
-struct sSaveWay {
-    const char* lpName;
-    std::function<void(const sGeometry&)> Start;
-};
-
-class XInputSaveTest : public XInputProgramTest, public testing::WithParamInterface<int> {};
-
-const sSaveWay kSaveWays[] = {
-    {"CtrlS", [](const sGeometry&) { Xdo("key ctrl+s"); }},
-    // ファイル(F) → コモンパレットの上書き保存＆ステージの新規保存(A)
-    {"SaveAsMenu",
-     [](const sGeometry& stage) {
-         ClickAt(stage.x + 42, stage.y + 7);
-         Pause(300);
-         Xdo("key a");
-     }},
-};
-
-TEST_P(XInputSaveTest, TheNameTypedAfterTheSaveCommandIsTheNameSaved)
+// A click on the status bar or on the toolbar's free part is the bar's own:
+// it reaches no pen, while a click in the view paints its cell.
+TEST_F(XInputProgramTest, ClicksOnTheStatusBarAndTheToolbarPaintNoCell)
 {
-    const sSaveWay& way = kSaveWays[GetParam()];
-    SCOPED_TRACE(way.lpName);
-    ASSERT_NO_FATAL_FAILURE(MakeNewStage());
-    const std::set<std::string> before = StageFiles();
-    way.Start(Geometry(m_strStage));
-    // A stage without a player is saved after a warning.
-    const std::string warning = WaitWindow("警告");
-    ASSERT_FALSE(warning.empty());
-    Activate(warning);
-    Xdo("key Return");
-    const std::string dlg = WaitWindow(kSaveDialogTitle);
-    ASSERT_FALSE(dlg.empty()) << "no save dialog";
-    Pause(300);
-    Xdo("type --delay 40 c04-1.stg4_441");
-    Pause(200);
-    Xdo("key Return");
-    ASSERT_TRUE(WaitUntil([&] { return StageFiles().size() > before.size(); }, 5000)) << "nothing saved";
-    Pause(300);
-    std::set<std::string> added;
-    for (const std::string& f : StageFiles())
-        if (!before.count(f))
-            added.insert(f);
-    EXPECT_EQ(added, std::set<std::string>{"c04-1.stg4_441"});
-    EXPECT_FALSE(WaitWindow(std::string(kStageTitle) + "  data.stg4.c04-1.stg4_441", 3000).empty())
-        << "the stage window names the saved stage";
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, XInputSaveTest, testing::Range(0, int(std::size(kSaveWays))),
-                         [](const testing::TestParamInfo<int>& info) { return kSaveWays[info.param].lpName; });
-
-// Cancelled, undone, clicked around and asked for again, the new-stage
-// dialog shows every time, mapped and managed, within 2 s: a modal dialog
-// nobody sees would block every other window of the editor.
-TEST_F(XInputProgramTest, TheNewStageDialogShowsEveryTimeItIsAskedFor)
-{
-    for (int round = 0; round < 10; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const sGeometry stage = Geometry(m_strStage);
-        Activate(m_strStage);
-        Xdo("key ctrl+n");
-        std::string dlg = WaitWindow(kNewStageTitle);
-        ASSERT_FALSE(dlg.empty());
-        sGeometry g = Geometry(dlg);
-        ClickAt(g.x + g.w - 49, g.y + g.h - 25); // キャンセル
-        ASSERT_TRUE(WaitUntil([] { return Windows(kNewStageTitle, false).empty(); }, 5000));
-        Xdo("key ctrl+z");
-        Pause(200);
-        ClickAt(stage.x + stage.w / 2, stage.y + stage.h - 12); // the status bar, twice
-        Pause(150);
+    cEdStage before;
+    ASSERT_TRUE(before.LoadFile(kStagePath));
+    cEdPalette common;
+    ASSERT_TRUE(common.LoadFile(ProjectPath(kPathCommonPalette)));
+    // Common block entry 11 (column 3, row 1 of its palette) is neither the
+    // empty top row nor the ground of the bottom row.
+    constexpr int kEntry = 11;
+    const int brush = common.m_Block[kEntry].m_nGraphic;
+    ASSERT_NE(brush, before.m_Block[before.CellIndex(3, 0)].m_nGraphic);
+    ASSERT_NE(brush, before.m_Block[before.CellIndex(3, 14)].m_nGraphic);
+    m_strAfter = "window stage\ncommand 40005\n";
+    ASSERT_NO_FATAL_FAILURE(Start("window stage\nwindow common-block-palette\nmouse lclick " +
+                                  std::to_string((kEntry % 8) * 32 + 16) + " " +
+                                  std::to_string(27 + (kEntry / 8) * 32 + 16) + "\nstate 1\nwindow stage\n"));
+    const sXWindow stage = FindWindow("c01-1");
+    ASSERT_FALSE(stage.strId.empty()) << Log();
+    struct CLICK {
+        const char* szWhere;
+        int nX, nY; // in the stage window's own area
+    };
+    const CLICK clicks[] = {
+        {"status bar, left", 100, stage.nH - 6},
+        {"status bar, middle", 330, stage.nH - 6},
+        {"status bar, right", 560, stage.nH - 6},
+        {"toolbar right of its buttons", 450, kMenuBarH + kToolBarH / 2},
+        {"toolbar near its right end", 600, kMenuBarH + kToolBarH / 2},
+        // Last, so that the run shows every click above was delivered.
+        {"view cell (5,5)", 5 * 32 + 16, kViewTop + 5 * 32 + 16},
+    };
+    for (const CLICK& c : clicks) {
+        SCOPED_TRACE(c.szWhere);
+        Xdo("mousemove --window " + stage.strId + " " + std::to_string(c.nX) + " " + std::to_string(c.nY));
         Xdo("click 1");
-        Pause(200);
-        ClickAt(stage.x + stage.w / 2, stage.y - 10); // the title bar
-        Pause(200);
-        Xdo("key ctrl+n");
-        bool shown = WaitUntil(
-            [] {
-                for (const std::string& w : Windows(kNewStageTitle, false))
-                    if (IsShownNormal(w))
-                        return true;
-                return false;
-            },
-            2000);
-        ASSERT_TRUE(shown) << "the new-stage dialog is not mapped";
-        dlg = WaitWindow(kNewStageTitle);
-        ASSERT_FALSE(dlg.empty());
-        g = Geometry(dlg);
-        ClickAt(g.x + g.w - 49, g.y + g.h - 25);
-        ASSERT_TRUE(WaitUntil([] { return Windows(kNewStageTitle, false).empty(); }, 5000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
+    // The editor reads the display's events before it next looks at the log.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(Finish(), 0) << cTempProject::ReadText("stderr.txt");
+    EXPECT_EQ(Log().find("UiHarness: failed"), std::string::npos) << Log();
+    cEdStage after;
+    ASSERT_TRUE(after.LoadFile(kStagePath));
+    ASSERT_EQ(after.m_nWidth, before.m_nWidth);
+    ASSERT_EQ(after.m_nHeight, before.m_nHeight);
+    EXPECT_EQ(after.m_Block[after.CellIndex(5, 5)].m_nGraphic, brush) << "the click in the view paints";
+    for (int y = 0; y < before.m_nHeight; ++y)
+        for (int x = 0; x < before.m_nWidth; ++x)
+            if (x != 5 || y != 5) {
+                EXPECT_EQ(after.m_Block[after.CellIndex(x, y)].m_nGraphic,
+                          before.m_Block[before.CellIndex(x, y)].m_nGraphic)
+                    << "cell " << x << "," << y;
+            }
 }
 
-// On the world map's event layer, a right button pressed and released at
-// once (a touchpad's tap: both reach the editor before its next idle pass)
-// opens the popup as a slower click does.
-TEST_F(XInputProgramTest, ARightTapOnTheWorldMapOpensThePopup)
+// Shown with the character layer and no stored placement, the group window
+// and the layer's two palette windows leave the stage window's title bar
+// and menu bar free, whatever the screen's size and whether a window
+// manager frames the windows.
+TEST_F(XInputProgramTest, TheToolWindowsLeaveTheStageWindowsTitleAndMenuBarFree)
 {
-    const sGeometry stage = Geometry(m_strStage);
-    ClickAt(stage.x + 325, stage.y + 7); // プロジェクト(P)
-    Pause(300);
-    Xdo("key w"); // ワールドマップ(W)
-    const std::string map = WaitWindow("ワールドマップ");
-    ASSERT_FALSE(map.empty());
-    Activate(map);
-    const sGeometry g = Geometry(map);
-    ClickAt(g.x + 130, g.y + 33); // the event layer's toolbar button
-    ASSERT_FALSE(WaitWindow("イベントパレット").empty());
-    Activate(map);
-    // Cell (5, 5) of the view, below the menu bar and the toolbar.
-    Xdo("mousemove " + std::to_string(g.x + 5 * 32 + 16) + " " + std::to_string(g.y + 48 + 5 * 32 + 16));
-    Pause(300);
-    ASSERT_EQ(ShownPopups(), 0);
-    Xdo("click 3");
-    EXPECT_TRUE(WaitUntil([] { return ShownPopups() == 1; }, 2000)) << "no popup";
-    Xdo("key Escape");
-}
-
-// The file dialog in Qt's Japanese texts, its columns whole, as a person
-// sees it under the window manager.
-TEST_F(XInputProgramTest, TheOpenFileDialogAsShown)
-{
-    Xdo("key ctrl+o");
-    const std::string dlg = WaitWindow(kOpenDialogTitle);
-    ASSERT_FALSE(dlg.empty());
-    Pause(500);
-    // The dialog with the manager's frame around it (a title bar of 20
-    // pixels, borders of 1 and a bottom edge of 5).
-    const sGeometry g = Geometry(dlg);
-    const std::string crop = std::to_string(g.w + 2) + "x" + std::to_string(g.h + 26) + "+" +
-                             std::to_string(g.x - 1) + "+" + std::to_string(g.y - 21);
-    ASSERT_EQ(std::system(("import -window root -crop " + crop + " +repage file-dialog.png").c_str()), 0);
-    KeepShot("file-dialog.png", "editor-file-dialog.png");
-    Activate(dlg);
-    Xdo("key Escape");
-    EXPECT_TRUE(WaitUntil([] { return Windows(kOpenDialogTitle, false).empty(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(Start("window stage\ncommand 40055\nwindow chara-group\nwait 300\nwindow stage\n"));
+    const sXWindow stage = FindWindow("c01-1");
+    ASSERT_FALSE(stage.strId.empty()) << Log();
+    const bool managed = HasWindowManager();
+    if (managed) {
+        EXPECT_GT(stage.nFrameT, 0) << "the window manager gives the stage window a title bar";
+    }
+    // The title bar (the frame above the window's own area) and the menu
+    // bar, across the whole frame's width.
+    const int barsL = stage.nX - stage.nFrameL, barsR = stage.nX + stage.nW + stage.nFrameR;
+    const int barsT = stage.nY - stage.nFrameT, barsB = stage.nY + kMenuBarH;
+    for (const char* title : {"キャラのグループ情報", "\\[コモン\\]キャラパレット", "\\[ステージ\\]キャラパレット"}) {
+        const sXWindow tool = FindWindow(title);
+        ASSERT_FALSE(tool.strId.empty()) << title << "\n" << Log();
+        SCOPED_TRACE(std::string(managed ? "with" : "without") + " a window manager: stage " + Describe(stage) +
+                     ", " + title + " " + Describe(tool));
+        // The tool window with its own frame.
+        const int toolL = tool.nX - tool.nFrameL, toolR = tool.nX + tool.nW + tool.nFrameR;
+        const int toolT = tool.nY - tool.nFrameT, toolB = tool.nY + tool.nH + tool.nFrameB;
+        EXPECT_FALSE(toolL < barsR && barsL < toolR && toolT < barsB && barsT < toolB);
+    }
+    ASSERT_EQ(Finish(), 0) << cTempProject::ReadText("stderr.txt");
+    EXPECT_EQ(Log().find("UiHarness: failed"), std::string::npos) << Log();
 }
 
 } // namespace

@@ -177,7 +177,8 @@ TEST_F(GameProgramTest, AProjectWithoutItsDatabaseStopsWithTheMessage)
 {
     std::filesystem::remove("data/database/Effect.dat");
     sRun r = RunGame({"ZMB_MSGBOX_ANSWERS=ok"});
-    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.strErr.find("起動できません: データベースの読み込みに失敗…"), std::string::npos) << r.strErr;
     std::string log = cTempProject::ReadText("Report_Game.txt");
     EXPECT_NE(log.find("データベースの読み込みに失敗…"), std::string::npos) << log;
 }
@@ -185,14 +186,14 @@ TEST_F(GameProgramTest, AProjectWithoutItsDatabaseStopsWithTheMessage)
 TEST_F(GameProgramTest, AnEmptyMusicTableEndsTheStartWithABoxNamingIt)
 {
     // No music table at all: nothing the menus or stages could play, not
-    // even entry 0, so the start ends with the table's box and exit 0
-    // instead of a request failing on the title's music.
+    // even entry 0, so the start ends with the table's box and a failed
+    // start's status instead of a request failing on the title's music.
     cEdDatabase db;
     db.Init();
     db.m_Bgm.clear();
     ASSERT_TRUE(db.SaveAll());
     sRun r = RunGame({"ZMB_EXIT_AFTER_FRAMES=600"});
-    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    EXPECT_EQ(r.nExit, 1) << r.strErr;
     std::string log = cTempProject::ReadText("Report_Game.txt");
     EXPECT_NE(log.find("Bgm.dat が破損しています！"), std::string::npos) << log;
     EXPECT_EQ(log.find("window procedure : "), std::string::npos) << log;
