@@ -2,9 +2,8 @@
 // on a copy of the sample project and then played from the game's title:
 // the editor driven by the window test harness on an X display (its clicks
 // go through the widgets under the pointer), the game by its key script.
-// Each step's picture is kept in docs/screenshots/guide/ (replaced only when
-// what it shows changed, so a clean clone stays clean), and the guide shows
-// exactly these pictures, so it cannot drift from the programs.
+// The guide shows a picture of each of these steps, in their order (the
+// pictures are taken by test_programs_guide_by_hand, through the X server).
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
 #include "data/EdWorldMap.h"
@@ -14,12 +13,8 @@
 #include "tests/programs/game/KeyScript.h"
 #include "tests/programs/game/Trace.h"
 
-#include <QImage>
-
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -162,25 +157,6 @@ std::vector<std::string> States(const std::string& log, int id)
     return lines;
 }
 
-// The time left in the trace's line of `frame` (its ninth word); -1 when
-// the trace has no such line.
-int TimeLeft(const std::string& trace, int frame)
-{
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        int n = 0;
-        std::string word;
-        words >> n;
-        if (n != frame)
-            continue;
-        for (int i = 0; i < 8; ++i)
-            words >> word;
-        return std::atoi(word.c_str());
-    }
-    return -1;
-}
-
 // The pictures docs/GUIDE.md shows from screenshots/guide/, in its order.
 std::vector<std::string> GuidePictures()
 {
@@ -190,25 +166,6 @@ std::vector<std::string> GuidePictures()
     for (auto it = std::sregex_iterator(text.begin(), text.end(), image); it != std::sregex_iterator(); ++it)
         names.push_back((*it)[1].str());
     return names;
-}
-
-// The picture `made` (any format Qt reads) as docs/screenshots/guide/name:
-// written there only when it is missing or shows other pixels.
-void KeepInGuide(const std::string& made, const std::string& name)
-{
-    const fs::path folder = fs::path(TestSourceDir()) / "docs" / "screenshots" / "guide";
-    QImage image(QString::fromStdString(made));
-    ASSERT_FALSE(image.isNull()) << made;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    const fs::path kept = folder / name;
-    QImage old(QString::fromStdString(kept.string()));
-    if (!old.isNull() && old.convertToFormat(QImage::Format_RGB32) == image)
-        return;
-    fs::create_directories(folder);
-    // Written beside it and renamed, so a reader never sees half a picture.
-    const fs::path part = folder / (name + ".part");
-    ASSERT_TRUE(image.save(QString::fromStdString(part.string()), "PNG")) << part;
-    fs::rename(part, kept);
 }
 
 TEST_F(GuideProgramTest, TheGuidesFirstGameIsMadeTestPlayedAndPlayedFromTheTitle)
@@ -282,7 +239,7 @@ TEST_F(GuideProgramTest, TheGuidesFirstGameIsMadeTestPlayedAndPlayedFromTheTitle
     EXPECT_EQ(t[69].nScene, 0) << "the title";
     auto play = std::find_if(t.begin(), t.end(), [](const sTraceFrame& f) { return f.nScene == 4 && f.nState == 2; });
     ASSERT_NE(play, t.end()) << "the stage is played";
-    EXPECT_EQ(TimeLeft("trace.txt", play->nFrame), 120) << "the stage's own time limit";
+    EXPECT_EQ(play->nTime, 120) << "the stage's own time limit";
     // The same start, then the hero walks right and jumps.
     const int from = play->nFrame;
     const std::string walk = keys + "," + std::to_string(from + 5) + ":" + std::to_string(kRight) + "+," +
@@ -292,18 +249,8 @@ TEST_F(GuideProgramTest, TheGuidesFirstGameIsMadeTestPlayedAndPlayedFromTheTitle
     ASSERT_EQ(walked.size(), size_t(from + 95));
     EXPECT_GT(walked.back().dX, play->dX) << "the hero walked right";
 
-    // Every picture, kept for the guide, and the guide shows them all.
-    std::vector<std::string> made;
-    for (const sGuideStep& s : steps)
-        if (s.strPicture != "13-test-play.png")
-            made.push_back(s.strPicture);
-    for (const std::string& name : made)
-        KeepInGuide(name, name);
-    KeepInGuide(kTestPlayFrame, "13-test-play.png");
-    for (const char* picture : kGamePictures) {
-        const std::string bmp = fs::path(picture).replace_extension(".bmp").string();
-        KeepInGuide(bmp, picture);
-    }
+    // The guide shows each step's picture (test_programs_guide_by_hand takes
+    // them through the X server).
     std::vector<std::string> all;
     for (const sGuideStep& s : steps)
         all.push_back(s.strPicture);

@@ -1,7 +1,8 @@
 // The game's trace (ZMB_TRACE) as the program tests read it: one line a
 // frame, "frame scene state x y vx vy hp time lives sounds", the player's
 // five values "-" while there is no player and the sounds a comma list of
-// the slots played that frame ("-" for none).
+// the slots played that frame ("-" for none). The trace may be read while
+// the game writes it.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +16,7 @@ struct sTraceFrame {
     bool bPlayer = false;
     double dX = 0, dY = 0, dVx = 0, dVy = 0;
     int nHp = 0;
+    int nTime = -1; // the time left; -1 for "-"
     int nLives = -1;
     std::vector<int> vSounds;
     // Whether the frame played sound slot `slot`.
@@ -27,6 +29,10 @@ inline std::vector<sTraceFrame> ReadTrace(const std::string& path)
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
+        // A last line without its newline is still being written by a
+        // running game.
+        if (in.eof())
+            break;
         std::istringstream s(line);
         sTraceFrame f;
         std::string x, y, vx, vy, hp, time, lives, sounds;
@@ -39,6 +45,7 @@ inline std::vector<sTraceFrame> ReadTrace(const std::string& path)
             f.dVy = std::stod(vy);
             f.nHp = std::stoi(hp);
         }
+        f.nTime = time.empty() || time == "-" ? -1 : std::stoi(time);
         f.nLives = lives.empty() || lives == "-" ? -1 : std::stoi(lives);
         std::istringstream list(sounds);
         for (std::string item; std::getline(list, item, ',');)
