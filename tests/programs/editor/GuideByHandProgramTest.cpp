@@ -242,8 +242,24 @@ void KeepInGuide(const std::string& made, const std::string& name)
     image = image.convertToFormat(QImage::Format_RGB32);
     const fs::path kept = folder / name;
     QImage old(QString::fromStdString(kept.string()));
-    if (!old.isNull() && old.convertToFormat(QImage::Format_RGB32) == image)
-        return;
+    if (!old.isNull()) {
+        old = old.convertToFormat(QImage::Format_RGB32);
+        if (old == image)
+            return;
+        // The game's frames come from a game that runs in real time: a few
+        // pixels of its animation differ from run to run, which is no change
+        // to the picture the guide shows.
+        const bool bGameFrame = name.rfind("13-", 0) == 0 || name.rfind("17-", 0) == 0 ||
+                                name.rfind("18-", 0) == 0;
+        if (bGameFrame && old.size() == image.size()) {
+            long nDiffer = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    nDiffer += old.pixel(x, y) != image.pixel(x, y);
+            if (nDiffer * 100 < long(image.width()) * image.height())
+                return;
+        }
+    }
     fs::create_directories(folder);
     // Written beside it and renamed, so a reader never sees half a picture.
     const fs::path part = folder / (name + ".part");
@@ -416,6 +432,7 @@ TEST_F(GuideByHandProgramTest, TheGuidesFirstGameIsMadeTestPlayedAndPlayedFromTh
     Menu("e", "p e");
     ASSERT_FALSE(Window("^イベントパレット$").empty()) << "パレット変更 → イベント";
     m_X.Click(map, 6 * kCell + kCell / 2, kViewTop + 10 * kCell + kCell / 2, 3);
+    ASSERT_TRUE(m_X.WaitPopup()) << "a right click on the event layer opens its menu";
     Settle();
     // 新規作成 is the menu's first item a person can choose.
     m_X.Key("Down Return");

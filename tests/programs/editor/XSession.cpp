@@ -174,6 +174,22 @@ bool cXSession::WaitNoWindow(const std::string& title, std::chrono::seconds time
     return WaitUntil([&] { return Xdotool({"search", "--onlyvisible", "--name", title}).empty(); }, timeout);
 }
 
+bool cXSession::WaitPopup(std::chrono::seconds timeout)
+{
+    return WaitUntil(
+        [&] {
+            std::istringstream windows(Xdotool({"search", "--onlyvisible", "--class", "editor"}));
+            for (std::string w; std::getline(windows, w);) {
+                const std::string info = CaptureProgram({"xwininfo", "-id", w});
+                if (info.find("Override Redirect State: yes") != std::string::npos &&
+                    info.find("IsViewable") != std::string::npos)
+                    return true;
+            }
+            return false;
+        },
+        timeout);
+}
+
 sXRect cXSession::Rect(const std::string& window)
 {
     const std::string info = CaptureProgram({"xwininfo", "-id", window});
