@@ -13,9 +13,20 @@
 // them twice the size; no characters or items besides player 1. The
 // target is under 1 ms.
 //
+// BM_PlayFrameShotsWhole: whole frames of play as the game runs them, the
+// update (ten sub-steps), the drawing and the present on an (offscreen)
+// game window, with 3,000 shots of 8 factions and every shot graphic in
+// flight over the view, one in ten vanishing when it meets a shot of
+// another faction; the shots that left are put back between frames (not
+// timed). Each frame is timed on its own, and a bare SDL present runs right
+// after it. The counters are the median, 99th percentile and shortest
+// frame in ms, and the bare present's median (the target: p99 under 12 at
+// 3,000). Argument: Direct3D (1) or DirectDraw (0), at 32 bits.
+//
 // BM_ScreenEffect: one DrawScreenEffect of each screen effect type
 // (second argument) over the drawn frame, looping so it never ends. The
 // target is under 2 ms.
+#include "bench/BarePresent.h"
 #include "data/EdDatabase.h"
 #include "data/EdPalette.h"
 #include "data/EdStage.h"
@@ -33,22 +44,27 @@
 #include "game/objects/Shot.h"
 #include "game/scenes/BlockCell.h"
 #include "game/scenes/ScenePlay.h"
+#include "platform/sdl/GameWindow.h"
 #include "platform/system/Text.h"
 #include "tests/support/TempProject.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
-// The sample's first stage in play on a display of the given depth; torn
-// down with everything it made.
+// The sample's first stage in play on a display of the given depth (on a
+// game window, with Direct3D or not, when one is given); torn down with
+// everything it made.
 class cPlayScreen {
 public:
-    explicit cPlayScreen(int depth)
+    explicit cPlayScreen(int depth, cGameWindow* wnd = nullptr, int d3d = 0)
     {
         std::filesystem::copy(ZMB_SOURCE_DIR "/sample", m_Prj.Root(),
                               std::filesystem::copy_options::recursive |
@@ -57,7 +73,7 @@ public:
             !CommonPalette.LoadFile(ProjectPath(kPathCommonPalette)) ||
             !LoadStageFileForPlay("data\\stg4\\c01-1.stg4_441", 0, &g_StageSettings))
             return;
-        if (!DDInit(0, nullptr, 640, 480, depth, 0, 1, 1, 60, 0, g_sdTable, g_siTable, kSurfaceTableSize))
+        if (!DDInit(d3d, wnd, 640, 480, depth, 0, 1, 1, 60, 0, g_sdTable, g_siTable, kSurfaceTableSize))
             return;
         DDLoadPaletteFromFile(g_PalLoaded, "bmp\\plt\\Palette.bmp");
         std::copy(std::begin(g_PalLoaded), std::end(g_PalLoaded), std::begin(g_PalCurrent));
@@ -202,6 +218,112 @@ void BM_DrawShots(benchmark::State& state)
     s.m_ShotList.clear();
 }
 BENCHMARK(BM_DrawShots)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayFrameShotsWhole(benchmark::State& state)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    cGameWindow wnd;
+    if (!wnd.Open("bench", 640, 480, false, false)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    cBarePresent bare;
+    if (!bare.Ok()) {
+        state.SkipWithError("no bare renderer");
+        return;
+    }
+    cPlayScreen screen(32, &wnd, static_cast<int>(state.range(0)));
+    if (!screen.m_bReady) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    cScenePlay& s = *screen.m_pScene;
+    g_PlayStage.m_nHitLevel = g_StageSettings.m_nHitLevel = 10;
+    g_PlayStage.m_bUseZ = 1;
+    constexpr size_t kShots = 3000;
+    long long added = 0;
+    // Tops the shots up over the view's upper rows.
+    auto fill = [&]() {
+        for (size_t i = s.m_ShotList.size(); i < kShots; ++i, ++added) {
+            const long long k = added % 3000;
+            cEdShot rec;
+            rec.m_nGraphic = static_cast<int16_t>(1 + added % 120);
+            rec.m_nZ = static_cast<int8_t>(added % 8);
+            rec.m_nFaction = static_cast<int8_t>(added % 8);
+            rec.m_bSameFaction = 0;
+            rec.m_bVanishByShot = static_cast<int8_t>(added % 10 == 0);
+            rec.m_nPower = 0;
+            rec.m_nImpact = 0;
+            rec.m_nDropKind = 0;
+            SHOTLAUNCH l;
+            l.dVX = added % 2 ? 2.5 : -2.5;
+            l.nX = static_cast<int>(s.m_AxisX.m_dPos) + 8 + static_cast<int>(k % 100) * 6;
+            l.nY = static_cast<int>(s.m_AxisY.m_dPos) + 8 + static_cast<int>(k / 100) * 5;
+            cShot shot;
+            shot.Init(s.m_nNextShotId++, Player[0], cShot::kKindShot, rec, l);
+            shot.m_lpTarget = nullptr;
+            AddShot(s.m_ShotList, shot).m_bOnScreen = 1;
+        }
+    };
+    auto clearShots = [&]() {
+        for (cList<cShot*>& l : s.m_vFactionShot)
+            l.clear();
+        s.m_ShotList.clear();
+    };
+    fill();
+    using clock = std::chrono::steady_clock;
+    std::vector<double> frames, bares;
+    long long frameNo = 0, inFlight = 0;
+    for (auto _ : state) {
+        const long long shots = static_cast<long long>(s.m_ShotList.size());
+        const auto t0 = clock::now();
+        const bool on = s.PlayFrame() && s.m_nState == cScenePlay::kStatePlay;
+        if (on)
+            s.Draw(1, 0, 1, 1);
+        if (g_lpD3DData)
+            DDPresent_D3D();
+        else
+            DDFlip();
+        const auto t1 = clock::now();
+        bare.Present();
+        const auto t2 = clock::now();
+        const double t = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(t);
+        if (on) {
+            frames.push_back(t);
+            bares.push_back(std::chrono::duration<double>(t2 - t1).count());
+            inFlight += shots;
+        } else {
+            // A death or the stage's end: the next attempt, with new shots.
+            clearShots();
+            s.SetStage(1, 0);
+            s.m_nState = cScenePlay::kStatePlay;
+        }
+        if (++frameNo % 64 == 0)
+            for (cShot& shot : s.m_ShotList)
+                shot.m_dVX = -shot.m_dVX;
+        fill();
+    }
+    clearShots();
+    if (frames.empty())
+        return;
+    std::sort(frames.begin(), frames.end());
+    std::sort(bares.begin(), bares.end());
+    auto at = [](const std::vector<double>& v, double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))]; };
+    state.counters["median_ms"] = at(frames, 0.5) * 1e3;
+    state.counters["p99_ms"] = at(frames, 0.99) * 1e3;
+    state.counters["min_ms"] = frames.front() * 1e3;
+    state.counters["bare_ms"] = at(bares, 0.5) * 1e3;
+    // The shots in flight at the start of a frame in play, on average.
+    state.counters["shots"] = static_cast<double>(inFlight) / static_cast<double>(frames.size());
+}
+BENCHMARK(BM_PlayFrameShotsWhole)
+    ->ArgName("d3d")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScreenEffect(benchmark::State& state)
 {

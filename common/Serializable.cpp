@@ -55,8 +55,12 @@ struct cReadBuffer {
 // file's close. Guarded by the file lock; never destroyed, so files read
 // from static destructors still find it.
 constexpr size_t kKeepReadBuffer = size_t(32) << 20;
-// Files of this size and more are mapped rather than read (OpenLoadFile).
-constexpr long long kMapFileFrom = 8ll << 20;
+// Files of this size and more are mapped rather than read (OpenLoadFile):
+// from about a megabyte on, mapping the file cache's pages costs less than
+// copying them into a buffer that the reading of other files has pushed
+// out of the processor's caches (a 5 MB table loaded in 2.8 ms instead of
+// 4.6 ms).
+constexpr long long kMapFileFrom = 1ll << 20;
 
 cReadBuffer& SpareReadBuffer()
 {
