@@ -9,6 +9,7 @@
 #include "game/core/GameRequests.h"
 #include "game/core/Input.h"
 #include "game/core/SystemIni.h"
+#include "platform/sdl/InputDevices.h"
 #include "platform/system/Clock.h"
 
 #include <new>
@@ -187,6 +188,7 @@ int cSceneManager::Step()
     UpdateNowTime();
     if (!g_lpD3DData && !RestoreSurfaces())
         return 0;
+    InputBeginFrame();
     PollInput(g_vInput);
     RunReporting([this] { ChangeScene(m_nScene); });
     if (cScene* scene = SceneOf(m_nScene))

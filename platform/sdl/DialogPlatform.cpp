@@ -375,7 +375,7 @@ void cDialogPlatform::PumpEvents(int timeoutMs)
     if (!SDL_WaitEventTimeout(&ev, std::min(timeoutMs, 4)))
         return;
     do {
-        InputHandleEvent(ev);
+        InputHandleEvent(ev, false);
         Route(&ev);
     } while (SDL_PollEvent(&ev));
 }

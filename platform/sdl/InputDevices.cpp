@@ -101,6 +101,11 @@ const std::array<sKeyMap, 256>& KeyMap()
 }
 
 std::array<std::atomic<uint8_t>, SDL_NUM_SCANCODES> g_Keys{};
+// The game's frames, counted from 1 by InputBeginFrame, and for each
+// scancode the frame that sees its last press from the keyboard (0: none),
+// held or not by then.
+std::atomic<uint32_t> g_nInputFrame{1};
+std::array<std::atomic<uint32_t>, SDL_NUM_SCANCODES> g_KeyTaps{};
 
 struct sJoySlot {
     SDL_Joystick* lpJoy = nullptr;
@@ -181,10 +186,20 @@ void SetKey(SDL_Scancode sc, bool bHeld)
         g_Keys[sc].store(bHeld ? 1 : 0, std::memory_order_relaxed);
 }
 
+// A press the game has not seen yet counts for the next frame that begins,
+// so a tap shorter than a frame (a busy machine, a quick finger) is not lost.
+void NoteKeyTap(SDL_Scancode sc)
+{
+    if (sc > SDL_SCANCODE_UNKNOWN && sc < SDL_NUM_SCANCODES)
+        g_KeyTaps[sc].store(g_nInputFrame.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 void ReleaseAllKeys()
 {
     for (auto& k : g_Keys)
         k.store(0, std::memory_order_relaxed);
+    for (auto& t : g_KeyTaps)
+        t.store(0, std::memory_order_relaxed);
 }
 
 void HandleJoyEvent(const SDL_Event& ev)
@@ -250,12 +265,14 @@ void InputDevicesShutdown()
     g_bJoyInit = false;
 }
 
-void InputHandleEvent(const SDL_Event& ev)
+void InputHandleEvent(const SDL_Event& ev, bool bForGame)
 {
     switch (ev.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         SetKey(ev.key.keysym.scancode, ev.type == SDL_KEYDOWN);
+        if (ev.type == SDL_KEYDOWN && bForGame)
+            NoteKeyTap(ev.key.keysym.scancode);
         break;
     case SDL_WINDOWEVENT:
         // No key-up reaches a window without focus, so keys held while it
@@ -285,10 +302,17 @@ bool VirtualKeyHeld(int vk)
     if (vk < 0 || vk > 255)
         return false;
     const sKeyMap& k = KeyMap()[static_cast<size_t>(vk)];
-    auto held = [](SDL_Scancode sc) {
-        return sc != SDL_SCANCODE_UNKNOWN && g_Keys[sc].load(std::memory_order_relaxed) != 0;
+    const uint32_t frame = g_nInputFrame.load(std::memory_order_relaxed);
+    auto held = [frame](SDL_Scancode sc) {
+        return sc != SDL_SCANCODE_UNKNOWN && (g_Keys[sc].load(std::memory_order_relaxed) != 0 ||
+                                              g_KeyTaps[sc].load(std::memory_order_relaxed) == frame);
     };
     return held(k.a) || held(k.b);
+}
+
+void InputBeginFrame()
+{
+    g_nInputFrame.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool ReadJoystick(int n, sJoyState& out)

@@ -35,7 +35,13 @@ bool InputDevicesInit();
 // UI thread: closes the joysticks and stops the subsystem.
 void InputDevicesShutdown();
 // UI thread: keyboard, focus and joystick events; other events are ignored.
-void InputHandleEvent(const SDL_Event& ev);
+// A key pressed for the game (bForGame) counts as held in the next frame the
+// game begins (InputBeginFrame) even when it was released before it, so a
+// tap shorter than a frame is seen once; a key pressed in a dialog is held
+// only while it is down.
+void InputHandleEvent(const SDL_Event& ev, bool bForGame = true);
+// Game thread: a frame begins; called once a frame before its input is read.
+void InputBeginFrame();
 
 // Any thread. vk: a virtual-key number 0..255; false for unknown keys.
 bool VirtualKeyHeld(int vk);

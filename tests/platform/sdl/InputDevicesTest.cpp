@@ -26,12 +26,12 @@ struct cInputDevicesTest : ::testing::Test {
         while (SDL_PollEvent(&ev))
             InputHandleEvent(ev);
     }
-    static void Key(SDL_Scancode sc, bool down)
+    static void Key(SDL_Scancode sc, bool down, bool bForGame = true)
     {
         SDL_Event ev{};
         ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         ev.key.keysym.scancode = sc;
-        InputHandleEvent(ev);
+        InputHandleEvent(ev, bForGame);
     }
 };
 
@@ -68,6 +68,50 @@ TEST_F(cInputDevicesTest, GenericModifierHoldsForEitherSide)
     EXPECT_TRUE(VirtualKeyHeld(0x11));
     EXPECT_TRUE(VirtualKeyHeld(0xA3));
     EXPECT_FALSE(VirtualKeyHeld(0xA2));
+}
+
+// A press and its release between two frames, as a quick tap on a busy
+// machine gives them, count as held for the one frame that begins next; a key
+// held on stays held, a tap in a dialog and a scripted hold count only while
+// they are down.
+TEST_F(cInputDevicesTest, ATapBetweenTwoFramesIsHeldForTheNextFrame)
+{
+    InputBeginFrame();
+    Key(SDL_SCANCODE_Z, true);
+    Key(SDL_SCANCODE_Z, false);
+    EXPECT_FALSE(VirtualKeyHeld('Z')) << "a tap while a frame runs is for the next one";
+    InputBeginFrame();
+    EXPECT_TRUE(VirtualKeyHeld('Z')) << "the next frame sees the tap";
+    EXPECT_TRUE(VirtualKeyHeld('Z')) << "every read of that frame sees it";
+    EXPECT_FALSE(VirtualKeyHeld('X'));
+    InputBeginFrame();
+    EXPECT_FALSE(VirtualKeyHeld('Z')) << "a tap counts for one frame";
+
+    Key(SDL_SCANCODE_X, true);
+    for (int i = 0; i < 3; ++i) {
+        InputBeginFrame();
+        EXPECT_TRUE(VirtualKeyHeld('X')) << "held on, frame " << i;
+    }
+    Key(SDL_SCANCODE_X, false);
+    EXPECT_FALSE(VirtualKeyHeld('X')) << "a key held over frames is up once released";
+
+    Key(SDL_SCANCODE_RETURN, true, false);
+    Key(SDL_SCANCODE_RETURN, false, false);
+    InputBeginFrame();
+    EXPECT_FALSE(VirtualKeyHeld(0x0D)) << "a key tapped in a dialog";
+    SetVirtualKeyHeld('C', true);
+    SetVirtualKeyHeld('C', false);
+    InputBeginFrame();
+    EXPECT_FALSE(VirtualKeyHeld('C')) << "a scripted press and release";
+
+    Key(SDL_SCANCODE_Z, true);
+    Key(SDL_SCANCODE_Z, false);
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    InputHandleEvent(ev);
+    InputBeginFrame();
+    EXPECT_FALSE(VirtualKeyHeld('Z')) << "losing the focus drops a tap not yet seen";
 }
 
 TEST_F(cInputDevicesTest, LosingFocusReleasesHeldKeys)
