@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -30,6 +31,7 @@
 #include <QProxyStyle>
 #include <QToolBar>
 #include <QTranslator>
+#include <QWindow>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QToolButton>
@@ -415,6 +417,36 @@ void LoadQtTranslations()
         std::fprintf(stderr, "Qt's Japanese translations (qtbase_ja) are missing in %s\n", qPrintable(folder));
 }
 
+// A window shown for a moment while the program works (the wait window of a
+// save) is gone before the window system's focus events for it are read.
+// Read late, they leave Qt with the hidden window as its focus window and
+// then with no active window at all, while the window manager has already
+// given the keyboard back to the window beneath: that window's menu keys
+// (Alt and a menu's letter) and accelerators go dead until it is clicked.
+// Once the late events are read, the last shown window that had the focus
+// is Qt's active window again, unless a shown window has the focus by then.
+void KeepActivationOnShownWindows()
+{
+    static QPointer<QWindow> shown;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+        if (!focus || focus->isVisible()) {
+            if (focus)
+                shown = focus;
+            return;
+        }
+        QTimer::singleShot(0, qApp, [] {
+            QWindow* now = QGuiApplication::focusWindow();
+            if ((now && now->isVisible()) || !shown || !shown->isVisible())
+                return;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == shown && top->isEnabled()) {
+                    QApplication::setActiveWindow(top);
+                    return;
+                }
+        });
+    });
+}
+
 } // namespace
 
 cQtPlatform* InstallQtPlatform(cWndManager* manager)
@@ -424,6 +456,7 @@ cQtPlatform* InstallQtPlatform(cWndManager* manager)
         g_pQtPlatform = new cQtPlatform;
         g_pQtPlatform->m_pKeyFilter = MakeQtKeyFilter(g_pQtPlatform);
         qApp->installEventFilter(g_pQtPlatform->m_pKeyFilter);
+        KeepActivationOnShownWindows();
     }
     cQtPlatform* p = g_pQtPlatform;
     SysSetWndPlatform(p);

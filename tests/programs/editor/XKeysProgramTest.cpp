@@ -337,6 +337,27 @@ TEST_F(XKeysProgramTest, ARightTapOnTheWorldMapOpensThePopup)
     Xdo("key Escape");
 }
 
+// After Ctrl+S has written the stage (its wait window shown and gone), the
+// stage window still has the keyboard: Alt and a menu's letter open that
+// menu at once, with no click to bring the window back first.
+TEST_F(XKeysProgramTest, TheMenuKeysWorkRightAfterASave)
+{
+    const sGeometry stage = Geometry(m_strStage);
+    const fs::path file = "data/stg4/c01-1.stg4_441";
+    const auto written = fs::last_write_time(file);
+    // Cell (5, 5) of the view, below the menu bar (21 px) and the toolbar (27 px).
+    ClickAt(stage.x + 5 * 32 + 16, stage.y + 48 + 5 * 32 + 16);
+    Pause(300);
+    Xdo("key ctrl+s");
+    ASSERT_TRUE(WaitUntil([&] { return fs::last_write_time(file) != written; }, 5000)) << "nothing saved";
+    ASSERT_TRUE(WaitUntil([] { return Windows("ステージの保存", false).empty(); }, 5000));
+    Pause(500);
+    ASSERT_EQ(ShownPopups(), 0);
+    Xdo("key alt+p");
+    EXPECT_TRUE(WaitUntil([] { return ShownPopups() == 1; }, 2000)) << "Alt+P opens no menu";
+    Xdo("key Escape");
+}
+
 // The file dialog in Qt's Japanese texts, its columns whole, as a person
 // sees it under the window manager.
 TEST_F(XKeysProgramTest, TheOpenFileDialogAsShown)
