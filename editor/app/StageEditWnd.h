@@ -238,6 +238,12 @@ public:
     // 2 rectangle, 3 fill, 4 parameter edit).
     PENHANDLER m_PenHandler[5] = {};
 
+    // The pen's stroke: the cell its brush was last put on, in cells, while
+    // the left button stays down.
+    bool m_bPenStroke = false;
+    int m_nPenX = 0;
+    int m_nPenY = 0;
+
     // First visible column and row, in cells (the scroll bars' positions).
     int m_nLeft = 0;
     int m_nTop = 0;

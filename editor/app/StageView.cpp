@@ -99,12 +99,32 @@ void cStageEditWnd::PutCell(long long cell, int brushIndex)
 
 void cStageEditWnd::PenNormal(uint32_t msg)
 {
-    if (msg == WM_LBUTTONDOWN)
+    if (msg == WM_LBUTTONDOWN) {
         SaveCellUndo(kUndoAll);
-    else if (msg != WM_MOUSEMOVE)
+    } else if (msg != WM_MOUSEMOVE) {
+        m_bPenStroke = false;
         return;
-    if (m_Mouse.m_bLDown)
-        PaintBrush(Cursor().nX, Cursor().nY, IsShiftDown());
+    }
+    if (!m_Mouse.m_bLDown) {
+        m_bPenStroke = false;
+    } else {
+        const int x = Cursor().nX, y = Cursor().nY;
+        const bool shift = IsShiftDown();
+        if (msg == WM_MOUSEMOVE && m_bPenStroke) {
+            // Every cell the pointer crossed since the last move gets the
+            // brush: a quick hand or a busy machine delivers fewer moves,
+            // and the stroke stays whole all the same.
+            WalkLine(m_nPenX, m_nPenY, x, y, [&](int cx, int cy, int) {
+                if (cx != m_nPenX || cy != m_nPenY)
+                    PaintBrush(cx, cy, shift);
+            });
+        } else {
+            PaintBrush(x, y, shift);
+        }
+        m_bPenStroke = true;
+        m_nPenX = x;
+        m_nPenY = y;
+    }
     RefreshPalettes();
 }
 

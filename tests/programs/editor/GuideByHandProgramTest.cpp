@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <sstream>
 #include <thread>
 #include <sys/wait.h>
 
@@ -125,15 +126,26 @@ protected:
     void StageMenu(int x, const std::string& letters)
     {
         m_X.Click(StageWindow(), x, kMenuY);
-        m_X.Key(letters);
+        Choose(letters);
     }
     // A menu opened with Alt and its underlined letter, then its items
     // chosen by theirs once it shows.
     void Menu(const std::string& alt, const std::string& letters)
     {
         m_X.Key("alt+" + alt);
-        Settle();
-        m_X.Key(letters);
+        Choose(letters);
+    }
+    // The open menu's items chosen by their underlined letters ("p e": a
+    // submenu's letter, then its item's), each once its menu shows.
+    void Choose(const std::string& letters)
+    {
+        std::istringstream keys(letters);
+        int level = 1;
+        for (std::string key; keys >> key; ++level) {
+            EXPECT_TRUE(m_X.WaitPopup(std::chrono::seconds(30), level)) << "the menu shows before " << key;
+            Settle();
+            m_X.Key(key);
+        }
     }
     void Click(const std::string& window, sAt at) { m_X.Click(window, at.x, at.y); }
     // A field's text replaced by `text`, typed as a person types it.

@@ -82,4 +82,31 @@ TEST(StageEditingProgramTest, ARegionPaintedIntoThePitIsSavedOrUndone)
     }
 }
 
+// A drag whose moves arrive far apart (a quick hand, a busy machine) paints
+// every cell the pointer crossed, as a slow one does.
+TEST(StageEditingProgramTest, APenDragPaintsEveryCellThePointerCrossed)
+{
+    cTempProject prj;
+    fs::copy(fs::path(TestSourceDir()) / "sample", prj.Root(), fs::copy_options::recursive);
+    const std::string path = "data\\stg4\\c01-1.stg4_441";
+    cEdStage before;
+    ASSERT_TRUE(before.LoadFile(path));
+    const int ground = before.m_Block[before.CellIndex(0, 14)].m_nGraphic;
+    for (int x = 2; x <= 13; ++x)
+        ASSERT_NE(before.m_Block[before.CellIndex(x, 3)].m_nGraphic, ground) << "the sky at " << x;
+    std::string script = "window stage\nfile " + path + "\ncommand 40074\nwait 500\nwindow stage\n";
+    script += At("rdown", 0, 14) + At("rup", 0, 14);
+    script += At("ldown", 2, 3) + At("move", 7, 3, "l") + At("move", 12, 3, "l") + At("lup", 12, 3);
+    script += "command 40005\nquit\n";
+    ASSERT_EQ(RunScript(script), 0);
+    const std::string log = cTempProject::ReadText("Report_Editor.txt");
+    EXPECT_EQ(log.find("UiHarness: failed"), std::string::npos) << log;
+    cEdStage after;
+    ASSERT_TRUE(after.LoadFile(path));
+    for (int x = 2; x <= 12; ++x)
+        EXPECT_EQ(after.m_Block[after.CellIndex(x, 3)].m_nGraphic, ground) << "crossed: " << x;
+    EXPECT_EQ(after.m_Block[after.CellIndex(13, 3)].m_nGraphic, before.m_Block[before.CellIndex(13, 3)].m_nGraphic);
+    EXPECT_EQ(after.m_Block[after.CellIndex(2, 4)].m_nGraphic, before.m_Block[before.CellIndex(2, 4)].m_nGraphic);
+}
+
 } // namespace

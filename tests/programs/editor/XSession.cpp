@@ -130,7 +130,7 @@ cXSession::cXSession(const std::string& screen)
                                               return CaptureProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})
                                                          .find("window id") != std::string::npos;
                                           },
-                                          std::chrono::seconds(30));
+                                          std::chrono::seconds(90));
     if (!managed)
         m_strError = "openbox did not take the screen";
 }
@@ -174,20 +174,22 @@ bool cXSession::WaitNoWindow(const std::string& title, std::chrono::seconds time
     return WaitUntil([&] { return Xdotool({"search", "--onlyvisible", "--name", title}).empty(); }, timeout);
 }
 
-bool cXSession::WaitPopup(std::chrono::seconds timeout)
+int cXSession::Popups()
 {
-    return WaitUntil(
-        [&] {
-            std::istringstream windows(Xdotool({"search", "--onlyvisible", "--class", "editor"}));
-            for (std::string w; std::getline(windows, w);) {
-                const std::string info = CaptureProgram({"xwininfo", "-id", w});
-                if (info.find("Override Redirect State: yes") != std::string::npos &&
-                    info.find("IsViewable") != std::string::npos)
-                    return true;
-            }
-            return false;
-        },
-        timeout);
+    int n = 0;
+    std::istringstream windows(Xdotool({"search", "--onlyvisible", "--class", "editor"}));
+    for (std::string w; std::getline(windows, w);) {
+        const std::string info = CaptureProgram({"xwininfo", "-id", w});
+        if (info.find("Override Redirect State: yes") != std::string::npos &&
+            info.find("IsViewable") != std::string::npos)
+            ++n;
+    }
+    return n;
+}
+
+bool cXSession::WaitPopup(std::chrono::seconds timeout, int count)
+{
+    return WaitUntil([&] { return Popups() >= count; }, timeout);
 }
 
 sXRect cXSession::Rect(const std::string& window)

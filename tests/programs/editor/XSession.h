@@ -37,9 +37,11 @@ public:
     std::string WaitWindow(const std::string& title, std::chrono::seconds timeout = std::chrono::seconds(30));
     // Waits up to `timeout` until no mapped window's title matches.
     bool WaitNoWindow(const std::string& title, std::chrono::seconds timeout = std::chrono::seconds(30));
-    // Waits up to `timeout` until a popup menu of the editor (a viewable
-    // override-redirect window) shows.
-    bool WaitPopup(std::chrono::seconds timeout = std::chrono::seconds(30));
+    // The editor's popup menus shown now (viewable override-redirect
+    // windows), and a wait up to `timeout` until `count` of them show (a menu
+    // with its open submenus).
+    int Popups();
+    bool WaitPopup(std::chrono::seconds timeout = std::chrono::seconds(30), int count = 1);
     // The window's client area on the screen (empty when it is gone).
     sXRect Rect(const std::string& window);
 
