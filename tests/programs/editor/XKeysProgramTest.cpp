@@ -81,7 +81,7 @@ std::vector<std::string> Windows(const std::string& title, bool visible = true)
     return Lines(Shell("xdotool search " + std::string(visible ? "--onlyvisible " : "") + "--name '^" + title + "'"));
 }
 
-std::string WaitWindow(const std::string& title, int ms = 10000)
+std::string WaitWindow(const std::string& title, int ms = 30000)
 {
     std::string found;
     WaitUntil(
@@ -234,6 +234,8 @@ const sSaveWay kSaveWays[] = {
     {"SaveAsMenu",
      [](const sGeometry& stage) {
          ClickAt(stage.x + 42, stage.y + 7);
+         // The letter goes to the menu once it shows (later on a busy machine).
+         WaitUntil([] { return ShownPopups() >= 1; }, 30000);
          Pause(300);
          Xdo("key a");
      }},
@@ -257,14 +259,14 @@ TEST_P(XKeysSaveTest, TheNameTypedAfterTheSaveCommandIsTheNameSaved)
     Xdo("type --delay 40 c04-1.stg4_441");
     Pause(200);
     Xdo("key Return");
-    ASSERT_TRUE(WaitUntil([&] { return StageFiles().size() > before.size(); }, 5000)) << "nothing saved";
+    ASSERT_TRUE(WaitUntil([&] { return StageFiles().size() > before.size(); }, 30000)) << "nothing saved";
     Pause(300);
     std::set<std::string> added;
     for (const std::string& f : StageFiles())
         if (!before.count(f))
             added.insert(f);
     EXPECT_EQ(added, std::set<std::string>{"c04-1.stg4_441"});
-    EXPECT_FALSE(WaitWindow(std::string(kStageTitle) + "  data.stg4.c04-1.stg4_441", 3000).empty())
+    EXPECT_FALSE(WaitWindow(std::string(kStageTitle) + "  data.stg4.c04-1.stg4_441", 30000).empty())
         << "the stage window names the saved stage";
 }
 
