@@ -57,8 +57,8 @@ public:
     // entry number, run type, loop and direction stay.
     void CopyFrom(const cEffectState& prepared);
 
-    int32_t m_nEntry = 0;                      // table entry; 0 no effect
     const cEdTypedEffect* m_lpEntry = nullptr; // the record, normal or mirrored copy
+    int32_t m_nEntry = 0;                      // table entry; 0 no effect
     int32_t m_nRunType = 0;                    // 0 normal, 1 reversed, 2 there and back
     int32_t m_bLoop = 0;
     int32_t m_bReversed = 0;                   // this pass runs on the mirrored table

@@ -38,9 +38,9 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
 
     m_nFlowSerial = 0;
     m_nFlowsToBuild = -1; // the records are built anew below
-    m_vGroupBusy.fill(0);
-    m_vGroupReleased.fill(0);
-    m_vGroupStarted.fill(0);
+    m_vGroupBusy.Clear();
+    m_vGroupReleased.Clear();
+    m_vGroupStarted.Clear();
     m_bGroupRelease = m_bFlowDelete = 0;
 
     m_dStartX = x;

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 struct DDSURFACEDATA;
 class cBlockCell;
@@ -34,6 +35,65 @@ class cItem;
 class cShot;
 struct SPRITECELL;
 
+// A set of flow group numbers (0..26), one bit each.
+class cFlowGroupSet {
+public:
+    static constexpr int kGroups = 27;
+    static constexpr size_t size() { return kGroups; }
+    bool operator[](size_t g) const { return g < kGroups && (m_nBits >> g & 1u) != 0; }
+    void Set(size_t g)
+    {
+        if (g < kGroups)
+            m_nBits |= 1u << g;
+    }
+    void Reset(size_t g)
+    {
+        if (g < kGroups)
+            m_nBits &= ~(1u << g);
+    }
+    void Clear() { m_nBits = 0; }
+
+private:
+    uint32_t m_nBits = 0;
+};
+
+// A character's variables: none until its set-up gives it its nine, held
+// in place (a large stage keeps hundreds of thousands of characters).
+// Indexing behaves as cVector's: an index the character does not have is
+// logged and reads the first variable (and throws while there is none).
+class cCharaVars {
+public:
+    static constexpr unsigned kCapacity = 9;
+    // n variables (at most kCapacity), all 0.
+    void Reset(unsigned n)
+    {
+        m_nSize = static_cast<uint8_t>(n < kCapacity ? n : kCapacity);
+        m_v.fill(0);
+    }
+    size_t size() const { return m_nSize; }
+    bool InRange(long long index) const { return index >= 0 && index < m_nSize; }
+    int32_t& operator[](long long index) { return m_v[Check(index)]; }
+    const int32_t& operator[](long long index) const { return m_v[Check(index)]; }
+    int32_t* begin() { return m_v.data(); }
+    int32_t* end() { return m_v.data() + m_nSize; }
+    const int32_t* begin() const { return m_v.data(); }
+    const int32_t* end() const { return m_v.data() + m_nSize; }
+
+private:
+    size_t Check(long long index) const
+    {
+        if (InRange(index))
+            return static_cast<size_t>(index);
+        ReportAccessFailure('V', index, m_nSize, static_cast<long long>(sizeof(int32_t)));
+        if (m_nSize == 0)
+            throw std::out_of_range("invalid vector<T> subscript");
+        return 0;
+    }
+
+    std::array<int32_t, kCapacity> m_v{};
+    uint8_t m_nSize = 0;
+};
+
 // The members of a character, copied member by member; cChara re-points
 // the copied flow records at its own copy of the definition.
 class cCharaMembers : public cObj {
@@ -43,9 +103,11 @@ public:
         int32_t nId = 0;
         int32_t nSteps = 0;
     };
-    static constexpr int kFlowGroups = 27; // index = group number, 0 none
-    static constexpr int kVars = 9;
+    static constexpr int kFlowGroups = cFlowGroupSet::kGroups; // index = group number, 0 none
+    static constexpr int kVars = cCharaVars::kCapacity;
 
+    // Kept in size order, with no padding between them: a large stage
+    // holds hundreds of thousands of characters.
     cChara* m_lpTarget = nullptr;
     cVector<cChara*> m_vTargetedBy;
     cVector<cShot*> m_vAimedShots;
@@ -55,56 +117,41 @@ public:
     // vector while it has its own in m_Data.m_Flow. A change to the list
     // makes it the character's own first.
     cLazyVector<cEdFlow> m_SharedFlows;
-    int32_t m_nFlowSerial = 0;
     // The runtime records of the flows, read through FlowRuns(). A
     // character set up with a shared list builds them when they are first
     // needed (most of a large stage's characters never run a flow):
     // m_nFlowsToBuild is then the mirroring to build them with, else -1.
     cVector<cFlowRun> m_vFlowRecords;
-    int8_t m_nFlowsToBuild = -1;
-    // Per flow group (index 0 none): busy, released this step, started
-    // this frame. Held in place: a stage keeps hundreds of thousands of
-    // characters.
-    std::array<uint8_t, kFlowGroups> m_vGroupBusy{}, m_vGroupReleased{}, m_vGroupStarted{};
-    int32_t m_bGroupRelease = 0;
-    int32_t m_bFlowDelete = 0;
     double m_dStartX = 0.0, m_dStartY = 0.0;
-    int32_t m_bMovedThisStep = 0;
     double m_dImpactX = 0.0, m_dImpactY = 0.0;
-    int32_t m_bImpact = 0;
     double m_dLastImpactY = 0.0;
-    int32_t m_bNoGravity = 0;
-    int32_t m_nLastBlockSide = -1; // -1 none, 0 left, 1 right
-    int32_t m_bAirborne = 1;
-    int32_t m_bRiseEnded = 0;
-    int32_t m_bJumping = 0;
-    int32_t m_bCeiling = 0;
-    int32_t m_nNoGroundSteps = 0;
     cBlockCell* m_lpGroundCell = nullptr;
     cBlockCell* m_lpLandCell = nullptr;
     cBlockCell* m_lpPrevLandCell = nullptr;
-    int32_t m_nFlightChange = 0;
-    int32_t m_bDead = 0;
-    int32_t LRUD[4] = {}; // push flags: left, right, up, down
-    int32_t m_bSideContact = 0;
-    int32_t m_bOnBlockChara = 0;
-    int32_t m_nRideId = 0;
     DRECT m_rcRideLast;
     DRECT m_rcSaved;
-    int32_t m_nHp = 0;
     GAUGE m_HpGauge;
-    int32_t m_nSp = 0;
     GAUGE m_SpGauge;
-    cVector<int32_t> m_vVar;
-    int32_t m_nInvincible = 0;
     cList<sGuard> m_lGuard;
     cList<RUNANIME> m_lRunAnime;
     cEffectState m_Effect;
-    int32_t m_nDeathFrames = 0; // frames the player's death display has run without an effect
-    int32_t m_nSightPx = 0;
     HITRECT m_HitChara;
     HITRECT m_HitShot;
-    int32_t m_bEndRequest = 0; // a computer character asked to vanish
+    int32_t m_nFlowSerial = 0;
+    // Per flow group (index 0 none): busy, released this step, started
+    // this frame. One bit a group.
+    cFlowGroupSet m_vGroupBusy, m_vGroupReleased, m_vGroupStarted;
+    cCharaVars m_vVar;
+    int32_t m_nLastBlockSide = -1; // -1 none, 0 left, 1 right
+    int32_t m_nNoGroundSteps = 0;
+    int32_t m_nFlightChange = 0;
+    int32_t m_nRideId = 0;
+    int32_t m_nHp = 0;
+    int32_t m_nSp = 0;
+    int32_t m_nInvincible = 0;
+    int32_t m_nDeathFrames = 0; // frames the player's death display has run without an effect
+    int32_t m_nSightPx = 0;
+    uint8_t LRUD[4] = {}; // push flags, 0 or 1: left, right, up, down
 
     // The play scene's bookkeeping of a character in its lists: where it
     // stands in CharaList's order, its entry of its faction's list, and
@@ -112,8 +159,8 @@ public:
     // without it and an assignment keeps the target's.
     struct sSceneLinks {
         int64_t nSerial = 0; // CharaList's order, from 1 (player 1: 0)
-        int32_t nFaction = -1; // the faction list holding itFaction, -1 none
         cList<cChara*>::iterator itFaction{};
+        int32_t nFaction = -1; // the faction list holding itFaction, -1 none
         int32_t nRestBucket = -1; // resting: its bucket, else -1
         uint32_t nRestSlot = 0;
         int32_t nRestFrame = 0; // the frame it came to rest in
@@ -123,6 +170,22 @@ public:
         sSceneLinks& operator=(const sSceneLinks&) { return *this; }
     };
     sSceneLinks m_Links;
+    // See m_vFlowRecords.
+    int8_t m_nFlowsToBuild = -1;
+    // Flags, 0 or 1, a byte each.
+    uint8_t m_bGroupRelease = 0;
+    uint8_t m_bFlowDelete = 0;
+    uint8_t m_bMovedThisStep = 0;
+    uint8_t m_bImpact = 0;
+    uint8_t m_bNoGravity = 0;
+    uint8_t m_bAirborne = 1;
+    uint8_t m_bRiseEnded = 0;
+    uint8_t m_bJumping = 0;
+    uint8_t m_bCeiling = 0;
+    uint8_t m_bDead = 0;
+    uint8_t m_bSideContact = 0;
+    uint8_t m_bOnBlockChara = 0;
+    uint8_t m_bEndRequest = 0; // a computer character asked to vanish
 };
 
 // A held key direction (cChara::GetKeyDir) as a move direction for the

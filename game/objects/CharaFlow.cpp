@@ -276,7 +276,7 @@ void cChara::ResetInstantFlows()
     // Records not built yet have started nothing.
     for (cFlowRun& run : m_vFlowRecords)
         run.m_bStartedNow = 0;
-    std::fill(m_vGroupStarted.begin(), m_vGroupStarted.end(), 0);
+    m_vGroupStarted.Clear();
 }
 
 const cInput& cChara::KeyInput() const
@@ -379,8 +379,8 @@ int cChara::StepFlows(int deadPass)
     if (m_bGroupRelease) {
         for (size_t g = 0; g < m_vGroupReleased.size(); ++g)
             if (m_vGroupReleased[g]) {
-                m_vGroupBusy[g] = 0;
-                m_vGroupReleased[g] = 0;
+                m_vGroupBusy.Reset(g);
+                m_vGroupReleased.Reset(g);
             }
         m_bGroupRelease = 0;
     }

@@ -198,8 +198,8 @@ int cChara::CheckKeyCond(cFlowRun& run)
     }
     int g = run.Group();
     if (run.Trigger() == kEventAlways && g != 0) {
-        m_vGroupBusy[g] = 1;
-        m_vGroupReleased[g] = 1;
+        m_vGroupBusy.Set(g);
+        m_vGroupReleased.Set(g);
         m_bGroupRelease = 1;
     }
     return 0;

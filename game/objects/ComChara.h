@@ -82,10 +82,10 @@ public:
     // last 32 of every 96 frames.
     void DrawItemIcon(DDSURFACEDATA* surface);
 
-    int32_t m_bInRange = 0;  // inside its action range this sub-step
-    int32_t m_bActive = 0;   // takes part in this sub-step
+    uint8_t m_bInRange = 0;  // inside its action range this sub-step
+    uint8_t m_bActive = 0;   // takes part in this sub-step
+    uint8_t m_bFreeX = 0, m_bFreeY = 0; // the range is unlimited along x / y
+    uint8_t m_bEverActive = 0;
+    uint8_t m_nIconCount = 0; // 0..95, the carried-item icon's frame counter
     cCarriedItem m_Item;     // the item it carries (graphic 0: none)
-    int32_t m_nIconCount = 0; // 0..95, the carried-item icon's frame counter
-    int32_t m_bFreeX = 0, m_bFreeY = 0; // the range is unlimited along x / y
-    int32_t m_bEverActive = 0;
 };

@@ -77,8 +77,8 @@ void cFlowRun::Start()
     m_bStartedNow = 1;
     int g = Group();
     if (Trigger() == kEventAlways && g != 0 && chara) {
-        chara->m_vGroupBusy[g] = 1;
-        chara->m_vGroupStarted[g] = 1;
+        chara->m_vGroupBusy.Set(g);
+        chara->m_vGroupStarted.Set(g);
     }
     if (Trigger() == kEventStageStart && !m_vCommand.empty())
         RunInstantPass();
@@ -117,7 +117,7 @@ void cFlowRun::Stop(cChara& chara)
         c.m_nLeft = 0;
     int g = Group();
     if (g != 0) {
-        chara.m_vGroupReleased[g] = 1;
+        chara.m_vGroupReleased.Set(g);
         chara.m_bGroupRelease = 1;
     }
 }
@@ -131,7 +131,7 @@ void cFlowRun::Kill(cChara& chara)
         c.m_nLeft = 0;
     int g = Group();
     if (g != 0) {
-        chara.m_vGroupReleased[g] = 1;
+        chara.m_vGroupReleased.Set(g);
         chara.m_bGroupRelease = 1;
     }
 }

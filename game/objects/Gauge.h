@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct GAUGE {
-    int32_t m_nFrames = 0;   // frames left visible; 0 hidden
     double m_dChange = 0.0;  // changed part: negative a loss, positive a gain
     double m_dShrink = 0.0;  // per frame
+    int32_t m_nFrames = 0;   // frames left visible; 0 hidden
     int32_t m_nFill = 0;     // 0..50
 };

@@ -105,33 +105,35 @@ public:
     int CenterX() const { return m_rcScreen.nLeft + m_nDrawW / 2; }
     int CenterY() const { return m_rcScreen.nTop + m_nDrawH / 2; }
 
+    // Kept in size order: a large stage holds hundreds of thousands of
+    // characters, so the members leave no padding between them.
+    cAnimePlayer m_Anime;
+    double m_dX = 0.0, m_dY = 0.0;
+    double m_dRight = 0.0, m_dBottom = 0.0;
+    double m_dSpeedX = 0.0, m_dSpeedY = 0.0;
+    double m_dInertiaX = 0.0, m_dInertiaY = 0.0;
+    double m_dInertiaDecel = 0.0;
+    IRECT m_rcScreen;
     int32_t m_nId = 0;
     int32_t m_nExistSteps = 0;  // sub-steps left to live; 2147483647 no limit
     int32_t m_nDir = 0;         // 0 facing left, 1 facing right
-    int16_t m_nClone = 0;
     int32_t m_nGraphic = 0;
-    cAnimePlayer m_Anime;
-    IRECT m_rcScreen;
     int32_t m_nDrawOffX = 0, m_nDrawOffY = 0; // position back to the cell's left/top, scaled
     int32_t m_nDrawW = 0, m_nDrawH = 0;
     int32_t m_nBaseDrawOffX = 0, m_nBaseDrawOffY = 0, m_nBaseDrawW = 0, m_nBaseDrawH = 0;
     int32_t m_nSide = 0; // 0 the player's side, 1 the computer's
     int32_t m_nPlayerNo = 0;
     int32_t m_nFaction = 0;
-    double m_dX = 0.0, m_dY = 0.0;
-    double m_dRight = 0.0, m_dBottom = 0.0;
     int32_t m_nCellL = 0, m_nCellT = 0, m_nCellR = 0, m_nCellB = 0;
-    double m_dSpeedX = 0.0, m_dSpeedY = 0.0;
-    double m_dInertiaX = 0.0, m_dInertiaY = 0.0;
-    double m_dInertiaDecel = 0.0;
     int32_t m_bDecayX = 0, m_bDecayY = 0;
     int32_t m_bScrollSync = 0;
     int32_t m_nWidth = 0, m_nHeight = 0;         // hit box, scaled
     int32_t m_nBaseWidth = 0, m_nBaseHeight = 0; // at size factor 1
     int32_t m_bFlying = 0;
-    uint8_t m_cBlockMode = 0; // 0 passes blocks, 1 hits them, 2 dies on them
     int32_t m_bPresent = 0;   // appearance conditions hold this frame
     int32_t m_bOnScreen = 0;
+    int16_t m_nClone = 0;
+    uint8_t m_cBlockMode = 0; // 0 passes blocks, 1 hits them, 2 dies on them
     uint8_t m_bCondMet = 0;   // appearance conditions were met once
 
 private:

@@ -42,7 +42,8 @@ int CheckLatched(cScenePlay& scene, const cVector<cEdCond>& list, int judge, int
 
 // A variable condition: false, after one log line, for a number the store
 // does not have.
-int CompareVar(const cVector<int32_t>& store, const cEdCond& k, const char* what)
+template <class Store>
+int CompareVar(const Store& store, const cEdCond& k, const char* what)
 {
     if (!store.InRange(k.m_nVar)) {
         ReportBadIndex(what, k.m_nVar);

@@ -2,9 +2,12 @@
 
 #include "data/EdDatabase.h"
 #include "game/objects/CommandRun.h"
+#include "platform/system/ThreadQueue.h"
 
 #include <climits>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 TEST(CharaTest, LandingAndCeilingSnapToTheCellRows)
 {
@@ -135,7 +138,7 @@ TEST(CharaTest, SetUpFromADefinitionListsItWithItsTarget)
         EXPECT_EQ(temp.m_bScrollSync, 1);
         EXPECT_EQ(temp.m_nClone, 2);
         EXPECT_EQ(temp.m_dStartX, 100);
-        EXPECT_EQ(temp.m_vVar, cVector<int32_t>(9, 0));
+        EXPECT_EQ(std::vector<int32_t>(temp.m_vVar.begin(), temp.m_vVar.end()), std::vector<int32_t>(9, 0));
         EXPECT_EQ(temp.m_vGroupBusy.size(), 27u);
         EXPECT_EQ(temp.m_bAirborne, 1);
         EXPECT_EQ(temp.m_nLastBlockSide, -1);
@@ -304,4 +307,67 @@ TEST(CharaTest, ImpactsReplaceAndDecay)
     EXPECT_EQ(c.m_bOnBlockChara, 0);
     EXPECT_EQ(c.m_dSpeedY, 0);
     EXPECT_EQ(c.m_bSideContact, 1);
+}
+
+TEST(CharaTest, VariablesAreTheCharactersOwnAndCheckTheirIndexes)
+{
+    cPlayField f;
+    SysResetCloseRequests();
+    cComChara c;
+    // Before its set-up a character has no variables: a read is logged and
+    // throws, as an empty store does.
+    EXPECT_EQ(c.m_vVar.size(), 0u);
+    EXPECT_FALSE(c.m_vVar.InRange(0));
+    EXPECT_THROW(c.m_vVar[0], std::out_of_range);
+    EXPECT_NE(f.m_Project.ReadLog().find("err V[0] ( 0 , 4 )"), std::string::npos);
+
+    c.m_vVar.Reset(cChara::kVars);
+    ASSERT_EQ(c.m_vVar.size(), 9u);
+    c.m_vVar[0] = 7;
+    c.m_vVar[8] = 5;
+    struct sCase { long long index; bool in; int32_t read; };
+    const sCase cases[] = {{-1, false, 7}, {0, true, 7}, {4, true, 0}, {8, true, 5}, {9, false, 7}, {1LL << 32, false, 7}};
+    SysResetCloseRequests();
+    for (const sCase& k : cases) {
+        SCOPED_TRACE(k.index);
+        EXPECT_EQ(c.m_vVar.InRange(k.index), k.in);
+        EXPECT_EQ(c.m_vVar[k.index], k.read);
+    }
+    EXPECT_EQ(SysCloseRequestCount(), 3) << "each index outside the nine asks the game to close";
+    EXPECT_NE(f.m_Project.ReadLog().find("err V[9] ( 9 , 4 )"), std::string::npos);
+
+    // A copy holds its own values; a new set-up clears them.
+    cComChara d(c);
+    d.m_vVar[8] = 1;
+    EXPECT_EQ(c.m_vVar[8], 5);
+    EXPECT_EQ(std::vector<int32_t>(d.m_vVar.begin(), d.m_vVar.end()), (std::vector<int32_t>{7, 0, 0, 0, 0, 0, 0, 0, 1}));
+    d.m_vVar.Reset(cChara::kVars);
+    EXPECT_EQ(std::vector<int32_t>(d.m_vVar.begin(), d.m_vVar.end()), std::vector<int32_t>(9, 0));
+    EXPECT_EQ(c.m_vVar[0], 7);
+}
+
+TEST(CharaTest, FlowGroupSetsHoldEachGroupApart)
+{
+    cComChara c;
+    c.m_vGroupBusy.Set(0);
+    c.m_vGroupBusy.Set(26);
+    c.m_vGroupBusy.Set(13);
+    c.m_vGroupBusy.Set(27); // past the groups: nothing
+    c.m_vGroupReleased.Set(13);
+    for (size_t g = 0; g < 28; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(c.m_vGroupBusy[g], g == 0 || g == 13 || g == 26);
+        EXPECT_EQ(c.m_vGroupReleased[g], g == 13);
+        EXPECT_FALSE(c.m_vGroupStarted[g]);
+    }
+    cComChara d(c);
+    d.m_vGroupBusy.Reset(13);
+    d.m_vGroupBusy.Reset(27);
+    EXPECT_TRUE(c.m_vGroupBusy[13]);
+    EXPECT_FALSE(d.m_vGroupBusy[13]);
+    EXPECT_TRUE(d.m_vGroupBusy[26]);
+    d.m_vGroupBusy.Clear();
+    for (size_t g = 0; g < 27; ++g)
+        EXPECT_FALSE(d.m_vGroupBusy[g]) << g;
+    EXPECT_TRUE(c.m_vGroupBusy[0] && c.m_vGroupBusy[26]);
 }
