@@ -258,17 +258,18 @@ void KeepInGuide(const std::string& made, const std::string& name)
         old = old.convertToFormat(QImage::Format_RGB32);
         if (old == image)
             return;
-        // The game's frames come from a game that runs in real time: a few
-        // pixels of its animation differ from run to run, which is no change
-        // to the picture the guide shows.
+        // A text field's caret blinks, and the game's frames come from a
+        // game that runs in real time: a few pixels differ from run to run,
+        // which is no change to the picture the guide shows.
         const bool bGameFrame = name.rfind("13-", 0) == 0 || name.rfind("17-", 0) == 0 ||
                                 name.rfind("18-", 0) == 0;
-        if (bGameFrame && old.size() == image.size()) {
+        if (old.size() == image.size()) {
             long nDiffer = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
                     nDiffer += old.pixel(x, y) != image.pixel(x, y);
-            if (nDiffer * 100 < long(image.width()) * image.height())
+            const long nPixels = long(image.width()) * image.height();
+            if (nDiffer * (bGameFrame ? 100 : 1000) < nPixels)
                 return;
         }
     }
