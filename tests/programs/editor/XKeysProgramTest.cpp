@@ -250,7 +250,8 @@ TEST_P(XKeysSaveTest, TheNameTypedAfterTheSaveCommandIsTheNameSaved)
     way.Start(Geometry(m_strStage));
     // A stage without a player is saved after a warning.
     const std::string warning = WaitWindow("警告");
-    ASSERT_FALSE(warning.empty());
+    ASSERT_FALSE(warning.empty()) << "no warning; the active window: " << Shell("xdotool getactivewindow getwindowname")
+                                  << Shell("xdotool getactivewindow") << ", the stage window: " << m_strStage;
     Activate(warning);
     Xdo("key Return");
     const std::string dlg = WaitWindow(kSaveDialogTitle);
