@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -423,26 +424,38 @@ void LoadQtTranslations()
 // then with no active window at all, while the window manager has already
 // given the keyboard back to the window beneath: that window's menu keys
 // (Alt and a menu's letter) and accelerators go dead until it is clicked.
-// Once the late events are read, the last shown window that had the focus
-// is Qt's active window again, unless a shown window has the focus by then.
+// Once the late events are read, the latest window that had the focus and
+// is still shown is Qt's active window again, unless a shown window has the
+// focus by then.
 void KeepActivationOnShownWindows()
 {
-    static QPointer<QWindow> shown;
+    // The windows that last had the focus while shown, the latest last: when
+    // the one before a window that went is gone too (a dialog and the box it
+    // asked), the one before that takes the activation back.
+    static std::vector<QPointer<QWindow>> shown;
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
         if (!focus || focus->isVisible()) {
-            if (focus)
-                shown = focus;
+            if (focus) {
+                std::erase_if(shown, [focus](const QPointer<QWindow>& w) { return !w || w == focus; });
+                shown.push_back(focus);
+                if (shown.size() > 8)
+                    shown.erase(shown.begin());
+            }
             return;
         }
         QTimer::singleShot(0, qApp, [] {
             QWindow* now = QGuiApplication::focusWindow();
-            if ((now && now->isVisible()) || !shown || !shown->isVisible())
+            if (now && now->isVisible())
                 return;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->windowHandle() == shown && top->isEnabled()) {
-                    QApplication::setActiveWindow(top);
-                    return;
-                }
+            for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+                if (!*it || !(*it)->isVisible())
+                    continue;
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->windowHandle() == *it && top->isEnabled()) {
+                        QApplication::setActiveWindow(top);
+                        return;
+                    }
+            }
         });
     });
 }
