@@ -1,8 +1,9 @@
 // Keyboard and joystick state for the game's input polling.
 //
 // The UI thread owns SDL's event queue: its event pump hands every event to
-// InputHandleEvent, which keeps the keyboard state (one flag per scancode)
-// and a snapshot of each open joystick. The game thread reads them with
+// InputHandleEvent, which keeps the keyboard state (one flag per scancode,
+// and the frame that sees each key's last press, so that a tap shorter than
+// a frame still counts once) and a snapshot of each open joystick. The game thread reads them with
 // VirtualKeyHeld and ReadJoystick at any time; every flag is an atomic and
 // the joystick snapshots are read under a lock, so no read races a write.
 //
