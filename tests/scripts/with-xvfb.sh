@@ -13,33 +13,36 @@ xvfb=$!
 wm=
 trap 'if [ -n "$wm" ]; then kill $wm 2>/dev/null; wait $wm 2>/dev/null; fi; kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$dir"' EXIT
 trap 'exit 143' INT TERM
-tries=0
-until grep -q . "$dir/display"; do
-  if ! kill -0 $xvfb 2>/dev/null || [ $tries -ge 300 ]; then
-    echo "with-xvfb.sh: Xvfb did not start" >&2
-    cat "$dir/log" >&2
-    exit 1
-  fi
-  tries=$((tries + 1))
-  sleep 0.1
-done
-display=$(head -n 1 "$dir/display")
-case "${ZMB_XVFB_WM:-}" in
-'') ;;
-openbox)
-  DISPLAY=":$display" openbox --sm-disable >"$dir/wm-log" 2>&1 &
-  wm=$!
-  # A window manager announces itself on the root window once it runs.
+
+# await NAME PID LOG CHECK...: polls CHECK every 0.1 s for up to 30 s while
+# the process PID runs; fails with NAME and its LOG otherwise.
+await() {
+  name=$1 pid=$2 log=$3
+  shift 3
   tries=0
-  until DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    if ! kill -0 $wm 2>/dev/null || [ $tries -ge 300 ]; then
-      echo "with-xvfb.sh: openbox did not start" >&2
-      cat "$dir/wm-log" >&2
+  until "$@"; do
+    if ! kill -0 "$pid" 2>/dev/null || [ $tries -ge 300 ]; then
+      echo "with-xvfb.sh: $name did not start" >&2
+      cat "$log" >&2
       exit 1
     fi
     tries=$((tries + 1))
     sleep 0.1
   done
+}
+
+await Xvfb $xvfb "$dir/log" grep -q . "$dir/display"
+display=$(head -n 1 "$dir/display")
+# A window manager announces itself on the root window once it runs.
+wm_runs() {
+  DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+case "${ZMB_XVFB_WM:-}" in
+'') ;;
+openbox)
+  DISPLAY=":$display" openbox --sm-disable >"$dir/wm-log" 2>&1 &
+  wm=$!
+  await openbox $wm "$dir/wm-log" wm_runs
   ;;
 *)
   echo "with-xvfb.sh: unknown window manager $ZMB_XVFB_WM" >&2

@@ -8,6 +8,7 @@
 #include "data/EdStage.h"
 #include "data/EditConfig.h"
 #include "data/PathTable.h"
+#include "tests/programs/editor/SampleStageTest.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/SpawnProgram.h"
 #include "tests/support/TempProject.h"
@@ -102,16 +103,10 @@ constexpr int kMenuBarH = 21;
 constexpr int kToolBarH = 27;
 constexpr int kViewTop = kMenuBarH + kToolBarH;
 
-class XInputProgramTest : public testing::Test {
+// The editor configuration the sample copy gets stores no placement: every
+// window opens where it goes by default.
+class XInputProgramTest : public SampleStageTest {
 protected:
-    void SetUp() override
-    {
-        fs::copy(fs::path(TestSourceDir()) / "sample", m_Prj.Root(), fs::copy_options::recursive);
-        // No stored placement: every window opens where it goes by default.
-        cEditConfig config;
-        config.m_strLastStage = kStagePath;
-        ASSERT_TRUE(config.SaveFile(ProjectPath(kPathEditConfig)));
-    }
     // Starts the editor on the script, which must end in the wait for the
     // done mark; returns once the harness waits there.
     void Start(const std::string& script)
@@ -143,7 +138,6 @@ protected:
     }
     static std::string Log() { return cTempProject::ReadText("Report_Editor.txt"); }
 
-    cTempProject m_Prj;
     std::string m_strAfter; // harness steps after the done mark
     pid_t m_nPid = -1;
 };
