@@ -21,7 +21,10 @@
 // timed). Each frame is timed on its own, and a bare SDL present runs right
 // after it. The counters are the median, 99th percentile and shortest
 // frame in ms, and the bare present's median (the target: p99 under 12 at
-// 3,000). Argument: Direct3D (1) or DirectDraw (0), at 32 bits.
+// 3,000). Beside them, the update, the drawing and the present timed apart
+// (median and p99 of each, and their means over the slowest 1 % of frames)
+// and the minor page faults per frame. Argument: Direct3D (1) or
+// DirectDraw (0), at 32 bits.
 //
 // BM_ScreenEffect: one DrawScreenEffect of each screen effect type
 // (second argument) over the drawn frame, looping so it never ends. The
@@ -57,7 +60,17 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
+
+// The process's minor page faults so far.
+long long MinorFaults()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_minflt;
+}
 
 // The sample's first stage in play on a display of the given depth (on a
 // game window, with Direct3D or not, when one is given); torn down with
@@ -272,14 +285,17 @@ void BM_PlayFrameShotsWhole(benchmark::State& state)
     };
     fill();
     using clock = std::chrono::steady_clock;
-    std::vector<double> frames, bares;
-    long long frameNo = 0, inFlight = 0;
+    std::vector<double> frames, bares, updates, draws, presents;
+    long long frameNo = 0, inFlight = 0, faults = 0;
     for (auto _ : state) {
         const long long shots = static_cast<long long>(s.m_ShotList.size());
+        const long long faults0 = MinorFaults();
         const auto t0 = clock::now();
         const bool on = s.PlayFrame() && s.m_nState == cScenePlay::kStatePlay;
+        const auto tu = clock::now();
         if (on)
             s.Draw(1, 0, 1, 1);
+        const auto td = clock::now();
         if (g_lpD3DData)
             DDPresent_D3D();
         else
@@ -292,7 +308,11 @@ void BM_PlayFrameShotsWhole(benchmark::State& state)
         if (on) {
             frames.push_back(t);
             bares.push_back(std::chrono::duration<double>(t2 - t1).count());
+            updates.push_back(std::chrono::duration<double>(tu - t0).count());
+            draws.push_back(std::chrono::duration<double>(td - tu).count());
+            presents.push_back(std::chrono::duration<double>(t1 - td).count());
             inFlight += shots;
+            faults += MinorFaults() - faults0;
         } else {
             // A death or the stage's end: the next attempt, with new shots.
             clearShots();
@@ -307,13 +327,39 @@ void BM_PlayFrameShotsWhole(benchmark::State& state)
     clearShots();
     if (frames.empty())
         return;
-    std::sort(frames.begin(), frames.end());
-    std::sort(bares.begin(), bares.end());
+    // The phases of the slowest 1 % of frames, on average: where a spike's
+    // time goes.
+    std::vector<size_t> order(frames.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return frames[a] > frames[b]; });
+    const size_t slow = std::max<size_t>(1, frames.size() / 100);
+    double slowUpdate = 0, slowDraw = 0, slowPresent = 0;
+    for (size_t i = 0; i < slow; ++i) {
+        slowUpdate += updates[order[i]];
+        slowDraw += draws[order[i]];
+        slowPresent += presents[order[i]];
+    }
+    const double frameCount = static_cast<double>(frames.size());
+    for (std::vector<double>* v : {&frames, &bares, &updates, &draws, &presents})
+        std::sort(v->begin(), v->end());
     auto at = [](const std::vector<double>& v, double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))]; };
     state.counters["median_ms"] = at(frames, 0.5) * 1e3;
     state.counters["p99_ms"] = at(frames, 0.99) * 1e3;
     state.counters["min_ms"] = frames.front() * 1e3;
     state.counters["bare_ms"] = at(bares, 0.5) * 1e3;
+    // Each phase on its own: median and 99th percentile.
+    state.counters["upd_med"] = at(updates, 0.5) * 1e3;
+    state.counters["upd_p99"] = at(updates, 0.99) * 1e3;
+    state.counters["draw_med"] = at(draws, 0.5) * 1e3;
+    state.counters["draw_p99"] = at(draws, 0.99) * 1e3;
+    state.counters["pres_med"] = at(presents, 0.5) * 1e3;
+    state.counters["pres_p99"] = at(presents, 0.99) * 1e3;
+    state.counters["slow_upd"] = slowUpdate / static_cast<double>(slow) * 1e3;
+    state.counters["slow_draw"] = slowDraw / static_cast<double>(slow) * 1e3;
+    state.counters["slow_pres"] = slowPresent / static_cast<double>(slow) * 1e3;
+    // Minor page faults per frame in play.
+    state.counters["faults"] = static_cast<double>(faults) / frameCount;
     // The shots in flight at the start of a frame in play, on average.
     state.counters["shots"] = static_cast<double>(inFlight) / static_cast<double>(frames.size());
 }
