@@ -394,7 +394,9 @@ void DDShowSurface(const DDSURFACEDATA* lpSD)
     // Converted straight into the memory the window shows it from.
     const PALETTEENTRY* pal = g_lpDDPalette ? g_lpDDPalette->entries : g_PalCurrent;
     g_hDisplayWnd->SubmitFrame(buf->nWidth, buf->nHeight,
-                               [buf, pal](uint32_t* dst, int32_t pitch) { DDConvertToArgb(*buf, pal, dst, pitch); });
+                               [buf, pal](uint32_t* dst, int32_t pitch, bool bRedLow) {
+                                   DDConvertToArgb(*buf, pal, dst, pitch, bRedLow);
+                               });
 }
 
 namespace {
@@ -475,13 +477,57 @@ void Expand16Row(const uint16_t* s, uint32_t* d, int32_t w, const sChannel16& r,
 
 } // namespace
 
-void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t* out, int32_t pitch)
+namespace {
+
+// A pixel's red and blue bytes traded: 0xAARRGGBB <-> 0xAABBGGRR.
+inline uint32_t SwapRedBlue(uint32_t p) { return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16; }
+
+#if defined(__SSE2__)
+inline __m128i SwapRedBlue(__m128i p)
+{
+    const __m128i ag = _mm_set1_epi32(int32_t(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_and_si128(p, ag), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                           _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+}
+#endif
+
+void SwapRedBlueRow(uint32_t* d, int32_t w)
+{
+    for (int32_t x = 0; x < w; ++x)
+        d[x] = SwapRedBlue(d[x]);
+}
+
+// One row of 32-bit pixels made opaque, red and blue traded or not.
+template <bool kRedLow>
+void OpaqueRow(const uint32_t* s, uint32_t* d, int32_t w)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; x + 8 <= w; x += 8) {
+        __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+        if constexpr (kRedLow)
+            p0 = SwapRedBlue(p0), p1 = SwapRedBlue(p1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(p0, alpha));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_or_si128(p1, alpha));
+    }
+#endif
+    for (; x < w; ++x)
+        d[x] = (kRedLow ? SwapRedBlue(s[x]) : s[x]) | 0xFF000000u;
+}
+
+} // namespace
+
+void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t* out, int32_t pitch, bool bRedLow)
 {
     int32_t w = src.nWidth, h = src.nHeight;
     if (src.nDepth == 8) {
         uint32_t lut[256];
-        for (int i = 0; i < 256; ++i)
-            lut[i] = 0xFF000000u | uint32_t(pal[i].peRed) << 16 | uint32_t(pal[i].peGreen) << 8 | pal[i].peBlue;
+        for (int i = 0; i < 256; ++i) {
+            const uint32_t r = pal[i].peRed, b = pal[i].peBlue;
+            lut[i] = 0xFF000000u | (bRedLow ? b : r) << 16 | uint32_t(pal[i].peGreen) << 8 | (bRedLow ? r : b);
+        }
         for (int32_t y = 0; y < h; ++y) {
             const uint8_t* s = src.Row(y);
             uint32_t* d = out + size_t(y) * size_t(pitch);
@@ -502,9 +548,12 @@ void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t*
         if (sChannel16::Takes(f.nShiftR, f.nMaxR) && sChannel16::Takes(f.nShiftG, f.nMaxG)
             && sChannel16::Takes(f.nShiftB, f.nMaxB)) {
             const sChannel16 r(f.nShiftR, f.nMaxR), g(f.nShiftG, f.nMaxG), b(f.nShiftB, f.nMaxB);
-            for (int32_t y = 0; y < h; ++y)
-                Expand16Row(reinterpret_cast<const uint16_t*>(src.Row(y)), out + size_t(y) * size_t(pitch), w, r, g, b,
-                            f);
+            for (int32_t y = 0; y < h; ++y) {
+                uint32_t* d = out + size_t(y) * size_t(pitch);
+                Expand16Row(reinterpret_cast<const uint16_t*>(src.Row(y)), d, w, r, g, b, f);
+                if (bRedLow)
+                    SwapRedBlueRow(d, w);
+            }
             return;
         }
 #endif
@@ -514,23 +563,17 @@ void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t*
             uint32_t* d = out + size_t(y) * size_t(pitch);
             for (int32_t x = 0; x < w; ++x)
                 d[x] = lut[s[x]];
+            if (bRedLow)
+                SwapRedBlueRow(d, w);
         }
     } else {
         for (int32_t y = 0; y < h; ++y) {
             const uint32_t* s = reinterpret_cast<const uint32_t*>(src.Row(y));
             uint32_t* d = out + size_t(y) * size_t(pitch);
-            int32_t x = 0;
-#if defined(__SSE2__)
-            const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
-            for (; x + 8 <= w; x += 8) {
-                const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-                const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(p0, alpha));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), _mm_or_si128(p1, alpha));
-            }
-#endif
-            for (; x < w; ++x)
-                d[x] = s[x] | 0xFF000000u;
+            if (bRedLow)
+                OpaqueRow<true>(s, d, w);
+            else
+                OpaqueRow<false>(s, d, w);
         }
     }
 }

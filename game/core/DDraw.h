@@ -228,8 +228,11 @@ int32_t DDFlip();
 // 0xAARRGGBB (8 bits through the hardware palette, 16 bits expanded).
 void DDShowSurface(const DDSURFACEDATA* lpSD);
 // Converts width x height pixels of a buffer to 0xFFRRGGBB rows of `pitch`
-// pixels (the presenter's format); `pal` is used at 8 bits.
-void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t* out, int32_t pitch);
+// pixels (the presenter's format), or to 0xFFBBGGRR with bRedLow (red in
+// the low byte, for a window that takes that order); `pal` is used at 8
+// bits.
+void DDConvertToArgb(const cPixelBuffer& src, const PALETTEENTRY* pal, uint32_t* out, int32_t pitch,
+                     bool bRedLow = false);
 
 // Test hooks: lose the Direct3D device (it stays lost for `polls` further
 // checks before it can be reset), or lose every DirectDraw surface.

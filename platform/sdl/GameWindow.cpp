@@ -21,15 +21,20 @@ struct cGameWindow::sImpl {
     bool bFullScreen = false;
     bool bVSync = false;
     bool bVideoInit = false;
+    // The textures hold 0x??BBGGRR, GL's own byte order (a GL renderer):
+    // frames of 0x??RRGGBB are traded into it on their way in and out.
+    bool bRedLow = false;
     std::thread::id uiThread;
     std::string strError;
 
     // The frame handed over by the game thread. The UI thread lends it a
     // second texture, locked, whose pixels the game thread writes its frame
     // into (pLentPixels, guarded by mtx); the UI thread then only unlocks
-    // and shows it, and lends the texture shown before. Where no texture is
-    // lent, the frame goes to vPending, whose buffer trades places with
-    // vShown at each hand-over, so no frame allocates.
+    // and shows it, and lends the texture shown before. The UI thread's own
+    // frames go the same way, so that no frame is written into the texture
+    // the renderer may still be drawing from. Where no texture is lent, the
+    // frame goes to vPending, whose buffer trades places with vShown at each
+    // hand-over, so no frame allocates.
     mutable std::mutex mtx;
     SDL_Texture* pSpare = nullptr;     // the texture not shown (UI thread)
     uint32_t* pLentPixels = nullptr;   // pSpare's pixels while it is lent
@@ -64,8 +69,23 @@ struct cGameWindow::sImpl {
     // Keeps a frame written into the texture in vShown before anything else
     // is shown there or the texture goes.
     void ReadBackShown();
-    void Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
+    void Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch, bool bPixelsRedLow);
 };
+
+namespace {
+
+// n pixels copied, red and blue traded or not.
+void CopyPixels(uint32_t* d, const uint32_t* s, int32_t n, bool bSwap)
+{
+    if (!bSwap) {
+        std::memcpy(d, s, size_t(n) * 4);
+        return;
+    }
+    for (int32_t x = 0; x < n; ++x)
+        d[x] = (s[x] & 0xFF00FF00u) | (s[x] >> 16 & 0xFFu) | (s[x] & 0xFFu) << 16;
+}
+
+} // namespace
 
 bool cGameWindow::sImpl::InitVideo()
 {
@@ -101,10 +121,16 @@ bool cGameWindow::sImpl::CreateRenderer()
         strError = SDL_GetError();
         return false;
     }
+    // A GL renderer uploads a texture of another byte order through a
+    // conversion of every pixel, which costs about as much as the rest of
+    // the present.
+    SDL_RendererInfo info{};
+    bRedLow = SDL_GetRendererInfo(pRenderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
+    const uint32_t format = bRedLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
     // Point sampling keeps the pixels sharp when the frame is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(pRenderer, nWidth, nHeight);
-    pTexture = SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
+    pTexture = SDL_CreateTexture(pRenderer, format, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
     if (!pTexture) {
         strError = SDL_GetError();
         return false;
@@ -113,7 +139,7 @@ bool cGameWindow::sImpl::CreateRenderer()
     // clear is needed where the frame covers the whole output.
     SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_NONE);
     // Without a second texture the game thread's frames go through vPending.
-    pSpare = SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
+    pSpare = SDL_CreateTexture(pRenderer, format, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
     if (pSpare)
         SDL_SetTextureBlendMode(pSpare, SDL_BLENDMODE_NONE);
     Lend();
@@ -142,8 +168,8 @@ void cGameWindow::sImpl::Unlend()
     if (bLentFilled) {
         vPending.resize(size_t(nWidth) * size_t(nHeight));
         for (int32_t y = 0; y < nHeight; ++y)
-            std::memcpy(vPending.data() + size_t(y) * size_t(nWidth), pLentPixels + size_t(y) * size_t(nLentPitch),
-                        size_t(nWidth) * 4);
+            CopyPixels(vPending.data() + size_t(y) * size_t(nWidth), pLentPixels + size_t(y) * size_t(nLentPitch),
+                       nWidth, bRedLow);
         bPending = true;
     }
     pLentPixels = nullptr;
@@ -159,8 +185,8 @@ void cGameWindow::sImpl::Upload(const uint32_t* pixels)
     int pitch = 0;
     if (SDL_LockTexture(pTexture, nullptr, &dst, &pitch) == 0) {
         for (int32_t y = 0; y < nHeight; ++y)
-            std::memcpy(static_cast<uint8_t*>(dst) + size_t(y) * size_t(pitch), pixels + size_t(y) * size_t(nWidth),
-                        size_t(nWidth) * 4);
+            CopyPixels(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + size_t(y) * size_t(pitch)),
+                       pixels + size_t(y) * size_t(nWidth), nWidth, bRedLow);
         SDL_UnlockTexture(pTexture);
     }
     Render();
@@ -172,7 +198,7 @@ bool cGameWindow::sImpl::WriteToTexture(const FrameWriter& write)
     int pitch = 0;
     if (!pTexture || SDL_LockTexture(pTexture, nullptr, &dst, &pitch) != 0)
         return false;
-    write(static_cast<uint32_t*>(dst), pitch / 4);
+    write(static_cast<uint32_t*>(dst), pitch / 4, bRedLow);
     SDL_UnlockTexture(pTexture);
     Render();
     bShownInTexture = true;
@@ -215,7 +241,8 @@ void cGameWindow::sImpl::ReadBackShown()
         vShown.clear();
 }
 
-void cGameWindow::sImpl::Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch)
+void cGameWindow::sImpl::Dump(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
+                              bool bPixelsRedLow)
 {
     // A 24-bit file, the format every bitmap reader of ours takes, written by
     // our own writer: SDL's surface conversion and saving keep memory of
@@ -228,9 +255,9 @@ void cGameWindow::sImpl::Dump(const uint32_t* pixels, int32_t width, int32_t hei
         const uint32_t* src = pixels + size_t(y) * size_t(pitch);
         uint8_t* row = img.Row(y);
         for (int32_t x = 0; x < width; ++x, row += 3) {
-            row[0] = uint8_t(src[x] >> 16);
+            row[0] = uint8_t(src[x] >> (bPixelsRedLow ? 0 : 16));
             row[1] = uint8_t(src[x] >> 8);
-            row[2] = uint8_t(src[x]);
+            row[2] = uint8_t(src[x] >> (bPixelsRedLow ? 16 : 0));
         }
     }
     WriteBmpFile(strDumpPath, img);
@@ -357,12 +384,12 @@ void cGameWindow::SubmitFrame(const uint32_t* pixels, int32_t width, int32_t hei
     // with black.
     const int32_t w = std::clamp(width, 0, m_pImpl->nWidth), h = std::clamp(height, 0, m_pImpl->nHeight);
     const int32_t fw = m_pImpl->nWidth, fh = m_pImpl->nHeight;
-    SubmitFrame(fw, fh, [pixels, pitch, w, h, fw, fh](uint32_t* dst, int32_t dstPitch) {
+    SubmitFrame(fw, fh, [pixels, pitch, w, h, fw, fh](uint32_t* dst, int32_t dstPitch, bool bRedLow) {
         for (int32_t y = 0; y < fh; ++y) {
             uint32_t* row = dst + size_t(y) * size_t(dstPitch);
             int32_t n = y < h ? w : 0;
             if (n > 0)
-                std::memcpy(row, pixels + size_t(y) * size_t(pitch), size_t(n) * 4);
+                CopyPixels(row, pixels + size_t(y) * size_t(pitch), n, bRedLow);
             std::fill(row + n, row + fw, 0xFF000000u);
         }
     });
@@ -374,7 +401,7 @@ void cGameWindow::SubmitFrame(int32_t width, int32_t height, const FrameWriter& 
     if (width != m.nWidth || height != m.nHeight) {
         std::vector<uint32_t> frame(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
         if (!frame.empty())
-            write(frame.data(), width);
+            write(frame.data(), width, false);
         SubmitFrame(frame.data(), width, height, width);
         return;
     }
@@ -382,6 +409,22 @@ void cGameWindow::SubmitFrame(int32_t width, int32_t height, const FrameWriter& 
     std::unique_lock<std::mutex> lock(m.mtx);
     const uint32_t frame = ++m.nSubmitted;
     const bool dump = m.nDumpFrame != 0 && frame == m.nDumpFrame;
+    if (m.pLentPixels) {
+        // Straight into the texture not shown, from which the UI thread
+        // shows it; a frame waiting in vPending or in that texture is older.
+        // The UI thread's own frame is shown at once, and the two textures
+        // trade places at each frame: the renderer may still be drawing
+        // from the one it showed last, which a write would wait for.
+        write(m.pLentPixels, m.nLentPitch, m.bRedLow);
+        m.bLentFilled = true;
+        m.bPending = false;
+        if (dump)
+            m.Dump(m.pLentPixels, m.nWidth, m.nHeight, m.nLentPitch, m.bRedLow);
+        lock.unlock();
+        if (onUi)
+            ShowPendingFrame();
+        return;
+    }
     if (onUi && !dump && m.pWindow) {
         // Shown at once: a frame still waiting from another thread is older.
         m.bPending = false;
@@ -391,22 +434,12 @@ void cGameWindow::SubmitFrame(int32_t width, int32_t height, const FrameWriter& 
             return;
         lock.lock();
     }
-    if (!onUi && m.pLentPixels) {
-        // Straight into the texture the UI thread shows it from; a frame
-        // waiting in vPending is older.
-        write(m.pLentPixels, m.nLentPitch);
-        m.bLentFilled = true;
-        m.bPending = false;
-        if (dump)
-            m.Dump(m.pLentPixels, m.nWidth, m.nHeight, m.nLentPitch);
-        return;
-    }
     m.vPending.resize(size_t(m.nWidth) * size_t(m.nHeight));
-    write(m.vPending.data(), m.nWidth);
+    write(m.vPending.data(), m.nWidth, false);
     m.bPending = true;
     m.bLentFilled = false;
     if (dump)
-        m.Dump(m.vPending.data(), m.nWidth, m.nHeight, m.nWidth);
+        m.Dump(m.vPending.data(), m.nWidth, m.nHeight, m.nWidth, false);
     lock.unlock();
     if (onUi)
         ShowPendingFrame();

@@ -3,7 +3,10 @@
 // The window has a fixed client size (the game's 640 x 480) and shows each
 // frame scaled to the window, or to the desktop in full screen, through a
 // streaming texture. Where no display exists SDL's offscreen video driver is
-// used, so everything works headless.
+// used, so everything works headless. Under a GL renderer the texture holds
+// its pixels in GL's own byte order (red first), so that its upload is a
+// copy and no conversion: a frame written straight into it comes with red
+// and blue traded.
 //
 // Threads: Open, Close, SetMode and ShowPendingFrame belong to the UI thread
 // (the thread that opened the window). SubmitFrame may be called from any
@@ -45,8 +48,9 @@ public:
     // pixels apart. Copied before the call returns.
     void SubmitFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch);
     // Writes every pixel of a width x height frame as 0x??RRGGBB into dst,
-    // rows `pitch` pixels apart.
-    using FrameWriter = std::function<void(uint32_t* dst, int32_t pitch)>;
+    // rows `pitch` pixels apart; with bRedLow as 0x??BBGGRR, red and blue
+    // traded (the order a GL renderer takes without converting).
+    using FrameWriter = std::function<void(uint32_t* dst, int32_t pitch, bool bRedLow)>;
     // The frame `write` makes, written where it is shown without a copy of
     // its own: on the UI thread into the window's texture, elsewhere into
     // the buffer handed to the UI thread. Called before this returns.

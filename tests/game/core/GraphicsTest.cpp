@@ -129,8 +129,8 @@ TEST(GraphicsTest, SixteenBitPixelsExpandExactlyInEveryLayout)
 
 // The conversion for the presenter at every depth, for row lengths that
 // leave every count of pixels after the groups taken at once, into rows
-// wider than the frame: each pixel is its own colour, and what lies past
-// the frame's width is left as it was.
+// wider than the frame, in either byte order: each pixel is its own colour,
+// and what lies past the frame's width is left as it was.
 TEST(GraphicsTest, ConvertedRowsOfEveryLengthKeepEachPixel)
 {
     const DDCOLORFORMAT saved = g_ColorFormat;
@@ -150,23 +150,28 @@ TEST(GraphicsTest, ConvertedRowsOfEveryLengthKeepEachPixel)
         }
         return v | 0xFF000000u;
     };
+    // With red in the low byte, the same pixels with red and blue traded.
+    auto traded = [](uint32_t p) { return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16; };
     constexpr uint32_t kUntouched = 0x12345678u;
-    for (int depth : {8, 16, 32})
-        for (int w = 1; w <= 17; ++w) {
-            SCOPED_TRACE(testing::Message() << depth << " bits, " << w << " wide");
-            cPixelBuffer buf;
-            buf.Create(w, 3, depth);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < w; ++x)
-                    buf.SetPixel(x, y, uint32_t(x * 2654435761u + y * 40503u));
-            const int pitch = w + 3;
-            std::vector<uint32_t> out(size_t(pitch) * 3, kUntouched);
-            DDConvertToArgb(buf, pal, out.data(), pitch);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < pitch; ++x)
-                    ASSERT_EQ(out[size_t(y * pitch + x)], x < w ? want(depth, buf.GetPixel(x, y)) : kUntouched)
-                        << x << "," << y;
-        }
+    for (bool redLow : {false, true})
+        for (int depth : {8, 16, 32})
+            for (int w = 1; w <= 17; ++w) {
+                SCOPED_TRACE(testing::Message() << depth << " bits, " << w << " wide" << (redLow ? ", red low" : ""));
+                cPixelBuffer buf;
+                buf.Create(w, 3, depth);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < w; ++x)
+                        buf.SetPixel(x, y, uint32_t(x * 2654435761u + y * 40503u));
+                const int pitch = w + 3;
+                std::vector<uint32_t> out(size_t(pitch) * 3, kUntouched);
+                DDConvertToArgb(buf, pal, out.data(), pitch, redLow);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < pitch; ++x) {
+                        const uint32_t argb = want(depth, buf.GetPixel(x, y));
+                        ASSERT_EQ(out[size_t(y * pitch + x)], x < w ? (redLow ? traded(argb) : argb) : kUntouched)
+                            << x << "," << y;
+                    }
+            }
     g_ColorFormat = saved;
 }
 

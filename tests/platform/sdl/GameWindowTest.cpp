@@ -66,26 +66,37 @@ TEST(GameWindowTest, ShownFrameReadsBackFromTheRenderer)
         EXPECT_EQ(shown[i] | 0xFF000000u, frame[i]) << i;
 }
 
+// The frame dumped has its own colours, whether it was made on the UI
+// thread or written from another into the texture the window lent it.
 TEST(GameWindowTest, DumpHookWritesTheChosenFrame)
 {
-    cTempProject prj;
-    std::string path = (prj.Root() / "f2.bmp").string();
-    ::setenv("ZMB_DUMP_FRAME", ("2:" + path).c_str(), 1);
-    cGameWindow wnd;
-    ::unsetenv("ZMB_DUMP_FRAME");
-    ASSERT_TRUE(wnd.Open("dump", 640, 480, false, false)) << wnd.LastError();
-    std::vector<uint32_t> first(640 * 480, 0xFF000000), second(700 * 480, 0xFF102030);
-    second[1 * 700 + 2] = 0xFFFFFFFF;
-    wnd.SubmitFrame(first.data(), 640, 480, 640);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    wnd.SubmitFrame(second.data(), 640, 480, 700); // rows 700 pixels apart
-    cBmpImage img;
-    ASSERT_EQ(ReadBmpFile(path, img), eBmpResult::Ok);
-    ASSERT_EQ(img.m_nWidth, 640);
-    ASSERT_EQ(img.m_nHeight, 480);
-    EXPECT_EQ(img.Color(0, 0), (BMPRGB{0x10, 0x20, 0x30}));
-    EXPECT_EQ(img.Color(2, 1), (BMPRGB{255, 255, 255}));
-    EXPECT_EQ(img.Color(639, 479), (BMPRGB{0x10, 0x20, 0x30}));
+    for (bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread ? "another thread" : "the UI thread");
+        cTempProject prj;
+        std::string path = (prj.Root() / "f2.bmp").string();
+        ::setenv("ZMB_DUMP_FRAME", ("2:" + path).c_str(), 1);
+        cGameWindow wnd;
+        ::unsetenv("ZMB_DUMP_FRAME");
+        ASSERT_TRUE(wnd.Open("dump", 640, 480, false, false)) << wnd.LastError();
+        std::vector<uint32_t> first(640 * 480, 0xFF000000), second(700 * 480, 0xFF102030);
+        second[1 * 700 + 2] = 0xFFFFFFFF;
+        second[3 * 700 + 4] = 0xFFFF0000;
+        wnd.SubmitFrame(first.data(), 640, 480, 640);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        auto submit = [&] { wnd.SubmitFrame(second.data(), 640, 480, 700); }; // rows 700 pixels apart
+        if (otherThread)
+            std::thread(submit).join();
+        else
+            submit();
+        cBmpImage img;
+        ASSERT_EQ(ReadBmpFile(path, img), eBmpResult::Ok);
+        ASSERT_EQ(img.m_nWidth, 640);
+        ASSERT_EQ(img.m_nHeight, 480);
+        EXPECT_EQ(img.Color(0, 0), (BMPRGB{0x10, 0x20, 0x30}));
+        EXPECT_EQ(img.Color(2, 1), (BMPRGB{255, 255, 255}));
+        EXPECT_EQ(img.Color(4, 3), (BMPRGB{255, 0, 0}));
+        EXPECT_EQ(img.Color(639, 479), (BMPRGB{0x10, 0x20, 0x30}));
+    }
 }
 
 // A frame of 640 x 480 whose every pixel differs from its neighbours.
@@ -97,12 +108,20 @@ std::vector<uint32_t> Pattern(uint32_t seed)
     return v;
 }
 
+// A pixel of 0x??RRGGBB as a writer puts it down: red and blue traded
+// where the window asks for that order.
+uint32_t AsAsked(uint32_t p, bool bRedLow)
+{
+    return bRedLow ? (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16 : p;
+}
+
 // Writes `frame` the way the game does, straight into the window's memory.
 cGameWindow::FrameWriter Writer(const std::vector<uint32_t>& frame)
 {
-    return [&frame](uint32_t* dst, int32_t pitch) {
+    return [&frame](uint32_t* dst, int32_t pitch, bool bRedLow) {
         for (int32_t y = 0; y < 480; ++y)
-            std::copy_n(frame.data() + size_t(y) * 640, 640, dst + size_t(y) * size_t(pitch));
+            std::transform(frame.data() + size_t(y) * 640, frame.data() + size_t(y + 1) * 640,
+                           dst + size_t(y) * size_t(pitch), [bRedLow](uint32_t p) { return AsAsked(p, bRedLow); });
     };
 }
 
@@ -219,9 +238,11 @@ TEST(GameWindowTest, AFrameOfAnotherSizeIsCutOrPadded)
         for (size_t i = 0; i < frame.size(); ++i)
             frame[i] = 0xFF000000u | uint32_t(i);
         if (k.bWriter)
-            wnd.SubmitFrame(k.w, k.h, [&](uint32_t* dst, int32_t pitch) {
+            wnd.SubmitFrame(k.w, k.h, [&](uint32_t* dst, int32_t pitch, bool bRedLow) {
                 for (int32_t y = 0; y < k.h; ++y)
-                    std::copy_n(frame.data() + size_t(y) * size_t(k.w), k.w, dst + size_t(y) * size_t(pitch));
+                    std::transform(frame.data() + size_t(y) * size_t(k.w), frame.data() + size_t(y + 1) * size_t(k.w),
+                                   dst + size_t(y) * size_t(pitch),
+                                   [bRedLow](uint32_t p) { return AsAsked(p, bRedLow); });
             });
         else
             wnd.SubmitFrame(frame.data(), k.w, k.h, k.w);
