@@ -322,6 +322,9 @@ public:
 
     // Block cells: the cell index of a stage pixel in the block map.
     int CellIndex(int x, int y) const { return (x >> 5) + ((y >> 5) << m_AxisX.m_nShift); }
+    // Fetches ahead the hit-table cells around the character that its
+    // block probes of the coming sub-step read.
+    void PrefetchBlockHits(const cChara& c) const;
 
     // Appearance and start conditions: an empty list holds, and a list
     // with the once option holds for good once it held. Blocks and items
