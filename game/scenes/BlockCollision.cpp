@@ -28,9 +28,12 @@ int cScenePlay::FindEdgeCell(const cChara& obj, int x1, int y1, int x2, int y2)
 // x1 == x2, else n cells across; the cell with the strongest hit (across,
 // the one nearest the middle of equals). False when hitAt could not tell
 // a cell's hit (it gave -2); nothing is then written.
-template <class Hit>
+// kN, where not 0, is n known when compiling (the unscaled character's 2).
+template <int kN, class Hit>
 static bool ScanEdge(int n, int shift, int baseW, int baseH, int x1, int y1, int x2, Hit hitAt, int& best, int& bestHit)
 {
+    if constexpr (kN != 0)
+        n = kN;
     auto cellIndex = [shift](int x, int y) { return (x >> 5) + ((y >> 5) << shift); };
     int found = 0, foundHit = -1;
     if (x1 == x2) {
@@ -79,9 +82,11 @@ int cScenePlay::EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2, int*
     int best = 0, bestHit = -1;
     // Nearly always every probed cell is in the table; the records are
     // read (in the same order) only where one is not.
-    if (!ScanEdge(n, shift, baseW, baseH, x1, y1, x2, [&reader](long long i) { return reader.FromTable(i); }, best,
-                  bestHit))
-        ScanEdge(n, shift, baseW, baseH, x1, y1, x2, [&reader](long long i) { return reader(i); }, best, bestHit);
+    auto fromTable = [&reader](long long i) { return reader.FromTable(i); };
+    const bool told = n == 2 ? ScanEdge<2>(n, shift, baseW, baseH, x1, y1, x2, fromTable, best, bestHit)
+                             : ScanEdge<0>(n, shift, baseW, baseH, x1, y1, x2, fromTable, best, bestHit);
+    if (!told)
+        ScanEdge<0>(n, shift, baseW, baseH, x1, y1, x2, [&reader](long long i) { return reader(i); }, best, bestHit);
     *lpHit = bestHit;
     return best;
 }
