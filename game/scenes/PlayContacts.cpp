@@ -448,6 +448,9 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
 {
     if (c.m_bFlying)
         return StepFlyerOnBlockCharas(c, list);
+    // No block character to meet: nothing below but the end can happen.
+    if (&list == &CharaList && m_vBlockCharas.empty())
+        return EndWalkerStep(c, list, Box(c), false, false);
     const double n = g_PlayStage.m_dSubSteps > 0 ? g_PlayStage.m_dSubSteps : 1.0;
     const double fallMin = 2.0 / n, widthMin = 0.4 / n;
     const int w = c.m_nWidth, h = c.m_nHeight;
@@ -590,6 +593,13 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
         }
     }
 
+    return EndWalkerStep(c, list, start, touched, landed);
+}
+
+// The end of a walker's step among the block characters: its events, the
+// squeeze, the push out of block cells and the ride's end.
+int cScenePlay::EndWalkerStep(cChara& c, cList<cComChara>& list, const DRECT& start, bool touched, bool landed)
+{
     if (touched || c.m_bOnBlockChara)
         c.FireEvent(kEventTouchBlockChara);
     if (c.m_bOnBlockChara)

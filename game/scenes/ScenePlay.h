@@ -543,6 +543,8 @@ private:
     // StepPlayer for a flier: block mode 1 is pushed out, mode 2 gets 2 on
     // any contact.
     int StepFlyerOnBlockCharas(cChara& chara, cList<cComChara>& list);
+    // The end of a walker's step against the block characters.
+    int EndWalkerStep(cChara& c, cList<cComChara>& list, const DRECT& start, bool touched, bool landed);
     bool HandOver(cThread& thread, unsigned (*proc)(void*), bool post, const char* name);
     bool LoadNextStage();
     bool StepBlockCharas();
