@@ -10,6 +10,7 @@
 #include "game/objects/FlowRun.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/scenes/BlockCell.h"
+#include "game/scenes/Prefetch.h"
 
 #include <algorithm>
 #include <tuple>
@@ -183,7 +184,10 @@ int cScenePlay::StepCharas(cList<cComChara>& /*list*/)
         // their factions, each in the awake ones' order (a counting sort).
         m_vBodyPassStart.assign(factions + 1, 0);
         m_vBodyPassPicked.clear();
-        for (cChara* c : m_vBodyPassAwake) {
+        for (size_t k = 0; k < m_vBodyPassAwake.size(); ++k) {
+            if (k + kPrefetchAhead < m_vBodyPassAwake.size())
+                PrefetchObject(m_vBodyPassAwake.data()[k + kPrefetchAhead]);
+            cChara* c = m_vBodyPassAwake.data()[k];
             const int32_t f = c->m_Links.nFaction;
             if (f >= 0 && static_cast<size_t>(f) < factions && takesPart(c)) {
                 m_vBodyPassPicked.push_back({c, f});

@@ -8,7 +8,7 @@
 #include <utility>
 
 // How many entries ahead a light walk fetches.
-constexpr size_t kPrefetchAhead = 4;
+constexpr size_t kPrefetchAhead = 8;
 
 namespace prefetch_detail {
 template <size_t... Line>
