@@ -74,6 +74,44 @@ inline void NoteBlockCell(long long index, const cEdBlock& b)
 // BlockCellAt(index).GetHit(faction), out of line.
 int BlockHitOfRecord(long long index, int faction);
 
+// BlockHitAt for many cells of one faction: the table is looked up once.
+class cBlockHitReader {
+public:
+    explicit cBlockHitReader(int faction) : m_nFaction(faction)
+    {
+        const std::vector<sBlockHit>& hits = BlockHits;
+        if (hits.size() == BlockMap.size()) {
+            m_lpHits = hits.data();
+            m_nSize = hits.size();
+        }
+    }
+    int operator()(long long index) const
+    {
+        if (static_cast<unsigned long long>(index) < m_nSize) {
+            const sBlockHit h = m_lpHits[index];
+            if (!h.bCond)
+                return h.nIgnoreFaction == m_nFaction ? 0 : h.nType;
+        }
+        return BlockHitOfRecord(index, m_nFaction);
+    }
+    // The same from the table alone; -2 where only the cell's record can
+    // say (outside the table, or a cell with conditions).
+    int FromTable(long long index) const
+    {
+        if (static_cast<unsigned long long>(index) >= m_nSize)
+            return -2;
+        const sBlockHit h = m_lpHits[index];
+        if (h.bCond)
+            return -2;
+        return h.nIgnoreFaction == m_nFaction ? 0 : h.nType;
+    }
+
+private:
+    const sBlockHit* m_lpHits = nullptr;
+    size_t m_nSize = 0;
+    int m_nFaction;
+};
+
 // The cell's GetHit(faction), read from the table where it can be.
 inline int BlockHitAt(long long index, int faction)
 {

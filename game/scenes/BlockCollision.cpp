@@ -24,38 +24,69 @@ int cScenePlay::FindEdgeCell(const cChara& obj, int x1, int y1, int x2, int y2)
     return EdgeCell(obj, x1, y1, x2, y2, &hit);
 }
 
-int cScenePlay::EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2, int* lpHit)
+// The probes along one side of the box: n cells down from (x1, y1) when
+// x1 == x2, else n cells across; the cell with the strongest hit (across,
+// the one nearest the middle of equals). False when hitAt could not tell
+// a cell's hit (it gave -2); nothing is then written.
+// kN, where not 0, is n known when compiling (the unscaled character's 2).
+template <int kN, class Hit>
+static bool ScanEdge(int n, int shift, int baseW, int baseH, int x1, int y1, int x2, Hit hitAt, int& best, int& bestHit)
 {
-    int n = Scale(obj) + 1;
-    if (n <= 0 || (x1 != x2 && y1 != y2)) {
-        *lpHit = HitOfCell(0, obj.m_nFaction);
-        return 0;
-    }
-    int best = 0, bestHit = -1, bestDist = 0;
+    if constexpr (kN != 0)
+        n = kN;
+    auto cellIndex = [shift](int x, int y) { return (x >> 5) + ((y >> 5) << shift); };
+    int found = 0, foundHit = -1;
     if (x1 == x2) {
+        const int dy = baseH - 1;
         for (int k = 0; k < n; ++k) {
-            int index = CellIndex(x1, y1 + k * (obj.m_nBaseHeight - 1));
-            int hit = HitOfCell(index, obj.m_nFaction);
-            if (hit > bestHit) {
-                best = index;
-                bestHit = hit;
+            const int index = cellIndex(x1, y1 + k * dy);
+            const int hit = hitAt(index);
+            if (hit == -2)
+                return false;
+            if (hit > foundHit) {
+                found = index;
+                foundHit = hit;
             }
         }
-        *lpHit = bestHit;
-        return best;
-    }
-    int mid = (x1 + x2) >> 1;
-    for (int k = 0; k < n; ++k) {
-        int x = x1 + k * (obj.m_nBaseWidth - 1);
-        int index = CellIndex(x, y1);
-        int hit = HitOfCell(index, obj.m_nFaction);
-        int dist = std::abs(x - mid);
-        if (hit > bestHit || (hit == bestHit && dist < bestDist)) {
-            best = index;
-            bestHit = hit;
-            bestDist = dist;
+    } else {
+        const int mid = (x1 + x2) >> 1, dx = baseW - 1;
+        int foundDist = 0;
+        for (int k = 0; k < n; ++k) {
+            const int x = x1 + k * dx;
+            const int index = cellIndex(x, y1);
+            const int hit = hitAt(index);
+            if (hit == -2)
+                return false;
+            const int dist = std::abs(x - mid);
+            if (hit > foundHit || (hit == foundHit && dist < foundDist)) {
+                found = index;
+                foundHit = hit;
+                foundDist = dist;
+            }
         }
     }
+    best = found;
+    bestHit = foundHit;
+    return true;
+}
+
+int cScenePlay::EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2, int* lpHit)
+{
+    const int n = Scale(obj) + 1;
+    const cBlockHitReader reader(obj.m_nFaction);
+    if (n <= 0 || (x1 != x2 && y1 != y2)) {
+        *lpHit = reader(0);
+        return 0;
+    }
+    const int shift = m_AxisX.m_nShift, baseW = obj.m_nBaseWidth, baseH = obj.m_nBaseHeight;
+    int best = 0, bestHit = -1;
+    // Nearly always every probed cell is in the table; the records are
+    // read (in the same order) only where one is not.
+    auto fromTable = [&reader](long long i) { return reader.FromTable(i); };
+    const bool told = n == 2 ? ScanEdge<2>(n, shift, baseW, baseH, x1, y1, x2, fromTable, best, bestHit)
+                             : ScanEdge<0>(n, shift, baseW, baseH, x1, y1, x2, fromTable, best, bestHit);
+    if (!told)
+        ScanEdge<0>(n, shift, baseW, baseH, x1, y1, x2, [&reader](long long i) { return reader(i); }, best, bestHit);
     *lpHit = bestHit;
     return best;
 }

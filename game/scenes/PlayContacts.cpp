@@ -10,6 +10,7 @@
 #include "game/objects/FlowRun.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/scenes/BlockCell.h"
+#include "game/scenes/Prefetch.h"
 
 #include <algorithm>
 #include <tuple>
@@ -183,7 +184,10 @@ int cScenePlay::StepCharas(cList<cComChara>& /*list*/)
         // their factions, each in the awake ones' order (a counting sort).
         m_vBodyPassStart.assign(factions + 1, 0);
         m_vBodyPassPicked.clear();
-        for (cChara* c : m_vBodyPassAwake) {
+        for (size_t k = 0; k < m_vBodyPassAwake.size(); ++k) {
+            if (k + kPrefetchAhead < m_vBodyPassAwake.size())
+                PrefetchObject(m_vBodyPassAwake.data()[k + kPrefetchAhead]);
+            cChara* c = m_vBodyPassAwake.data()[k];
             const int32_t f = c->m_Links.nFaction;
             if (f >= 0 && static_cast<size_t>(f) < factions && takesPart(c)) {
                 m_vBodyPassPicked.push_back({c, f});
@@ -448,6 +452,9 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
 {
     if (c.m_bFlying)
         return StepFlyerOnBlockCharas(c, list);
+    // No block character to meet: nothing below but the end can happen.
+    if (&list == &CharaList && m_vBlockCharas.empty())
+        return EndWalkerStep(c, list, Box(c), false, false);
     const double n = g_PlayStage.m_dSubSteps > 0 ? g_PlayStage.m_dSubSteps : 1.0;
     const double fallMin = 2.0 / n, widthMin = 0.4 / n;
     const int w = c.m_nWidth, h = c.m_nHeight;
@@ -590,6 +597,13 @@ int cScenePlay::StepPlayer(cChara& c, cList<cComChara>& list)
         }
     }
 
+    return EndWalkerStep(c, list, start, touched, landed);
+}
+
+// The end of a walker's step among the block characters: its events, the
+// squeeze, the push out of block cells and the ride's end.
+int cScenePlay::EndWalkerStep(cChara& c, cList<cComChara>& list, const DRECT& start, bool touched, bool landed)
+{
     if (touched || c.m_bOnBlockChara)
         c.FireEvent(kEventTouchBlockChara);
     if (c.m_bOnBlockChara)

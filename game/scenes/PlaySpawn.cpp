@@ -6,6 +6,7 @@
 #include "data/EdStage.h"
 #include "game/core/GameStageLoad.h"
 #include "game/objects/ObjGlobals.h"
+#include "game/scenes/Prefetch.h"
 
 #include <algorithm>
 #include <climits>
@@ -271,12 +272,17 @@ void cScenePlay::UpdateActivityResting()
     }
     std::fill(m_vGroup.begin(), m_vGroup.end(), 0);
     m_vBlockCharas.clear();
-    for (const sActiveChara& a : m_vAwake)
-        CheckPresence(*a.lpChara);
+    for (size_t k = 0; k < m_vAwake.size(); ++k) {
+        if (k + kPrefetchAhead < m_vAwake.size())
+            PrefetchObject(m_vAwake.data()[k + kPrefetchAhead].lpChara);
+        CheckPresence(*m_vAwake.data()[k].lpChara);
+    }
     m_vActiveCharas.clear();
     size_t kept = 0;
     for (size_t k = 0; k < m_vAwake.size(); ++k) {
-        const sActiveChara a = m_vAwake[k];
+        if (k + kPrefetchAhead < m_vAwake.size())
+            PrefetchObject(m_vAwake.data()[k + kPrefetchAhead].lpChara);
+        const sActiveChara a = m_vAwake.data()[k];
         cComChara& c = *a.lpChara;
         c.m_bActive = c.m_bPresent && c.CheckActive(m_vGroup) ? 1 : 0;
         if (c.m_bActive)

@@ -17,8 +17,10 @@
 #include "game/objects/ObjGlobals.h"
 #include "game/objects/FlowRun.h"
 #include "game/scenes/BlockCell.h"
+#include "game/scenes/Prefetch.h"
 #include "game/scenes/Progress.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -142,9 +144,13 @@ bool cScenePlay::SubStep()
         it->SavePos();
     };
     if (m_bResting) {
-        for (size_t k = 0; k < m_vAwake.size(); ++k)
-            if (m_vAwake[k].lpChara)
-                walk(m_vAwake[k].it);
+        for (size_t k = 0; k < m_vAwake.size(); ++k) {
+            const sActiveChara* awake = m_vAwake.data();
+            if (k + kPrefetchAhead < m_vAwake.size())
+                PrefetchObject(awake[k + kPrefetchAhead].lpChara);
+            if (awake[k].lpChara)
+                walk(awake[k].it);
+        }
     } else {
         for (auto it = CharaList.begin(); it != CharaList.end();)
             walk(it++);
@@ -250,6 +256,10 @@ void cScenePlay::MoveAgainstBlocks(cComChara& c, bool& crushed, bool& remove)
 // active only in UpdateActivity), and one removed meanwhile is skipped.
 bool cScenePlay::StepBlockCharas()
 {
+    // The activity listed every block character it walked; with none,
+    // no active one is a block character.
+    if (m_vBlockCharas.empty())
+        return true;
     for (size_t k = 0; k < m_vActiveCharas.size(); ++k) {
         if (!m_vActiveCharas[k].lpChara)
             continue;
@@ -344,12 +354,41 @@ bool cScenePlay::StepPlayer1()
     return true;
 }
 
+void cScenePlay::PrefetchBlockHits(const cChara& c) const
+{
+    const std::vector<sBlockHit>& hits = BlockHits;
+    if (hits.empty())
+        return;
+    const int shift = m_AxisX.m_nShift;
+    const int left = (static_cast<int>(c.m_dX) >> 5) - 1, right = (static_cast<int>(c.m_dRight) >> 5) + 1;
+    const int top = (static_cast<int>(c.m_dY) >> 5) - 1;
+    const int bottom = std::min((static_cast<int>(c.m_dBottom) >> 5) + 1, top + 8);
+    const long long last = static_cast<long long>(hits.size()) - 1;
+    for (int row = top; row <= bottom; ++row) {
+        const long long from = std::clamp((static_cast<long long>(row) << shift) + left, 0LL, last);
+        const long long to = std::clamp((static_cast<long long>(row) << shift) + right, 0LL, last);
+        const char* p = reinterpret_cast<const char*>(hits.data() + from);
+        const char* end = reinterpret_cast<const char*>(hits.data() + to);
+        for (; p <= end; p += 64)
+            __builtin_prefetch(p);
+        __builtin_prefetch(end);
+    }
+}
+
 bool cScenePlay::StepOtherCharas()
 {
     for (size_t k = 0; k < m_vActiveCharas.size(); ++k) {
-        if (!m_vActiveCharas[k].lpChara)
+        const sActiveChara* active = m_vActiveCharas.data();
+        const size_t count = m_vActiveCharas.size();
+        // The next character was fetched during this one's predecessor:
+        // its cells are fetched now, and the one after it.
+        if (k + 2 < count)
+            PrefetchObject(active[k + 2].lpChara);
+        if (k + 1 < count && active[k + 1].lpChara)
+            PrefetchBlockHits(*active[k + 1].lpChara);
+        if (!active[k].lpChara)
             continue;
-        auto it = m_vActiveCharas[k].it;
+        auto it = active[k].it;
         cComChara& c = *it;
         if (c.m_Data.m_bBlock || c.m_bDead || !c.m_bPresent || !c.m_bActive)
             continue;

@@ -322,6 +322,9 @@ public:
 
     // Block cells: the cell index of a stage pixel in the block map.
     int CellIndex(int x, int y) const { return (x >> 5) + ((y >> 5) << m_AxisX.m_nShift); }
+    // Fetches ahead the hit-table cells around the character that its
+    // block probes of the coming sub-step read.
+    void PrefetchBlockHits(const cChara& c) const;
 
     // Appearance and start conditions: an empty list holds, and a list
     // with the once option holds for good once it held. Blocks and items
@@ -540,6 +543,8 @@ private:
     // StepPlayer for a flier: block mode 1 is pushed out, mode 2 gets 2 on
     // any contact.
     int StepFlyerOnBlockCharas(cChara& chara, cList<cComChara>& list);
+    // The end of a walker's step against the block characters.
+    int EndWalkerStep(cChara& c, cList<cComChara>& list, const DRECT& start, bool touched, bool landed);
     bool HandOver(cThread& thread, unsigned (*proc)(void*), bool post, const char* name);
     bool LoadNextStage();
     bool StepBlockCharas();

@@ -1,6 +1,7 @@
 #include "PlayFieldFixture.h"
 
 #include "game/objects/SpriteCell.h"
+#include "game/scenes/Progress.h"
 
 namespace {
 
@@ -52,6 +53,40 @@ TEST(BlockTest, SidesAreSampledScalePlusOneTimes)
         int index = f.m_Scene.FindEdgeCell(c, x, 490, x, 490 + 3 * 23);
         EXPECT_EQ(index == 3 + (k.blockRow << f.m_Scene.m_AxisX.m_nShift), k.found);
     }
+}
+
+TEST(BlockTest, AnEdgeReadsTheRecordOfACellWithConditionsOrOutsideTheMap)
+{
+    // The left side of a walker in column 3 is sampled in rows 15 and 16.
+    // Row 15's block has a condition (common value 2 is 1) and kills; row
+    // 16's stops.
+    const cVector<int32_t> saved = Progress.m_vCommonVal;
+    Progress.m_vCommonVal.assign(16, 0);
+    cEdCond cond;
+    cond.m_nType = 1;
+    cond.m_nVar = 2;
+    cond.m_nOp = 0;
+    cond.m_nValue = 1;
+    struct sCase { int value; bool farBelow; int hit; int row; };
+    const sCase cases[] = {{0, false, 1, 16}, {1, false, 2, 15}, {1, true, 0, -1}};
+    for (const sCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << k.value << (k.farBelow ? ", below the map" : ""));
+        cPlayField f;
+        const int shift = f.m_Scene.m_AxisX.m_nShift;
+        f.Block(3, 15, 2).m_Cond.push_back(cond);
+        NoteBlockCell(3 + (15 << shift));
+        f.Block(3, 16, 1);
+        Progress.m_vCommonVal[2] = k.value;
+        const int x = 3 * 32 + 5, top = k.farBelow ? f.m_nRows * 32 + 40 : 15 * 32 + 20;
+        cComChara c = Walker(x, top);
+        const int index = f.m_Scene.FindEdgeCell(c, x, top, x, top + 23);
+        EXPECT_EQ(BlockHitAt(index, c.m_nFaction), k.hit);
+        if (k.row >= 0)
+            EXPECT_EQ(index, 3 + (k.row << shift));
+        else
+            EXPECT_GE(index, static_cast<int>(BlockMap.size()));
+    }
+    Progress.m_vCommonVal = saved;
 }
 
 TEST(BlockTest, FootCellPrefersTheStrongerHit)
