@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <new>
 
 namespace {
 
@@ -33,11 +34,29 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
     const double x = (cellX + m_AxisX.m_nMargin) * 32 + 16;
     const double y = (cellY + m_AxisY.m_nMargin) * 32 + 16;
     for (int i = 0; i < copies; ++i) {
-        cComChara c;
+        // Each copy is set up in its place at the list's end, in the
+        // storage of a character of the attempt before where there is one.
+        if (&list == &CharaList && !m_SpareCharas.empty()) {
+            list.splice(list.end(), m_SpareCharas, m_SpareCharas.begin());
+            cComChara* old = &list.back();
+            old->~cComChara();
+            new (old) cComChara();
+        } else {
+            list.emplace_back();
+        }
+        const auto place = std::prev(list.end());
+        cComChara& c = *place;
         if (carriedEntry >= 0)
             c.Init(*idCounter, work, carriedId, carriedEntry, x, y, i);
         else
             c.Init(*idCounter, work, carried, x, y, i);
+        // A character set up from a placement is not listed with its
+        // target, as a copy of one set up apart never was.
+        if (c.m_lpTarget && c.m_lpTarget != &c) {
+            cVector<cChara*>& by = c.m_lpTarget->m_vTargetedBy;
+            if (!by.empty() && by.back() == &c)
+                by.pop_back();
+        }
         c.PlaceAtCell(cellX, cellY);
         const double dx = work.CalcStartX(i, facing), dy = work.CalcStartY(i, facing);
         c.m_dX += dx;
@@ -45,16 +64,20 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
         c.m_dY += dy;
         c.m_dBottom += dy;
         // A copy outside the field is dropped and takes no identifier.
-        if (!c.IsInStage(1))
+        if (!c.IsInStage(1)) {
+            if (&list == &CharaList)
+                m_SpareCharas.splice(m_SpareCharas.begin(), list, place);
+            else
+                list.erase(place);
             continue;
+        }
         c.OnMoveX();
         c.OnMoveY();
-        list.push_back(c);
-        list.back().UpdateScreenRect();
+        c.UpdateScreenRect();
         if (&list == &CharaList)
-            NoteNewChara(std::prev(list.end()));
+            NoteNewChara(place);
         if (&list == &CharaList && c.m_Data.m_bBlock)
-            m_vBlockCharas.push_back(&list.back());
+            m_vBlockCharas.push_back(&c);
         ++*idCounter;
     }
 }

@@ -136,8 +136,22 @@ void cScenePlay::SetStage(int restart, int fresh)
         m_nLimitsReported = 0;
         m_vFactionShot.assign(kFactions, cList<cShot*>());
         m_ShotList.clear();
-        m_vFactionChara.assign(kFactions, cList<cChara*>());
-        CharaList.clear();
+        // The last attempt's characters and faction entries are kept for
+        // their storage: the set-up builds the new ones in it and frees
+        // what it did not use (the shots that aimed at them went first).
+        m_SpareCharas.splice(m_SpareCharas.end(), CharaList);
+        m_vFactionChara.resize(kFactions);
+        for (cList<cChara*>& f : m_vFactionChara)
+            m_SpareFactionEntries.splice(m_SpareFactionEntries.end(), f);
+        // Whatever way the set-up ends, nothing of the last attempt stays.
+        struct sFreeSpares {
+            cScenePlay& scene;
+            ~sFreeSpares()
+            {
+                scene.m_SpareCharas.clear();
+                scene.m_SpareFactionEntries.clear();
+            }
+        } freeSpares{*this};
         m_vBlockCharas.clear();
         m_vActiveCharas.clear();
         m_bResting = false;
@@ -265,13 +279,23 @@ void cScenePlay::SetStage(int restart, int fresh)
         ECLog("C");
         ECLog("D");
 
-        m_vFactionChara[static_cast<size_t>(FactionIndex(p))].push_back(&p);
-        NoteFactionEntry(p, static_cast<size_t>(FactionIndex(p)));
-        for (cComChara& c : CharaList) {
+        // What no new character took is freed, in the list's order.
+        m_SpareCharas.clear();
+        auto enter = [this](cChara& c) {
             const size_t f = static_cast<size_t>(FactionIndex(c));
-            m_vFactionChara[f].push_back(&c);
+            cList<cChara*>& list = m_vFactionChara[f];
+            if (m_SpareFactionEntries.empty()) {
+                list.push_back(&c);
+            } else {
+                list.splice(list.end(), m_SpareFactionEntries, m_SpareFactionEntries.begin());
+                list.back() = &c;
+            }
             NoteFactionEntry(c, f);
-        }
+        };
+        enter(p);
+        for (cComChara& c : CharaList)
+            enter(c);
+        m_SpareFactionEntries.clear();
         // Every character starts awake; the first activity rests those far
         // from the view.
         if (m_bRestingAllowed) {

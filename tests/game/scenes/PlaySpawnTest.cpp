@@ -533,6 +533,9 @@ std::vector<std::string> RestartedState(int play)
         Player[0].m_nHp = 0;
         f.m_Scene.SetStage(1, 0);
     }
+    // Player 1 alone is listed with player 1: the computer characters were
+    // set up from their placements.
+    EXPECT_EQ(Player[0].m_vTargetedBy.size(), 1u);
     return SetUpState(f.m_Scene);
 }
 
