@@ -11,10 +11,16 @@
 #include <climits>
 #include <iterator>
 #include <new>
+#include <optional>
 
 namespace {
 
 constexpr int32_t kClockMax = 599999; // 99:59.99 in hundredths
+
+// While the stage's placements are spawned: a character as constructed,
+// which each new one starts as a copy of (cheaper than constructing its
+// definition's record anew every time).
+const cComChara* s_lpBlankChara = nullptr;
 
 } // namespace
 
@@ -27,8 +33,15 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
 void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter,
                             const cEdChara& placement, const cItem* carried, int carriedId, int carriedEntry)
 {
-    cEdChara work;
-    work = placement;
+    // The copies are set up from the placement, through a copy of it
+    // where the set-up fixes its giant factor 0 to 1 (the stage's entry
+    // keeps its own); with any other factor the set-up leaves it as it is.
+    std::optional<cEdChara> fixed;
+    if (placement.m_nGiant == 0) {
+        fixed.emplace();
+        *fixed = placement;
+    }
+    cEdChara& work = fixed ? *fixed : const_cast<cEdChara&>(placement);
     const int copies = work.m_nClones + 1;
     const int facing = work.m_bFaceRight ? 1 : 0;
     const double x = (cellX + m_AxisX.m_nMargin) * 32 + 16;
@@ -40,7 +53,12 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
             list.splice(list.end(), m_SpareCharas, m_SpareCharas.begin());
             cComChara* old = &list.back();
             old->~cComChara();
-            new (old) cComChara();
+            if (s_lpBlankChara)
+                new (old) cComChara(*s_lpBlankChara);
+            else
+                new (old) cComChara();
+        } else if (s_lpBlankChara) {
+            list.emplace_back(*s_lpBlankChara);
         } else {
             list.emplace_back();
         }
@@ -104,6 +122,11 @@ void cScenePlay::SpawnItem(cList<cItem>& list, int cellX, int cellY, int32_t* id
 
 void cScenePlay::SpawnPlacements()
 {
+    const cComChara blank;
+    struct sBlank {
+        explicit sBlank(const cComChara& c) { s_lpBlankChara = &c; }
+        ~sBlank() { s_lpBlankChara = nullptr; }
+    } useBlank(blank);
     cEdStage& stage = g_PlayStage;
     cVector<uint8_t> carried(stage.m_Item.size(), 0);
     for (cEdChara& def : stage.m_Chara) {
