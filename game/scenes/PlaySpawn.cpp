@@ -3,8 +3,10 @@
 #include "game/scenes/ScenePlay.h"
 
 #include "common/TimeBase.h"
+#include "data/EdFlow.h"
 #include "data/EdStage.h"
 #include "game/core/GameStageLoad.h"
+#include "game/objects/FlowRun.h"
 #include "game/objects/ObjGlobals.h"
 
 #include <algorithm>
@@ -17,10 +19,28 @@ namespace {
 
 constexpr int32_t kClockMax = 599999; // 99:59.99 in hundredths
 
-// While the stage's placements are spawned: a character as constructed,
-// which each new one starts as a copy of (cheaper than constructing its
-// definition's record anew every time).
-const cComChara* s_lpBlankChara = nullptr;
+// While the stage's placements are spawned (SpawnPlacements).
+struct sPlacementSpawn {
+    // A character as constructed, which each new one starts as a copy of
+    // (cheaper than constructing its definition's record anew every time).
+    cComChara blank;
+    // Whether a placed character has a flow for the stage's start or no
+    // hit points; decided once for each flow list the characters read.
+    bool bStageStartWork = false;
+    const cVector<cEdFlow>* lpLastFlows = nullptr;
+    bool bLastFlowsStart = false;
+
+    void Note(const cChara& c)
+    {
+        const cVector<cEdFlow>& flows = c.OwnFlows();
+        if (&flows != lpLastFlows) {
+            lpLastFlows = &flows;
+            bLastFlowsStart = cScenePlay::StartsWithTheStage(flows);
+        }
+        bStageStartWork = bStageStartWork || bLastFlowsStart || c.m_nHp <= 0;
+    }
+};
+sPlacementSpawn* s_lpPlacementSpawn = nullptr;
 
 } // namespace
 
@@ -53,12 +73,12 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
             list.splice(list.end(), m_SpareCharas, m_SpareCharas.begin());
             cComChara* old = &list.back();
             old->~cComChara();
-            if (s_lpBlankChara)
-                new (old) cComChara(*s_lpBlankChara);
+            if (s_lpPlacementSpawn)
+                new (old) cComChara(s_lpPlacementSpawn->blank);
             else
                 new (old) cComChara();
-        } else if (s_lpBlankChara) {
-            list.emplace_back(*s_lpBlankChara);
+        } else if (s_lpPlacementSpawn) {
+            list.emplace_back(s_lpPlacementSpawn->blank);
         } else {
             list.emplace_back();
         }
@@ -96,6 +116,8 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
             NoteNewChara(place);
         if (&list == &CharaList && c.m_Data.m_bBlock)
             m_vBlockCharas.push_back(&c);
+        if (&list == &CharaList && s_lpPlacementSpawn)
+            s_lpPlacementSpawn->Note(c);
         ++*idCounter;
     }
 }
@@ -120,13 +142,18 @@ void cScenePlay::SpawnItem(cList<cItem>& list, int cellX, int cellY, int32_t* id
     ++*idCounter;
 }
 
-void cScenePlay::SpawnPlacements()
+bool cScenePlay::StartsWithTheStage(const cVector<cEdFlow>& flows)
 {
-    const cComChara blank;
-    struct sBlank {
-        explicit sBlank(const cComChara& c) { s_lpBlankChara = &c; }
-        ~sBlank() { s_lpBlankChara = nullptr; }
-    } useBlank(blank);
+    return std::any_of(flows.begin(), flows.end(), [](const cEdFlow& f) { return f.m_nTiming == kEventStageStart; });
+}
+
+bool cScenePlay::SpawnPlacements()
+{
+    sPlacementSpawn spawn;
+    struct sUse {
+        explicit sUse(sPlacementSpawn& s) { s_lpPlacementSpawn = &s; }
+        ~sUse() { s_lpPlacementSpawn = nullptr; }
+    } use(spawn);
     cEdStage& stage = g_PlayStage;
     cVector<uint8_t> carried(stage.m_Item.size(), 0);
     for (cEdChara& def : stage.m_Chara) {
@@ -145,6 +172,7 @@ void cScenePlay::SpawnPlacements()
     for (size_t i = 0; i < stage.m_Item.size(); ++i)
         if (!carried[i])
             SpawnItem(ItemList, stage.m_Item[i].m_nX, stage.m_Item[i].m_nY, &m_nNextItemId, stage.m_Item[i]);
+    return spawn.bStageStartWork;
 }
 
 void cScenePlay::SpawnPlacement(const cEdChara& def, cVector<uint8_t>& carried)

@@ -273,7 +273,7 @@ void cScenePlay::SetStage(int restart, int fresh)
 
         m_vStageVar.assign(kStageVars, 0);
         ECLog("10");
-        SpawnPlacements();
+        const bool placedStart = SpawnPlacements();
         ECLog("11");
         ECLog("12");
         ECLog("C");
@@ -359,7 +359,11 @@ void cScenePlay::SetStage(int restart, int fresh)
         g_SceneManager.m_nStageFrameRate = stage.m_nFrameRate;
 
         p.FireEvent(kEventStageStart);
-        for (auto it = CharaList.begin(); it != CharaList.end();) {
+        // The placed characters' pass does nothing unless one of them has a
+        // flow for the stage's start or no hit points, or player 1's flows
+        // started one that could have reached them.
+        const bool startPass = placedStart || StartsWithTheStage(p.OwnFlows());
+        for (auto it = CharaList.begin(); startPass && it != CharaList.end();) {
             it->FireEvent(kEventStageStart);
             if (it->m_bEndRequest) {
                 it = RemoveChara(it);

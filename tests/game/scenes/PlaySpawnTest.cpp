@@ -479,10 +479,10 @@ cEdFlow OnStageStart(cEdCommand c)
 
 // A 60 x 15 stage with a floor, copies, a copy outside the field, carried
 // and free items, a block character, characters far enough to rest, and
-// stage-start flows that make one vanish and take another's last hit
-// point. With `play` frames of play and player 1's death first, it is set
-// up again.
-std::vector<std::string> RestartedState(int play)
+// either stage-start flows that make one vanish and take another's last
+// hit point, or (without such flows) one placed without hit points. With
+// `play` frames of play and player 1's death first, it is set up again.
+std::vector<std::string> RestartedState(int play, bool startFlows = true)
 {
     cStageField f(60, 15);
     for (int x = 0; x < 60; ++x)
@@ -510,14 +510,18 @@ std::vector<std::string> RestartedState(int play)
     cEdCommand vanish; // "ステータスの操作2": itself, vanish
     vanish.m_nKind = 23;
     vanish.m_Param = {0, 0, 1};
-    f.AddChara(13, 13).m_Flow.push_back(OnStageStart(vanish));
     cEdCommand hp; // "ステータスの操作": its HP less 10
     hp.m_nKind = 22;
     hp.m_Param.assign(18, 0);
     hp.m_Param[4] = 1;
     hp.m_Param[5] = 2;
     hp.m_Param[7] = 10;
-    f.AddChara(15, 13).m_Flow.push_back(OnStageStart(hp));
+    if (startFlows) {
+        f.AddChara(13, 13).m_Flow.push_back(OnStageStart(vanish));
+        f.AddChara(15, 13).m_Flow.push_back(OnStageStart(hp));
+    } else {
+        f.AddChara(15, 13).m_nHP = 0;
+    }
     for (int x : {40, 45, 52}) {
         cEdChara& far = f.AddChara(x, 13);
         far.m_nFaction = static_cast<int8_t>(x % 3 + 1);
@@ -555,4 +559,11 @@ TEST(PlaySpawnTest, ASetUpAgainAfterPlayIsTheFirstSetUp)
         SCOPED_TRACE(testing::Message() << play << " frames of play first");
         EXPECT_EQ(RestartedState(play), fresh);
     }
+    // Without a flow for the stage's start, the one without hit points
+    // dies in the set-up all the same.
+    const std::vector<std::string> noFlows = RestartedState(0, false);
+    EXPECT_EQ(std::count_if(noFlows.begin(), noFlows.end(),
+                            [](const std::string& l) { return l.rfind("chara", 0) == 0; }),
+              10);
+    EXPECT_EQ(RestartedState(40, false), noFlows);
 }
