@@ -116,8 +116,15 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
             NoteNewChara(place);
         if (&list == &CharaList && c.m_Data.m_bBlock)
             m_vBlockCharas.push_back(&c);
-        if (&list == &CharaList && s_lpPlacementSpawn)
+        if (&list == &CharaList && s_lpPlacementSpawn) {
             s_lpPlacementSpawn->Note(c);
+            // Every placed character starts awake (the set-up's first
+            // activity rests those far from the view).
+            if (m_bRestingAllowed) {
+                c.m_Links.nAwakeSlot = static_cast<int32_t>(m_vAwake.size());
+                m_vAwake.push_back({&c, place});
+            }
+        }
         ++*idCounter;
     }
 }

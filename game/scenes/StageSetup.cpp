@@ -296,14 +296,10 @@ void cScenePlay::SetStage(int restart, int fresh)
         for (cComChara& c : CharaList)
             enter(c);
         m_SpareFactionEntries.clear();
-        // Every character starts awake; the first activity rests those far
-        // from the view.
+        // Every character starts awake (the spawn listed them); the first
+        // activity rests those far from the view.
         if (m_bRestingAllowed) {
             m_Resting.Reset(m_AxisX.m_nFieldSize, m_AxisY.m_nFieldSize);
-            for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
-                it->m_Links.nAwakeSlot = static_cast<int32_t>(m_vAwake.size());
-                m_vAwake.push_back({&*it, it});
-            }
             m_nTracked = CharaList.size();
             m_bResting = true;
         }
