@@ -367,11 +367,10 @@ public:
     cList<cShot> m_ShotList;
     // One list per faction, in step with CharaList.
     cVector<cList<cChara*>> m_vFactionChara;
-    // While the stage is set up again: the last attempt's characters and
-    // faction entries, whose storage the new ones are built in (so that a
-    // large stage is not freed and allocated anew); empty otherwise.
+    // While the stage is set up again: the last attempt's characters,
+    // whose storage the new ones are built in (so that a large stage is
+    // not freed and allocated anew); empty otherwise.
     cList<cComChara> m_SpareCharas;
-    cList<cChara*> m_SpareFactionEntries;
     cVector<cList<cShot*>> m_vFactionShot;
     cList<cMessage> m_MessageList;
     cList<cEffectInst> m_EffectList;

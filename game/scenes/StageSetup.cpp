@@ -136,22 +136,16 @@ void cScenePlay::SetStage(int restart, int fresh)
         m_nLimitsReported = 0;
         m_vFactionShot.assign(kFactions, cList<cShot*>());
         m_ShotList.clear();
-        // The last attempt's characters and faction entries are kept for
-        // their storage: the set-up builds the new ones in it and frees
-        // what it did not use (the shots that aimed at them went first).
+        m_vFactionChara.assign(kFactions, cList<cChara*>());
+        // The last attempt's characters are kept for their storage: the
+        // set-up builds the new ones in it and frees what it did not use
+        // (the shots that aimed at them went first). Whatever way the
+        // set-up ends, none of them stays.
         m_SpareCharas.splice(m_SpareCharas.end(), CharaList);
-        m_vFactionChara.resize(kFactions);
-        for (cList<cChara*>& f : m_vFactionChara)
-            m_SpareFactionEntries.splice(m_SpareFactionEntries.end(), f);
-        // Whatever way the set-up ends, nothing of the last attempt stays.
         struct sFreeSpares {
-            cScenePlay& scene;
-            ~sFreeSpares()
-            {
-                scene.m_SpareCharas.clear();
-                scene.m_SpareFactionEntries.clear();
-            }
-        } freeSpares{*this};
+            cList<cComChara>& spares;
+            ~sFreeSpares() { spares.clear(); }
+        } freeSpares{m_SpareCharas};
         m_vBlockCharas.clear();
         m_vActiveCharas.clear();
         m_bResting = false;
@@ -281,21 +275,13 @@ void cScenePlay::SetStage(int restart, int fresh)
 
         // What no new character took is freed, in the list's order.
         m_SpareCharas.clear();
-        auto enter = [this](cChara& c) {
+        m_vFactionChara[static_cast<size_t>(FactionIndex(p))].push_back(&p);
+        NoteFactionEntry(p, static_cast<size_t>(FactionIndex(p)));
+        for (cComChara& c : CharaList) {
             const size_t f = static_cast<size_t>(FactionIndex(c));
-            cList<cChara*>& list = m_vFactionChara[f];
-            if (m_SpareFactionEntries.empty()) {
-                list.push_back(&c);
-            } else {
-                list.splice(list.end(), m_SpareFactionEntries, m_SpareFactionEntries.begin());
-                list.back() = &c;
-            }
+            m_vFactionChara[f].push_back(&c);
             NoteFactionEntry(c, f);
-        };
-        enter(p);
-        for (cComChara& c : CharaList)
-            enter(c);
-        m_SpareFactionEntries.clear();
+        }
         // Every character starts awake (the spawn listed them); the first
         // activity rests those far from the view.
         if (m_bRestingAllowed) {
