@@ -43,7 +43,8 @@
 // does (SetStage(1, 0)), and play goes on. Each iteration is one restart;
 // "restart_ms" is the median of the set-up with the first frame after it
 // (the target: under 50, no freeze a person sees), "restart_max_ms" the
-// longest, "after_max_ms" the longest of the 30 frames that follow each.
+// longest, "after_max_ms" the longest of the 30 frames that follow each,
+// "peak_MiB" the process's peak resident size from the load of the file on.
 //
 // BM_GetNextStageFile: finding the newest version of the next stage of a
 // series in a folder of 500 stage files. The target is under 5 ms.
@@ -519,6 +520,7 @@ void BM_RestartLargestStage(benchmark::State& state)
             after.push_back(longest);
         }
         state.counters["charas"] = static_cast<double>(CharaList.size());
+        state.counters["peak_MiB"] = PeakResidentMiB();
         ClearStageObjects();
         BlockMap.clear();
         g_lpScenePlay = nullptr;

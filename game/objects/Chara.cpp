@@ -84,16 +84,47 @@ void cChara::InitFromData(const cEdChara* def, double x, double y, int16_t clone
 
 namespace {
 
+// The sequence of an animation's patterns: each pattern a frame, then the
+// loop back.
+ANIMEFRAME PatternFrame(const cEdAnimePattern& p) { return {p.m_nFrame, TenthsToFrames(p.m_nTime), 1}; }
+constexpr ANIMEFRAME kLoopFrame{ANIME_LOOP, 0, 1};
+
+// Whether sequences are those of the set (compared without building them).
+bool IsSequencesOf(const cVector<cAnimePlayer::cSequence>& sequences, const cEdAnimeSet& set)
+{
+    if (sequences.size() != set.m_Anime.size())
+        return false;
+    for (size_t a = 0; a < sequences.size(); ++a) {
+        const cAnimePlayer::cSequence& seq = sequences[a];
+        const cVector<cEdAnimePattern>& patterns = set.m_Anime[a].m_Pattern;
+        if (seq.size() != patterns.size() + 1 || !(seq.back() == kLoopFrame))
+            return false;
+        for (size_t k = 0; k < patterns.size(); ++k)
+            if (!(seq[k] == PatternFrame(patterns[k])))
+                return false;
+    }
+    return true;
+}
+
 // The sequences of the animation sets set up lately, each held here too:
 // the characters of one set read one copy. A set is found by its
 // sequences, so a changed database can never hand out stale ones.
-cLazyVector<cAnimePlayer::cSequence>& SharedSequences(cVector<cAnimePlayer::cSequence>&& sequences)
+cLazyVector<cAnimePlayer::cSequence>& SharedSequences(const cEdAnimeSet& set)
 {
     static std::array<cLazyVector<cAnimePlayer::cSequence>, 4> s_Recent;
     static size_t s_nNext = 0;
     for (cLazyVector<cAnimePlayer::cSequence>& r : s_Recent)
-        if (r.HasVector() && r.Get() == sequences)
+        if (r.HasVector() && IsSequencesOf(r.Get(), set))
             return r;
+    cVector<cAnimePlayer::cSequence> sequences;
+    sequences.reserve(set.m_Anime.size());
+    for (const cEdAnime& anime : set.m_Anime) {
+        cAnimePlayer::cSequence& seq = sequences.emplace_back();
+        seq.reserve(anime.m_Pattern.size() + 1);
+        for (const cEdAnimePattern& p : anime.m_Pattern)
+            seq.push_back(PatternFrame(p));
+        seq.push_back(kLoopFrame);
+    }
     cLazyVector<cAnimePlayer::cSequence>& slot = s_Recent[s_nNext];
     s_nNext = (s_nNext + 1) % s_Recent.size();
     slot.Reset();
@@ -109,17 +140,8 @@ void cChara::SetAnimeSet(int n, int force)
         return;
     m_Data.m_nAnimeSet = static_cast<int16_t>(n);
     const cEdAnimeSet& set = Database.m_AnimeSet[n];
-    cVector<cAnimePlayer::cSequence> sequences;
-    sequences.reserve(set.m_Anime.size());
-    for (const cEdAnime& anime : set.m_Anime) {
-        cAnimePlayer::cSequence& seq = sequences.emplace_back();
-        seq.reserve(anime.m_Pattern.size() + 1);
-        for (const cEdAnimePattern& p : anime.m_Pattern)
-            seq.push_back({p.m_nFrame, TenthsToFrames(p.m_nTime), 1});
-        seq.push_back({ANIME_LOOP, 0, 1});
-    }
     int current = m_Anime.GetSequence();
-    m_Anime.ShareData(SharedSequences(std::move(sequences)));
+    m_Anime.ShareData(SharedSequences(set));
     m_Anime.SetSequence(current, true);
 }
 

@@ -3,18 +3,45 @@
 #include "game/scenes/ScenePlay.h"
 
 #include "common/TimeBase.h"
+#include "data/EdFlow.h"
 #include "data/EdStage.h"
 #include "game/core/GameStageLoad.h"
+#include "game/objects/FlowRun.h"
 #include "game/objects/ObjGlobals.h"
 #include "game/scenes/Prefetch.h"
 
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <new>
+#include <optional>
 
 namespace {
 
 constexpr int32_t kClockMax = 599999; // 99:59.99 in hundredths
+
+// While the stage's placements are spawned (SpawnPlacements).
+struct sPlacementSpawn {
+    // A character as constructed, which each new one starts as a copy of
+    // (cheaper than constructing its definition's record anew every time).
+    cComChara blank;
+    // Whether a placed character has a flow for the stage's start or no
+    // hit points; decided once for each flow list the characters read.
+    bool bStageStartWork = false;
+    const cVector<cEdFlow>* lpLastFlows = nullptr;
+    bool bLastFlowsStart = false;
+
+    void Note(const cChara& c)
+    {
+        const cVector<cEdFlow>& flows = c.OwnFlows();
+        if (&flows != lpLastFlows) {
+            lpLastFlows = &flows;
+            bLastFlowsStart = cScenePlay::StartsWithTheStage(flows);
+        }
+        bStageStartWork = bStageStartWork || bLastFlowsStart || c.m_nHp <= 0;
+    }
+};
+sPlacementSpawn* s_lpPlacementSpawn = nullptr;
 
 } // namespace
 
@@ -27,18 +54,48 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
 void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_t* idCounter,
                             const cEdChara& placement, const cItem* carried, int carriedId, int carriedEntry)
 {
-    cEdChara work;
-    work = placement;
+    // The copies are set up from the placement, through a copy of it
+    // where the set-up fixes its giant factor 0 to 1 (the stage's entry
+    // keeps its own); with any other factor the set-up leaves it as it is.
+    std::optional<cEdChara> fixed;
+    if (placement.m_nGiant == 0) {
+        fixed.emplace();
+        *fixed = placement;
+    }
+    cEdChara& work = fixed ? *fixed : const_cast<cEdChara&>(placement);
     const int copies = work.m_nClones + 1;
     const int facing = work.m_bFaceRight ? 1 : 0;
     const double x = (cellX + m_AxisX.m_nMargin) * 32 + 16;
     const double y = (cellY + m_AxisY.m_nMargin) * 32 + 16;
     for (int i = 0; i < copies; ++i) {
-        cComChara c;
+        // Each copy is set up in its place at the list's end, in the
+        // storage of a character of the attempt before where there is one.
+        if (&list == &CharaList && !m_SpareCharas.empty()) {
+            list.splice(list.end(), m_SpareCharas, m_SpareCharas.begin());
+            cComChara* old = &list.back();
+            old->~cComChara();
+            if (s_lpPlacementSpawn)
+                new (old) cComChara(s_lpPlacementSpawn->blank);
+            else
+                new (old) cComChara();
+        } else if (s_lpPlacementSpawn) {
+            list.emplace_back(s_lpPlacementSpawn->blank);
+        } else {
+            list.emplace_back();
+        }
+        const auto place = std::prev(list.end());
+        cComChara& c = *place;
         if (carriedEntry >= 0)
             c.Init(*idCounter, work, carriedId, carriedEntry, x, y, i);
         else
             c.Init(*idCounter, work, carried, x, y, i);
+        // A character set up from a placement is not listed with its
+        // target, as a copy of one set up apart never was.
+        if (c.m_lpTarget && c.m_lpTarget != &c) {
+            cVector<cChara*>& by = c.m_lpTarget->m_vTargetedBy;
+            if (!by.empty() && by.back() == &c)
+                by.pop_back();
+        }
         c.PlaceAtCell(cellX, cellY);
         const double dx = work.CalcStartX(i, facing), dy = work.CalcStartY(i, facing);
         c.m_dX += dx;
@@ -46,16 +103,29 @@ void cScenePlay::SpawnChara(cList<cComChara>& list, int cellX, int cellY, int32_
         c.m_dY += dy;
         c.m_dBottom += dy;
         // A copy outside the field is dropped and takes no identifier.
-        if (!c.IsInStage(1))
+        if (!c.IsInStage(1)) {
+            if (&list == &CharaList)
+                m_SpareCharas.splice(m_SpareCharas.begin(), list, place);
+            else
+                list.erase(place);
             continue;
+        }
         c.OnMoveX();
         c.OnMoveY();
-        list.push_back(c);
-        list.back().UpdateScreenRect();
+        c.UpdateScreenRect();
         if (&list == &CharaList)
-            NoteNewChara(std::prev(list.end()));
+            NoteNewChara(place);
         if (&list == &CharaList && c.m_Data.m_bBlock)
-            m_vBlockCharas.push_back(&list.back());
+            m_vBlockCharas.push_back(&c);
+        if (&list == &CharaList && s_lpPlacementSpawn) {
+            s_lpPlacementSpawn->Note(c);
+            // Every placed character starts awake (the set-up's first
+            // activity rests those far from the view).
+            if (m_bRestingAllowed) {
+                c.m_Links.nAwakeSlot = static_cast<int32_t>(m_vAwake.size());
+                m_vAwake.push_back({&c, place});
+            }
+        }
         ++*idCounter;
     }
 }
@@ -80,8 +150,18 @@ void cScenePlay::SpawnItem(cList<cItem>& list, int cellX, int cellY, int32_t* id
     ++*idCounter;
 }
 
-void cScenePlay::SpawnPlacements()
+bool cScenePlay::StartsWithTheStage(const cVector<cEdFlow>& flows)
 {
+    return std::any_of(flows.begin(), flows.end(), [](const cEdFlow& f) { return f.m_nTiming == kEventStageStart; });
+}
+
+bool cScenePlay::SpawnPlacements()
+{
+    sPlacementSpawn spawn;
+    struct sUse {
+        explicit sUse(sPlacementSpawn& s) { s_lpPlacementSpawn = &s; }
+        ~sUse() { s_lpPlacementSpawn = nullptr; }
+    } use(spawn);
     cEdStage& stage = g_PlayStage;
     cVector<uint8_t> carried(stage.m_Item.size(), 0);
     for (cEdChara& def : stage.m_Chara) {
@@ -100,6 +180,7 @@ void cScenePlay::SpawnPlacements()
     for (size_t i = 0; i < stage.m_Item.size(); ++i)
         if (!carried[i])
             SpawnItem(ItemList, stage.m_Item[i].m_nX, stage.m_Item[i].m_nY, &m_nNextItemId, stage.m_Item[i]);
+    return spawn.bStageStartWork;
 }
 
 void cScenePlay::SpawnPlacement(const cEdChara& def, cVector<uint8_t>& carried)

@@ -283,8 +283,12 @@ public:
     // fails. Everyone the block would hit gets two steps of grace.
     int TestBlockPlacement(long long index, int column, int row, const cEdShot& params);
     // The stage's computer characters (each with the item of its cell when
-    // it carries one) and the items no character carries.
-    void SpawnPlacements();
+    // it carries one) and the items no character carries. True when a
+    // character it placed has a flow for the stage's start or no hit
+    // points (the set-up's stage-start pass has something to do for it).
+    bool SpawnPlacements();
+    // Whether one of the flows starts with the stage.
+    static bool StartsWithTheStage(const cVector<cEdFlow>& flows);
     // The computer characters of one placement (carried: the item layer's
     // entries a character carries).
     void SpawnPlacement(const cEdChara& def, cVector<uint8_t>& carried);
@@ -366,6 +370,10 @@ public:
     cList<cShot> m_ShotList;
     // One list per faction, in step with CharaList.
     cVector<cList<cChara*>> m_vFactionChara;
+    // While the stage is set up again: the last attempt's characters,
+    // whose storage the new ones are built in (so that a large stage is
+    // not freed and allocated anew); empty otherwise.
+    cList<cComChara> m_SpareCharas;
     cVector<cList<cShot*>> m_vFactionShot;
     cList<cMessage> m_MessageList;
     cList<cEffectInst> m_EffectList;

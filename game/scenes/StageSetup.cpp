@@ -137,7 +137,15 @@ void cScenePlay::SetStage(int restart, int fresh)
         m_vFactionShot.assign(kFactions, cList<cShot*>());
         m_ShotList.clear();
         m_vFactionChara.assign(kFactions, cList<cChara*>());
-        CharaList.clear();
+        // The last attempt's characters are kept for their storage: the
+        // set-up builds the new ones in it and frees what it did not use
+        // (the shots that aimed at them went first). Whatever way the
+        // set-up ends, none of them stays.
+        m_SpareCharas.splice(m_SpareCharas.end(), CharaList);
+        struct sFreeSpares {
+            cList<cComChara>& spares;
+            ~sFreeSpares() { spares.clear(); }
+        } freeSpares{m_SpareCharas};
         m_vBlockCharas.clear();
         m_vActiveCharas.clear();
         m_bResting = false;
@@ -259,12 +267,14 @@ void cScenePlay::SetStage(int restart, int fresh)
 
         m_vStageVar.assign(kStageVars, 0);
         ECLog("10");
-        SpawnPlacements();
+        const bool placedStart = SpawnPlacements();
         ECLog("11");
         ECLog("12");
         ECLog("C");
         ECLog("D");
 
+        // What no new character took is freed, in the list's order.
+        m_SpareCharas.clear();
         m_vFactionChara[static_cast<size_t>(FactionIndex(p))].push_back(&p);
         NoteFactionEntry(p, static_cast<size_t>(FactionIndex(p)));
         for (cComChara& c : CharaList) {
@@ -272,14 +282,10 @@ void cScenePlay::SetStage(int restart, int fresh)
             m_vFactionChara[f].push_back(&c);
             NoteFactionEntry(c, f);
         }
-        // Every character starts awake; the first activity rests those far
-        // from the view.
+        // Every character starts awake (the spawn listed them); the first
+        // activity rests those far from the view.
         if (m_bRestingAllowed) {
             m_Resting.Reset(m_AxisX.m_nFieldSize, m_AxisY.m_nFieldSize);
-            for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
-                it->m_Links.nAwakeSlot = static_cast<int32_t>(m_vAwake.size());
-                m_vAwake.push_back({&*it, it});
-            }
             m_nTracked = CharaList.size();
             m_bResting = true;
         }
@@ -335,7 +341,11 @@ void cScenePlay::SetStage(int restart, int fresh)
         g_SceneManager.m_nStageFrameRate = stage.m_nFrameRate;
 
         p.FireEvent(kEventStageStart);
-        for (auto it = CharaList.begin(); it != CharaList.end();) {
+        // The placed characters' pass does nothing unless one of them has a
+        // flow for the stage's start or no hit points, or player 1's flows
+        // started one that could have reached them.
+        const bool startPass = placedStart || StartsWithTheStage(p.OwnFlows());
+        for (auto it = CharaList.begin(); startPass && it != CharaList.end();) {
             it->FireEvent(kEventStageStart);
             if (it->m_bEndRequest) {
                 it = RemoveChara(it);

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -357,4 +361,209 @@ TEST(PlaySpawnTest, PlacementsAndTheirCharactersHoldEqualFlowsOnce)
         ASSERT_TRUE(f.Frames(3));
         EXPECT_LT(Chara(0).m_dX, Chara(0).m_dStartX);
     }
+}
+
+namespace {
+
+// Everything of a scene's characters, items and character lists that play
+// reads after a set-up, one line per object or list. Positions of block
+// cells are given as indexes into the block map.
+std::vector<std::string> SetUpState(const cScenePlay& scene)
+{
+    std::vector<std::string> out;
+    auto cell = [](const cBlockCell* c) {
+        return c ? static_cast<long long>(c - &BlockMap[0]) : -1LL;
+    };
+    auto obj = [](std::ostringstream& s, const cObj& o) {
+        s << " id " << o.m_nId << " clone " << o.m_nClone << " side " << o.m_nSide << " faction " << o.m_nFaction
+          << " pos " << o.m_dX << "," << o.m_dY << "," << o.m_dRight << "," << o.m_dBottom << " speed "
+          << o.m_dSpeedX << "," << o.m_dSpeedY << " inertia " << o.m_dInertiaX << "," << o.m_dInertiaY << ","
+          << o.m_dInertiaDecel << " exist " << o.m_nExistSteps << " dir " << o.m_nDir << " graphic "
+          << o.m_nGraphic << " draw " << o.m_nDrawOffX << "," << o.m_nDrawOffY << "," << o.m_nDrawW << ","
+          << o.m_nDrawH << " box " << o.m_nWidth << "x" << o.m_nHeight << " cells " << o.m_nCellL << ","
+          << o.m_nCellT << "," << o.m_nCellR << "," << o.m_nCellB << " screen " << o.m_rcScreen.nLeft << ","
+          << o.m_rcScreen.nTop << " flags " << o.m_bFlying << o.m_bPresent << o.m_bOnScreen << o.m_bScrollSync
+          << o.m_bDecayX << o.m_bDecayY << int{o.m_cBlockMode} << int{o.m_bCondMet} << " anime "
+          << o.m_Anime.GetSequence() << "," << o.m_Anime.GetFrame() << "," << o.m_Anime.GetTick();
+    };
+    for (const cComChara& c : CharaList) {
+        std::ostringstream s;
+        s << "chara";
+        obj(s, c);
+        s << " target " << (c.m_lpTarget == &Player[0]) << " targeted " << c.m_vTargetedBy.size() << " aimed "
+          << c.m_vAimedShots.size() << " data " << int{c.m_Data.m_nAnimeSet} << "," << int{c.m_Data.m_nGiant} << "," << c.m_Data.m_nX << ","
+          << c.m_Data.m_nY << "," << c.m_Data.m_nHP << "," << int{c.m_Data.m_nClones} << "," << int{c.m_Data.m_bBlock}
+          << "," << c.m_Data.m_Flow.size() << " shared " << c.m_SharedFlows.HasVector()
+          << c.m_SharedFlows.size() << " flows " << c.FlowsBuilt() << "," << int{c.m_nFlowsToBuild} << ","
+          << c.m_vFlowRecords.size() << "," << c.m_nFlowSerial;
+        for (const cFlowRun& r : c.m_vFlowRecords)
+            s << " [" << r.m_nIndex << r.m_bRunning << r.m_bPaused << r.m_bKilled << r.m_nCurrent << ","
+              << r.m_nFrames << r.m_bStartedNow << "]";
+        s << " groups";
+        for (size_t g = 0; g < cFlowGroupSet::size(); ++g)
+            s << c.m_vGroupBusy[g] << c.m_vGroupReleased[g] << c.m_vGroupStarted[g];
+        s << " vars";
+        for (int32_t v : c.m_vVar)
+            s << " " << v;
+        s << " start " << c.m_dStartX << "," << c.m_dStartY << " impact " << c.m_dImpactX << "," << c.m_dImpactY
+          << "," << c.m_dLastImpactY << " cells " << cell(c.m_lpGroundCell) << "," << cell(c.m_lpLandCell) << ","
+          << cell(c.m_lpPrevLandCell) << " saved " << c.m_rcSaved.dLeft << "," << c.m_rcSaved.dTop << ","
+          << c.m_rcSaved.dRight << "," << c.m_rcSaved.dBottom << " gauges " << c.m_HpGauge.m_nFrames << ","
+          << c.m_HpGauge.m_nFill << "," << c.m_SpGauge.m_nFrames << " guards " << c.m_lGuard.size() << " anims "
+          << c.m_lRunAnime.size() << " effect " << c.m_Effect.m_nEntry << "," << c.m_Effect.m_nSteps << " hits "
+          << c.m_HitChara.rc.dLeft << "," << c.m_HitChara.rc.dTop << "," << c.m_HitChara.nWidth << ","
+          << c.m_HitChara.nHeight << "," << c.m_HitShot.rc.dLeft << "," << c.m_HitShot.rc.dTop << ","
+          << c.m_HitShot.nWidth << "," << c.m_HitShot.nHeight << " hp " << c.m_nHp << "," << c.m_nSp
+          << " ints " << c.m_nLastBlockSide << c.m_nNoGroundSteps << c.m_nFlightChange << c.m_nRideId
+          << c.m_nInvincible << c.m_nDeathFrames << "," << c.m_nSightPx << " lrud " << int{c.LRUD[0]}
+          << int{c.LRUD[1]} << int{c.LRUD[2]} << int{c.LRUD[3]} << " bits " << int{c.m_bGroupRelease}
+          << int{c.m_bFlowDelete} << int{c.m_bMovedThisStep} << int{c.m_bImpact} << int{c.m_bNoGravity}
+          << int{c.m_bAirborne} << int{c.m_bRiseEnded} << int{c.m_bJumping} << int{c.m_bCeiling}
+          << int{c.m_bDead} << int{c.m_bSideContact} << int{c.m_bOnBlockChara} << int{c.m_bEndRequest}
+          << " links " << c.m_Links.nSerial << "," << c.m_Links.nFaction << "," << c.m_Links.nRestBucket << ","
+          << c.m_Links.nRestFrame << "," << c.m_Links.nAwakeSlot << " range " << int{c.m_bInRange}
+          << int{c.m_bActive} << int{c.m_bFreeX} << int{c.m_bFreeY} << int{c.m_bEverActive}
+          << int{c.m_nIconCount} << " item " << c.m_Item.Has();
+        out.push_back(s.str());
+    }
+    // Only now: asking for a carried item sets it up.
+    for (cComChara& c : CharaList) {
+        std::ostringstream s;
+        s << "carried";
+        obj(s, c.m_Item.Get());
+        out.push_back(s.str());
+    }
+    for (const cItem& item : ItemList) {
+        std::ostringstream s;
+        s << "item";
+        obj(s, item);
+        out.push_back(s.str());
+    }
+    auto ids = [](const char* name, const auto& list, auto of) {
+        std::ostringstream s;
+        s << name;
+        for (const auto& e : list)
+            s << " " << of(e)->m_nId;
+        return s.str();
+    };
+    const auto self = [](const auto* c) { return c; };
+    for (const cList<cChara*>& f : scene.m_vFactionChara) {
+        out.push_back(ids("faction", f, self));
+        for (auto it = f.begin(); it != f.end(); ++it)
+            if ((*it)->m_Links.itFaction != it)
+                out.push_back("a faction entry not its character's");
+    }
+    out.push_back(ids("blocks", scene.m_vBlockCharas, self));
+    const auto chara = [](const cScenePlay::sActiveChara& a) { return a.lpChara; };
+    out.push_back(ids("awake", scene.m_vAwake, chara));
+    out.push_back(ids("woken", scene.m_vWoken, chara));
+    out.push_back(ids("active", scene.m_vActiveCharas, chara));
+    std::ostringstream s;
+    s << "counts resting " << scene.m_bResting << "," << scene.m_Resting.Size() << " tracked " << scene.m_nTracked
+      << " placed " << scene.m_nPlacedCharas << "," << scene.m_nPlacedItems << " next " << scene.m_nNextCharaId
+      << "," << scene.m_nNextItemId << "," << scene.m_nNextSerial << " player targeted by "
+      << Player[0].m_vTargetedBy.size() << " player at " << Player[0].m_dX << "," << Player[0].m_dY;
+    out.push_back(s.str());
+    return out;
+}
+
+// A flow run when the stage starts, of one parallel command.
+cEdFlow OnStageStart(cEdCommand c)
+{
+    c.m_bParallel = 1;
+    cEdFlow f;
+    f.m_nTiming = 18;
+    f.m_Command.push_back(c);
+    return f;
+}
+
+// A 60 x 15 stage with a floor, copies, a copy outside the field, carried
+// and free items, a block character, characters far enough to rest, and
+// either stage-start flows that make one vanish and take another's last
+// hit point, or (without such flows) one placed without hit points. With
+// `play` frames of play and player 1's death first, it is set up again.
+std::vector<std::string> RestartedState(int play, bool startFlows = true)
+{
+    cStageField f(60, 15);
+    for (int x = 0; x < 60; ++x)
+        f.AddBlock(x, 14, 1);
+    g_PlayStage.m_dGravity = 0.4;
+    f.AddItem(7, 13).m_nGraphic = 7;
+    f.AddItem(9, 12);
+    f.AddItem(50, 13).m_nGraphic = 9;
+    cEdChara& copies = f.AddChara(5, 13);
+    copies.m_nClones = 3;
+    copies.m_nOffsetXClone = 12;
+    copies.m_Flow.push_back(MoveLeft(10));
+    cEdChara& outside = f.AddChara(1, 10);
+    outside.m_nClones = 2;
+    outside.m_nOffsetXClone = -400; // the copies after the first lie left of the field
+    outside.m_nFlying = 1;
+    cEdChara& carrier = f.AddChara(7, 13);
+    carrier.m_bCarryItem = 1;
+    carrier.m_nPlaceValue = 0;
+    carrier.m_nFaction = 2;
+    cEdChara& block = f.AddChara(11, 12);
+    block.m_bBlock = 1;
+    block.m_nFlying = 1;
+    block.m_Flow.push_back(MoveLeft(5));
+    cEdCommand vanish; // "ステータスの操作2": itself, vanish
+    vanish.m_nKind = 23;
+    vanish.m_Param = {0, 0, 1};
+    cEdCommand hp; // "ステータスの操作": its HP less 10
+    hp.m_nKind = 22;
+    hp.m_Param.assign(18, 0);
+    hp.m_Param[4] = 1;
+    hp.m_Param[5] = 2;
+    hp.m_Param[7] = 10;
+    if (startFlows) {
+        f.AddChara(13, 13).m_Flow.push_back(OnStageStart(vanish));
+        f.AddChara(15, 13).m_Flow.push_back(OnStageStart(hp));
+    } else {
+        f.AddChara(15, 13).m_nHP = 0;
+    }
+    for (int x : {40, 45, 52}) {
+        cEdChara& far = f.AddChara(x, 13);
+        far.m_nFaction = static_cast<int8_t>(x % 3 + 1);
+        far.m_bCarryItem = x == 52 ? 1 : 0;
+        far.m_nPlaceValue = 2;
+        far.m_Flow.push_back(MoveLeft(10));
+    }
+    g_StageSettings = g_PlayStage;
+    f.m_Scene.SetStage(0, 1);
+    if (play > 0) {
+        g_vInput[0].m_wDir = kDirRight;
+        EXPECT_TRUE(f.Frames(play));
+        Player[0].m_nHp = 0;
+        f.m_Scene.SetStage(1, 0);
+    }
+    // Player 1 alone is listed with player 1: the computer characters were
+    // set up from their placements.
+    EXPECT_EQ(Player[0].m_vTargetedBy.size(), 1u);
+    return SetUpState(f.m_Scene);
+}
+
+} // namespace
+
+// A set-up again after play leaves every character, item and character
+// list as the first set-up of the same stage in a fresh scene does.
+TEST(PlaySpawnTest, ASetUpAgainAfterPlayIsTheFirstSetUp)
+{
+    const std::vector<std::string> fresh = RestartedState(0);
+    // Copies, the carrier, the block character, three far ones; the one
+    // that vanished, the one out of hit points and the dropped copies are
+    // not there.
+    ASSERT_EQ(std::count_if(fresh.begin(), fresh.end(), [](const std::string& l) { return l.rfind("chara", 0) == 0; }),
+              10);
+    for (int play : {1, 40}) {
+        SCOPED_TRACE(testing::Message() << play << " frames of play first");
+        EXPECT_EQ(RestartedState(play), fresh);
+    }
+    // Without a flow for the stage's start, the one without hit points
+    // dies in the set-up all the same.
+    const std::vector<std::string> noFlows = RestartedState(0, false);
+    EXPECT_EQ(std::count_if(noFlows.begin(), noFlows.end(),
+                            [](const std::string& l) { return l.rfind("chara", 0) == 0; }),
+              10);
+    EXPECT_EQ(RestartedState(40, false), noFlows);
 }
