@@ -233,11 +233,21 @@ const sSaveWay kSaveWays[] = {
     // ファイル(F) → コモンパレットの上書き保存＆ステージの新規保存(A)
     {"SaveAsMenu",
      [](const sGeometry& stage) {
-         ClickAt(stage.x + 42, stage.y + 7);
-         // The letter goes to the menu once it shows (later on a busy machine).
-         WaitUntil([] { return ShownPopups() >= 1; }, 30000);
-         Pause(300);
-         Xdo("key a");
+         // The letter goes to the menu once it shows (later on a busy
+         // machine). A letter that came before the menu took the keyboard
+         // leaves it open, or closed by the click: as a person would, the
+         // test opens it again where needed and presses the letter again;
+         // a menu closes on its item, so no item runs twice.
+         for (int attempt = 0; attempt < 3; ++attempt) {
+             if (ShownPopups() == 0) {
+                 ClickAt(stage.x + 42, stage.y + 7);
+                 WaitUntil([] { return ShownPopups() >= 1; }, 30000);
+             }
+             Pause(300);
+             Xdo("key a");
+             if (WaitUntil([] { return !Windows("警告").empty(); }, 20000))
+                 return;
+         }
      }},
 };
 
