@@ -547,6 +547,27 @@ struct cPlanRun {
     uint32_t nEnd;
 };
 
+// The blocks of a body read as 16-byte tiles of the record: each tile is
+// loaded once, takes its bytes from the file through masks (a tile may
+// take bytes from several places of the body, each a piece: the 16 bytes
+// of the file at nFrom from the first block, a mask of the bytes taken),
+// and is stored once, so that bytes of the tile outside every piece (the
+// padding between members, members the declaration leaves out) keep their
+// values. Every tile has kTilePieces pieces, the unused ones with an empty
+// mask, so that reading a body takes no branch on its layout.
+constexpr size_t kTileBytes = 16;
+constexpr size_t kTilePieces = 4;
+
+struct cPlanPiece {
+    ptrdiff_t nFrom;   // from the first block; at least -4 (the count)
+    uint64_t nMask[2]; // bytes 0..7, 8..15 of the tile, as loaded
+};
+
+struct cPlanTile {
+    ptrdiff_t nTo; // from the record
+    cPlanPiece Piece[kTilePieces];
+};
+
 enum ePlanState : int { kPlanCandidate, kPlanReady, kPlanUnusable };
 
 struct cRecordPlan {
@@ -560,6 +581,19 @@ struct cRecordPlan {
     std::vector<cPlanString> vString;
     std::vector<cPlanRun> vRun;
     size_t nBodyBytes = 0; // of all members
+    // What a body read through the plan looks for, taken once when the plan
+    // is confirmed: the fewest bytes a record can take (the two counts, the
+    // blocks and the length of every string), the counts, and the ends of
+    // the runs and the strings.
+    ptrdiff_t nLeastBytes = 0;
+    int32_t nBlocks = 0;
+    int32_t nStrings = 0;
+    const cPlanRun* lpRunsEnd = nullptr;
+    const cPlanString* lpStringsEnd = nullptr;
+    // The blocks as tiles (empty when the runs are to be copied one by
+    // one), and how many bytes from the first block the tiles read.
+    std::vector<cPlanTile> vTile;
+    ptrdiff_t nTileReach = 0;
 };
 
 inline char* BaseOf(const cSerializable& rec)
@@ -586,6 +620,64 @@ std::map<cPlanKey, cRecordPlan*>& Plans()
 {
     static auto* m = new std::map<cPlanKey, cRecordPlan*>;
     return *m;
+}
+
+// The tiles that read a body's blocks into a record of recordBytes (see
+// cPlanTile), and in `reach` how many bytes from the first block they read;
+// none when a run lies at a fixed address, members overlap, the record is smaller than a
+// tile, a tile would need more pieces than it has, or a piece would start
+// before the body's count.
+std::vector<cPlanTile> TilesOf(const std::vector<cPlanRun>& runs, ptrdiff_t recordBytes, ptrdiff_t& reach)
+{
+    reach = 0;
+    constexpr ptrdiff_t kTile = static_cast<ptrdiff_t>(kTileBytes);
+    // Each byte of the blocks: where it goes in the record, where it comes
+    // from in the file, in the record's order.
+    std::vector<std::pair<ptrdiff_t, ptrdiff_t>> bytes;
+    ptrdiff_t from = 0;
+    for (const cPlanRun& r : runs) {
+        if (r.lpAbs || recordBytes < kTile)
+            return {};
+        for (size_t i = 0; i < r.nBytes; ++i)
+            bytes.emplace_back(r.nOff + static_cast<ptrdiff_t>(i), from + static_cast<ptrdiff_t>(i));
+        from += static_cast<ptrdiff_t>(r.nBytes);
+    }
+    std::sort(bytes.begin(), bytes.end());
+    // Members that overlap are read run by run, the later one last.
+    for (size_t i = 1; i < bytes.size(); ++i)
+        if (bytes[i].first == bytes[i - 1].first)
+            return {};
+    std::vector<cPlanTile> tiles;
+    for (size_t i = 0; i < bytes.size();) {
+        // A tile from the first byte not yet taken, inside the record.
+        const ptrdiff_t to = std::min(bytes[i].first, recordBytes - kTile);
+        cPlanTile tile{};
+        tile.nTo = to;
+        size_t pieces = 0;
+        uint8_t mask[kTilePieces][kTileBytes] = {};
+        for (; i < bytes.size() && bytes[i].first < to + kTile; ++i) {
+            // The piece of this byte's distance between file and record.
+            const ptrdiff_t start = bytes[i].second - (bytes[i].first - to);
+            size_t k = 0;
+            while (k < pieces && tile.Piece[k].nFrom != start)
+                ++k;
+            if (k == pieces) {
+                if (pieces == kTilePieces || start < -4)
+                    return {};
+                tile.Piece[pieces++].nFrom = start;
+                reach = std::max(reach, start + kTile);
+            }
+            mask[k][bytes[i].first - to] = 0xff;
+        }
+        for (size_t k = 0; k < kTilePieces; ++k) {
+            // Unused pieces read what the first one reads and take nothing.
+            if (k >= pieces)
+                tile.Piece[k].nFrom = tile.Piece[0].nFrom;
+            std::memcpy(tile.Piece[k].nMask, mask[k], kTileBytes);
+        }
+        tiles.push_back(tile);
+    }
+    return tiles;
 }
 
 // Confirms a candidate on a second record; called with the plan lock held.
@@ -675,7 +767,13 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         plan.nBodyBytes += m.nBytes;
     plan.vMember = std::move(members);
     plan.vString = std::move(strings);
+    plan.vTile = TilesOf(runs, recordBytes, plan.nTileReach);
     plan.vRun = std::move(runs);
+    plan.nLeastBytes = static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size());
+    plan.nBlocks = static_cast<int32_t>(plan.vMember.size());
+    plan.nStrings = static_cast<int32_t>(plan.vString.size());
+    plan.lpRunsEnd = plan.vRun.data() + plan.vRun.size();
+    plan.lpStringsEnd = plan.vString.data() + plan.vString.size();
     plan.vFirstMember.clear();
     plan.vFirstString.clear();
     plan.nState.store(kPlanReady, std::memory_order_release);
@@ -1293,49 +1391,63 @@ bool rec_detail::cRecordReader::Read(cSerializable* first, size_t stride, size_t
 
 namespace {
 
-// What a body read through a plan looks for, taken from the plan once for
-// a run of records.
+// A body read through its class's plan (what it looks for was taken from
+// the plan when the plan was confirmed).
 struct cPlannedBody {
-    explicit cPlannedBody(const cRecordPlan& plan)
-        : leastBytes(static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size())),
-          blocks(static_cast<int32_t>(plan.vMember.size())), strings(static_cast<int32_t>(plan.vString.size())),
-          runs(plan.vRun.data()), runsEnd(runs + plan.vRun.size()), texts(plan.vString.data()),
-          textsEnd(texts + plan.vString.size())
-    {
-    }
-    // The fewest bytes a record can take: the two counts, the blocks and
-    // the length of every string.
-    ptrdiff_t leastBytes;
-    int32_t blocks;
-    int32_t strings;
-    const cPlanRun* runs;
-    const cPlanRun* runsEnd;
-    const cPlanString* texts;
-    const cPlanString* textsEnd;
+    explicit cPlannedBody(const cRecordPlan& plan) : p(plan) {}
+    const cRecordPlan& p;
 
-    // Reads the body that starts at p (the file ends at `end`) into the
-    // record at `at` when it is what the plan expects whole: the byte after
-    // it, or null. A body read only in part has had nothing written that
-    // the record's own reading would not write the same from the same bytes.
-    const char* Read(char* at, const char* p, const char* end) const
+    // Copies the blocks at q into the record at `at`: by tiles where the
+    // file holds every byte they read, else run by run.
+    void ReadBlocks(char* at, const char* q, const char* end) const
     {
-        // The blocks: their count, then every run.
-        const char* q = p;
-        if (end - q < leastBytes || Int32At(q) != blocks)
-            return nullptr;
-        q += 4;
-        for (const cPlanRun* r = runs; r != runsEnd; ++r) {
+        const cPlanTile* const tilesEnd = p.vTile.data() + p.vTile.size();
+        if (p.vTile.data() != tilesEnd && end - q >= p.nTileReach) {
+            for (const cPlanTile* t = p.vTile.data(); t != tilesEnd; ++t) {
+                char* to = at + t->nTo;
+                uint64_t lo, hi;
+                std::memcpy(&lo, to, 8);
+                std::memcpy(&hi, to + 8, 8);
+                for (const cPlanPiece& k : t->Piece) {
+                    uint64_t a, b;
+                    std::memcpy(&a, q + k.nFrom, 8);
+                    std::memcpy(&b, q + k.nFrom + 8, 8);
+                    lo ^= (lo ^ a) & k.nMask[0];
+                    hi ^= (hi ^ b) & k.nMask[1];
+                }
+                std::memcpy(to, &lo, 8);
+                std::memcpy(to + 8, &hi, 8);
+            }
+            return;
+        }
+        for (const cPlanRun* r = p.vRun.data(); r != p.lpRunsEnd; ++r) {
             CopyRun(At(at, r->nOff, r->lpAbs), q, r->nBytes);
             q += r->nBytes;
         }
+    }
+
+    // Reads the body that starts at `from` (the file ends at `end`) into
+    // the record at `at` when it is what the plan expects whole: the byte
+    // after it, or null. A body read only in part has had nothing written
+    // that the record's own reading would not write the same from the same
+    // bytes.
+    const char* Read(char* at, const char* from, const char* end) const
+    {
+        // The blocks: their count, then every run.
+        const char* q = from;
+        if (end - q < p.nLeastBytes || Int32At(q) != p.nBlocks)
+            return nullptr;
+        q += 4;
+        ReadBlocks(at, q, end);
+        q += static_cast<ptrdiff_t>(p.nBodyBytes);
         // The strings: as many as declared, each within the file.
-        if (Int32At(q) != strings)
+        if (Int32At(q) != p.nStrings)
             return nullptr;
         q += 4;
         // The lengths of the strings after the one being read are in the
         // file too: `later` bytes of them.
-        ptrdiff_t later = 4 * static_cast<ptrdiff_t>(strings);
-        for (const cPlanString* t = texts; t != textsEnd; ++t) {
+        ptrdiff_t later = 4 * static_cast<ptrdiff_t>(p.nStrings);
+        for (const cPlanString* t = p.vString.data(); t != p.lpStringsEnd; ++t) {
             const int32_t len = Int32At(q);
             q += 4;
             later -= 4;

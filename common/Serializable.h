@@ -222,6 +222,8 @@ struct cReadCursor {
 // its visitor as a parameter) reads values, flag vectors and empty lists
 // inline, where the walk through cTailVisitor& calls Visit for each part;
 // both read the same bytes into the same places.
+bool RecReadInt(FILE* fp, int32_t& v);
+
 class cTailReader final : public cTailVisitor {
 public:
     explicit cTailReader(FILE* fp);
@@ -273,6 +275,31 @@ public:
             }
         }
         cTailVisitor::Records(name, v, group);
+    }
+
+    // The next int32 of the file, as RecReadInt reads it: false, the file
+    // marked damaged where it is cut off, when it does not hold one.
+    bool Int(int32_t& v)
+    {
+        if (rec_detail::cReadCursor* c = Cursor()) {
+            if (c->bDamaged)
+                return false;
+            if (c->nSize - c->nPos < 4) {
+                MarkCut();
+                return false;
+            }
+            std::memcpy(&v, c->lpData + c->nPos, 4);
+            c->nPos += 4;
+            return true;
+        }
+        return RecReadInt(m_fp, v);
+    }
+    // As Damaged, without a call where the file's cursor is known.
+    bool IsDamaged() const
+    {
+        if (const rec_detail::cReadCursor* c = Cursor())
+            return c->bDamaged;
+        return Damaged();
     }
 
 private:

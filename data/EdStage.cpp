@@ -220,7 +220,7 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
             return;
         }
         int32_t index = 0;
-        if (!RecReadInt(fp, index))
+        if (!tail.Int(index))
             return;
         bool inside = index >= 0 && static_cast<size_t>(index) < cells && (index & (m_nPitch - 1)) < m_nWidth;
         if (inside) {
@@ -230,18 +230,19 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
                 grid.push_back(empty);
             }
             T& cell = grid.data()[at];
+            // The reading ends with the cell's Normalize (under this
+            // stage's palette, as the stage's Normalize would run it), which
+            // a second run would leave as it is.
             cell.LoadThrough(body, tail);
-            if (normalize) {
-                cell.Normalize();
+            if (normalize)
                 cell.NormalizePaletteRefs();
-            }
         } else {
             // Read it anyway so the rest of the file stays aligned.
             if (m_nBadCells++ == 0)
                 ReportLog("ステージのセル番号 %d が範囲外です (%d x %d)", index, m_nWidth, m_nHeight);
             scratch.Load(fp);
         }
-        if (RecIsDamaged(fp))
+        if (tail.IsDamaged())
             return;
     }
 }
@@ -270,18 +271,18 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
             return;
         }
         int32_t index = 0;
-        if (!RecReadInt(fp, index))
+        if (!tail.Int(index))
             return;
         list.push_back(empty);
         T& r = list.back();
+        // Normalised by its reading, as in LoadLayer.
         r.LoadThrough(body, tail);
         if (normalize) {
-            r.Normalize();
             r.NormalizePaletteRefs();
             if constexpr (std::is_same_v<T, cEdChara>)
                 sharer.Offer(r.m_Flow);
         }
-        if (RecIsDamaged(fp))
+        if (tail.IsDamaged())
             return;
     }
 }
