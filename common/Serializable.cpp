@@ -159,7 +159,7 @@ private:
 
 // The cursor's bytes and position (lpData, nSize, nPos: bytes consumed by
 // a load or written by a save) and whether the file is damaged.
-struct cFileState : rec_detail::cReadCursor {
+struct cFileState : rec_detail::cReadCursor, rec_detail::cSaveCursor {
     FILE* fp = nullptr;
     bool bSave = false;
     std::string strPath;     // as the caller named it (CP932)
@@ -173,11 +173,10 @@ struct cFileState : rec_detail::cReadCursor {
     cReadBuffer Owned;
     // A large file is mapped instead of read (lpData points into it).
     cHostFileMap Mapped;
-    // Save: the bytes not yet handed to stdio (nFill of them). A save of
-    // more than one buffer fills a second one (pSpare) while the writer
-    // hands the full one over.
+    // Save: the bytes not yet handed to stdio (nFill of them, in the
+    // buffer lpBuf shows). A save of more than one buffer fills a second
+    // one (pSpare) while the writer hands the full one over.
     std::unique_ptr<char[]> pBuf;
-    size_t nFill = 0;
     std::unique_ptr<char[]> pSpare;
     std::unique_ptr<cSaveWriter> pWriter;
 };
@@ -219,6 +218,7 @@ bool FlushFullBuffer(cFileState& st)
     }
     st.pWriter->Post(st.pBuf.get(), st.nFill);
     std::swap(st.pBuf, st.pSpare);
+    st.lpBuf = st.pBuf.get();
     st.nFill = 0;
     return true;
 }
@@ -553,8 +553,10 @@ struct cPlanRun {
 // of the file at nFrom from the first block, a mask of the bytes taken),
 // and is stored once, so that bytes of the tile outside every piece (the
 // padding between members, members the declaration leaves out) keep their
-// values. Every tile has kTilePieces pieces, the unused ones with an empty
-// mask, so that reading a body takes no branch on its layout.
+// values. Every tile of a plan takes as many pieces as its fullest one
+// (at most kTilePieces), the unused ones with an empty mask, so that
+// reading a body takes no branch on its layout. A plan reads by tiles only
+// where they are fewer than its runs.
 constexpr size_t kTileBytes = 16;
 constexpr size_t kTilePieces = 4;
 
@@ -566,6 +568,14 @@ struct cPlanPiece {
 struct cPlanTile {
     ptrdiff_t nTo; // from the record
     cPlanPiece Piece[kTilePieces];
+};
+
+// A piece of the blocks a save copies from the record at nFrom: nBytes of
+// them, by a move of 16 bytes where the record holds 16 from nFrom on.
+struct cPlanSavePiece {
+    ptrdiff_t nFrom;
+    size_t nBytes;
+    bool bWide;
 };
 
 enum ePlanState : int { kPlanCandidate, kPlanReady, kPlanUnusable };
@@ -594,6 +604,10 @@ struct cRecordPlan {
     // one), and how many bytes from the first block the tiles read.
     std::vector<cPlanTile> vTile;
     ptrdiff_t nTileReach = 0;
+    size_t nTilePieces = 0; // pieces each tile takes
+    // The blocks as a save copies them from a record: pieces of at most 16
+    // bytes (see SaveBlocks); empty when a run lies at a fixed address.
+    std::vector<cPlanSavePiece> vSavePiece;
 };
 
 inline char* BaseOf(const cSerializable& rec)
@@ -623,13 +637,16 @@ std::map<cPlanKey, cRecordPlan*>& Plans()
 }
 
 // The tiles that read a body's blocks into a record of recordBytes (see
-// cPlanTile), and in `reach` how many bytes from the first block they read;
+// cPlanTile), in `reach` how many bytes from the first block they read and
+// in `used` the pieces of the fullest tile;
 // none when a run lies at a fixed address, members overlap, the record is smaller than a
 // tile, a tile would need more pieces than it has, or a piece would start
 // before the body's count.
-std::vector<cPlanTile> TilesOf(const std::vector<cPlanRun>& runs, ptrdiff_t recordBytes, ptrdiff_t& reach)
+std::vector<cPlanTile> TilesOf(const std::vector<cPlanRun>& runs, ptrdiff_t recordBytes, ptrdiff_t& reach,
+                               size_t& used)
 {
     reach = 0;
+    used = 0;
     constexpr ptrdiff_t kTile = static_cast<ptrdiff_t>(kTileBytes);
     // Each byte of the blocks: where it goes in the record, where it comes
     // from in the file, in the record's order.
@@ -669,6 +686,7 @@ std::vector<cPlanTile> TilesOf(const std::vector<cPlanRun>& runs, ptrdiff_t reco
             }
             mask[k][bytes[i].first - to] = 0xff;
         }
+        used = std::max(used, pieces);
         for (size_t k = 0; k < kTilePieces; ++k) {
             // Unused pieces read what the first one reads and take nothing.
             if (k >= pieces)
@@ -767,7 +785,21 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         plan.nBodyBytes += m.nBytes;
     plan.vMember = std::move(members);
     plan.vString = std::move(strings);
-    plan.vTile = TilesOf(runs, recordBytes, plan.nTileReach);
+    plan.vSavePiece.clear();
+    for (const cPlanRun& r : runs) {
+        if (r.lpAbs) {
+            plan.vSavePiece.clear();
+            break;
+        }
+        for (size_t done = 0; done < r.nBytes; done += kTileBytes) {
+            const ptrdiff_t from = r.nOff + static_cast<ptrdiff_t>(done);
+            plan.vSavePiece.push_back(cPlanSavePiece{from, std::min(kTileBytes, r.nBytes - done),
+                                                     from + static_cast<ptrdiff_t>(kTileBytes) <= recordBytes});
+        }
+    }
+    plan.vTile = TilesOf(runs, recordBytes, plan.nTileReach, plan.nTilePieces);
+    if (plan.vTile.size() > runs.size())
+        plan.vTile.clear();
     plan.vRun = std::move(runs);
     plan.nLeastBytes = static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size());
     plan.nBlocks = static_cast<int32_t>(plan.vMember.size());
@@ -1148,7 +1180,12 @@ void cTailReader::Visit(const cTailPart& part)
     part.lpOps->Load(part, m_fp);
 }
 
-cTailWriter::cTailWriter(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp), m_pState(StateOf(fp)) {}
+cTailWriter::cTailWriter(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp), m_pState(StateOf(fp))
+{
+    // A file opened for reading has no room to append in.
+    if (m_pState)
+        m_pOut = static_cast<cFileState*>(m_pState);
+}
 
 void cTailWriter::Visit(const cTailPart& part)
 {
@@ -1397,30 +1434,49 @@ struct cPlannedBody {
     explicit cPlannedBody(const cRecordPlan& plan) : p(plan) {}
     const cRecordPlan& p;
 
+    // The blocks at q into the record at `at` by tiles of N pieces.
+    template <size_t N>
+    void ReadTiles(char* at, const char* q, const cPlanTile* tiles, const cPlanTile* tilesEnd) const
+    {
+        for (const cPlanTile* t = tiles; t != tilesEnd; ++t) {
+            char* to = at + t->nTo;
+            uint64_t lo, hi;
+            std::memcpy(&lo, to, 8);
+            std::memcpy(&hi, to + 8, 8);
+            for (size_t i = 0; i < N; ++i) {
+                const cPlanPiece& k = t->Piece[i];
+                uint64_t a, b;
+                std::memcpy(&a, q + k.nFrom, 8);
+                std::memcpy(&b, q + k.nFrom + 8, 8);
+                lo ^= (lo ^ a) & k.nMask[0];
+                hi ^= (hi ^ b) & k.nMask[1];
+            }
+            std::memcpy(to, &lo, 8);
+            std::memcpy(to + 8, &hi, 8);
+        }
+    }
+
     // Copies the blocks at q into the record at `at`: by tiles where the
-    // file holds every byte they read, else run by run.
+    // plan has them and the file holds every byte they read, else run by
+    // run.
     void ReadBlocks(char* at, const char* q, const char* end) const
     {
-        const cPlanTile* const tilesEnd = p.vTile.data() + p.vTile.size();
-        if (p.vTile.data() != tilesEnd && end - q >= p.nTileReach) {
-            for (const cPlanTile* t = p.vTile.data(); t != tilesEnd; ++t) {
-                char* to = at + t->nTo;
-                uint64_t lo, hi;
-                std::memcpy(&lo, to, 8);
-                std::memcpy(&hi, to + 8, 8);
-                for (const cPlanPiece& k : t->Piece) {
-                    uint64_t a, b;
-                    std::memcpy(&a, q + k.nFrom, 8);
-                    std::memcpy(&b, q + k.nFrom + 8, 8);
-                    lo ^= (lo ^ a) & k.nMask[0];
-                    hi ^= (hi ^ b) & k.nMask[1];
-                }
-                std::memcpy(to, &lo, 8);
-                std::memcpy(to + 8, &hi, 8);
+        // The plan's parts are taken before anything is written: the
+        // record's bytes might otherwise be the plan's for all the compiler
+        // knows, and every write would read them again.
+        const cPlanTile* const tiles = p.vTile.data();
+        const cPlanTile* const tilesEnd = tiles + p.vTile.size();
+        if (tiles != tilesEnd && end - q >= p.nTileReach) {
+            static_assert(kTilePieces == 4);
+            switch (p.nTilePieces) {
+            case 1: return ReadTiles<1>(at, q, tiles, tilesEnd);
+            case 2: return ReadTiles<2>(at, q, tiles, tilesEnd);
+            case 3: return ReadTiles<3>(at, q, tiles, tilesEnd);
+            default: return ReadTiles<4>(at, q, tiles, tilesEnd);
             }
-            return;
         }
-        for (const cPlanRun* r = p.vRun.data(); r != p.lpRunsEnd; ++r) {
+        const cPlanRun* const runsEnd = p.lpRunsEnd;
+        for (const cPlanRun* r = p.vRun.data(); r != runsEnd; ++r) {
             CopyRun(At(at, r->nOff, r->lpAbs), q, r->nBytes);
             q += r->nBytes;
         }
@@ -1433,21 +1489,27 @@ struct cPlannedBody {
     // bytes.
     const char* Read(char* at, const char* from, const char* end) const
     {
+        // What the plan says, taken before anything is written (see
+        // ReadBlocks).
+        const int32_t strings = p.nStrings;
+        const ptrdiff_t bodyBytes = static_cast<ptrdiff_t>(p.nBodyBytes);
+        const cPlanString* const texts = p.vString.data();
+        const cPlanString* const textsEnd = p.lpStringsEnd;
         // The blocks: their count, then every run.
         const char* q = from;
         if (end - q < p.nLeastBytes || Int32At(q) != p.nBlocks)
             return nullptr;
         q += 4;
         ReadBlocks(at, q, end);
-        q += static_cast<ptrdiff_t>(p.nBodyBytes);
+        q += bodyBytes;
         // The strings: as many as declared, each within the file.
-        if (Int32At(q) != p.nStrings)
+        if (Int32At(q) != strings)
             return nullptr;
         q += 4;
         // The lengths of the strings after the one being read are in the
         // file too: `later` bytes of them.
-        ptrdiff_t later = 4 * static_cast<ptrdiff_t>(p.nStrings);
-        for (const cPlanString* t = p.vString.data(); t != p.lpStringsEnd; ++t) {
+        ptrdiff_t later = 4 * static_cast<ptrdiff_t>(strings);
+        for (const cPlanString* t = texts; t != textsEnd; ++t) {
             const int32_t len = Int32At(q);
             q += 4;
             later -= 4;
@@ -1583,7 +1645,24 @@ void SavePlannedBody(cFileState& st, const cRecordPlan& plan, char* base)
     // The counts and the runs are of a fixed size: where the buffer holds
     // them they go in as one block, checked once.
     const size_t fixed = 8 + plan.nBodyBytes;
-    if (!st.bWriteFailed && st.nFill + fixed <= kFileBufferSize) {
+    // By pieces, each moved as 16 bytes where the record holds them, the
+    // bytes past a piece written over by the next one (so the buffer must
+    // have room for 16 more): no jump on a run's size.
+    if (!st.bWriteFailed && !plan.vSavePiece.empty() && st.nFill + fixed + kTileBytes <= kFileBufferSize) {
+        char* out = st.pBuf.get() + st.nFill;
+        std::memcpy(out, &members, 4);
+        out += 4;
+        for (const cPlanSavePiece& k : plan.vSavePiece) {
+            if (k.bWide)
+                std::memcpy(out, base + k.nFrom, kTileBytes);
+            else
+                CopyRun(out, base + k.nFrom, k.nBytes);
+            out += k.nBytes;
+        }
+        std::memcpy(out, &strings, 4);
+        st.nFill += fixed;
+        st.nPos += static_cast<long long>(fixed);
+    } else if (!st.bWriteFailed && st.nFill + fixed <= kFileBufferSize) {
         char* out = st.pBuf.get() + st.nFill;
         std::memcpy(out, &members, 4);
         out += 4;
@@ -1632,6 +1711,8 @@ cBodyWriter::cBodyWriter(FILE* fp) : m_fp(fp), m_pState(StateOf(fp))
     cFileState* st = static_cast<cFileState*>(m_pState);
     if (!st || !st->bSave)
         m_pState = nullptr;
+    else
+        m_pOut = st;
 }
 
 void cBodyWriter::Write(cSerializable& rec)
@@ -1647,7 +1728,7 @@ void cBodyWriter::Write(cSerializable& rec)
         rec.SaveBody(m_fp);
 }
 
-void cBodyWriter::Int(int32_t v)
+void cBodyWriter::IntChecked(int32_t v)
 {
     if (m_pState)
         Append(*static_cast<cFileState*>(m_pState), &v, 4);
@@ -1880,6 +1961,9 @@ FILE* OpenSaveFile(const std::string& path)
     st->fp = fp;
     st->bSave = true;
     st->pBuf.reset(new char[kFileBufferSize]);
+    st->lpBuf = st->pBuf.get();
+    st->nRoom = kFileBufferSize;
+    st->lpPos = &st->nPos;
     st->strPath = path;
     st->strHost = *host;
     st->strTemp = temp;

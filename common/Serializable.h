@@ -317,6 +317,15 @@ private:
 namespace rec_detail {
 // Appends n bytes to a save opened by OpenSaveFile (its file state).
 void AppendToSave(void* state, const void* p, size_t n);
+// Where a save's bytes go: the first nFill of the nRoom bytes of the buffer
+// at lpBuf are taken, and lpPos counts every byte the save wrote. Part of
+// the file's state.
+struct cSaveCursor {
+    char* lpBuf = nullptr;
+    size_t nFill = 0;
+    size_t nRoom = 0;
+    long long* lpPos = nullptr;
+};
 } // namespace rec_detail
 
 // A description walked with the writer's own type appends values, flag
@@ -335,7 +344,7 @@ public:
     {
         static_assert(std::is_trivially_copyable_v<T>);
         if (m_pState)
-            rec_detail::AppendToSave(m_pState, &v, sizeof(T));
+            Put(&v, sizeof(T));
         else
             cTailVisitor::Value(name, v, group);
     }
@@ -345,8 +354,8 @@ public:
         if (!m_pState)
             return cTailVisitor::Flags(name, v, groups);
         const int32_t n = static_cast<int32_t>(v.size());
-        rec_detail::AppendToSave(m_pState, &n, 4);
-        rec_detail::AppendToSave(m_pState, v.data(), v.size());
+        Put(&n, 4);
+        Put(v.data(), v.size());
     }
     template <class T>
     void Records(const char* name, cLazyVector<T>& v, int group = -1)
@@ -354,12 +363,28 @@ public:
         if (!m_pState || !v.empty())
             return cTailVisitor::Records(name, v, group);
         const int32_t none = 0;
-        rec_detail::AppendToSave(m_pState, &none, 4);
+        Put(&none, 4);
     }
 
 private:
+    // Appends n bytes to the save: into its buffer in place where it has
+    // room, else through AppendToSave. Inline, so that a value's copy is a
+    // move of its size.
+    [[gnu::always_inline]] void Put(const void* p, size_t n)
+    {
+        rec_detail::cSaveCursor& out = *m_pOut;
+        if (n <= out.nRoom - out.nFill) {
+            std::memcpy(out.lpBuf + out.nFill, p, n);
+            out.nFill += n;
+            *out.lpPos += static_cast<long long>(n);
+        } else {
+            rec_detail::AppendToSave(m_pState, p, n);
+        }
+    }
+
     FILE* m_fp;
     void* m_pState; // the file's state
+    rec_detail::cSaveCursor* m_pOut = nullptr; // its save cursor, where m_pState is set
 };
 
 // Reads the bodies of records of one class, one after another, from one
@@ -391,8 +416,17 @@ public:
     cBodyWriter& operator=(const cBodyWriter&) = delete;
     // As rec.SaveBody(fp); every record given is of one class.
     void Write(cSerializable& rec);
-    // As RecWriteInt.
-    void Int(int32_t v);
+    // As RecWriteInt: into the save's buffer in place where it has room.
+    void Int(int32_t v)
+    {
+        if (m_pOut && m_pOut->nRoom - m_pOut->nFill >= 4) {
+            std::memcpy(m_pOut->lpBuf + m_pOut->nFill, &v, 4);
+            m_pOut->nFill += 4;
+            *m_pOut->lpPos += 4;
+        } else {
+            IntChecked(v);
+        }
+    }
     // Writes 4 bytes held for a count known only later, and gives their
     // place for PatchInt, which writes the value there (a failed write
     // marks the save failed, as a failed RecWriteInt does).
@@ -400,8 +434,11 @@ public:
     void PatchInt(long long at, int32_t v);
 
 private:
+    void IntChecked(int32_t v);
+
     FILE* m_fp;
     void* m_pState; // the file's state
+    rec_detail::cSaveCursor* m_pOut = nullptr; // its save cursor, where m_pState is set
     const void* m_pPlan = nullptr;
     int m_nAsk = 3; // records still to ask for the class's plan
 };

@@ -763,7 +763,7 @@ TEST_F(SerializableTest, PlansWriteAndReadTheBytesTheDeclarationDoes)
 
 // Records whose declared members lie between members the declaration
 // leaves out (kept at 0x5a), with padding, in another order than in memory,
-// in a run longer than 16 bytes and at the record's last byte. cFragmented
+// in a run longer than 16 bytes and in the record's last 16 bytes. cFragmented
 // puts five members, each at another distance from its place in the file,
 // within 16 bytes of the record.
 struct cInterleaved : cSerializable {
@@ -777,7 +777,7 @@ struct cInterleaved : cSerializable {
     int8_t m_cE = 0;
     std::string m_strName;
     int8_t m_cKeep3 = 0x5a;
-    int8_t m_cLast = 0;
+    int8_t m_cLast[3] = {};
     void RegisterMembers(int) override
     {
         ClearMembers();
@@ -786,7 +786,7 @@ struct cInterleaved : cSerializable {
         RegisterChar(m_cLong, 19);
         RegisterChar(&m_cE, 1);
         RegisterShort(&m_sD, 1);
-        RegisterChar(&m_cLast, 1);
+        RegisterChar(m_cLast, 3);
         RegisterString(&m_strName);
     }
     bool KeepsWhatIsNotDeclared() const { return m_cKeep1 == 0x5a && m_nKeep2 == 0x5a5a5a5a && m_cKeep3 == 0x5a; }
@@ -804,9 +804,10 @@ struct cFragmented : cSerializable {
     bool KeepsWhatIsNotDeclared() const { return m_c[1] == 0x5a && m_c[3] == 0x5a && m_c[5] == 0x5a && m_c[7] == 0x5a; }
 };
 
-// A table read through its class's plan puts every declared member where
-// the declaration does and leaves the rest of each record as it was.
-TEST_F(SerializableTest, APlannedReadWritesOnlyTheDeclaredMembers)
+// A table written through its class's plan holds the bytes its declaration
+// writes, and read through the plan it puts every declared member where the
+// declaration does and leaves the rest of each record as it was.
+TEST_F(SerializableTest, PlannedReadsAndWritesTouchOnlyTheDeclaredMembers)
 {
     auto interleaved = Varied<cInterleaved>(5, [](cInterleaved& r, int i) {
         r.m_cA = static_cast<int8_t>(i + 1);
@@ -815,7 +816,8 @@ TEST_F(SerializableTest, APlannedReadWritesOnlyTheDeclaredMembers)
             r.m_cLong[k] = static_cast<int8_t>(k * 3 + i);
         r.m_sD = static_cast<int16_t>(1000 + i);
         r.m_cE = static_cast<int8_t>(-i - 1);
-        r.m_cLast = static_cast<int8_t>(100 + i);
+        r.m_cLast[0] = static_cast<int8_t>(100 + i);
+        r.m_cLast[2] = static_cast<int8_t>(-100 - i);
         r.m_strName = i % 2 ? "" : "name " + std::to_string(i);
         // What is not declared differs in the records written, so a read
         // that copied it would be seen.
@@ -848,7 +850,8 @@ TEST_F(SerializableTest, APlannedReadWritesOnlyTheDeclaredMembers)
         SCOPED_TRACE(i);
         EXPECT_TRUE(back[i].KeepsWhatIsNotDeclared());
         EXPECT_TRUE(back[i].EqualMembers(interleaved[i]));
-        EXPECT_EQ(back[i].m_cLast, static_cast<int8_t>(100 + i));
+        EXPECT_EQ(back[i].m_cLast[0], static_cast<int8_t>(100 + i));
+        EXPECT_EQ(back[i].m_cLast[2], static_cast<int8_t>(-100 - i));
         EXPECT_EQ(back[i].m_cLong[18], static_cast<int8_t>(54 + i));
     }
 }
