@@ -294,6 +294,17 @@ public:
         }
         return RecReadInt(m_fp, v);
     }
+    // The next n bytes of a file held in memory, where it holds them and is
+    // not damaged; null otherwise. Nothing is read until Skip.
+    const char* Peek(size_t n) const
+    {
+        const rec_detail::cReadCursor* c = Cursor();
+        if (!c || c->bDamaged || c->nSize - c->nPos < static_cast<long long>(n))
+            return nullptr;
+        return c->lpData + c->nPos;
+    }
+    // Reads the n bytes Peek gave.
+    void Skip(size_t n) { Cursor()->nPos += static_cast<long long>(n); }
     // As Damaged, without a call where the file's cursor is known.
     bool IsDamaged() const
     {
