@@ -377,6 +377,19 @@ public:
         Put(&none, 4);
     }
 
+    // Room for the next n bytes of the save in its buffer, taken at once
+    // (the caller writes them all there); null, nothing taken, where the
+    // buffer cannot hold them or the file is no save of this process.
+    char* Room(size_t n)
+    {
+        if (!m_pState || n > m_pOut->nRoom - m_pOut->nFill)
+            return nullptr;
+        char* p = m_pOut->lpBuf + m_pOut->nFill;
+        m_pOut->nFill += n;
+        *m_pOut->lpPos += static_cast<long long>(n);
+        return p;
+    }
+
 private:
     // Appends n bytes to the save: into its buffer in place where it has
     // room, else through AppendToSave. Inline, so that a value's copy is a

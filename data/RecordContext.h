@@ -222,6 +222,24 @@ void DescribeEntryTail(Visitor& t, E& e, int condGroup)
             }
         }
     }
+    if constexpr (std::is_same_v<Visitor, cTailWriter>) {
+        // A tail without conditions goes into the save's buffer at once.
+        constexpr size_t kPlace = requires { e.m_nPlaceValue; } ? 8 : 4;
+        const size_t n = e.m_bbInherit.size();
+        if (e.m_Cond.empty())
+            if (char* p = t.Room(kPlace + 4 + n + 4)) {
+                std::memcpy(p, &e.m_nX, 2);
+                std::memcpy(p + 2, &e.m_nY, 2);
+                if constexpr (kPlace == 8)
+                    std::memcpy(p + 4, &e.m_nPlaceValue, 4);
+                const int32_t flags = static_cast<int32_t>(n), conds = 0;
+                std::memcpy(p + kPlace, &flags, 4);
+                if (n > 0)
+                    std::memcpy(p + kPlace + 4, e.m_bbInherit.data(), n);
+                std::memcpy(p + kPlace + 4 + n, &conds, 4);
+                return;
+            }
+    }
     t.Value("m_nX", e.m_nX);
     t.Value("m_nY", e.m_nY);
     if constexpr (requires { e.m_nPlaceValue; })
