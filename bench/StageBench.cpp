@@ -11,6 +11,8 @@
 // iterations, vs_hand_min the same of the fastest of each; 1.0 is as fast
 // as the hand parse, so the figure holds on a busy machine). The save
 // reports its time against writing its bytes and renaming them in place.
+// Both give the fastest iteration of each side in milliseconds too (min_ms,
+// and hand_min_ms or bytes_min_ms).
 // The size change of the stage settings: three full layers grown from
 // 20 x 15 to 512 x 512 and shrunk from 512 x 512 to 256 x 256 (target: each
 // under 200 ms).
@@ -564,6 +566,10 @@ void BM_SaveFullStage(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(fs::file_size(host)) / 1e6;
     state.counters["vs_bytes"] = Seconds(ours) / Seconds(theirs);
     state.counters["vs_bytes_min"] = Seconds(oursMin) / Seconds(theirsMin);
+    // The fastest iteration of each in milliseconds, which a busy machine
+    // moves least.
+    state.counters["min_ms"] = Seconds(oursMin) * 1e3;
+    state.counters["bytes_min_ms"] = Seconds(theirsMin) * 1e3;
     if (!ok)
         state.SkipWithError("a save failed");
 }
@@ -633,6 +639,8 @@ void BM_LoadFullStage(benchmark::State& state)
     state.counters["peak_MB"] = PeakResidentMB();
     state.counters["vs_hand"] = Seconds(theirs) / Seconds(ours);
     state.counters["vs_hand_min"] = Seconds(theirsMin) / Seconds(oursMin);
+    state.counters["min_ms"] = Seconds(oursMin) * 1e3;
+    state.counters["hand_min_ms"] = Seconds(theirsMin) * 1e3;
     // What the loaded stage holds, the file's bytes gone, and what of that
     // the three grids of cell records are.
     ok &= game ? LoadStageFileForPlay(kPath, 0, nullptr) : LoadStageFile(kPath, 0, nullptr);

@@ -46,7 +46,17 @@ public:
     cFlagVector() = default;
     explicit cFlagVector(size_t n, int8_t v = 0) { assign(n, v); }
     cFlagVector(const std::vector<int8_t>& v) { CopyFrom(v.data(), v.size()); }
-    cFlagVector(const cFlagVector& o) { CopyFrom(o.data(), o.size()); }
+    // Inline flags are copied with the bytes around them, by moves of a
+    // fixed size.
+    cFlagVector(const cFlagVector& o)
+    {
+        if (o.OnHeap()) {
+            CopyFrom(o.data(), o.size());
+        } else {
+            std::memcpy(m_Bytes, o.m_Bytes, kBytes);
+            m_nInline = o.m_nInline;
+        }
+    }
     cFlagVector(cFlagVector&& o) noexcept { MoveFrom(o); }
     ~cFlagVector() { FreeHeap(); }
 

@@ -159,7 +159,7 @@ private:
 
 // The cursor's bytes and position (lpData, nSize, nPos: bytes consumed by
 // a load or written by a save) and whether the file is damaged.
-struct cFileState : rec_detail::cReadCursor {
+struct cFileState : rec_detail::cReadCursor, rec_detail::cSaveCursor {
     FILE* fp = nullptr;
     bool bSave = false;
     std::string strPath;     // as the caller named it (CP932)
@@ -173,11 +173,10 @@ struct cFileState : rec_detail::cReadCursor {
     cReadBuffer Owned;
     // A large file is mapped instead of read (lpData points into it).
     cHostFileMap Mapped;
-    // Save: the bytes not yet handed to stdio (nFill of them). A save of
-    // more than one buffer fills a second one (pSpare) while the writer
-    // hands the full one over.
+    // Save: the bytes not yet handed to stdio (nFill of them, in the
+    // buffer lpBuf shows). A save of more than one buffer fills a second
+    // one (pSpare) while the writer hands the full one over.
     std::unique_ptr<char[]> pBuf;
-    size_t nFill = 0;
     std::unique_ptr<char[]> pSpare;
     std::unique_ptr<cSaveWriter> pWriter;
 };
@@ -219,6 +218,7 @@ bool FlushFullBuffer(cFileState& st)
     }
     st.pWriter->Post(st.pBuf.get(), st.nFill);
     std::swap(st.pBuf, st.pSpare);
+    st.lpBuf = st.pBuf.get();
     st.nFill = 0;
     return true;
 }
@@ -547,6 +547,37 @@ struct cPlanRun {
     uint32_t nEnd;
 };
 
+// The blocks of a body read as 16-byte tiles of the record: each tile is
+// loaded once, takes its bytes from the file through masks (a tile may
+// take bytes from several places of the body, each a piece: the 16 bytes
+// of the file at nFrom from the first block, a mask of the bytes taken),
+// and is stored once, so that bytes of the tile outside every piece (the
+// padding between members, members the declaration leaves out) keep their
+// values. Every tile of a plan takes as many pieces as its fullest one
+// (at most kTilePieces), the unused ones with an empty mask, so that
+// reading a body takes no branch on its layout. A plan reads by tiles only
+// where they are fewer than its runs.
+constexpr size_t kTileBytes = 16;
+constexpr size_t kTilePieces = 4;
+
+struct cPlanPiece {
+    ptrdiff_t nFrom;   // from the first block; at least -4 (the count)
+    uint64_t nMask[2]; // bytes 0..7, 8..15 of the tile, as loaded
+};
+
+struct cPlanTile {
+    ptrdiff_t nTo; // from the record
+    cPlanPiece Piece[kTilePieces];
+};
+
+// A piece of the blocks a save copies from the record at nFrom: nBytes of
+// them, by a move of 16 bytes where the record holds 16 from nFrom on.
+struct cPlanSavePiece {
+    ptrdiff_t nFrom;
+    size_t nBytes;
+    bool bWide;
+};
+
 enum ePlanState : int { kPlanCandidate, kPlanReady, kPlanUnusable };
 
 struct cRecordPlan {
@@ -560,6 +591,23 @@ struct cRecordPlan {
     std::vector<cPlanString> vString;
     std::vector<cPlanRun> vRun;
     size_t nBodyBytes = 0; // of all members
+    // What a body read through the plan looks for, taken once when the plan
+    // is confirmed: the fewest bytes a record can take (the two counts, the
+    // blocks and the length of every string), the counts, and the ends of
+    // the runs and the strings.
+    ptrdiff_t nLeastBytes = 0;
+    int32_t nBlocks = 0;
+    int32_t nStrings = 0;
+    const cPlanRun* lpRunsEnd = nullptr;
+    const cPlanString* lpStringsEnd = nullptr;
+    // The blocks as tiles (empty when the runs are to be copied one by
+    // one), and how many bytes from the first block the tiles read.
+    std::vector<cPlanTile> vTile;
+    ptrdiff_t nTileReach = 0;
+    size_t nTilePieces = 0; // pieces each tile takes
+    // The blocks as a save copies them from a record: pieces of at most 16
+    // bytes (see SaveBlocks); empty when a run lies at a fixed address.
+    std::vector<cPlanSavePiece> vSavePiece;
 };
 
 inline char* BaseOf(const cSerializable& rec)
@@ -586,6 +634,68 @@ std::map<cPlanKey, cRecordPlan*>& Plans()
 {
     static auto* m = new std::map<cPlanKey, cRecordPlan*>;
     return *m;
+}
+
+// The tiles that read a body's blocks into a record of recordBytes (see
+// cPlanTile), in `reach` how many bytes from the first block they read and
+// in `used` the pieces of the fullest tile;
+// none when a run lies at a fixed address, members overlap, the record is smaller than a
+// tile, a tile would need more pieces than it has, or a piece would start
+// before the body's count.
+std::vector<cPlanTile> TilesOf(const std::vector<cPlanRun>& runs, ptrdiff_t recordBytes, ptrdiff_t& reach,
+                               size_t& used)
+{
+    reach = 0;
+    used = 0;
+    constexpr ptrdiff_t kTile = static_cast<ptrdiff_t>(kTileBytes);
+    // Each byte of the blocks: where it goes in the record, where it comes
+    // from in the file, in the record's order.
+    std::vector<std::pair<ptrdiff_t, ptrdiff_t>> bytes;
+    ptrdiff_t from = 0;
+    for (const cPlanRun& r : runs) {
+        if (r.lpAbs || recordBytes < kTile)
+            return {};
+        for (size_t i = 0; i < r.nBytes; ++i)
+            bytes.emplace_back(r.nOff + static_cast<ptrdiff_t>(i), from + static_cast<ptrdiff_t>(i));
+        from += static_cast<ptrdiff_t>(r.nBytes);
+    }
+    std::sort(bytes.begin(), bytes.end());
+    // Members that overlap are read run by run, the later one last.
+    for (size_t i = 1; i < bytes.size(); ++i)
+        if (bytes[i].first == bytes[i - 1].first)
+            return {};
+    std::vector<cPlanTile> tiles;
+    for (size_t i = 0; i < bytes.size();) {
+        // A tile from the first byte not yet taken, inside the record.
+        const ptrdiff_t to = std::min(bytes[i].first, recordBytes - kTile);
+        cPlanTile tile{};
+        tile.nTo = to;
+        size_t pieces = 0;
+        uint8_t mask[kTilePieces][kTileBytes] = {};
+        for (; i < bytes.size() && bytes[i].first < to + kTile; ++i) {
+            // The piece of this byte's distance between file and record.
+            const ptrdiff_t start = bytes[i].second - (bytes[i].first - to);
+            size_t k = 0;
+            while (k < pieces && tile.Piece[k].nFrom != start)
+                ++k;
+            if (k == pieces) {
+                if (pieces == kTilePieces || start < -4)
+                    return {};
+                tile.Piece[pieces++].nFrom = start;
+                reach = std::max(reach, start + kTile);
+            }
+            mask[k][bytes[i].first - to] = 0xff;
+        }
+        used = std::max(used, pieces);
+        for (size_t k = 0; k < kTilePieces; ++k) {
+            // Unused pieces read what the first one reads and take nothing.
+            if (k >= pieces)
+                tile.Piece[k].nFrom = tile.Piece[0].nFrom;
+            std::memcpy(tile.Piece[k].nMask, mask[k], kTileBytes);
+        }
+        tiles.push_back(tile);
+    }
+    return tiles;
 }
 
 // Confirms a candidate on a second record; called with the plan lock held.
@@ -675,7 +785,27 @@ void ConfirmPlan(cRecordPlan& plan, const cSerializable& rec, int version)
         plan.nBodyBytes += m.nBytes;
     plan.vMember = std::move(members);
     plan.vString = std::move(strings);
+    plan.vSavePiece.clear();
+    for (const cPlanRun& r : runs) {
+        if (r.lpAbs) {
+            plan.vSavePiece.clear();
+            break;
+        }
+        for (size_t done = 0; done < r.nBytes; done += kTileBytes) {
+            const ptrdiff_t from = r.nOff + static_cast<ptrdiff_t>(done);
+            plan.vSavePiece.push_back(cPlanSavePiece{from, std::min(kTileBytes, r.nBytes - done),
+                                                     from + static_cast<ptrdiff_t>(kTileBytes) <= recordBytes});
+        }
+    }
+    plan.vTile = TilesOf(runs, recordBytes, plan.nTileReach, plan.nTilePieces);
+    if (plan.vTile.size() > runs.size())
+        plan.vTile.clear();
     plan.vRun = std::move(runs);
+    plan.nLeastBytes = static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size());
+    plan.nBlocks = static_cast<int32_t>(plan.vMember.size());
+    plan.nStrings = static_cast<int32_t>(plan.vString.size());
+    plan.lpRunsEnd = plan.vRun.data() + plan.vRun.size();
+    plan.lpStringsEnd = plan.vString.data() + plan.vString.size();
     plan.vFirstMember.clear();
     plan.vFirstString.clear();
     plan.nState.store(kPlanReady, std::memory_order_release);
@@ -1050,7 +1180,12 @@ void cTailReader::Visit(const cTailPart& part)
     part.lpOps->Load(part, m_fp);
 }
 
-cTailWriter::cTailWriter(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp), m_pState(StateOf(fp)) {}
+cTailWriter::cTailWriter(FILE* fp) : cTailVisitor(g_nDataVersion), m_fp(fp), m_pState(StateOf(fp))
+{
+    // A file opened for reading has no room to append in.
+    if (m_pState)
+        m_pOut = static_cast<cFileState*>(m_pState);
+}
 
 void cTailWriter::Visit(const cTailPart& part)
 {
@@ -1293,41 +1428,80 @@ bool rec_detail::cRecordReader::Read(cSerializable* first, size_t stride, size_t
 
 namespace {
 
-// What a body read through a plan looks for, taken from the plan once for
-// a run of records.
+// A body read through its class's plan (what it looks for was taken from
+// the plan when the plan was confirmed).
 struct cPlannedBody {
-    explicit cPlannedBody(const cRecordPlan& plan)
-        : leastBytes(static_cast<ptrdiff_t>(8 + plan.nBodyBytes + 4 * plan.vString.size())),
-          blocks(static_cast<int32_t>(plan.vMember.size())), strings(static_cast<int32_t>(plan.vString.size())),
-          runs(plan.vRun.data()), runsEnd(runs + plan.vRun.size()), texts(plan.vString.data()),
-          textsEnd(texts + plan.vString.size())
-    {
-    }
-    // The fewest bytes a record can take: the two counts, the blocks and
-    // the length of every string.
-    ptrdiff_t leastBytes;
-    int32_t blocks;
-    int32_t strings;
-    const cPlanRun* runs;
-    const cPlanRun* runsEnd;
-    const cPlanString* texts;
-    const cPlanString* textsEnd;
+    explicit cPlannedBody(const cRecordPlan& plan) : p(plan) {}
+    const cRecordPlan& p;
 
-    // Reads the body that starts at p (the file ends at `end`) into the
-    // record at `at` when it is what the plan expects whole: the byte after
-    // it, or null. A body read only in part has had nothing written that
-    // the record's own reading would not write the same from the same bytes.
-    const char* Read(char* at, const char* p, const char* end) const
+    // The blocks at q into the record at `at` by tiles of N pieces.
+    template <size_t N>
+    void ReadTiles(char* at, const char* q, const cPlanTile* tiles, const cPlanTile* tilesEnd) const
     {
-        // The blocks: their count, then every run.
-        const char* q = p;
-        if (end - q < leastBytes || Int32At(q) != blocks)
-            return nullptr;
-        q += 4;
-        for (const cPlanRun* r = runs; r != runsEnd; ++r) {
+        for (const cPlanTile* t = tiles; t != tilesEnd; ++t) {
+            char* to = at + t->nTo;
+            uint64_t lo, hi;
+            std::memcpy(&lo, to, 8);
+            std::memcpy(&hi, to + 8, 8);
+            for (size_t i = 0; i < N; ++i) {
+                const cPlanPiece& k = t->Piece[i];
+                uint64_t a, b;
+                std::memcpy(&a, q + k.nFrom, 8);
+                std::memcpy(&b, q + k.nFrom + 8, 8);
+                lo ^= (lo ^ a) & k.nMask[0];
+                hi ^= (hi ^ b) & k.nMask[1];
+            }
+            std::memcpy(to, &lo, 8);
+            std::memcpy(to + 8, &hi, 8);
+        }
+    }
+
+    // Copies the blocks at q into the record at `at`: by tiles where the
+    // plan has them and the file holds every byte they read, else run by
+    // run.
+    void ReadBlocks(char* at, const char* q, const char* end) const
+    {
+        // The plan's parts are taken before anything is written: the
+        // record's bytes might otherwise be the plan's for all the compiler
+        // knows, and every write would read them again.
+        const cPlanTile* const tiles = p.vTile.data();
+        const cPlanTile* const tilesEnd = tiles + p.vTile.size();
+        if (tiles != tilesEnd && end - q >= p.nTileReach) {
+            static_assert(kTilePieces == 4);
+            switch (p.nTilePieces) {
+            case 1: return ReadTiles<1>(at, q, tiles, tilesEnd);
+            case 2: return ReadTiles<2>(at, q, tiles, tilesEnd);
+            case 3: return ReadTiles<3>(at, q, tiles, tilesEnd);
+            default: return ReadTiles<4>(at, q, tiles, tilesEnd);
+            }
+        }
+        const cPlanRun* const runsEnd = p.lpRunsEnd;
+        for (const cPlanRun* r = p.vRun.data(); r != runsEnd; ++r) {
             CopyRun(At(at, r->nOff, r->lpAbs), q, r->nBytes);
             q += r->nBytes;
         }
+    }
+
+    // Reads the body that starts at `from` (the file ends at `end`) into
+    // the record at `at` when it is what the plan expects whole: the byte
+    // after it, or null. A body read only in part has had nothing written
+    // that the record's own reading would not write the same from the same
+    // bytes.
+    const char* Read(char* at, const char* from, const char* end) const
+    {
+        // What the plan says, taken before anything is written (see
+        // ReadBlocks).
+        const int32_t strings = p.nStrings;
+        const ptrdiff_t bodyBytes = static_cast<ptrdiff_t>(p.nBodyBytes);
+        const cPlanString* const texts = p.vString.data();
+        const cPlanString* const textsEnd = p.lpStringsEnd;
+        // The blocks: their count, then every run.
+        const char* q = from;
+        if (end - q < p.nLeastBytes || Int32At(q) != p.nBlocks)
+            return nullptr;
+        q += 4;
+        ReadBlocks(at, q, end);
+        q += bodyBytes;
         // The strings: as many as declared, each within the file.
         if (Int32At(q) != strings)
             return nullptr;
@@ -1471,7 +1645,24 @@ void SavePlannedBody(cFileState& st, const cRecordPlan& plan, char* base)
     // The counts and the runs are of a fixed size: where the buffer holds
     // them they go in as one block, checked once.
     const size_t fixed = 8 + plan.nBodyBytes;
-    if (!st.bWriteFailed && st.nFill + fixed <= kFileBufferSize) {
+    // By pieces, each moved as 16 bytes where the record holds them, the
+    // bytes past a piece written over by the next one (so the buffer must
+    // have room for 16 more): no jump on a run's size.
+    if (!st.bWriteFailed && !plan.vSavePiece.empty() && st.nFill + fixed + kTileBytes <= kFileBufferSize) {
+        char* out = st.pBuf.get() + st.nFill;
+        std::memcpy(out, &members, 4);
+        out += 4;
+        for (const cPlanSavePiece& k : plan.vSavePiece) {
+            if (k.bWide)
+                std::memcpy(out, base + k.nFrom, kTileBytes);
+            else
+                CopyRun(out, base + k.nFrom, k.nBytes);
+            out += k.nBytes;
+        }
+        std::memcpy(out, &strings, 4);
+        st.nFill += fixed;
+        st.nPos += static_cast<long long>(fixed);
+    } else if (!st.bWriteFailed && st.nFill + fixed <= kFileBufferSize) {
         char* out = st.pBuf.get() + st.nFill;
         std::memcpy(out, &members, 4);
         out += 4;
@@ -1520,6 +1711,8 @@ cBodyWriter::cBodyWriter(FILE* fp) : m_fp(fp), m_pState(StateOf(fp))
     cFileState* st = static_cast<cFileState*>(m_pState);
     if (!st || !st->bSave)
         m_pState = nullptr;
+    else
+        m_pOut = st;
 }
 
 void cBodyWriter::Write(cSerializable& rec)
@@ -1535,7 +1728,7 @@ void cBodyWriter::Write(cSerializable& rec)
         rec.SaveBody(m_fp);
 }
 
-void cBodyWriter::Int(int32_t v)
+void cBodyWriter::IntChecked(int32_t v)
 {
     if (m_pState)
         Append(*static_cast<cFileState*>(m_pState), &v, 4);
@@ -1768,6 +1961,9 @@ FILE* OpenSaveFile(const std::string& path)
     st->fp = fp;
     st->bSave = true;
     st->pBuf.reset(new char[kFileBufferSize]);
+    st->lpBuf = st->pBuf.get();
+    st->nRoom = kFileBufferSize;
+    st->lpPos = &st->nPos;
     st->strPath = path;
     st->strHost = *host;
     st->strTemp = temp;

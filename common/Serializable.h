@@ -222,6 +222,8 @@ struct cReadCursor {
 // its visitor as a parameter) reads values, flag vectors and empty lists
 // inline, where the walk through cTailVisitor& calls Visit for each part;
 // both read the same bytes into the same places.
+bool RecReadInt(FILE* fp, int32_t& v);
+
 class cTailReader final : public cTailVisitor {
 public:
     explicit cTailReader(FILE* fp);
@@ -275,6 +277,42 @@ public:
         cTailVisitor::Records(name, v, group);
     }
 
+    // The next int32 of the file, as RecReadInt reads it: false, the file
+    // marked damaged where it is cut off, when it does not hold one.
+    bool Int(int32_t& v)
+    {
+        if (rec_detail::cReadCursor* c = Cursor()) {
+            if (c->bDamaged)
+                return false;
+            if (c->nSize - c->nPos < 4) {
+                MarkCut();
+                return false;
+            }
+            std::memcpy(&v, c->lpData + c->nPos, 4);
+            c->nPos += 4;
+            return true;
+        }
+        return RecReadInt(m_fp, v);
+    }
+    // The next n bytes of a file held in memory, where it holds them and is
+    // not damaged; null otherwise. Nothing is read until Skip.
+    const char* Peek(size_t n) const
+    {
+        const rec_detail::cReadCursor* c = Cursor();
+        if (!c || c->bDamaged || c->nSize - c->nPos < static_cast<long long>(n))
+            return nullptr;
+        return c->lpData + c->nPos;
+    }
+    // Reads the n bytes Peek gave.
+    void Skip(size_t n) { Cursor()->nPos += static_cast<long long>(n); }
+    // As Damaged, without a call where the file's cursor is known.
+    bool IsDamaged() const
+    {
+        if (const rec_detail::cReadCursor* c = Cursor())
+            return c->bDamaged;
+        return Damaged();
+    }
+
 private:
     // The file's cursor where the inline reading applies, else null (the
     // file is not one this process opened).
@@ -290,6 +328,15 @@ private:
 namespace rec_detail {
 // Appends n bytes to a save opened by OpenSaveFile (its file state).
 void AppendToSave(void* state, const void* p, size_t n);
+// Where a save's bytes go: the first nFill of the nRoom bytes of the buffer
+// at lpBuf are taken, and lpPos counts every byte the save wrote. Part of
+// the file's state.
+struct cSaveCursor {
+    char* lpBuf = nullptr;
+    size_t nFill = 0;
+    size_t nRoom = 0;
+    long long* lpPos = nullptr;
+};
 } // namespace rec_detail
 
 // A description walked with the writer's own type appends values, flag
@@ -308,7 +355,7 @@ public:
     {
         static_assert(std::is_trivially_copyable_v<T>);
         if (m_pState)
-            rec_detail::AppendToSave(m_pState, &v, sizeof(T));
+            Put(&v, sizeof(T));
         else
             cTailVisitor::Value(name, v, group);
     }
@@ -318,8 +365,8 @@ public:
         if (!m_pState)
             return cTailVisitor::Flags(name, v, groups);
         const int32_t n = static_cast<int32_t>(v.size());
-        rec_detail::AppendToSave(m_pState, &n, 4);
-        rec_detail::AppendToSave(m_pState, v.data(), v.size());
+        Put(&n, 4);
+        Put(v.data(), v.size());
     }
     template <class T>
     void Records(const char* name, cLazyVector<T>& v, int group = -1)
@@ -327,12 +374,41 @@ public:
         if (!m_pState || !v.empty())
             return cTailVisitor::Records(name, v, group);
         const int32_t none = 0;
-        rec_detail::AppendToSave(m_pState, &none, 4);
+        Put(&none, 4);
+    }
+
+    // Room for the next n bytes of the save in its buffer, taken at once
+    // (the caller writes them all there); null, nothing taken, where the
+    // buffer cannot hold them or the file is no save of this process.
+    char* Room(size_t n)
+    {
+        if (!m_pState || n > m_pOut->nRoom - m_pOut->nFill)
+            return nullptr;
+        char* p = m_pOut->lpBuf + m_pOut->nFill;
+        m_pOut->nFill += n;
+        *m_pOut->lpPos += static_cast<long long>(n);
+        return p;
     }
 
 private:
+    // Appends n bytes to the save: into its buffer in place where it has
+    // room, else through AppendToSave. Inline, so that a value's copy is a
+    // move of its size.
+    [[gnu::always_inline]] void Put(const void* p, size_t n)
+    {
+        rec_detail::cSaveCursor& out = *m_pOut;
+        if (n <= out.nRoom - out.nFill) {
+            std::memcpy(out.lpBuf + out.nFill, p, n);
+            out.nFill += n;
+            *out.lpPos += static_cast<long long>(n);
+        } else {
+            rec_detail::AppendToSave(m_pState, p, n);
+        }
+    }
+
     FILE* m_fp;
     void* m_pState; // the file's state
+    rec_detail::cSaveCursor* m_pOut = nullptr; // its save cursor, where m_pState is set
 };
 
 // Reads the bodies of records of one class, one after another, from one
@@ -364,8 +440,17 @@ public:
     cBodyWriter& operator=(const cBodyWriter&) = delete;
     // As rec.SaveBody(fp); every record given is of one class.
     void Write(cSerializable& rec);
-    // As RecWriteInt.
-    void Int(int32_t v);
+    // As RecWriteInt: into the save's buffer in place where it has room.
+    void Int(int32_t v)
+    {
+        if (m_pOut && m_pOut->nRoom - m_pOut->nFill >= 4) {
+            std::memcpy(m_pOut->lpBuf + m_pOut->nFill, &v, 4);
+            m_pOut->nFill += 4;
+            *m_pOut->lpPos += 4;
+        } else {
+            IntChecked(v);
+        }
+    }
     // Writes 4 bytes held for a count known only later, and gives their
     // place for PatchInt, which writes the value there (a failed write
     // marks the save failed, as a failed RecWriteInt does).
@@ -373,8 +458,11 @@ public:
     void PatchInt(long long at, int32_t v);
 
 private:
+    void IntChecked(int32_t v);
+
     FILE* m_fp;
     void* m_pState; // the file's state
+    rec_detail::cSaveCursor* m_pOut = nullptr; // its save cursor, where m_pState is set
     const void* m_pPlan = nullptr;
     int m_nAsk = 3; // records still to ask for the class's plan
 };

@@ -5,8 +5,58 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
+#include <thread>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
+
+namespace {
+
+// Backs the blocks given on a thread of its own while the caller fills
+// them, so that clearing their pages (some hundred megabytes for the grids
+// of the largest stage) overlaps the reading instead of stalling it; Wait
+// and the destructor wait for it. Only memory the blocks take anyway is
+// backed, and only for blocks large enough to be worth a thread.
+class cPrefault {
+public:
+    cPrefault() = default;
+    cPrefault(const cPrefault&) = delete;
+    cPrefault& operator=(const cPrefault&) = delete;
+    ~cPrefault() { Wait(); }
+
+    void Add(void* p, size_t bytes)
+    {
+        if (bytes >= kFrom)
+            m_vBlocks.emplace_back(p, bytes);
+    }
+    void Start()
+    {
+        if (m_vBlocks.empty())
+            return;
+        try {
+            m_Thread = std::thread([blocks = m_vBlocks] {
+                for (const auto& [p, bytes] : blocks)
+                    PrefaultBlock(p, bytes);
+            });
+        } catch (const std::system_error&) {
+            // No thread: the reading faults the blocks in as it fills them.
+        }
+    }
+    void Wait()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+private:
+    static constexpr size_t kFrom = size_t(4) << 20;
+    std::vector<std::pair<void*, size_t>> m_vBlocks;
+    std::thread m_Thread;
+};
+
+} // namespace
 
 cStagePaletteScope::cStagePaletteScope(const cEdStage& stage) : cStagePaletteScope(stage.PaletteEntries()) {}
 
@@ -220,7 +270,7 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
             return;
         }
         int32_t index = 0;
-        if (!RecReadInt(fp, index))
+        if (!tail.Int(index))
             return;
         bool inside = index >= 0 && static_cast<size_t>(index) < cells && (index & (m_nPitch - 1)) < m_nWidth;
         if (inside) {
@@ -230,18 +280,19 @@ void cEdStage::LoadLayer(FILE* fp, cVector<T>& grid)
                 grid.push_back(empty);
             }
             T& cell = grid.data()[at];
+            // The reading ends with the cell's Normalize (under this
+            // stage's palette, as the stage's Normalize would run it), which
+            // a second run would leave as it is.
             cell.LoadThrough(body, tail);
-            if (normalize) {
-                cell.Normalize();
+            if (normalize)
                 cell.NormalizePaletteRefs();
-            }
         } else {
             // Read it anyway so the rest of the file stays aligned.
             if (m_nBadCells++ == 0)
                 ReportLog("ステージのセル番号 %d が範囲外です (%d x %d)", index, m_nWidth, m_nHeight);
             scratch.Load(fp);
         }
-        if (RecIsDamaged(fp))
+        if (tail.IsDamaged())
             return;
     }
 }
@@ -255,8 +306,11 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
     int32_t n = 0;
     if (!RecReadCount(fp, n, 4 + rec_detail::kMinRecordBytes))
         return;
-    // In large pages, as the editor's grids are.
+    // In large pages, as the editor's grids are, backed while it is read.
     stage_detail::ReserveGrid(list, static_cast<size_t>(n));
+    cPrefault prefault;
+    prefault.Add(list.data(), list.capacity() * sizeof(T));
+    prefault.Start();
     const bool normalize = NormalizesCellsOnLoad();
     const T empty;
     cBodyReader body(fp);
@@ -270,18 +324,18 @@ void cEdStage::LoadList(FILE* fp, cVector<T>& list)
             return;
         }
         int32_t index = 0;
-        if (!RecReadInt(fp, index))
+        if (!tail.Int(index))
             return;
         list.push_back(empty);
         T& r = list.back();
+        // Normalised by its reading, as in LoadLayer.
         r.LoadThrough(body, tail);
         if (normalize) {
-            r.Normalize();
             r.NormalizePaletteRefs();
             if constexpr (std::is_same_v<T, cEdChara>)
                 sharer.Offer(r.m_Flow);
         }
-        if (RecIsDamaged(fp))
+        if (tail.IsDamaged())
             return;
     }
 }
@@ -426,15 +480,23 @@ void cEdStage::Load(FILE* fp)
         Init();
         return;
     }
+    // The grids, reserved for the stage's size, are backed while the
+    // layers are read into them.
+    cPrefault prefault;
     if (IsGameForm()) {
         m_nPixelWidth = m_nWidth * 32;
         m_nPixelHeight = m_nHeight * 32;
     } else {
         ReserveGridsForLoad();
+        prefault.Add(m_Block.data(), m_Block.capacity() * sizeof(cEdBlock));
+        prefault.Add(m_Chara.data(), m_Chara.capacity() * sizeof(cEdChara));
+        prefault.Add(m_Item.data(), m_Item.capacity() * sizeof(cEdItem));
+        prefault.Start();
     }
     LoadTail(fp);
     if (!IsGameForm())
         FinishGridsForLoad();
+    prefault.Wait();
     // Dropped cells alone leave a usable stage; with other damage or a
     // missing trailer the file is damaged.
     if (m_nBadCells > 0) {

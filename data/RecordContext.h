@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 class cEdDatabase;
@@ -192,6 +194,52 @@ bool PalettePastEnd(int kind, long long index, const std::vector<T>* cPaletteEnt
 template <class Visitor, class E>
 void DescribeEntryTail(Visitor& t, E& e, int condGroup)
 {
+    if constexpr (std::is_same_v<Visitor, cTailReader>) {
+        // The usual tail, no more flags than the entry's groups and no
+        // conditions, is read from one look at its bytes.
+        constexpr size_t kPlace = requires { e.m_nPlaceValue; } ? 8 : 4;
+        if (const char* p = t.Peek(kPlace + 4)) {
+            int32_t flags;
+            std::memcpy(&flags, p + kPlace, 4);
+            if (flags >= 0 && flags <= E::kInheritGroups) {
+                const size_t n = static_cast<size_t>(flags);
+                const size_t bytes = kPlace + 4 + n + 4;
+                int32_t conds = -1;
+                if ((p = t.Peek(bytes)))
+                    std::memcpy(&conds, p + kPlace + 4 + n, 4);
+                if (conds == 0) {
+                    std::memcpy(&e.m_nX, p, 2);
+                    std::memcpy(&e.m_nY, p + 2, 2);
+                    if constexpr (kPlace == 8)
+                        std::memcpy(&e.m_nPlaceValue, p + 4, 4);
+                    e.m_bbInherit.assign(n, 0);
+                    if (n > 0)
+                        std::memcpy(e.m_bbInherit.data(), p + kPlace + 4, n);
+                    e.m_Cond.clear();
+                    t.Skip(bytes);
+                    return;
+                }
+            }
+        }
+    }
+    if constexpr (std::is_same_v<Visitor, cTailWriter>) {
+        // A tail without conditions goes into the save's buffer at once.
+        constexpr size_t kPlace = requires { e.m_nPlaceValue; } ? 8 : 4;
+        const size_t n = e.m_bbInherit.size();
+        if (e.m_Cond.empty())
+            if (char* p = t.Room(kPlace + 4 + n + 4)) {
+                std::memcpy(p, &e.m_nX, 2);
+                std::memcpy(p + 2, &e.m_nY, 2);
+                if constexpr (kPlace == 8)
+                    std::memcpy(p + 4, &e.m_nPlaceValue, 4);
+                const int32_t flags = static_cast<int32_t>(n), conds = 0;
+                std::memcpy(p + kPlace, &flags, 4);
+                if (n > 0)
+                    std::memcpy(p + kPlace + 4, e.m_bbInherit.data(), n);
+                std::memcpy(p + kPlace + 4 + n, &conds, 4);
+                return;
+            }
+    }
     t.Value("m_nX", e.m_nX);
     t.Value("m_nY", e.m_nY);
     if constexpr (requires { e.m_nPlaceValue; })

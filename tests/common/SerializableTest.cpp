@@ -761,6 +761,101 @@ TEST_F(SerializableTest, PlansWriteAndReadTheBytesTheDeclarationDoes)
     EXPECT_EQ(*outside[3].m_pValue, 43);
 }
 
+// Records whose declared members lie between members the declaration
+// leaves out (kept at 0x5a), with padding, in another order than in memory,
+// in a run longer than 16 bytes and in the record's last 16 bytes. cFragmented
+// puts five members, each at another distance from its place in the file,
+// within 16 bytes of the record.
+struct cInterleaved : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
+    int8_t m_cA = 0;
+    int8_t m_cKeep1 = 0x5a;
+    int16_t m_sB = 0;
+    int8_t m_cLong[19] = {};
+    int32_t m_nKeep2 = 0x5a5a5a5a;
+    int16_t m_sD = 0;
+    int8_t m_cE = 0;
+    std::string m_strName;
+    int8_t m_cKeep3 = 0x5a;
+    int8_t m_cLast[3] = {};
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        RegisterChar(&m_cA, 1);
+        RegisterShort(&m_sB, 1);
+        RegisterChar(m_cLong, 19);
+        RegisterChar(&m_cE, 1);
+        RegisterShort(&m_sD, 1);
+        RegisterChar(m_cLast, 3);
+        RegisterString(&m_strName);
+    }
+    bool KeepsWhatIsNotDeclared() const { return m_cKeep1 == 0x5a && m_nKeep2 == 0x5a5a5a5a && m_cKeep3 == 0x5a; }
+};
+
+struct cFragmented : cSerializable {
+    size_t SizeOfRecord() const override { return sizeof(*this); }
+    int8_t m_c[9] = {0, 0x5a, 0, 0x5a, 0, 0x5a, 0, 0x5a, 0};
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        for (int i = 8; i >= 0; i -= 2)
+            RegisterChar(&m_c[i], 1);
+    }
+    bool KeepsWhatIsNotDeclared() const { return m_c[1] == 0x5a && m_c[3] == 0x5a && m_c[5] == 0x5a && m_c[7] == 0x5a; }
+};
+
+// A table written through its class's plan holds the bytes its declaration
+// writes, and read through the plan it puts every declared member where the
+// declaration does and leaves the rest of each record as it was.
+TEST_F(SerializableTest, PlannedReadsAndWritesTouchOnlyTheDeclaredMembers)
+{
+    auto interleaved = Varied<cInterleaved>(5, [](cInterleaved& r, int i) {
+        r.m_cA = static_cast<int8_t>(i + 1);
+        r.m_sB = static_cast<int16_t>(-300 * i - 1);
+        for (int k = 0; k < 19; ++k)
+            r.m_cLong[k] = static_cast<int8_t>(k * 3 + i);
+        r.m_sD = static_cast<int16_t>(1000 + i);
+        r.m_cE = static_cast<int8_t>(-i - 1);
+        r.m_cLast[0] = static_cast<int8_t>(100 + i);
+        r.m_cLast[2] = static_cast<int8_t>(-100 - i);
+        r.m_strName = i % 2 ? "" : "name " + std::to_string(i);
+        // What is not declared differs in the records written, so a read
+        // that copied it would be seen.
+        r.m_cKeep1 = r.m_cKeep3 = static_cast<int8_t>(i);
+        r.m_nKeep2 = i;
+    });
+    ExpectPlansMatchDeclarations(interleaved, kDataVersion, m_Project.Root());
+    auto fragmented = Varied<cFragmented>(5, [](cFragmented& r, int i) {
+        for (int k = 0; k < 9; ++k)
+            r.m_c[k] = static_cast<int8_t>(k % 2 ? i : 10 * k + i);
+    });
+    ExpectPlansMatchDeclarations(fragmented, kDataVersion, m_Project.Root());
+
+    // p.dat holds the fragmented table now.
+    cVector<cFragmented> backFragmented;
+    ASSERT_EQ(LoadTableFile(backFragmented, "p.dat"), 1);
+    ASSERT_EQ(backFragmented.size(), 5u);
+    for (size_t i = 0; i < backFragmented.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(backFragmented[i].KeepsWhatIsNotDeclared());
+        EXPECT_EQ(backFragmented[i].m_c[8], static_cast<int8_t>(80 + i));
+        EXPECT_EQ(backFragmented[i].m_c[0], static_cast<int8_t>(i));
+    }
+    cVector<cInterleaved> copy = interleaved;
+    ASSERT_EQ(SaveTableFile(copy, "p.dat"), 1);
+    cVector<cInterleaved> back;
+    ASSERT_EQ(LoadTableFile(back, "p.dat"), 1);
+    ASSERT_EQ(back.size(), 5u);
+    for (size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(back[i].KeepsWhatIsNotDeclared());
+        EXPECT_TRUE(back[i].EqualMembers(interleaved[i]));
+        EXPECT_EQ(back[i].m_cLast[0], static_cast<int8_t>(100 + i));
+        EXPECT_EQ(back[i].m_cLast[2], static_cast<int8_t>(-100 - i));
+        EXPECT_EQ(back[i].m_cLong[18], static_cast<int8_t>(54 + i));
+    }
+}
+
 // A member outside the record is never located by its distance, however
 // the records met so far happened to lie.
 TEST_F(SerializableTest, AMemberOutsideTheRecordIsFoundWhereTheRecordSays)
