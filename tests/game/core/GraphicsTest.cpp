@@ -167,7 +167,8 @@ TEST(GraphicsTest, ConvertedRowsOfEveryLengthKeepEachPixel)
                 DDConvertToArgb(buf, pal, out.data(), pitch, redLow);
                 for (int y = 0; y < 3; ++y)
                     for (int x = 0; x < pitch; ++x) {
-                        const uint32_t argb = want(depth, buf.GetPixel(x, y));
+                        // Past the row's pixels the output is left as it was.
+                        const uint32_t argb = x < w ? want(depth, buf.GetPixel(x, y)) : 0;
                         ASSERT_EQ(out[size_t(y * pitch + x)], x < w ? (redLow ? traded(argb) : argb) : kUntouched)
                             << x << "," << y;
                     }
