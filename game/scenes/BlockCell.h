@@ -87,15 +87,12 @@ public:
     }
     int operator()(long long index) const
     {
-        if (static_cast<unsigned long long>(index) < m_nSize) {
-            const sBlockHit h = m_lpHits[index];
-            if (!h.bCond)
-                return h.nIgnoreFaction == m_nFaction ? 0 : h.nType;
-        }
-        return BlockHitOfRecord(index, m_nFaction);
+        const int hit = FromTable(index);
+        return hit != -2 ? hit : BlockHitOfRecord(index, m_nFaction);
     }
     // The same from the table alone; -2 where only the cell's record can
-    // say (outside the table, or a cell with conditions).
+    // say (outside the table, or a cell with conditions; a block of type
+    // -2 is read from its record too, which gives the same).
     int FromTable(long long index) const
     {
         if (static_cast<unsigned long long>(index) >= m_nSize)
@@ -113,13 +110,4 @@ private:
 };
 
 // The cell's GetHit(faction), read from the table where it can be.
-inline int BlockHitAt(long long index, int faction)
-{
-    const std::vector<sBlockHit>& hits = BlockHits;
-    if (static_cast<size_t>(index) < hits.size() && hits.size() == BlockMap.size()) {
-        const sBlockHit& h = hits[static_cast<size_t>(index)];
-        if (!h.bCond)
-            return h.nIgnoreFaction == faction ? 0 : h.nType;
-    }
-    return BlockHitOfRecord(index, faction);
-}
+inline int BlockHitAt(long long index, int faction) { return cBlockHitReader(faction)(index); }
